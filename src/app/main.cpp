@@ -1,0 +1,51 @@
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMainWindow>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Vellumo"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Vellumo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
+}
+
+bool asksForVersion(int argc, char **argv)
+{
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--version") == 0 || std::strcmp(argv[index], "-v") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Answering --version needs no display.
+    if (asksForVersion(argc, argv)) {
+        QCoreApplication application(argc, argv);
+        describeApplication();
+        std::printf("Vellumo %s\n", VELLUMO_VERSION);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    describeApplication();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Catalogue your books, music, movies and comics."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("Library packages to open."));
+    parser.process(application);
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Vellumo"));
+    window.resize(960, 640);
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,99 @@
+#include "VLTemporaryFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString lockSuffix = QStringLiteral(".instance-lock");
+
+// Subfolders are named by the program, never by a path: one plain component only.
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+        && name != QLatin1String("..");
+}
+
+} // namespace
+
+VLTemporaryFolder &VLTemporaryFolder::shared()
+{
+    static VLTemporaryFolder folder(defaultPath());
+    return folder;
+}
+
+QString VLTemporaryFolder::defaultPath()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return runtime + QStringLiteral("/Vellumo");
+    return QDir::tempPath() + QStringLiteral("/Vellumo-") + QString::number(getuid());
+}
+
+VLTemporaryFolder::VLTemporaryFolder(const QString &path)
+    : m_path(path)
+{
+    QDir().mkpath(m_path);
+    // mkpath honours the umask; the folder must be private whatever it is.
+    ::chmod(QFile::encodeName(m_path).constData(), S_IRWXU);
+    m_lockName = QStringLiteral("%1-%2%3")
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(quintptr(this), 0, 16)
+                     .arg(lockSuffix);
+    m_lock = std::make_unique<QLockFile>(m_path + QLatin1Char('/') + m_lockName);
+    m_lock->setStaleLockTime(0);
+    m_lock->tryLock(0);
+}
+
+VLTemporaryFolder::~VLTemporaryFolder()
+{
+    m_lock->unlock();
+}
+
+QString VLTemporaryFolder::path() const
+{
+    return m_path;
+}
+
+QString VLTemporaryFolder::subfolder(const QString &name) const
+{
+    if (!isPlainName(name))
+        return {};
+    const QString folder = m_path + QLatin1Char('/') + name;
+    if (!QDir().mkpath(folder))
+        return {};
+    return folder;
+}
+
+bool VLTemporaryFolder::removeSubfolder(const QString &name) const
+{
+    if (!isPlainName(name))
+        return false;
+    QDir folder(m_path + QLatin1Char('/') + name);
+    if (!folder.exists())
+        return true;
+    if (!isSoleInstance())
+        return false;
+    return folder.removeRecursively();
+}
+
+bool VLTemporaryFolder::isSoleInstance() const
+{
+    const QStringList locks = QDir(m_path).entryList({QLatin1Char('*') + lockSuffix}, QDir::Files | QDir::Hidden);
+    bool alone = true;
+    for (const QString &name : locks) {
+        if (name == m_lockName)
+            continue;
+        // A lock whose process has ended can be taken over; one whose process runs cannot.
+        QLockFile other(m_path + QLatin1Char('/') + name);
+        other.setStaleLockTime(0);
+        if (other.tryLock(0))
+            other.unlock();
+        else
+            alone = false;
+    }
+    return alone;
+}

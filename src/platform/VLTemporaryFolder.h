@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+
+// The user's private temporary folder: $XDG_RUNTIME_DIR/Vellumo when that is set, else
+// Vellumo-<uid> in the system's temporary folder, readable by its owner only. Its subfolders
+// ("VellumoImages", "VellumoScan"...) hold files in transit. Every running instance holds a lock
+// file in it, so that one instance never removes a subfolder that another is still using.
+class VLTemporaryFolder
+{
+public:
+    // The folder of this program, made and locked on first use.
+    static VLTemporaryFolder &shared();
+
+    // A folder at the given path (tests); made with mode 0700 and locked for this instance.
+    explicit VLTemporaryFolder(const QString &path);
+    ~VLTemporaryFolder();
+
+    // The default place of the shared folder, from the environment.
+    static QString defaultPath();
+
+    QString path() const;
+
+    // The path of a subfolder, made when missing; empty when it cannot be made.
+    QString subfolder(const QString &name) const;
+
+    // Removes a subfolder with all it holds, but only while no other running instance holds the
+    // folder. Answers whether the subfolder is gone.
+    bool removeSubfolder(const QString &name) const;
+
+    // Whether this is the only running instance that holds the folder; locks left behind by
+    // instances that ended are cleared on the way.
+    bool isSoleInstance() const;
+
+private:
+    QString m_path;
+    QString m_lockName;
+    std::unique_ptr<QLockFile> m_lock;
+};

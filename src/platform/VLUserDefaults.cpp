@@ -1,0 +1,144 @@
+#include "VLUserDefaults.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "VLPropertyList.h"
+
+namespace {
+
+const QString settingsFileName = QStringLiteral("Vellumo.plist");
+
+// The settings file is an XML property list, so every value keeps its type (an integer stays an
+// integer, a dictionary a dictionary) and the file can be read by hand.
+bool readPropertyList(QIODevice &device, QSettings::SettingsMap &map)
+{
+    const QVariant value = VLPropertyList::fromData(device.readAll());
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    map = value.toMap();
+    return true;
+}
+
+bool writePropertyList(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    const QByteArray data = VLPropertyList::toData(QVariant(map), VLPropertyList::Format::Xml);
+    return !data.isEmpty() && device.write(data) == data.size();
+}
+
+QSettings::Format propertyListFormat()
+{
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("plist"), readPropertyList, writePropertyList);
+    return format;
+}
+
+QString &standardFolder()
+{
+    static QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vellumo");
+    return folder;
+}
+
+std::unique_ptr<VLUserDefaults> &standardInstance()
+{
+    static std::unique_ptr<VLUserDefaults> instance;
+    return instance;
+}
+
+} // namespace
+
+VLUserDefaults &VLUserDefaults::standardUserDefaults()
+{
+    auto &instance = standardInstance();
+    if (!instance)
+        instance = std::make_unique<VLUserDefaults>(standardFolder());
+    return *instance;
+}
+
+void VLUserDefaults::setStandardFolder(const QString &folder)
+{
+    if (auto &instance = standardInstance())
+        instance->synchronize();
+    standardFolder() = folder;
+    standardInstance().reset();
+}
+
+VLUserDefaults::VLUserDefaults(const QString &folder)
+{
+    QDir().mkpath(folder);
+    m_settings = std::make_unique<QSettings>(folder + QLatin1Char('/') + settingsFileName, propertyListFormat());
+}
+
+VLUserDefaults::~VLUserDefaults()
+{
+    m_settings->sync();
+}
+
+QVariant VLUserDefaults::objectForKey(const QString &key) const
+{
+    return m_settings->value(key);
+}
+
+QString VLUserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QVariantList VLUserDefaults::arrayForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+}
+
+QVariantMap VLUserDefaults::dictionaryForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+bool VLUserDefaults::boolForKey(const QString &key) const
+{
+    return objectForKey(key).toBool();
+}
+
+qlonglong VLUserDefaults::integerForKey(const QString &key) const
+{
+    return objectForKey(key).toLongLong();
+}
+
+bool VLUserDefaults::hasKey(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+void VLUserDefaults::setObject(const QString &key, const QVariant &value)
+{
+    if (!value.isValid()) {
+        removeObject(key);
+        return;
+    }
+    // A value with no property-list form would make the whole file unwritable.
+    if (!VLPropertyList::isPropertyListValue(value)) {
+        qWarning("VLUserDefaults: the value for \"%s\" cannot be stored", qUtf8Printable(key));
+        return;
+    }
+    m_settings->setValue(key, value);
+}
+
+void VLUserDefaults::removeObject(const QString &key)
+{
+    m_settings->remove(key);
+}
+
+bool VLUserDefaults::synchronize()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString VLUserDefaults::filePath() const
+{
+    return m_settings->fileName();
+}

@@ -1,0 +1,138 @@
+#include <QDateTime>
+#include <QPoint>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include "platform/VLPropertyList.h"
+
+namespace {
+
+using Format = VLPropertyList::Format;
+
+QVariant roundTrip(const QVariant &value, Format format)
+{
+    return VLPropertyList::fromData(VLPropertyList::toData(value, format));
+}
+
+QVariantMap richDictionary()
+{
+    QVariantMap inner{{QStringLiteral("flag"), false}, {QStringLiteral("count"), qlonglong(-42)}};
+    return {
+        {QStringLiteral("text"), QStringLiteral("Ære, Straße, 東京 and 🎵")},
+        {QStringLiteral("integer"), qlonglong(1234567890123)},
+        {QStringLiteral("real"), 2.5},
+        {QStringLiteral("wholeReal"), 3.0},
+        {QStringLiteral("yes"), true},
+        {QStringLiteral("data"), QByteArray("\x00\x01\xfe\xff", 4)},
+        {QStringLiteral("date"), QDateTime(QDate(2021, 4, 30), QTime(12, 0, 0, 250), Qt::UTC)},
+        {QStringLiteral("oldDate"), QDateTime(QDate(1850, 6, 15), QTime(12, 0), Qt::UTC)},
+        {QStringLiteral("array"), QVariantList{qlonglong(1), QStringLiteral("two"), QVariantList{3.5}, inner}},
+        {QStringLiteral("dictionary"), inner},
+        {QStringLiteral("emptyArray"), QVariantList()},
+        {QStringLiteral("emptyText"), QString(QLatin1String(""))},
+    };
+}
+
+class PropertyListFormats : public ::testing::TestWithParam<Format>
+{
+};
+
+TEST_P(PropertyListFormats, RoundTripKeepsEveryValueAndItsType)
+{
+    const QVariantMap original = richDictionary();
+    const QVariantMap copy = roundTrip(original, GetParam()).toMap();
+    ASSERT_EQ(copy.keys(), original.keys());
+    for (auto it = original.constBegin(); it != original.constEnd(); ++it)
+        EXPECT_EQ(copy.value(it.key()), it.value()) << it.key().toStdString();
+
+    EXPECT_EQ(copy.value(QStringLiteral("integer")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(copy.value(QStringLiteral("wholeReal")).typeId(), QMetaType::Double);
+    EXPECT_EQ(copy.value(QStringLiteral("yes")).typeId(), QMetaType::Bool);
+    EXPECT_EQ(copy.value(QStringLiteral("data")).typeId(), QMetaType::QByteArray);
+}
+
+TEST_P(PropertyListFormats, TopLevelArrayAndScalar)
+{
+    const QVariantList list{QStringLiteral("a"), qlonglong(0), 0.0, false};
+    EXPECT_EQ(roundTrip(list, GetParam()), QVariant(list));
+    EXPECT_EQ(roundTrip(QStringLiteral("alone"), GetParam()), QVariant(QStringLiteral("alone")));
+}
+
+TEST_P(PropertyListFormats, ValuesWithoutPropertyListFormGiveNothing)
+{
+    EXPECT_TRUE(VLPropertyList::toData(QVariant(), GetParam()).isEmpty());
+    const QVariantMap withPoint{{QStringLiteral("p"), QPoint(1, 2)}};
+    EXPECT_TRUE(VLPropertyList::toData(withPoint, GetParam()).isEmpty());
+    EXPECT_FALSE(VLPropertyList::isPropertyListValue(QVariantList{QVariant()}));
+}
+
+TEST_P(PropertyListFormats, TruncatedInputGivesNothing)
+{
+    const QByteArray whole = VLPropertyList::toData(richDictionary(), GetParam());
+    ASSERT_FALSE(whole.isEmpty());
+    for (qsizetype length = 0; length < whole.size(); length += 7)
+        EXPECT_FALSE(VLPropertyList::fromData(whole.left(length)).isValid()) << "length " << length;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, PropertyListFormats, ::testing::Values(Format::Xml, Format::Binary));
+
+TEST(PropertyList, BinaryOutputIsBinary)
+{
+    EXPECT_TRUE(VLPropertyList::toData(QVariantMap(), Format::Binary).startsWith("bplist00"));
+    EXPECT_TRUE(VLPropertyList::toData(QVariantMap(), Format::Xml).contains("<plist"));
+}
+
+TEST(PropertyList, XmlDatesAreWrittenInUtc)
+{
+    const QDateTime date(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC);
+    EXPECT_TRUE(VLPropertyList::toData(date, Format::Xml).contains("<date>2020-01-02T03:04:05Z</date>"));
+}
+
+TEST(PropertyList, MalformedInputGivesNothing)
+{
+    const QByteArray cases[] = {
+        QByteArray(),
+        QByteArray("not a property list"),
+        QByteArray("<plist><dict><key>a</key></plist>"),
+        QByteArray("<plist><integer>12</plist>"),
+        QByteArray("bplist00"),
+        QByteArray("bplist00\xff\xff\xff\xff\xff\xff\xff\xff", 16),
+        QByteArray(64, '\0'),
+    };
+    for (const QByteArray &data : cases)
+        EXPECT_FALSE(VLPropertyList::fromData(data).isValid()) << data.toStdString();
+}
+
+TEST(PropertyList, CorruptedBinaryNeverCrashes)
+{
+    const QByteArray whole = VLPropertyList::toData(richDictionary(), Format::Binary);
+    for (qsizetype index = 8; index < whole.size(); ++index) {
+        QByteArray corrupted = whole;
+        corrupted[index] = char(corrupted[index] ^ 0x5a);
+        VLPropertyList::fromData(corrupted); // any answer but a crash
+    }
+    SUCCEED();
+}
+
+TEST(PropertyList, WriteToFileReplacesWholeOrNothing)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("layouts.plist"));
+    ASSERT_TRUE(VLPropertyList::writeToFile(path, QVariantList{qlonglong(1)}, Format::Binary));
+    EXPECT_FALSE(VLPropertyList::writeToFile(path, QVariant(), Format::Binary));
+    EXPECT_EQ(VLPropertyList::fromFile(path), QVariant(QVariantList{qlonglong(1)}));
+    EXPECT_FALSE(VLPropertyList::writeToFile(folder.filePath(QStringLiteral("missing/x.plist")), 1, Format::Xml));
+}
+
+TEST(PropertyList, UidsStayApartFromIntegers)
+{
+    const QVariantList list{QVariant::fromValue(VLPropertyListUid{7}), qlonglong(7)};
+    const QVariantList copy = roundTrip(list, Format::Binary).toList();
+    ASSERT_EQ(copy.size(), 2);
+    EXPECT_EQ(copy[0].metaType(), QMetaType::fromType<VLPropertyListUid>());
+    EXPECT_EQ(copy[0].value<VLPropertyListUid>().value, 7u);
+    EXPECT_EQ(copy[1].typeId(), QMetaType::LongLong);
+}
+
+} // namespace

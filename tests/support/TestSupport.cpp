@@ -1,0 +1,51 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include "platform/VLUserDefaults.h"
+
+namespace VLTest {
+
+namespace {
+QTemporaryDir &runFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+} // namespace
+
+void isolateUserFiles()
+{
+    const QString home = runFolder().path();
+    QStandardPaths::setTestModeEnabled(true);
+    const QString runtime = home + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    VLUserDefaults::setStandardFolder(home + QStringLiteral("/defaults"));
+}
+
+QString isolatedHome()
+{
+    return runFolder().path();
+}
+
+QString fixturePath(const QString &relativePath)
+{
+    return QStringLiteral(VELLUMO_FIXTURES_DIR "/") + relativePath;
+}
+
+QByteArray fixtureData(const QString &relativePath)
+{
+    QFile file(fixturePath(relativePath));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read fixture " << relativePath.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace VLTest

@@ -1,0 +1,16 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+int main(int argc, char **argv)
+{
+    // A suite run by hand behaves as under CTest: no display, no user settings.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VellumoTests"));
+    VLTest::isolateUserFiles();
+    return RUN_ALL_TESTS();
+}
