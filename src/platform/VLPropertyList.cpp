@@ -1,5 +1,8 @@
 #include "VLPropertyList.h"
 
+#include "VLBinaryPropertyListReader.h"
+#include "VLXmlPropertyListReader.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QTimeZone>
@@ -13,8 +16,8 @@ namespace {
 // Property-list dates count seconds from 2001-01-01 00:00:00 UTC.
 constexpr qint64 referenceDateOffset = 978307200;
 
-// libplist takes and gives dates as 32-bit seconds, which only spans 1933 to 2069; dates outside
-// that go through the XML form, which is exact to the second.
+// libplist takes dates as 32-bit seconds, which only spans 1933 to 2069; dates outside that go
+// through the XML form, which is exact to the second.
 constexpr qint64 smallestDirectSeconds = std::numeric_limits<qint32>::min() + 1;
 constexpr qint64 largestDirectSeconds = std::numeric_limits<qint32>::max() - 1;
 
@@ -23,35 +26,6 @@ struct PlistDeleter
     void operator()(plist_t node) const { plist_free(node); }
 };
 using PlistPointer = std::unique_ptr<void, PlistDeleter>;
-
-QString dateNodeXmlText(plist_t node)
-{
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(node, &xml, &length);
-    const QString text = QString::fromUtf8(xml, length);
-    plist_to_xml_free(xml);
-    const qsizetype start = text.indexOf(QLatin1String("<date>"));
-    const qsizetype end = text.indexOf(QLatin1String("</date>"));
-    if (start < 0 || end < start)
-        return {};
-    return text.mid(start + 6, end - start - 6);
-}
-
-QVariant dateFromNode(plist_t node)
-{
-    int32_t seconds = 0;
-    int32_t microseconds = 0;
-    const QDateTime wholeSeconds = QDateTime::fromString(dateNodeXmlText(node), Qt::ISODate).toUTC();
-    if (!wholeSeconds.isValid())
-        return {};
-    const qint64 sinceReference = wholeSeconds.toSecsSinceEpoch() - referenceDateOffset;
-    if (sinceReference < smallestDirectSeconds || sinceReference > largestDirectSeconds)
-        return wholeSeconds;
-    plist_get_date_val(node, &seconds, &microseconds);
-    const qint64 milliseconds = (qint64(seconds) + referenceDateOffset) * 1000 + microseconds / 1000;
-    return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
-}
 
 plist_t dateNode(const QDateTime &date)
 {
@@ -76,87 +50,6 @@ plist_t dateNode(const QDateTime &date)
         return nullptr;
     }
     return node;
-}
-
-QVariant variantFromNode(plist_t node, int depth)
-{
-    // Nesting this deep is no real document; stopping keeps a crafted file from exhausting the stack.
-    if (!node || depth > 512)
-        return {};
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t value = 0;
-        plist_get_bool_val(node, &value);
-        return bool(value);
-    }
-    case PLIST_UINT: {
-        uint64_t value = 0;
-        plist_get_uint_val(node, &value);
-        return qlonglong(value);
-    }
-    case PLIST_REAL: {
-        double value = 0;
-        plist_get_real_val(node, &value);
-        return value;
-    }
-    case PLIST_STRING: {
-        char *value = nullptr;
-        plist_get_string_val(node, &value);
-        const QString text = QString::fromUtf8(value);
-        free(value);
-        return text;
-    }
-    case PLIST_DATA: {
-        char *value = nullptr;
-        uint64_t length = 0;
-        plist_get_data_val(node, &value, &length);
-        const QByteArray data(value, qsizetype(length));
-        free(value);
-        return data;
-    }
-    case PLIST_DATE:
-        return dateFromNode(node);
-    case PLIST_UID: {
-        uint64_t value = 0;
-        plist_get_uid_val(node, &value);
-        return QVariant::fromValue(VLPropertyListUid{value});
-    }
-    case PLIST_ARRAY: {
-        QVariantList list;
-        const uint32_t count = plist_array_get_size(node);
-        list.reserve(count);
-        for (uint32_t index = 0; index < count; ++index) {
-            const QVariant element = variantFromNode(plist_array_get_item(node, index), depth + 1);
-            if (!element.isValid())
-                return {};
-            list.append(element);
-        }
-        return list;
-    }
-    case PLIST_DICT: {
-        QVariantMap map;
-        plist_dict_iter iterator = nullptr;
-        plist_dict_new_iter(node, &iterator);
-        bool complete = iterator != nullptr;
-        while (complete) {
-            char *key = nullptr;
-            plist_t value = nullptr;
-            plist_dict_next_item(node, iterator, &key, &value);
-            if (!key)
-                break;
-            const QVariant element = variantFromNode(value, depth + 1);
-            if (element.isValid())
-                map.insert(QString::fromUtf8(key), element);
-            else
-                complete = false;
-            free(key);
-        }
-        free(iterator);
-        return complete ? QVariant(map) : QVariant();
-    }
-    default:
-        return {};
-    }
 }
 
 plist_t nodeFromVariant(const QVariant &value, int depth)
@@ -224,15 +117,11 @@ plist_t nodeFromVariant(const QVariant &value, int depth)
 
 QVariant VLPropertyList::fromData(const QByteArray &data)
 {
-    if (data.isEmpty() || data.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
-        return {};
-    plist_t root = nullptr;
+    // Reading is our own: files come from outside, and the library's own readers abort the
+    // process on some malformed input.
     if (data.startsWith("bplist00"))
-        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-    else if (data.contains("<plist"))
-        plist_from_xml(data.constData(), uint32_t(data.size()), &root);
-    PlistPointer owner(root);
-    return variantFromNode(root, 0);
+        return VLBinaryPropertyListReader::read(data);
+    return VLXmlPropertyListReader::read(data);
 }
 
 QVariant VLPropertyList::fromFile(const QString &path)

@@ -25,7 +25,7 @@ QVariantMap richDictionary()
         {QStringLiteral("wholeReal"), 3.0},
         {QStringLiteral("yes"), true},
         {QStringLiteral("data"), QByteArray("\x00\x01\xfe\xff", 4)},
-        {QStringLiteral("date"), QDateTime(QDate(2021, 4, 30), QTime(12, 0, 0, 250), Qt::UTC)},
+        {QStringLiteral("date"), QDateTime(QDate(2021, 4, 30), QTime(12, 0, 7), Qt::UTC)},
         {QStringLiteral("oldDate"), QDateTime(QDate(1850, 6, 15), QTime(12, 0), Qt::UTC)},
         {QStringLiteral("array"), QVariantList{qlonglong(1), QStringLiteral("two"), QVariantList{3.5}, inner}},
         {QStringLiteral("dictionary"), inner},
@@ -75,7 +75,44 @@ TEST_P(PropertyListFormats, TruncatedInputGivesNothing)
         EXPECT_FALSE(VLPropertyList::fromData(whole.left(length)).isValid()) << "length " << length;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothFormats, PropertyListFormats, ::testing::Values(Format::Xml, Format::Binary));
+INSTANTIATE_TEST_SUITE_P(BothFormats, PropertyListFormats, ::testing::Values(Format::Xml, Format::Binary),
+                         [](const ::testing::TestParamInfo<Format> &info) {
+                             return info.param == Format::Xml ? "Xml" : "Binary";
+                         });
+
+TEST(PropertyList, BinaryDatesKeepMilliseconds)
+{
+    const QDateTime date(QDate(2021, 4, 30), QTime(12, 0, 0, 250), Qt::UTC);
+    EXPECT_EQ(roundTrip(date, Format::Binary), QVariant(date));
+}
+
+// A binary list whose only object is an array holding itself, followed by the trailer.
+QByteArray selfContainingArray()
+{
+    QByteArray data("bplist00");
+    data.append(char(0xA1)).append(char(0x00)); // object 0 at offset 8: array of one, referring to 0
+    data.append(char(0x08));                    // offset table at 10
+    data.append(QByteArray(6, '\0'));
+    data.append(char(0)).append(char(1)).append(char(1)); // sort version, offset size, reference size
+    data.append(QByteArray(7, '\0')).append(char(1));     // one object
+    data.append(QByteArray(8, '\0'));                     // top object 0
+    data.append(QByteArray(7, '\0')).append(char(10));    // table offset
+    return data;
+}
+
+TEST(PropertyList, CyclesGiveNothing)
+{
+    EXPECT_FALSE(VLPropertyList::fromData(selfContainingArray()).isValid());
+}
+
+TEST(PropertyList, XmlKeyedArchiveReferencesReadAsUids)
+{
+    const QByteArray xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><dict><key>CF$UID</key>"
+                           "<integer>3</integer></dict></array></plist>";
+    const QVariantList list = VLPropertyList::fromData(xml).toList();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].value<VLPropertyListUid>().value, 3u);
+}
 
 TEST(PropertyList, BinaryOutputIsBinary)
 {
@@ -96,6 +133,12 @@ TEST(PropertyList, MalformedInputGivesNothing)
         QByteArray("not a property list"),
         QByteArray("<plist><dict><key>a</key></plist>"),
         QByteArray("<plist><integer>12</plist>"),
+        QByteArray("<plist><integer>twelve</integer></plist>"),
+        QByteArray("<plist><string>a<b/></string></plist>"),
+        QByteArray("<plist><string>a</string><string>b</string></plist>"),
+        QByteArray("<plist><dict><string>a</string><true/></dict></plist>"),
+        QByteArray("<plist><data>@@@</data></plist>"),
+        QByteArray("<plist><string>whole</string>"),
         QByteArray("bplist00"),
         QByteArray("bplist00\xff\xff\xff\xff\xff\xff\xff\xff", 16),
         QByteArray(64, '\0'),

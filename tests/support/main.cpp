@@ -9,8 +9,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    VLTest::isolateUserFiles();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VellumoTests"));
-    VLTest::isolateUserFiles();
     return RUN_ALL_TESTS();
 }
