@@ -1,0 +1,154 @@
+#include "LoopbackHttpServer.h"
+
+#include <condition_variable>
+#include <httplib.h>
+#include <mutex>
+#include <thread>
+
+namespace VLTest {
+
+namespace {
+
+const char loopbackAddress[] = "127.0.0.1";
+
+struct Page
+{
+    QByteArray body;
+    QByteArray contentType;
+    int status = 200;
+    QString location;
+};
+
+} // namespace
+
+struct LoopbackHttpServer::Private
+{
+    httplib::Server server;
+    std::thread thread;
+    int port = -1;
+
+    mutable std::mutex mutex;
+    std::condition_variable released;
+    bool stalled = false;
+    bool stopping = false;
+    QMap<QString, Page> pages;
+    QList<Request> requests;
+
+    void answer(const httplib::Request &request, httplib::Response &response)
+    {
+        Request recorded;
+        recorded.method = QString::fromStdString(request.method);
+        recorded.target = QString::fromStdString(request.target);
+        recorded.path = recorded.target.section(QLatin1Char('?'), 0, 0);
+        for (const auto &[name, value] : request.headers)
+            recorded.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
+        recorded.body = QByteArray::fromStdString(request.body);
+
+        std::unique_lock lock(mutex);
+        requests.append(recorded);
+        released.wait(lock, [this] { return !stalled || stopping; });
+
+        auto page = pages.constFind(recorded.target);
+        if (page == pages.cend())
+            page = pages.constFind(recorded.path);
+        if (page == pages.cend()) {
+            response.status = 404;
+            return;
+        }
+        response.status = page->status;
+        if (!page->location.isEmpty())
+            response.set_header("Location", page->location.toStdString());
+        response.set_content(page->body.toStdString(), page->contentType.toStdString());
+    }
+};
+
+LoopbackHttpServer::LoopbackHttpServer()
+    : d(std::make_unique<Private>())
+{
+    // One request per connection, so that stopping never waits for an idle kept-alive connection.
+    d->server.set_keep_alive_max_count(1);
+    const auto handler
+        = [this](const httplib::Request &request, httplib::Response &response) { d->answer(request, response); };
+    d->server.Get(".*", handler);
+    d->server.Post(".*", handler);
+    d->server.Put(".*", handler);
+    d->server.Delete(".*", handler);
+    d->port = d->server.bind_to_any_port(loopbackAddress);
+    if (d->port <= 0)
+        return;
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    // Stopping a server that has not begun to run would not end it.
+    while (!d->server.is_running())
+        std::this_thread::yield();
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    {
+        const std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->released.notify_all();
+    if (d->thread.joinable()) {
+        d->server.stop();
+        d->thread.join();
+    }
+}
+
+bool LoopbackHttpServer::isListening() const
+{
+    return d->port > 0;
+}
+
+quint16 LoopbackHttpServer::port() const
+{
+    return d->port > 0 ? quint16(d->port) : 0;
+}
+
+QUrl LoopbackHttpServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://%1:%2").arg(QLatin1String(loopbackAddress)).arg(port()));
+}
+
+void LoopbackHttpServer::setPage(
+    const QString &target, const QByteArray &body, const QByteArray &contentType, int status)
+{
+    const std::lock_guard lock(d->mutex);
+    d->pages.insert(target, Page {body, contentType, status, {}});
+}
+
+void LoopbackHttpServer::setRedirect(const QString &target, const QString &location, int status)
+{
+    const std::lock_guard lock(d->mutex);
+    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/plain"), status, location});
+}
+
+void LoopbackHttpServer::removePage(const QString &target)
+{
+    const std::lock_guard lock(d->mutex);
+    d->pages.remove(target);
+}
+
+void LoopbackHttpServer::setStalled(bool stalled)
+{
+    {
+        const std::lock_guard lock(d->mutex);
+        d->stalled = stalled;
+    }
+    d->released.notify_all();
+}
+
+QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
+{
+    const std::lock_guard lock(d->mutex);
+    return d->requests;
+}
+
+int LoopbackHttpServer::requestCount(const QString &target) const
+{
+    const std::lock_guard lock(d->mutex);
+    return int(std::count_if(d->requests.cbegin(), d->requests.cend(),
+        [&](const Request &request) { return request.target == target || request.path == target; }));
+}
+
+} // namespace VLTest

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+namespace VLTest {
+
+// A web server on 127.0.0.1 for tests of code that fetches pages. It listens on a free port from
+// construction to destruction and answers on threads of its own, so a caller that waits for an
+// answer on the main thread does not stop it. Pages are served by exact target ("/path?query")
+// or, when no target matches, by path; anything else gets 404. Every request is recorded.
+class LoopbackHttpServer
+{
+public:
+    struct Request
+    {
+        QString method;
+        QString target; // path and query as sent
+        QString path;
+        QMap<QString, QString> headers; // names in lower case
+        QByteArray body;
+    };
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+
+    LoopbackHttpServer(const LoopbackHttpServer &) = delete;
+    LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
+
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QUrl baseUrl() const;
+
+    void setPage(const QString &target, const QByteArray &body,
+        const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"), int status = 200);
+    // Answers with the status and a Location header.
+    void setRedirect(const QString &target, const QString &location, int status = 302);
+    void removePage(const QString &target);
+
+    // While stalled, every request waits unanswered until the server is released or destroyed;
+    // tests of time-outs use this instead of a slow page.
+    void setStalled(bool stalled);
+
+    QList<Request> requests() const;
+    // Requests whose target or path is the given one.
+    int requestCount(const QString &target) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace VLTest
