@@ -11,40 +11,14 @@ namespace {
 // The characters of the references 128 to 159 as browsers read them: pages that say they are
 // Latin-1 are in practice written in windows-1252, whose characters sit at these codes. 0 marks
 // the five codes windows-1252 leaves free; they keep their own code point.
+// clang-format off
 constexpr std::array<char16_t, 32> windows1252Characters = {
-    0x20AC,
-    0,
-    0x201A,
-    0x0192,
-    0x201E,
-    0x2026,
-    0x2020,
-    0x2021,
-    0x02C6,
-    0x2030,
-    0x0160,
-    0x2039,
-    0x0152,
-    0,
-    0x017D,
-    0,
-    0,
-    0x2018,
-    0x2019,
-    0x201C,
-    0x201D,
-    0x2022,
-    0x2013,
-    0x2014,
-    0x02DC,
-    0x2122,
-    0x0161,
-    0x203A,
-    0x0153,
-    0,
-    0x017E,
-    0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
+// clang-format on
 
 constexpr quint64 beyondUnicode = 0x110000;
 
@@ -143,7 +117,7 @@ public:
         if (rest.startsWith(u"<![CDATA["))
             return closedAt(CData, position + 9);
         if (next == u'!')
-            return closedAt(Tag, position + 2);
+            return closedAt(Declaration, position + 2);
         if (next == u'?')
             return closedAt(ProcessingInstruction, position + 2);
         if (next == u'/' && rest.size() > 2 && isNameStart(rest.at(2)))
@@ -154,7 +128,7 @@ public:
     }
 
 private:
-    enum Closer { Tag, Comment, CData, ProcessingInstruction, CloserCount };
+    enum Closer { Declaration, Comment, CData, ProcessingInstruction, CloserCount };
 
     bool endsReferenceAt(qsizetype i) const { return i < m_text.size() && m_text.at(i) == u';'; }
 

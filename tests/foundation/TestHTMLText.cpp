@@ -48,12 +48,11 @@ TEST(HTMLText, FlattenRendersHTML)
             {"x&#x1F600;y&#x41;", "x\U0001F600yA"},
             {"caf&eacute; &amp; <b>bar</b>", "caf\u00e9 & bar"},
             {"\u00e9", "\u00e9"},
-            {"a&#x;b", "a&#x;b"},
+            // A hexadecimal reference that is no number reaches the renderer as it was written.
+            {"a&#x;b &#xZZ;", "a&#x;b &#xZZ;"},
         });
     const QStringList lines = flattenHTML(QStringLiteral("<p>One</p><p>Two</p>")).split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines, QStringList({"One", "Two"}));
-    // A hexadecimal reference that is no number reaches the renderer as it was written.
-    EXPECT_TRUE(flattenHTML(QStringLiteral("&#xZZ; ok")).contains(QLatin1String("ok")));
 }
 
 // The replacement table read as the program reads it.
