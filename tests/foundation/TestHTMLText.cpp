@@ -1,0 +1,169 @@
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "foundation/StringCategory.h"
+#include "foundation/VLHTMLFlattener.h"
+#include "platform/VLBundle.h"
+
+using namespace VLCategory;
+
+namespace {
+
+struct Conversion
+{
+    const char *input;
+    const char *expected;
+};
+
+void expectConversions(QString (*operation)(const QString &), std::initializer_list<Conversion> cases)
+{
+    for (const Conversion &c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(operation(QString::fromUtf8(c.input)).toStdString(), c.expected);
+    }
+}
+
+TEST(HTMLText, QuickFlattenDeletesTags)
+{
+    expectConversions(quickFlattenHTML,
+        {
+            {"a<b>c</b>d", "acd"},
+            {"x > y", "x > y"},
+            {"a < b", "a < b"},
+            {"a>b<c", "a>b<c"},
+            {"a<b<c>d", "ad"},
+            {"<a href=\"x\">link</a> text", "link text"},
+            {"&amp;", "&amp;"},
+            {"", ""},
+            {"   ", "   "},
+        });
+}
+
+TEST(HTMLText, FlattenRendersHTML)
+{
+    expectConversions(flattenHTML,
+        {
+            {"", ""},
+            {"&#xE9;", "\u00e9"},
+            {"x&#x1F600;y&#x41;", "x\U0001F600yA"},
+            {"caf&eacute; &amp; <b>bar</b>", "caf\u00e9 & bar"},
+            {"\u00e9", "\u00e9"},
+            // A hexadecimal reference that is no number reaches the renderer as it was written.
+            {"a&#x;b &#xZZ;", "a&#x;b &#xZZ;"},
+        });
+    const QStringList lines = flattenHTML(QStringLiteral("<p>One</p><p>Two</p>")).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({"One", "Two"}));
+}
+
+// The replacement table read as the program reads it.
+QList<std::pair<QString, QString>> replacementTable()
+{
+    QList<std::pair<QString, QString>> rows;
+    for (const QVariant &row : VLBundle::jsonForResource(QStringLiteral("htmlToTextReplacements")).toList())
+        rows.append({row.toList().value(0).toString(), row.toList().value(1).toString()});
+    return rows;
+}
+
+TEST(HTMLText, ReplacementTableInvariants)
+{
+    const auto rows = replacementTable();
+    ASSERT_EQ(rows.size(), 60);
+    // Typographic punctuation that the table writes in plain ASCII on purpose.
+    const QHash<QString, QString> asciiForms = {
+        {QStringLiteral("\u2019"), QStringLiteral("'")},
+        {QStringLiteral("\u2013"), QStringLiteral("-")},
+        {QStringLiteral("\u2014"), QStringLiteral("-")},
+        {QStringLiteral("\u201c"), QStringLiteral("\"")},
+        {QStringLiteral("\u201d"), QStringLiteral("\"")},
+        {QStringLiteral("\u00a0"), QStringLiteral(" ")},
+    };
+    QSet<QString> searches;
+    for (const auto &[search, replacement] : rows) {
+        SCOPED_TRACE(search.toStdString());
+        EXPECT_FALSE(search.isEmpty());
+        EXPECT_FALSE(searches.contains(search));
+        searches.insert(search);
+        // What one row writes is never markup that a later row would read again.
+        EXPECT_FALSE(replacement.contains(u'<') || replacement.contains(u'&'));
+        // A reference row writes the character the reference names, or its ASCII form.
+        if (search.startsWith(u'&')) {
+            const QString named = decodeHTML(search);
+            EXPECT_TRUE(replacement == named || replacement == asciiForms.value(named)) << replacement.toStdString();
+        }
+    }
+}
+
+TEST(HTMLText, ReplacementTableConversions)
+{
+    expectConversions(convertHTMLToRegularText,
+        {
+            {"", ""},
+            {"<P>One</P><p>Two</p>", "\n\nOne\n\nTwo"},
+            {"<p class=x>a<br/>b<Br>c", "<p class=x>a<br/>b<Br>c"},
+            {"a<BR>b<br>c<br />d", "a\nb\nc\nd"},
+            {"<li>Item</li>", "\n    Item"},
+            {"<ul><li>A</li><LI>B</LI></ul>", "\n\n    A\n    B\n\n"},
+            {"<A href=x>link</A> <b>bold</b> <SPAN>s</SPAN>", "<A href=x>link bold s"},
+            // One pass of the three-line-feed row: four become three, six become four.
+            {"a\n\n\n\nb", "a\n\n\nb"},
+            {"a\n\n\n\n\n\nb", "a\n\n\n\nb"},
+            {"&#174; &#191; &#130; &#146; &#150; &#169; &copy;", "\u00ae \u00bf \u201a ' - \u00a9 \u00a9"},
+            {"&#8212;&#8211;&#8217;&#8220;q&#8221;&quot;&#8230;", "--'\"q\"\"\u2026"},
+            {"a&nbsp;b", "a b"},
+            {"&#246;&#233;&#252;&#223;&#228;&euml;&#36;", "\u00f6\u00e9\u00fc\u00df\u00e4\u00eb$"},
+            {"Caf&#233; &amp; Bar", "Caf\u00e9 &amp; Bar"},
+        });
+}
+
+TEST(HTMLText, XMLEscaping)
+{
+    expectConversions(convertToXML,
+        {
+            {"Fish & Chips <b>", "Fish &amp; Chips &lt;b>"},
+            {"&amp;", "&amp;"},
+            {"&amp;amp;", "&amp;amp;"},
+            {"&lt;", "&amp;lt;"},
+            {"&#233;", "&amp;#233;"},
+            {"\"quoted\" 'single' >", "\"quoted\" 'single' >"},
+            {"\U0001F600 & \U0001D11E", "\U0001F600 &amp; \U0001D11E"},
+            {"[[[AMPERSAND PLACEHOLDER]]]", "[[[AMPERSAND PLACEHOLDER]]]"},
+            {"", ""},
+        });
+    expectConversions(convertFromXML,
+        {
+            {"&amp;lt;", "&lt;"},
+            {"&lt;b>", "<b>"},
+            {"&gt; &quot; &#233;", "&gt; &quot; &#233;"},
+            {"", ""},
+        });
+}
+
+TEST(HTMLText, HTMLEscaping)
+{
+    expectConversions(htmlString,
+        {
+            {"<\"&>", "&lt;&quot;&amp;&gt;"},
+            {"\u00e9", "&#233;"},
+            {"it's", "it's"},
+            {"\u20ac5", "&#8364;5"},
+            // A character beyond the Basic Multilingual Plane is one reference.
+            {"\U0001F600", "&#128512;"},
+            {"a\U0001D11Eb", "a&#119070;b"},
+            {"", ""},
+        });
+    // A surrogate without its partner is no character: it is written as the replacement character.
+    EXPECT_EQ(htmlString(QString(QChar(0xD83D)) + u'x'), QStringLiteral("&#65533;x"));
+    EXPECT_EQ(htmlString(QString(QChar(0xDE00))), QStringLiteral("&#65533;"));
+
+    const QString text = QString::fromUtf8("<Caf\u00e9 \"\U0001F600\" & 'Bar'> \u00a0\u2014");
+    EXPECT_EQ(decodeHTML(htmlString(text)), text);
+
+    expectConversions(nonBreakingSpaceString,
+        {
+            {"a b  c", "a&nbsp;b&nbsp;&nbsp;c"},
+            {"\t\n\u00a0", "\t\n\u00a0"},
+            {"", ""},
+        });
+}
+
+} // namespace
