@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <optional>
 
-// Operations on a value of bytes: Base64, HMAC-SHA256 and reading fetched pages as text.
+// Operations on a value of bytes: Base64, HMAC-SHA256, reading fetched pages as text and following
+// bookmarks.
 namespace VLCategory {
 
 // Base64 (standard alphabet, "=" padding) on one line; "" for no bytes.
@@ -23,5 +25,9 @@ QByteArray sha256Digest(const QByteArray &data);
 
 // HMAC-SHA256 of the message under the key, cut to its first outputLength bytes (at most 32).
 QByteArray hmacSha256(const QByteArray &key, const QByteArray &message, int outputLength = 32);
+
+// The file a bookmark (see URLCategory's bookmarkData) leads to; an empty URL when the bookmark is
+// not an absolute path or nothing is there any more.
+QUrl fileURLFromBookmark(const QByteArray &bookmark);
 
 } // namespace VLCategory

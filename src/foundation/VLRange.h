@@ -3,12 +3,15 @@
 #include <QtGlobal>
 #include <limits>
 
-// A span of a text in UTF-16 code units.
+// A stretch of a text or an array: a start position and a length, counted in UTF-16 code units for
+// texts.
 struct VLRange
 {
-    qsizetype location;
-    qsizetype length;
+    qsizetype location = 0;
+    qsizetype length = 0;
+
+    bool operator==(const VLRange &other) const = default;
 };
 
-// The location of a range that was not found; callers test only the location.
+// The position that stands for "not found": the largest signed 64-bit integer.
 inline constexpr qsizetype VLNotFound = std::numeric_limits<qsizetype>::max();

@@ -1,0 +1,6 @@
+#include "AppController.h"
+
+QString AppController::appPathName()
+{
+    return QStringLiteral("Vellumo");
+}
