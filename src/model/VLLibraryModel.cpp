@@ -1,0 +1,233 @@
+#include "VLLibraryModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "VLManagedObject.h"
+#include "VLOid.h"
+#include "platform/VLBundle.h"
+#include "platform/store/VLObjectContext.h"
+#include "platform/store/VLObjectModel.h"
+
+namespace {
+
+using Type = VLAttributeType;
+
+// Raise with every change of the table below; stores of older versions gain the new tables and
+// columns when they are opened.
+constexpr int modelVersion = 1;
+
+constexpr VLObjectFactory withOid = &VLStoredObject::make<VLManagedObject>;
+
+const QList<VLAttributeDescription> namedEntity = {{"oid", Type::Text}, {"name", Type::Text}};
+const QList<VLAttributeDescription> roleRecord = {{"oid", Type::Text}, {"role", Type::Text}};
+
+// clang-format off
+QList<VLEntityDefinition> libraryEntities()
+{
+    return {
+        {.name = "VLItem",
+         .isAbstract = true,
+         .attributes = {{"oid", Type::Text},
+                        {"title", Type::Text},
+                        {"genre", Type::Text},
+                        {"source", Type::Text},
+                        {"copies", Type::Integer},
+                        {"price", Type::Decimal},
+                        {"pricePaid", Type::Decimal},
+                        {"format", Type::Text},
+                        {"language", Type::Text},
+                        {"originalLanguage", Type::Text},
+                        {"series", Type::Text},
+                        {"notes", Type::Text},
+                        {"condition", Type::Text},
+                        {"productDescription", Type::Text},
+                        {"location", Type::Text},
+                        {"rating", Type::Integer},
+                        {"ownedFlag", Type::Boolean},
+                        {"lockedFlag", Type::Boolean},
+                        {"signedFlag", Type::Boolean},
+                        {"usedFlag", Type::Boolean},
+                        {"dateAdded", Type::Date},
+                        {"dateModified", Type::Date},
+                        {"dateObtained", Type::Date},
+                        {"dateObtainedBitFlag", Type::Integer},
+                        {"dateUsed", Type::Date},
+                        {"dateUsedBitFlag", Type::Integer},
+                        {"datePublished", Type::Date},
+                        {"datePublishedBitFlag", Type::Integer},
+                        {"originalDatePublished", Type::Date},
+                        {"originalDatePublishedBitFlag", Type::Integer},
+                        {"toKeywordData", Type::Data}},
+         .relationships = {{"toLocale", "VLLocale", {}},
+                           {"toPriceLocale", "VLPriceLocale", {}},
+                           {"toPricePaidLocale", "VLPriceLocale", {}},
+                           {"toCoverImage", "VLImage", {}},
+                           {"toLendingContext", "VLLendingContext", {}}},
+         .factory = withOid},
+        {.name = "VLBook",
+         .parent = "VLItem",
+         .attributes = {{"isbn", Type::Text},
+                        {"lccn", Type::Text},
+                        {"pages", Type::Integer},
+                        {"publisher", Type::Text},
+                        {"placePublished", Type::Text},
+                        {"editionNumber", Type::Text},
+                        {"volumeNumber", Type::Text},
+                        {"deweyClassNumber", Type::Text},
+                        {"locClassification", Type::Text},
+                        {"toAuthorData", Type::Data},
+                        {"toSubjectData", Type::Data}}},
+        {.name = "VLAlbum",
+         .parent = "VLItem",
+         .attributes = {{"upc", Type::Text},
+                        {"asin", Type::Text},
+                        {"label", Type::Text},
+                        {"numberOfMedia", Type::Integer},
+                        {"toArtistData", Type::Data},
+                        {"toTrackData", Type::Data}}},
+        {.name = "VLMovie",
+         .parent = "VLItem",
+         .attributes = {{"upc", Type::Text},
+                        {"asin", Type::Text},
+                        {"studio", Type::Text},
+                        {"audienceRating", Type::Text},
+                        {"aspectRatio", Type::Text},
+                        {"regionCode", Type::Text},
+                        {"duration", Type::Integer},
+                        {"numberOfMedia", Type::Integer},
+                        {"toDirectorData", Type::Data},
+                        {"toActorRoleData", Type::Data}}},
+        {.name = "VLComic",
+         .parent = "VLItem",
+         .attributes = {{"gcdn", Type::Text},
+                        {"cbdbn", Type::Text},
+                        {"upc", Type::Text},
+                        {"isbn", Type::Text},
+                        {"publisher", Type::Text},
+                        {"pages", Type::Integer},
+                        {"grade", Type::Text},
+                        {"issueNumber", Type::Integer},
+                        {"issueCount", Type::Integer},
+                        {"toStoryData", Type::Data},
+                        {"toArtistData", Type::Data},
+                        {"toCharacterData", Type::Data}}},
+
+        {.name = "VLKeyword", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLAuthor", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLSubject", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLMusicalArtist", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLTrack", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLDirector", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLActor", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLStory", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLGraphicalArtist", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLCharacter", .attributes = namedEntity, .factory = withOid},
+
+        {.name = "VLAuthorRole",
+         .attributes = roleRecord,
+         .relationships = {{"toAuthor", "VLAuthor", "toAuthorRoles"}},
+         .factory = withOid},
+        {.name = "VLActorRole",
+         .attributes = roleRecord,
+         .relationships = {{"toActor", "VLActor", "toActorRoles"}},
+         .factory = withOid},
+        {.name = "VLGraphicalArtistRole",
+         .attributes = roleRecord,
+         .relationships = {{"toArtist", "VLGraphicalArtist", "toArtistRoles"}},
+         .factory = withOid},
+        {.name = "VLCharacterRole",
+         .attributes = roleRecord,
+         .relationships = {{"toCharacter", "VLCharacter", "toCharacterRoles"}},
+         .factory = withOid},
+
+        {.name = "VLLocale", .attributes = {{"code", Type::Text}}},
+        {.name = "VLPriceLocale", .attributes = {{"code", Type::Text}}},
+        {.name = "VLImage",
+         .attributes = {{"filename", Type::Text},
+                        {"format", Type::Text},
+                        {"width", Type::Integer},
+                        {"height", Type::Integer},
+                        {"size", Type::Integer},
+                        {"url", Type::Text},
+                        {"userFlag", Type::Boolean}}},
+        {.name = "VLLendingContext",
+         .attributes = {{"name", Type::Text},
+                        {"email", Type::Text},
+                        {"dateLent", Type::Date},
+                        {"dateDue", Type::Date}}},
+
+        {.name = "VLList",
+         .attributes = {{"name", Type::Text},
+                        {"order", Type::Integer},
+                        {"libraryFlag", Type::Boolean},
+                        {"toItemData", Type::Data}}},
+        {.name = "VLSmartList",
+         .parent = "VLList",
+         .attributes = {{"andOrFlag", Type::Boolean},
+                        {"expirationDate", Type::Date},
+                        {"qualifierData", Type::Data}}},
+    };
+}
+// clang-format on
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool insertCodeRecords(VLObjectContext &context, const QString &entity, const QString &resource, QString *error)
+{
+    const QVariant codes = VLBundle::jsonForResource(resource);
+    if (codes.typeId() != QMetaType::QVariantList) {
+        setError(error, QStringLiteral("The resource \"%1\" is missing or is not a list of codes.").arg(resource));
+        return false;
+    }
+    for (const QVariant &code : codes.toList())
+        context.insertNewObject(entity)->setValue(QStringLiteral("code"), code.toString());
+    return true;
+}
+
+} // namespace
+
+const VLObjectModel &VLLibraryModel::objectModel()
+{
+    static const VLObjectModel model(modelVersion, libraryEntities());
+    return model;
+}
+
+bool VLLibraryModel::createEmptyStore(const QString &path, QString *error)
+{
+    if (QFileInfo::exists(path)) {
+        setError(error, QStringLiteral("There is already a file at \"%1\".").arg(path));
+        return false;
+    }
+    // Built under a name of its own beside the target and renamed at the end, so that a failure
+    // leaves no half-made store and nothing ever replaces an existing one.
+    const QFileInfo target(path);
+    const QString building = target.dir().filePath(QStringLiteral(".%1-%2").arg(target.fileName(), VLOid::uuid()));
+    bool made = false;
+    {
+        VLObjectContext context(objectModel());
+        if (context.openStore(building, error)) {
+            VLStoredObject *mainList = context.insertNewObject(QStringLiteral("VLList"));
+            mainList->setValue(QStringLiteral("name"), QStringLiteral("Library"));
+            mainList->setValue(QStringLiteral("order"), 0);
+            mainList->setValue(QStringLiteral("libraryFlag"), true);
+            made = insertCodeRecords(context, QStringLiteral("VLLocale"), QStringLiteral("locales"), error)
+                && insertCodeRecords(context, QStringLiteral("VLPriceLocale"), QStringLiteral("priceLocales"), error)
+                && context.save(error);
+        }
+    }
+    if (made && !QFile::rename(building, path)) {
+        setError(error, QStringLiteral("The new store cannot be put at \"%1\".").arg(path));
+        made = false;
+    }
+    if (!made) {
+        QFile::remove(building);
+        QFile::remove(building + QStringLiteral("-journal"));
+    }
+    return made;
+}

@@ -1,0 +1,324 @@
+#include "VLManagedObjectContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "VLLibraryModel.h"
+#include "VLManagedObject.h"
+#include "VLOid.h"
+#include "platform/VLTemporaryFolder.h"
+
+namespace {
+
+const QString stagingRootName = QStringLiteral("VellumoImages");
+const QString dataFileName = QStringLiteral("data.sql");
+const QString imageFolderName = QStringLiteral("images");
+const QString imageEntityName = QStringLiteral("VLImage");
+const QString imageFilenameKey = QStringLiteral("filename");
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
+// Neither a link (which could lead anywhere) nor a folder.
+bool isPlainFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+bool exists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+VLManagedObjectContext::VLManagedObjectContext(const VLObjectModel &model)
+    : VLObjectContext(model)
+    , m_uniqueId(VLOid::uuid())
+    , m_copier(&VLManagedObjectContext::copyFile)
+{
+}
+
+VLManagedObjectContext::VLManagedObjectContext()
+    : VLManagedObjectContext(VLLibraryModel::objectModel())
+{
+}
+
+VLManagedObjectContext::~VLManagedObjectContext() = default;
+
+QString VLManagedObjectContext::uniqueId() const
+{
+    return m_uniqueId;
+}
+
+QString VLManagedObjectContext::documentPath() const
+{
+    return m_documentPath;
+}
+
+void VLManagedObjectContext::setDocumentPath(const QString &path)
+{
+    m_documentPath = path;
+}
+
+QString VLManagedObjectContext::dataFilePath() const
+{
+    return joined(m_documentPath, dataFileName);
+}
+
+QString VLManagedObjectContext::imageFolderPath() const
+{
+    return joined(m_documentPath, imageFolderName);
+}
+
+QString VLManagedObjectContext::stagingFolderPath() const
+{
+    return VLTemporaryFolder::shared().path() + QLatin1Char('/') + stagingRootName + QLatin1Char('/') + m_uniqueId;
+}
+
+QString VLManagedObjectContext::ensureStagingFolder() const
+{
+    const QString root = VLTemporaryFolder::shared().subfolder(stagingRootName);
+    if (root.isEmpty())
+        return {};
+    const QString folder = stagingFolderPath();
+    if (!QDir(folder).exists() && !QDir(root).mkdir(m_uniqueId))
+        return {};
+    return folder;
+}
+
+QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary()
+{
+    return m_oidObjectDictionary;
+}
+
+const QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary() const
+{
+    return m_oidObjectDictionary;
+}
+
+VLManagedObject *VLManagedObjectContext::objectForEntity(const QString &entityName, const QString &oid) const
+{
+    if (entityName.isEmpty() || oid.isEmpty())
+        return nullptr;
+    const auto entry = m_oidObjectDictionary.constFind(entityName);
+    if (entry == m_oidObjectDictionary.cend())
+        return nullptr;
+    return entry->value(oid, nullptr);
+}
+
+QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
+    const QString &entityName, const QStringList &oids) const
+{
+    QList<VLManagedObject *> objects;
+    for (const QString &oid : oids) {
+        if (VLManagedObject *object = objectForEntity(entityName, oid))
+            objects << object;
+    }
+    return objects;
+}
+
+void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
+    const QList<VLStoredObject *> &objects, const QString &entityName)
+{
+    if (entityName.isEmpty())
+        return;
+    QHash<QString, VLManagedObject *> entry;
+    for (VLStoredObject *object : objects) {
+        auto *managed = dynamic_cast<VLManagedObject *>(object);
+        if (managed && !managed->oid().isEmpty())
+            entry.insert(managed->oid(), managed);
+    }
+    m_oidObjectDictionary.insert(entityName, entry);
+}
+
+QSet<QString> VLManagedObjectContext::imagesDeleted() const
+{
+    return m_imagesDeleted;
+}
+
+void VLManagedObjectContext::setImagesDeleted(const QSet<QString> &names)
+{
+    m_imagesDeleted = names;
+}
+
+bool VLManagedObjectContext::isImageFileName(const QString &filename)
+{
+    if (filename.trimmed().isEmpty() || filename == QLatin1String(".") || filename == QLatin1String(".."))
+        return false;
+    return !filename.contains(QLatin1Char('/')) && !filename.contains(QChar(0));
+}
+
+bool VLManagedObjectContext::insertImageWithFilename(const QString &filename, const QByteArray &data)
+{
+    if (!isImageFileName(filename) || data.isNull())
+        return false;
+    const QString folder = ensureStagingFolder();
+    if (folder.isEmpty())
+        return false;
+    QSaveFile file(joined(folder, filename));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return false;
+    return file.commit();
+}
+
+void VLManagedObjectContext::deleteImageWithFilename(const QString &filename)
+{
+    if (isImageFileName(filename))
+        m_imagesDeleted.insert(filename);
+}
+
+bool VLManagedObjectContext::insertImageWithFilenameAndOriginalFilename(
+    const QString &filename, const QString &originalFilename, const VLManagedObjectContext *source, bool isNew)
+{
+    if (!source || !isImageFileName(filename) || !isImageFileName(originalFilename))
+        return false;
+    const QString folder = ensureStagingFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString sourcePath = isNew ? joined(source->ensureStagingFolder(), originalFilename)
+                                     : joined(source->imageFolderPath(), originalFilename);
+    if (sourcePath.isEmpty() || !isPlainFile(sourcePath))
+        return false;
+    return m_copier(sourcePath, joined(folder, filename));
+}
+
+void VLManagedObjectContext::setFileCopier(FileCopier copier)
+{
+    m_copier = copier ? std::move(copier) : FileCopier(&VLManagedObjectContext::copyFile);
+}
+
+bool VLManagedObjectContext::copyFile(const QString &source, const QString &target)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return false;
+    // A temporary file beside the target, renamed over it at the end: works across file systems
+    // and never leaves half a file under the target's name.
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(buffer.data(), buffer.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            break;
+        if (output.write(buffer.constData(), read) != read)
+            return false;
+    }
+    return output.commit();
+}
+
+QStringList VLManagedObjectContext::stagedFileNames() const
+{
+    const QString folder = stagingFolderPath();
+    QStringList names;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo &entry : entries) {
+        if (isImageFileName(entry.fileName()))
+            names << entry.fileName();
+    }
+    return names;
+}
+
+// Files every staged image into the package before the store commits, keeping what it replaces,
+// so that a failure on either side can put the package's images back as they were.
+bool VLManagedObjectContext::prepareCommit(QString *error)
+{
+    m_filing = {};
+    for (const QString &name : std::as_const(m_imagesDeleted)) {
+        if (isImageFileName(name))
+            m_filing.removals.insert(name);
+    }
+    for (const VLStoredObject *object : deletedObjects()) {
+        const QString name
+            = object->entityName() == imageEntityName ? object->value(imageFilenameKey).toString() : QString();
+        if (isImageFileName(name))
+            m_filing.removals.insert(name);
+    }
+
+    QStringList toFile;
+    for (const QString &name : stagedFileNames()) {
+        // A file staged and deleted again before the save never reaches the package.
+        if (!m_filing.removals.contains(name))
+            toFile << name;
+    }
+    if (toFile.isEmpty())
+        return true;
+
+    const QString images = imageFolderPath();
+    if (images.isEmpty() || !QDir().mkpath(images)) {
+        setError(error, QStringLiteral("The library has no folder for its images."));
+        return false;
+    }
+    const QString staging = stagingFolderPath();
+    for (const QString &name : std::as_const(toFile)) {
+        const QString target = joined(images, name);
+        if (exists(target)) {
+            const QString kept = joined(images, QStringLiteral(".%1.%2.replaced").arg(name, m_uniqueId));
+            QFile::remove(kept);
+            if (!QFile::rename(target, kept)) {
+                undoFiling();
+                setError(error, QStringLiteral("The image file \"%1\" in the library cannot be replaced.").arg(name));
+                return false;
+            }
+            m_filing.replaced.insert(name, kept);
+        }
+        if (!m_copier(joined(staging, name), target)) {
+            undoFiling();
+            setError(error, QStringLiteral("The image file \"%1\" cannot be put into the library.").arg(name));
+            return false;
+        }
+        m_filing.filed << name;
+    }
+    return true;
+}
+
+void VLManagedObjectContext::undoFiling()
+{
+    const QString images = imageFolderPath();
+    QStringList touched = m_filing.filed;
+    touched << m_filing.replaced.keys();
+    for (const QString &name : std::as_const(touched))
+        QFile::remove(joined(images, name));
+    for (auto kept = m_filing.replaced.cbegin(); kept != m_filing.replaced.cend(); ++kept)
+        QFile::rename(kept.value(), joined(images, kept.key()));
+    m_filing = {};
+}
+
+void VLManagedObjectContext::commitFailed()
+{
+    undoFiling();
+}
+
+void VLManagedObjectContext::commitSucceeded()
+{
+    for (const QString &kept : std::as_const(m_filing.replaced))
+        QFile::remove(kept);
+    const QString staging = stagingFolderPath();
+    const QString images = imageFolderPath();
+    for (const QString &name : std::as_const(m_filing.filed))
+        QFile::remove(joined(staging, name));
+    for (const QString &name : std::as_const(m_filing.removals)) {
+        QFile::remove(joined(staging, name));
+        if (!images.isEmpty())
+            QFile::remove(joined(images, name));
+    }
+    m_imagesDeleted.clear();
+    m_filing = {};
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/store/VLObjectContext.h"
+
+class VLManagedObject;
+
+// The object context of one open library. Besides the store's work it knows the library package's
+// folder, keeps the oid dictionary through which objects find each other, and stages new cover
+// files in a private temporary folder until the library is saved.
+//
+// Staging: new image files go to the folder named by uniqueId() inside "VellumoImages" of the
+// per-user temporary folder. A successful save() files every staged file into the package's
+// "images" folder and removes the files of deleted images; when a staged file cannot be filed the
+// save fails as a whole, the store keeps its last saved state and the files stay staged. Image
+// file names are used only when they are one plain path component, so no file outside the
+// staging folder and the package is ever read or removed.
+class VLManagedObjectContext : public VLObjectContext
+{
+public:
+    // Copies one file to another path, replacing the target only with a complete file; false when
+    // the copy fails. Tests give a context one that fails.
+    using FileCopier = std::function<bool(const QString &source, const QString &target)>;
+
+    explicit VLManagedObjectContext(const VLObjectModel &model);
+    // A context over the library model.
+    VLManagedObjectContext();
+    ~VLManagedObjectContext() override;
+
+    // Made with the context, never stored; names the staging folder.
+    QString uniqueId() const;
+    QString documentPath() const;
+    void setDocumentPath(const QString &path);
+    // "data.sql" and "images" in the package; empty while there is no document path.
+    QString dataFilePath() const;
+    QString imageFolderPath() const;
+    // Where new image files wait for the next save; made when first written to.
+    QString stagingFolderPath() const;
+
+    // Entity name -> (oid -> object), filled by the library's loading and kept up to date by the
+    // code that inserts and deletes objects.
+    QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary();
+    const QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary() const;
+    // The object of an oid; nothing for an empty entity name or oid, an entity without an entry or
+    // an oid not in it.
+    VLManagedObject *objectForEntity(const QString &entityName, const QString &oid) const;
+    // The objects of the oids that resolve, in the oids' order.
+    QList<VLManagedObject *> objectsForEntity(const QString &entityName, const QStringList &oids) const;
+    // Replaces the entity's entry by one made from the objects (a later object with the same oid
+    // wins; objects without an oid are left out).
+    void updateOidObjectDictionaryWithObjects(const QList<VLStoredObject *> &objects, const QString &entityName);
+
+    // File names to remove from the package at the next successful save.
+    QSet<QString> imagesDeleted() const;
+    void setImagesDeleted(const QSet<QString> &names);
+
+    // Stages a new image file (written whole or not at all). Does nothing for a missing or unsafe
+    // name or for missing data; answers whether the file was written.
+    bool insertImageWithFilename(const QString &filename, const QByteArray &data);
+    // Marks a file name for removal at the next successful save; blank or unsafe names are ignored.
+    void deleteImageWithFilename(const QString &filename);
+    // Stages a copy of another library's (or this library's) image file under a new name, for a
+    // cloned item: from the source's staging folder when the source image is new, else from the
+    // source's package. Answers whether the copy was made.
+    bool insertImageWithFilenameAndOriginalFilename(
+        const QString &filename, const QString &originalFilename, const VLManagedObjectContext *source, bool isNew);
+
+    // Whether a name from a store or a caller may name an image file: one path component, not
+    // "." or "..", with a character other than white space.
+    static bool isImageFileName(const QString &filename);
+
+    void setFileCopier(FileCopier copier);
+    // The copier every context starts with: through a temporary file renamed into place.
+    static bool copyFile(const QString &source, const QString &target);
+
+protected:
+    bool prepareCommit(QString *error) override;
+    void commitFailed() override;
+    void commitSucceeded() override;
+
+private:
+    struct Filing
+    {
+        QStringList filed;
+        // Target name -> the name the file it replaced was kept under until the commit.
+        QHash<QString, QString> replaced;
+        QSet<QString> removals;
+    };
+
+    QString ensureStagingFolder() const;
+    QStringList stagedFileNames() const;
+    void undoFiling();
+
+    QString m_uniqueId;
+    QString m_documentPath;
+    QHash<QString, QHash<QString, VLManagedObject *>> m_oidObjectDictionary;
+    QSet<QString> m_imagesDeleted;
+    FileCopier m_copier;
+    Filing m_filing;
+};

@@ -1,0 +1,8 @@
+#include "VLOid.h"
+
+#include <QUuid>
+
+QString VLOid::uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}

@@ -1,0 +1,161 @@
+#include "VLEntityDescription.h"
+
+#include "VLStoredObject.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFraction(const QVariant &value)
+{
+    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+std::optional<double> decimalOf(const QVariant &value)
+{
+    if (isNumber(value))
+        return value.toDouble();
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double number = value.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
+}
+
+std::optional<qlonglong> integerOf(const QVariant &value)
+{
+    if (isNumber(value) && !isFraction(value)) {
+        if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong) {
+            if (value.toULongLong() > quint64(std::numeric_limits<qlonglong>::max()))
+                return std::nullopt;
+        }
+        return value.toLongLong();
+    }
+    if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return number;
+    }
+    const std::optional<double> decimal = decimalOf(value);
+    // 2^63 is the first double out of range; the fraction is dropped like a C conversion does.
+    if (!decimal || !std::isfinite(*decimal) || std::fabs(*decimal) >= 9223372036854775808.0)
+        return std::nullopt;
+    return qlonglong(std::trunc(*decimal));
+}
+
+std::optional<bool> booleanOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("yes"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("no"))
+            return false;
+    }
+    const std::optional<double> number = decimalOf(value);
+    if (!number)
+        return std::nullopt;
+    return *number != 0;
+}
+
+} // namespace
+
+std::optional<QVariant> VLAttributeDescription::converted(const QVariant &value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    // A null QString or QByteArray is how Qt code says "no value"; an empty but non-null one is a
+    // value (the empty text is not the same as no text).
+    if ((value.typeId() == QMetaType::QString && value.toString().isNull())
+        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull()))
+        return QVariant();
+    switch (type) {
+    case VLAttributeType::Text:
+        if (value.typeId() == QMetaType::QString)
+            return value;
+        if (isNumber(value) && value.typeId() != QMetaType::Bool)
+            return value.toString();
+        return std::nullopt;
+    case VLAttributeType::Integer:
+        if (const auto number = integerOf(value))
+            return QVariant(*number);
+        return std::nullopt;
+    case VLAttributeType::Decimal:
+        if (const auto number = decimalOf(value))
+            return QVariant(*number);
+        return std::nullopt;
+    case VLAttributeType::Boolean:
+        if (const auto flag = booleanOf(value))
+            return QVariant(*flag);
+        return std::nullopt;
+    case VLAttributeType::Date:
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
+            return QVariant(value.toDateTime().toLocalTime());
+        if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
+            return QVariant(value.toDate().startOfDay());
+        return std::nullopt;
+    case VLAttributeType::Data:
+        if (value.typeId() == QMetaType::QByteArray)
+            return value;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool VLEntityDescription::isKindOf(const QString &entityName) const
+{
+    return m_lineage.contains(entityName);
+}
+
+const VLAttributeDescription *VLEntityDescription::attribute(const QString &name) const
+{
+    const auto found = m_attributeIndex.constFind(name);
+    return found == m_attributeIndex.constEnd() ? nullptr : &m_attributes.at(*found);
+}
+
+const VLRelationshipDescription *VLEntityDescription::relationship(const QString &name) const
+{
+    const auto found = m_relationshipIndex.constFind(name);
+    return found == m_relationshipIndex.constEnd() ? nullptr : &m_relationships.at(*found);
+}
+
+const VLInverseDescription *VLEntityDescription::inverse(const QString &name) const
+{
+    const auto found = m_inverseIndex.constFind(name);
+    return found == m_inverseIndex.constEnd() ? nullptr : &m_inverses.at(*found);
+}
+
+std::unique_ptr<VLStoredObject> VLEntityDescription::makeObject() const
+{
+    if (m_factory)
+        return m_factory();
+    return std::make_unique<VLStoredObject>();
+}

@@ -1,0 +1,70 @@
+#include "VLFetchRequest.h"
+
+#include <QDateTime>
+
+#include "VLStoredObject.h"
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNothing(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+} // namespace
+
+VLFetchRequest::Predicate VLFetchRequest::keyEquals(const QString &key, const QVariant &value)
+{
+    return [key, value](const VLStoredObject &object) { return sameValue(object.value(key), value); };
+}
+
+bool VLFetchRequest::sameValue(const QVariant &a, const QVariant &b)
+{
+    if (isNothing(a) || isNothing(b))
+        return isNothing(a) && isNothing(b);
+    if (isNumber(a) && isNumber(b))
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+int VLFetchRequest::compareValues(const QVariant &a, const QVariant &b)
+{
+    if (isNothing(a) || isNothing(b))
+        return int(!isNothing(a)) - int(!isNothing(b));
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString());
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime();
+        const QDateTime y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}

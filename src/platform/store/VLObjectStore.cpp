@@ -1,0 +1,411 @@
+#include "VLObjectStore.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+const QString versionKey = QStringLiteral("schemaVersion");
+
+QString quoted(const QString &name)
+{
+    return VLSqliteDatabase::quoteIdentifier(name);
+}
+
+QString columnType(VLAttributeType type)
+{
+    switch (type) {
+    case VLAttributeType::Text:
+        return QStringLiteral("TEXT");
+    case VLAttributeType::Integer:
+    case VLAttributeType::Boolean:
+        return QStringLiteral("INTEGER");
+    case VLAttributeType::Decimal:
+    case VLAttributeType::Date:
+        return QStringLiteral("REAL");
+    case VLAttributeType::Data:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("BLOB");
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+VLObjectStore::VLObjectStore(const QString &path, const VLObjectModel &model)
+    : m_path(path)
+    , m_model(model)
+{
+}
+
+std::unique_ptr<VLObjectStore> VLObjectStore::open(const QString &path, const VLObjectModel &model, QString *error)
+{
+    if (!model.isValid()) {
+        setError(error,
+            QStringLiteral("The object model is not sound: %1").arg(model.problems().join(QStringLiteral("; "))));
+        return nullptr;
+    }
+    std::unique_ptr<VLObjectStore> store(new VLObjectStore(path, model));
+    if (!store->m_database.open(path, VLSqliteDatabase::OpenMode::ReadWriteCreate)) {
+        setError(error,
+            QStringLiteral("The library's store \"%1\" cannot be opened: %2")
+                .arg(QFileInfo(path).fileName(), store->m_database.lastError()));
+        return nullptr;
+    }
+    if (!store->prepareSchema(error))
+        return nullptr;
+    return store;
+}
+
+bool VLObjectStore::prepareSchema(QString *error)
+{
+    VLSqliteStatement tables = m_database.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    QStringList tableNames;
+    VLSqliteStatement::Step step = tables.step();
+    while (step == VLSqliteStatement::Step::Row) {
+        tableNames << tables.column(0).toString();
+        step = tables.step();
+    }
+    if (step != VLSqliteStatement::Step::Done)
+        return fail(error,
+            QStringLiteral("The file \"%1\" is not a library store: %2")
+                .arg(QFileInfo(m_path).fileName(), m_database.lastError()));
+
+    if (tableNames.isEmpty())
+        return writeSchema(error);
+    if (!tableNames.contains(VLObjectModel::metadataTable()))
+        return fail(error,
+            QStringLiteral("The file \"%1\" is a database of another program, not a library store.")
+                .arg(QFileInfo(m_path).fileName()));
+
+    VLSqliteStatement query = m_database.prepare(
+        QStringLiteral("SELECT value FROM %1 WHERE key = ?").arg(quoted(VLObjectModel::metadataTable())));
+    query.bind(1, versionKey);
+    bool ok = false;
+    const int version = query.step() == VLSqliteStatement::Step::Row ? query.column(0).toInt(&ok) : 0;
+    if (!ok)
+        return fail(error,
+            QStringLiteral("The library store \"%1\" does not say which version made it.")
+                .arg(QFileInfo(m_path).fileName()));
+    if (version > m_model.version())
+        return fail(error,
+            QStringLiteral("The library store \"%1\" was made by a newer version of Vellumo "
+                           "(store version %2; this version reads versions up to %3).")
+                .arg(QFileInfo(m_path).fileName())
+                .arg(version)
+                .arg(m_model.version()));
+    if (version < m_model.version())
+        return writeSchema(error);
+    return true;
+}
+
+// Makes the tables of a new store, or brings an older store's tables up to the model: tables and
+// columns that are missing are added, nothing is removed. All or nothing, in one transaction.
+bool VLObjectStore::writeSchema(QString *error)
+{
+    if (!begin(error))
+        return false;
+    auto abandon = [&](const QString &what) {
+        const QString reason = m_database.lastError();
+        m_database.rollback();
+        return fail(error,
+            QStringLiteral("The library store \"%1\" cannot be prepared (%2): %3")
+                .arg(QFileInfo(m_path).fileName(), what, reason));
+    };
+
+    for (const VLEntityDescription *entity : m_model.entities()) {
+        if (entity->isAbstract())
+            continue;
+        const QString table = quoted(entity->name());
+        if (!m_database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 INTEGER PRIMARY KEY AUTOINCREMENT)")
+                                    .arg(table, quoted(VLObjectModel::primaryKeyColumn()))))
+            return abandon(entity->name());
+
+        QStringList existing;
+        VLSqliteStatement columns = m_database.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        columns.bind(1, entity->name());
+        while (columns.step() == VLSqliteStatement::Step::Row)
+            existing << columns.column(0).toString();
+
+        QList<std::pair<QString, QString>> wanted;
+        for (const VLAttributeDescription &attribute : entity->attributes())
+            wanted << std::pair(attribute.name, columnType(attribute.type));
+        for (const VLRelationshipDescription &relationship : entity->relationships())
+            wanted << std::pair(relationship.name, QStringLiteral("INTEGER"));
+        for (const auto &[name, type] : wanted) {
+            if (existing.contains(name))
+                continue;
+            if (!m_database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted(name), type)))
+                return abandon(entity->name() + QLatin1Char('.') + name);
+        }
+        // The inverses and the unlinking of deleted rows look rows up by these columns.
+        for (const VLRelationshipDescription &relationship : entity->relationships()) {
+            const QString index = quoted(entity->name() + QLatin1Char('_') + relationship.name);
+            if (!m_database.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                        .arg(index, table, quoted(relationship.name))))
+                return abandon(entity->name() + QLatin1Char('.') + relationship.name);
+        }
+    }
+
+    if (!m_database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (key TEXT PRIMARY KEY, value)")
+                                .arg(quoted(VLObjectModel::metadataTable()))))
+        return abandon(VLObjectModel::metadataTable());
+    VLSqliteStatement version
+        = m_database.prepare(QStringLiteral("INSERT OR REPLACE INTO %1 (key, value) VALUES (?, ?)")
+                                 .arg(quoted(VLObjectModel::metadataTable())));
+    if (!version.bindAll({versionKey, m_model.version()}) || !version.run())
+        return abandon(versionKey);
+    if (!commit(error)) {
+        m_database.rollback();
+        return false;
+    }
+    return true;
+}
+
+QString VLObjectStore::selectClause(const VLEntityDescription &entity) const
+{
+    QStringList columns {quoted(VLObjectModel::primaryKeyColumn())};
+    for (const VLAttributeDescription &attribute : entity.attributes())
+        columns << quoted(attribute.name);
+    for (const VLRelationshipDescription &relationship : entity.relationships())
+        columns << quoted(relationship.name);
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(entity.name()));
+}
+
+VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement) const
+{
+    Row row;
+    row.row = statement.column(0).toLongLong();
+    int index = 1;
+    for (const VLAttributeDescription &attribute : entity.attributes()) {
+        const QVariant value = attributeValue(attribute.type, statement.column(index++));
+        if (value.isValid())
+            row.attributes.insert(attribute.name, value);
+    }
+    for (const VLRelationshipDescription &relationship : entity.relationships()) {
+        const qint64 destination = statement.column(index++).toLongLong();
+        if (destination > 0)
+            row.references.insert(relationship.name, destination);
+    }
+    return row;
+}
+
+std::optional<QList<VLObjectStore::Row>> VLObjectStore::rows(const VLEntityDescription &entity, QString *error)
+{
+    VLSqliteStatement select = m_database.prepare(
+        selectClause(entity) + QStringLiteral(" ORDER BY %1").arg(quoted(VLObjectModel::primaryKeyColumn())));
+    QList<Row> rows;
+    VLSqliteStatement::Step step = select.step();
+    while (step == VLSqliteStatement::Step::Row) {
+        rows << rowFrom(entity, select);
+        step = select.step();
+    }
+    if (step != VLSqliteStatement::Step::Done) {
+        fail(error, QStringLiteral("The objects of %1 cannot be read: %2").arg(entity.name(), m_database.lastError()));
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<VLObjectStore::Row> VLObjectStore::row(const VLEntityDescription &entity, qint64 row)
+{
+    VLSqliteStatement select = m_database.prepare(
+        selectClause(entity) + QStringLiteral(" WHERE %1 = ?").arg(quoted(VLObjectModel::primaryKeyColumn())));
+    select.bind(1, row);
+    if (select.step() != VLSqliteStatement::Step::Row)
+        return std::nullopt;
+    return rowFrom(entity, select);
+}
+
+QList<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
+    const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow)
+{
+    if (!entity.relationship(relationship))
+        return {};
+    VLSqliteStatement select = m_database.prepare(selectClause(entity)
+        + QStringLiteral(" WHERE %1 = ? ORDER BY %2")
+              .arg(quoted(relationship), quoted(VLObjectModel::primaryKeyColumn())));
+    select.bind(1, destinationRow);
+    QList<Row> rows;
+    while (select.step() == VLSqliteStatement::Step::Row)
+        rows << rowFrom(entity, select);
+    return rows;
+}
+
+bool VLObjectStore::begin(QString *error)
+{
+    if (!m_database.begin())
+        return fail(error, QStringLiteral("The library store cannot be written: %1").arg(m_database.lastError()));
+    return true;
+}
+
+bool VLObjectStore::bindValues(
+    const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex) const
+{
+    int index = firstIndex;
+    for (const auto &[name, value] : values) {
+        QVariant column;
+        if (const VLAttributeDescription *attribute = entity.attribute(name))
+            column = columnValue(attribute->type, value);
+        else if (entity.relationship(name))
+            column = value.toLongLong() > 0 ? QVariant(value.toLongLong()) : QVariant();
+        else
+            return false;
+        if (!statement.bind(index++, column))
+            return false;
+    }
+    return true;
+}
+
+std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity, const Values &values, QString *error)
+{
+    QString sql;
+    if (values.isEmpty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(entity.name()));
+    } else {
+        QStringList columns;
+        QStringList parameters;
+        for (const auto &[name, value] : values) {
+            columns << quoted(name);
+            parameters << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(
+                      quoted(entity.name()), columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+    }
+    VLSqliteStatement insert = m_database.prepare(sql);
+    if (!insert.isValid() || !bindValues(entity, insert, values, 1) || !insert.run()) {
+        fail(error,
+            QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
+        return std::nullopt;
+    }
+    return m_database.lastInsertRowId();
+}
+
+bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, const Values &values, QString *error)
+{
+    if (values.isEmpty())
+        return true;
+    QStringList assignments;
+    for (const auto &[name, value] : values)
+        assignments << quoted(name) + QStringLiteral(" = ?");
+    VLSqliteStatement update
+        = m_database.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                 .arg(quoted(entity.name()), assignments.join(QStringLiteral(", ")),
+                                     quoted(VLObjectModel::primaryKeyColumn())));
+    if (!update.isValid() || !bindValues(entity, update, values, 1) || !update.bind(int(values.size()) + 1, row)
+        || !update.run())
+        return fail(
+            error, QStringLiteral("An object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
+    return true;
+}
+
+bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QString *error)
+{
+    VLSqliteStatement remove
+        = m_database.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                 .arg(quoted(entity.name()), quoted(VLObjectModel::primaryKeyColumn())));
+    if (!remove.bind(1, row) || !remove.run())
+        return fail(
+            error, QStringLiteral("An object of %1 cannot be removed: %2").arg(entity.name(), m_database.lastError()));
+
+    for (const VLEntityDescription *source : m_model.entities()) {
+        if (source->isAbstract())
+            continue;
+        for (const VLRelationshipDescription &relationship : source->relationships()) {
+            if (relationship.destination != entity.name())
+                continue;
+            VLSqliteStatement unlink = m_database.prepare(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
+                                                              .arg(quoted(source->name()), quoted(relationship.name)));
+            if (!unlink.bind(1, row) || !unlink.run())
+                return fail(error,
+                    QStringLiteral("The links to a removed object of %1 cannot be cleared: %2")
+                        .arg(entity.name(), m_database.lastError()));
+        }
+    }
+    return true;
+}
+
+bool VLObjectStore::commit(QString *error)
+{
+    if (m_commitGate && !m_commitGate())
+        return fail(error, QStringLiteral("The save was stopped before it was committed."));
+    if (!m_database.commit())
+        return fail(error, QStringLiteral("The library store cannot be written: %1").arg(m_database.lastError()));
+    return true;
+}
+
+void VLObjectStore::rollback()
+{
+    m_database.rollback();
+}
+
+void VLObjectStore::setCommitGate(std::function<bool()> gate)
+{
+    m_commitGate = std::move(gate);
+}
+
+QVariant VLObjectStore::columnValue(VLAttributeType type, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (type) {
+    case VLAttributeType::Text:
+        return value.toString();
+    case VLAttributeType::Integer:
+        return value.toLongLong();
+    case VLAttributeType::Decimal:
+        return value.toDouble();
+    case VLAttributeType::Boolean:
+        return qlonglong(value.toBool() ? 1 : 0);
+    case VLAttributeType::Date:
+        return double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0;
+    case VLAttributeType::Data:
+        return value.toByteArray();
+    }
+    return {};
+}
+
+QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &column)
+{
+    if (!column.isValid() || column.isNull())
+        return {};
+    switch (type) {
+    case VLAttributeType::Text:
+        if (column.typeId() == QMetaType::QByteArray)
+            return QString::fromUtf8(column.toByteArray());
+        return column.toString();
+    case VLAttributeType::Integer:
+        return column.toLongLong();
+    case VLAttributeType::Decimal:
+        return column.toDouble();
+    case VLAttributeType::Boolean:
+        return column.toLongLong() != 0;
+    case VLAttributeType::Date: {
+        const double seconds = column.toDouble();
+        // Beyond some 290 million years the milliseconds no longer fit in 64 bits.
+        if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e15)
+            return {};
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC).toLocalTime();
+    }
+    case VLAttributeType::Data:
+        if (column.typeId() == QMetaType::QString)
+            return column.toString().toUtf8();
+        return column.toByteArray();
+    }
+    return {};
+}
+
+bool VLObjectStore::fail(QString *error, const QString &what) const
+{
+    setError(error, what);
+    return false;
+}

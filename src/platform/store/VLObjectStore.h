@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "VLObjectModel.h"
+#include "VLSqliteDatabase.h"
+
+// The file of a store: one SQLite table per concrete entity, named as the entity, with the integer
+// primary key VLObjectModel::primaryKeyColumn() (the permanent id, never reused) and one column per
+// attribute and per to-one relationship (the destination's row), each named as the property. The
+// table VLObjectModel::metadataTable() holds the version of the model that wrote the file.
+//
+// A VLObjectContext reads and writes through it; other code has no reason to.
+class VLObjectStore
+{
+public:
+    // A stored object as read: its row, its attributes in memory form, and the rows its to-one
+    // relationships point to.
+    struct Row
+    {
+        qint64 row = 0;
+        QHash<QString, QVariant> attributes;
+        QHash<QString, qint64> references;
+    };
+
+    // Property values to write: attributes in memory form, relationships as destination rows
+    // (nothing for no link).
+    using Values = QList<std::pair<QString, QVariant>>;
+
+    // Opens the store at the path, making the file and its tables when there is none. A store of
+    // an older model version is brought up to date in one transaction; one of a newer version, a
+    // file that is not a database, or a database of another program is refused, with the reason
+    // in `error`.
+    static std::unique_ptr<VLObjectStore> open(const QString &path, const VLObjectModel &model, QString *error);
+
+    QString path() const { return m_path; }
+    const VLObjectModel &model() const { return m_model; }
+
+    // Every row of a concrete entity's table, in row order; nothing when the table cannot be read.
+    std::optional<QList<Row>> rows(const VLEntityDescription &entity, QString *error = nullptr);
+    std::optional<Row> row(const VLEntityDescription &entity, qint64 row);
+    // The rows whose relationship points to the destination row.
+    QList<Row> rowsLinkedTo(const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow);
+
+    // Writing happens between begin() and commit() or rollback().
+    bool begin(QString *error);
+    std::optional<qint64> insertRow(const VLEntityDescription &entity, const Values &values, QString *error);
+    bool updateRow(const VLEntityDescription &entity, qint64 row, const Values &values, QString *error);
+    // Deletes the row and unlinks every to-one relationship of the store that pointed to it.
+    bool deleteRow(const VLEntityDescription &entity, qint64 row, QString *error);
+    bool commit(QString *error);
+    void rollback();
+
+    // Asked right before every commit; a false answer stops the commit (tests use it to make a save
+    // fail at its last step, or to look at the file in the middle of one).
+    void setCommitGate(std::function<bool()> gate);
+
+    // The store's format of a value and back, by attribute type.
+    static QVariant columnValue(VLAttributeType type, const QVariant &value);
+    static QVariant attributeValue(VLAttributeType type, const QVariant &column);
+
+private:
+    VLObjectStore(const QString &path, const VLObjectModel &model);
+
+    bool prepareSchema(QString *error);
+    bool writeSchema(QString *error);
+    QString selectClause(const VLEntityDescription &entity) const;
+    Row rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement) const;
+    bool bindValues(
+        const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex) const;
+    bool fail(QString *error, const QString &what) const;
+
+    QString m_path;
+    const VLObjectModel &m_model;
+    VLSqliteDatabase m_database;
+    std::function<bool()> m_commitGate;
+};

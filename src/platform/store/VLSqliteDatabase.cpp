@@ -1,0 +1,105 @@
+#include "VLSqliteDatabase.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace {
+// Long enough for another connection's save of a library to end, short enough not to look hung.
+constexpr int busyTimeoutMilliseconds = 5000;
+} // namespace
+
+VLSqliteDatabase::~VLSqliteDatabase()
+{
+    close();
+}
+
+bool VLSqliteDatabase::open(const QString &path, OpenMode mode)
+{
+    close();
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case OpenMode::ReadWriteCreate:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &m_database, flags, nullptr) != SQLITE_OK) {
+        m_openError = m_database ? QString::fromUtf8(sqlite3_errmsg(m_database)) : QStringLiteral("out of memory");
+        sqlite3_close(m_database);
+        m_database = nullptr;
+        return false;
+    }
+    m_openError.clear();
+    sqlite3_busy_timeout(m_database, busyTimeoutMilliseconds);
+    sqlite3_extended_result_codes(m_database, 1);
+    return true;
+}
+
+bool VLSqliteDatabase::isOpen() const
+{
+    return m_database != nullptr;
+}
+
+void VLSqliteDatabase::close()
+{
+    if (m_database) {
+        sqlite3_close_v2(m_database);
+        m_database = nullptr;
+    }
+}
+
+bool VLSqliteDatabase::execute(const QString &sql)
+{
+    if (!m_database)
+        return false;
+    return sqlite3_exec(m_database, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+VLSqliteStatement VLSqliteDatabase::prepare(const QString &sql)
+{
+    if (!m_database)
+        return {};
+    return VLSqliteStatement(m_database, sql);
+}
+
+bool VLSqliteDatabase::begin()
+{
+    // Takes the write lock at once, so that two connections never both read and then both write.
+    return execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool VLSqliteDatabase::commit()
+{
+    return execute(QStringLiteral("COMMIT"));
+}
+
+void VLSqliteDatabase::rollback()
+{
+    if (m_database && !sqlite3_get_autocommit(m_database))
+        execute(QStringLiteral("ROLLBACK"));
+}
+
+qint64 VLSqliteDatabase::lastInsertRowId() const
+{
+    return m_database ? sqlite3_last_insert_rowid(m_database) : 0;
+}
+
+QString VLSqliteDatabase::lastError() const
+{
+    if (!m_database)
+        return m_openError.isEmpty() ? QStringLiteral("the database is not open") : m_openError;
+    return QString::fromUtf8(sqlite3_errmsg(m_database));
+}
+
+QString VLSqliteDatabase::quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include "VLSqliteStatement.h"
+
+struct sqlite3;
+
+// One connection to an SQLite file, closed when it goes out of scope. Schema statements are run
+// with execute(); anything that carries a value goes through prepare() and binding. Names that come
+// from elsewhere (an entity or attribute name) are put into SQL only through quoteIdentifier().
+class VLSqliteDatabase
+{
+public:
+    enum class OpenMode { ReadWriteCreate, ReadWrite, ReadOnly };
+
+    VLSqliteDatabase() = default;
+    ~VLSqliteDatabase();
+    VLSqliteDatabase(const VLSqliteDatabase &) = delete;
+    VLSqliteDatabase &operator=(const VLSqliteDatabase &) = delete;
+
+    // Opens the file; the reason of a failure is lastError(). A connection waits a while for
+    // another connection's write to end before it reports the file as busy.
+    bool open(const QString &path, OpenMode mode = OpenMode::ReadWriteCreate);
+    bool isOpen() const;
+    void close();
+
+    // Runs statements that bind nothing (schema, transactions).
+    bool execute(const QString &sql);
+    VLSqliteStatement prepare(const QString &sql);
+
+    bool begin();
+    bool commit();
+    void rollback();
+
+    qint64 lastInsertRowId() const;
+    QString lastError() const;
+
+    // An identifier in double quotes, inner quotes doubled, so that any name stays one name.
+    static QString quoteIdentifier(const QString &name);
+
+private:
+    sqlite3 *m_database = nullptr;
+    QString m_openError;
+};

@@ -1,0 +1,159 @@
+#include "VLSqliteStatement.h"
+
+#include <limits>
+#include <sqlite3.h>
+#include <utility>
+
+VLSqliteStatement::VLSqliteStatement(sqlite3 *database, const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(database, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+}
+
+VLSqliteStatement::~VLSqliteStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+VLSqliteStatement::VLSqliteStatement(VLSqliteStatement &&other) noexcept
+    : m_statement(std::exchange(other.m_statement, nullptr))
+{
+}
+
+VLSqliteStatement &VLSqliteStatement::operator=(VLSqliteStatement &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_statement);
+        m_statement = std::exchange(other.m_statement, nullptr);
+    }
+    return *this;
+}
+
+bool VLSqliteStatement::isValid() const
+{
+    return m_statement != nullptr;
+}
+
+bool VLSqliteStatement::bind(int index, const QVariant &value)
+{
+    if (!m_statement)
+        return false;
+    int result = SQLITE_MISUSE;
+    if (!value.isValid() || value.isNull()) {
+        result = sqlite3_bind_null(m_statement, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QByteArray text = value.toString().toUtf8();
+            // An empty text is bound as an empty TEXT value, never as NULL.
+            result = sqlite3_bind_text64(m_statement, index, text.isEmpty() ? "" : text.constData(),
+                sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            result = bytes.isEmpty() ? sqlite3_bind_zeroblob(m_statement, index, 0)
+                                     : sqlite3_bind_blob64(m_statement, index, bytes.constData(),
+                                         sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Bool:
+            result = sqlite3_bind_int64(m_statement, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
+                result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            result = sqlite3_bind_double(m_statement, index, value.toDouble());
+            break;
+        default:
+            break;
+        }
+    }
+    return result == SQLITE_OK;
+}
+
+bool VLSqliteStatement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (!bind(i + 1, values.at(i)))
+            return false;
+    }
+    return true;
+}
+
+VLSqliteStatement::Step VLSqliteStatement::step()
+{
+    if (!m_statement)
+        return Step::Error;
+    switch (sqlite3_step(m_statement)) {
+    case SQLITE_ROW:
+        return Step::Row;
+    case SQLITE_DONE:
+        return Step::Done;
+    default:
+        return Step::Error;
+    }
+}
+
+bool VLSqliteStatement::run()
+{
+    Step result = step();
+    while (result == Step::Row)
+        result = step();
+    return result == Step::Done;
+}
+
+void VLSqliteStatement::reset()
+{
+    if (m_statement) {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+}
+
+int VLSqliteStatement::columnCount() const
+{
+    return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+QVariant VLSqliteStatement::column(int index) const
+{
+    if (!m_statement)
+        return {};
+    switch (sqlite3_column_type(m_statement, index)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(m_statement, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, index);
+    case SQLITE_TEXT: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+        const int length = sqlite3_column_bytes(m_statement, index);
+        if (length == 0)
+            return QString(QLatin1String(""));
+        return QString::fromUtf8(text, length);
+    }
+    case SQLITE_BLOB: {
+        const int length = sqlite3_column_bytes(m_statement, index);
+        if (length == 0)
+            return QByteArray("");
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, index)), length);
+    }
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared SQLite statement, finalised when it goes out of scope. Values only ever reach SQL
+// through bind(), never through the statement's text.
+class VLSqliteStatement
+{
+public:
+    enum class Step { Row, Done, Error };
+
+    VLSqliteStatement() = default;
+    VLSqliteStatement(sqlite3 *database, const QString &sql);
+    ~VLSqliteStatement();
+    VLSqliteStatement(VLSqliteStatement &&other) noexcept;
+    VLSqliteStatement &operator=(VLSqliteStatement &&other) noexcept;
+    VLSqliteStatement(const VLSqliteStatement &) = delete;
+    VLSqliteStatement &operator=(const VLSqliteStatement &) = delete;
+
+    // Whether the text compiled; the reason is the database's last error otherwise.
+    bool isValid() const;
+
+    // Binds a value to a parameter (the first is 1): nothing as NULL, texts as TEXT, byte arrays
+    // as BLOB, booleans and whole numbers as INTEGER, other numbers as REAL. Other types are
+    // refused.
+    bool bind(int index, const QVariant &value);
+    // Binds the values to the parameters 1, 2, ... in order.
+    bool bindAll(const QVariantList &values);
+
+    Step step();
+    // Steps until the statement is done; false when a step fails.
+    bool run();
+    void reset();
+
+    int columnCount() const;
+    // The current row's value of a column (the first is 0): qlonglong, double, QString (an empty
+    // text stays an empty, non-null text), QByteArray or nothing for NULL.
+    QVariant column(int index) const;
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "VLEntityDescription.h"
+#include "VLKeyTable.h"
+#include "VLObjectId.h"
+
+class VLObjectContext;
+
+// An object of an entity of the store, owned by the context it was inserted into or fetched by;
+// pointers to it stay valid for the life of that context, even after it is deleted.
+//
+// Values are reached by name. value() and setValue() first ask the class's key table
+// (keyTable(), for derived keys and for stored keys with their own accessors), then the entity:
+// an attribute answers its value (see VLAttributeType), a to-one relationship the object it
+// points to (a VLStoredObject * in the QVariant), a to-many inverse the list of objects that point
+// here (a QList<VLStoredObject *>). A key the object does not know reads as nothing and writes
+// nothing. storedValue() and setStoredValue() reach the entity's keys without the table.
+//
+// A subclass stands for an entity when the model names it (VLObjectModel); it must have a public
+// default constructor and may not reach its context or entity before awakeFromInsert() or
+// awakeFromFetch().
+class VLStoredObject
+{
+public:
+    VLStoredObject();
+    virtual ~VLStoredObject();
+    VLStoredObject(const VLStoredObject &) = delete;
+    VLStoredObject &operator=(const VLStoredObject &) = delete;
+
+    template <class Class> static std::unique_ptr<VLStoredObject> make() { return std::make_unique<Class>(); }
+
+    VLObjectContext *context() const { return m_context; }
+    const VLEntityDescription *entity() const { return m_entity; }
+    QString entityName() const;
+    VLObjectId objectId() const;
+    // Whether the object has been saved: it has a row in the store and a permanent id.
+    bool hasPermanentId() const;
+
+    // Pending changes, as the next save will write them.
+    bool isInserted() const;
+    bool isUpdated() const;
+    // Pending deletion, or deleted by a save.
+    bool isDeleted() const;
+    bool hasChanges() const;
+    QStringList changedKeys() const;
+
+    QVariant value(const QString &key) const;
+    void setValue(const QString &key, const QVariant &value);
+    // Follows a path of keys separated by points ("toAuthor.name"); "@count" gives the number of
+    // elements of a list ("tracks.@count"); a key after a list of objects gives the list of their
+    // values.
+    QVariant valueForKeyPath(const QString &keyPath) const;
+
+    QVariant storedValue(const QString &key) const;
+    // Sets an attribute (converted to its type) or a to-one relationship; false when the key is
+    // not one, the value has no form of the attribute's type, or the object cannot be linked.
+    // A relationship takes QVariant::fromValue<VLStoredObject *>(object): a QVariant made from a
+    // pointer to a subclass is another type and is refused (setObject() takes any subclass).
+    bool setStoredValue(const QString &key, const QVariant &value);
+
+    // The object a to-one relationship points to, or nothing.
+    VLStoredObject *object(const QString &relationship) const;
+    // Links a to-one relationship to an object of the destination entity in the same context, or
+    // unlinks it with nothing. The destination's inverse follows by itself.
+    bool setObject(const QString &relationship, VLStoredObject *object);
+    // The objects of a to-many inverse: every object, saved or not, whose to-one relationship
+    // points here, apart from those pending deletion.
+    QList<VLStoredObject *> objects(const QString &inverse) const;
+
+    // The class's derived keys; see VLKeyTable for how a subclass extends its base's table.
+    virtual const VLKeyTable &keyTable() const;
+
+    // Runs once when the object is inserted into a context; subclasses call the base first.
+    virtual void awakeFromInsert();
+    // Runs when a saved object is read from the store; subclasses call the base first.
+    virtual void awakeFromFetch();
+
+private:
+    friend class VLObjectContext;
+
+    enum class State { Detached, Inserted, Saved, Deleted, Gone };
+
+    // A to-one link: an object in memory, or the row of one not read yet.
+    struct Reference
+    {
+        VLStoredObject *object = nullptr;
+        qint64 row = 0;
+    };
+
+    void markChanged(const QString &key);
+
+    VLObjectContext *m_context = nullptr;
+    const VLEntityDescription *m_entity = nullptr;
+    State m_state = State::Detached;
+    qint64 m_row = 0;
+    QHash<QString, QVariant> m_values;
+    mutable QHash<QString, Reference> m_references;
+    QSet<QString> m_changedKeys;
+};
+
+Q_DECLARE_METATYPE(VLStoredObject *)
+Q_DECLARE_METATYPE(QList<VLStoredObject *>)

@@ -1,0 +1,423 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "model/VLManagedObject.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLOid.h"
+#include "platform/VLTemporaryFolder.h"
+
+namespace {
+
+const QRegularExpression uuidForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QStringList filesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
+}
+
+// A library package with its store, and a context over it.
+class Library
+{
+public:
+    explicit Library(const QString &parent = {})
+        : m_folder(parent.isEmpty() ? QDir::tempPath() + QStringLiteral("/library-XXXXXX")
+                                    : parent + QStringLiteral("/library-XXXXXX"))
+    {
+        open(context);
+    }
+
+    void open(VLManagedObjectContext &into) const
+    {
+        into.setDocumentPath(path());
+        QString error;
+        EXPECT_TRUE(into.openStore(into.dataFilePath(), &error)) << error.toStdString();
+    }
+
+    QString path() const { return m_folder.path(); }
+    QString images() const { return context.imageFolderPath(); }
+    QString image(const QString &name) const { return images() + QLatin1Char('/') + name; }
+    QString staged(const QString &name) const { return context.stagingFolderPath() + QLatin1Char('/') + name; }
+
+    // What another opening of the library finds in the store.
+    int storedCount(const QString &entity) const
+    {
+        VLManagedObjectContext reader;
+        open(reader);
+        return int(reader.fetch({entity}).size());
+    }
+
+    VLStoredObject *addImage(const QString &filename)
+    {
+        VLStoredObject *image = context.insertNewObject(QStringLiteral("VLImage"));
+        image->setValue(QStringLiteral("filename"), filename);
+        return image;
+    }
+
+    VLManagedObjectContext context;
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST(ManagedObject, OidIsALowerCaseUuidGivenOnInsert)
+{
+    const QString oid = VLOid::uuid();
+    EXPECT_EQ(oid.size(), 36);
+    EXPECT_TRUE(uuidForm.match(oid).hasMatch()) << oid.toStdString();
+    EXPECT_NE(VLOid::uuid(), oid);
+
+    Library library;
+    auto *keyword = library.context.insertNewObject<VLManagedObject>(QStringLiteral("VLKeyword"));
+    ASSERT_NE(keyword, nullptr);
+    EXPECT_TRUE(uuidForm.match(keyword->oid()).hasMatch());
+    EXPECT_EQ(keyword->value(QStringLiteral("oid")), keyword->oid());
+    EXPECT_EQ(keyword->managedObjectContext(), &library.context);
+    EXPECT_FALSE(library.context.insertNewObject(QStringLiteral("VLList"))->value(QStringLiteral("oid")).isValid());
+
+    const QString given = keyword->oid();
+    ASSERT_TRUE(library.context.save());
+    VLManagedObjectContext reader;
+    library.open(reader);
+    const QList<VLStoredObject *> keywords = reader.fetch({QStringLiteral("VLKeyword")});
+    ASSERT_EQ(keywords.size(), 1);
+    EXPECT_EQ(dynamic_cast<VLManagedObject *>(keywords.first())->oid(), given);
+}
+
+TEST(ManagedObjectContext, UniqueIdNamesAPrivateStagingFolder)
+{
+    VLManagedObjectContext first;
+    VLManagedObjectContext second;
+    EXPECT_TRUE(uuidForm.match(first.uniqueId()).hasMatch());
+    EXPECT_NE(first.uniqueId(), second.uniqueId());
+    EXPECT_EQ(first.stagingFolderPath(),
+        qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Vellumo/VellumoImages/") + first.uniqueId());
+
+    EXPECT_TRUE(first.dataFilePath().isEmpty());
+    EXPECT_TRUE(first.imageFolderPath().isEmpty());
+    first.setDocumentPath(QStringLiteral("/home/ann/Books.vlbooklib"));
+    EXPECT_EQ(first.dataFilePath(), QStringLiteral("/home/ann/Books.vlbooklib/data.sql"));
+    EXPECT_EQ(first.imageFolderPath(), QStringLiteral("/home/ann/Books.vlbooklib/images"));
+
+    ASSERT_TRUE(first.insertImageWithFilename(QStringLiteral("a.jpg"), "x"));
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(VLTemporaryFolder::shared().path()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, mode_t(0700));
+}
+
+TEST(ManagedObjectContext, LookupsGiveNothingForWhatIsNotThere)
+{
+    Library library;
+    VLManagedObjectContext &context = library.context;
+    auto *keyword = context.insertNewObject<VLManagedObject>(QStringLiteral("VLKeyword"));
+    context.updateOidObjectDictionaryWithObjects({keyword}, QStringLiteral("VLKeyword"));
+
+    struct Case
+    {
+        QString entity;
+        QString oid;
+        VLManagedObject *expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("VLKeyword"), keyword->oid(), keyword},
+        {QString(), keyword->oid(), nullptr},
+        {QStringLiteral("VLKeyword"), QString(), nullptr},
+        {QStringLiteral("VLAuthor"), keyword->oid(), nullptr},
+        {QStringLiteral("VLKeyword"), VLOid::uuid(), nullptr},
+    };
+    for (const Case &example : cases)
+        EXPECT_EQ(context.objectForEntity(example.entity, example.oid), example.expected)
+            << example.entity.toStdString() << " " << example.oid.toStdString();
+}
+
+TEST(ManagedObjectContext, ObjectsForOidsKeepTheirOrderAndSkipWhatIsGone)
+{
+    Library library;
+    VLManagedObjectContext &context = library.context;
+    QList<VLStoredObject *> authors;
+    QStringList oids;
+    for (int i = 0; i < 3; ++i) {
+        authors << context.insertNewObject(QStringLiteral("VLAuthor"));
+        oids << dynamic_cast<VLManagedObject *>(authors.last())->oid();
+    }
+    context.updateOidObjectDictionaryWithObjects(authors, QStringLiteral("VLAuthor"));
+
+    context.deleteObject(authors.at(1));
+    context.oidObjectDictionary()[QStringLiteral("VLAuthor")].remove(oids.at(1));
+    const QStringList asked {oids.at(2), oids.at(1), oids.at(0), oids.at(2)};
+    const QList<VLManagedObject *> found = context.objectsForEntity(QStringLiteral("VLAuthor"), asked);
+    EXPECT_EQ(found,
+        (QList<VLManagedObject *> {dynamic_cast<VLManagedObject *>(authors.at(2)),
+            dynamic_cast<VLManagedObject *>(authors.at(0)), dynamic_cast<VLManagedObject *>(authors.at(2))}));
+    EXPECT_TRUE(context.objectsForEntity(QStringLiteral("VLAuthor"), {}).isEmpty());
+}
+
+TEST(ManagedObjectContext, UpdatingAnEntryReplacesIt)
+{
+    Library library;
+    VLManagedObjectContext &context = library.context;
+    VLStoredObject *first = context.insertNewObject(QStringLiteral("VLTrack"));
+    VLStoredObject *twin = context.insertNewObject(QStringLiteral("VLTrack"));
+    twin->setValue(QStringLiteral("oid"), first->value(QStringLiteral("oid")));
+    VLStoredObject *withoutOid = context.insertNewObject(QStringLiteral("VLList"));
+    VLStoredObject *other = context.insertNewObject(QStringLiteral("VLTrack"));
+
+    context.updateOidObjectDictionaryWithObjects({other}, QStringLiteral("VLTrack"));
+    context.updateOidObjectDictionaryWithObjects({first, twin, withoutOid}, QStringLiteral("VLTrack"));
+    const auto entry = context.oidObjectDictionary().value(QStringLiteral("VLTrack"));
+    EXPECT_EQ(entry.size(), 1);
+    EXPECT_EQ(entry.value(first->value(QStringLiteral("oid")).toString()), twin);
+
+    context.updateOidObjectDictionaryWithObjects({}, QStringLiteral("VLStory"));
+    EXPECT_TRUE(context.oidObjectDictionary().contains(QStringLiteral("VLStory")));
+}
+
+TEST(ImageStaging, SaveFilesStagedImagesIntoThePackage)
+{
+    Library library;
+    library.addImage(QStringLiteral("cover.jpg"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("cover.jpg"), "jpeg bytes"));
+    EXPECT_EQ(contentsOf(library.staged(QStringLiteral("cover.jpg"))), QByteArray("jpeg bytes"));
+    EXPECT_FALSE(QFile::exists(library.image(QStringLiteral("cover.jpg"))));
+
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral(".hidden.png"), "png bytes"));
+
+    QString error;
+    ASSERT_TRUE(library.context.save(&error)) << error.toStdString();
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("cover.jpg"))), QByteArray("jpeg bytes"));
+    EXPECT_TRUE(filesIn(library.context.stagingFolderPath()).isEmpty());
+    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral(".hidden.png"), QStringLiteral("cover.jpg")}));
+}
+
+TEST(ImageStaging, UnsafeNamesAreNeverUsed)
+{
+    QTemporaryDir outside;
+    Library library(outside.path());
+    const QString escapee = outside.filePath(QStringLiteral("escape.jpg"));
+    const QString names[] = {
+        QString(),
+        QStringLiteral("   "),
+        QStringLiteral("."),
+        QStringLiteral(".."),
+        QStringLiteral("../../escape.jpg"),
+        QStringLiteral("sub/cover.jpg"),
+        escapee,
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_FALSE(VLManagedObjectContext::isImageFileName(name));
+        EXPECT_FALSE(library.context.insertImageWithFilename(name, "bytes"));
+        library.context.deleteImageWithFilename(name);
+    }
+    EXPECT_TRUE(library.context.imagesDeleted().isEmpty());
+    EXPECT_FALSE(QFile::exists(escapee));
+    EXPECT_FALSE(library.context.insertImageWithFilename(QStringLiteral("cover.jpg"), QByteArray()));
+    EXPECT_TRUE(VLManagedObjectContext::isImageFileName(QStringLiteral("0c6e0a3e-76b1-4b5e-9d1e-56f0f5b2c7a1.jpg")));
+}
+
+TEST(ImageStaging, StoredNamesThatLeaveThePackageRemoveNothing)
+{
+    QTemporaryDir outside;
+    Library library(outside.path());
+    const QString victim = outside.filePath(QStringLiteral("victim.jpg"));
+    writeFile(victim, "not the library's");
+    // A store written by someone else may name any path.
+    const QString stored[] = {QStringLiteral("../victim.jpg"), victim, QStringLiteral("..")};
+    for (const QString &name : stored)
+        library.addImage(name);
+    ASSERT_TRUE(library.context.save());
+    for (VLStoredObject *image : library.context.fetch({QStringLiteral("VLImage")}))
+        library.context.deleteObject(image);
+    ASSERT_TRUE(library.context.save());
+    EXPECT_EQ(contentsOf(victim), QByteArray("not the library's"));
+}
+
+TEST(ImageStaging, FailedSaveTouchesNoFile)
+{
+    Library library;
+    writeFile(library.image(QStringLiteral("replaced.jpg")), "old cover");
+    writeFile(library.image(QStringLiteral("dropped.jpg")), "dropped cover");
+    library.addImage(QStringLiteral("new.jpg"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("new.jpg"), "new cover"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("replaced.jpg"), "newer cover"));
+    library.context.deleteImageWithFilename(QStringLiteral("dropped.jpg"));
+    library.context.store()->setCommitGate([] { return false; });
+
+    EXPECT_FALSE(library.context.save());
+    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("dropped.jpg"), QStringLiteral("replaced.jpg")}));
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("replaced.jpg"))), QByteArray("old cover"));
+    EXPECT_EQ(filesIn(library.context.stagingFolderPath()),
+        (QStringList {QStringLiteral("new.jpg"), QStringLiteral("replaced.jpg")}));
+    EXPECT_EQ(library.context.imagesDeleted(), QSet<QString> {QStringLiteral("dropped.jpg")});
+    EXPECT_EQ(library.storedCount(QStringLiteral("VLImage")), 0);
+
+    library.context.store()->setCommitGate({});
+    ASSERT_TRUE(library.context.save());
+    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("new.jpg"), QStringLiteral("replaced.jpg")}));
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("replaced.jpg"))), QByteArray("newer cover"));
+    EXPECT_TRUE(library.context.imagesDeleted().isEmpty());
+}
+
+TEST(ImageStaging, AFileThatCannotBeFiledFailsTheSave)
+{
+    Library library;
+    library.addImage(QStringLiteral("a.jpg"));
+    library.addImage(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("a.jpg"), "a"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("b.jpg"), "b"));
+    // The disk fills up on whichever file comes second.
+    int copies = 0;
+    library.context.setFileCopier([&copies](const QString &source, const QString &target) {
+        return ++copies < 2 && VLManagedObjectContext::copyFile(source, target);
+    });
+
+    QString error;
+    EXPECT_FALSE(library.context.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(library.storedCount(QStringLiteral("VLImage")), 0) << "the store was not committed";
+    EXPECT_TRUE(filesIn(library.images()).isEmpty());
+    EXPECT_EQ(
+        filesIn(library.context.stagingFolderPath()), (QStringList {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_EQ(library.context.insertedObjects().size(), 2);
+
+    library.context.setFileCopier({});
+    ASSERT_TRUE(library.context.save(&error)) << error.toStdString();
+    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+    EXPECT_EQ(library.storedCount(QStringLiteral("VLImage")), 2);
+}
+
+TEST(ImageStaging, FilesWaitingWithoutAPackageFailTheSave)
+{
+    VLManagedObjectContext context;
+    QTemporaryDir folder;
+    ASSERT_TRUE(context.openStore(folder.filePath(QStringLiteral("data.sql"))));
+    ASSERT_TRUE(context.insertImageWithFilename(QStringLiteral("cover.jpg"), "bytes"));
+    EXPECT_FALSE(context.save());
+    EXPECT_EQ(filesIn(context.stagingFolderPath()), QStringList {QStringLiteral("cover.jpg")});
+}
+
+TEST(ImageStaging, DeletingAnImageRemovesItsFiles)
+{
+    Library library;
+    VLStoredObject *image = library.addImage(QStringLiteral("gone.jpg"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("gone.jpg"), "cover"));
+    ASSERT_TRUE(library.context.save());
+    ASSERT_TRUE(QFile::exists(library.image(QStringLiteral("gone.jpg"))));
+    // A copy of the same name waiting in the staging folder goes as well.
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("gone.jpg"), "again"));
+
+    library.context.deleteObject(image);
+    ASSERT_TRUE(library.context.save());
+    EXPECT_TRUE(filesIn(library.images()).isEmpty());
+    EXPECT_TRUE(filesIn(library.context.stagingFolderPath()).isEmpty());
+}
+
+TEST(ImageStaging, ANameMarkedForDeletionThatIsNowhereIsDropped)
+{
+    Library library;
+    library.context.deleteImageWithFilename(QStringLiteral("ghost.jpg"));
+    EXPECT_TRUE(library.context.save());
+    EXPECT_TRUE(library.context.imagesDeleted().isEmpty());
+}
+
+TEST(ImageStaging, ACoverStagedAndDeletedNeverReachesThePackage)
+{
+    Library library;
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("first.jpg"), "first"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("second.jpg"), "second"));
+    library.context.deleteImageWithFilename(QStringLiteral("first.jpg"));
+    ASSERT_TRUE(library.context.save());
+    EXPECT_EQ(filesIn(library.images()), QStringList {QStringLiteral("second.jpg")});
+    EXPECT_TRUE(filesIn(library.context.stagingFolderPath()).isEmpty());
+}
+
+TEST(ImageStaging, TwoLibrariesStageApart)
+{
+    Library books;
+    Library movies;
+    ASSERT_TRUE(books.context.insertImageWithFilename(QStringLiteral("cover.jpg"), "book"));
+    ASSERT_TRUE(movies.context.insertImageWithFilename(QStringLiteral("cover.jpg"), "movie"));
+    EXPECT_NE(books.context.stagingFolderPath(), movies.context.stagingFolderPath());
+    EXPECT_EQ(
+        QFileInfo(books.context.stagingFolderPath()).path(), QFileInfo(movies.context.stagingFolderPath()).path());
+
+    ASSERT_TRUE(books.context.save());
+    EXPECT_EQ(contentsOf(books.image(QStringLiteral("cover.jpg"))), QByteArray("book"));
+    EXPECT_EQ(contentsOf(movies.staged(QStringLiteral("cover.jpg"))), QByteArray("movie"));
+    ASSERT_TRUE(movies.context.save());
+    EXPECT_EQ(contentsOf(movies.image(QStringLiteral("cover.jpg"))), QByteArray("movie"));
+}
+
+TEST(ImageStaging, CloneCopiesFromStagingOrPackage)
+{
+    Library source;
+    ASSERT_TRUE(source.context.insertImageWithFilename(QStringLiteral("saved.jpg"), "saved cover"));
+    ASSERT_TRUE(source.context.save());
+    ASSERT_TRUE(source.context.insertImageWithFilename(QStringLiteral("unsaved.jpg"), "unsaved cover"));
+
+    struct Case
+    {
+        const char *original;
+        bool isNew;
+        bool copied;
+        QByteArray contents;
+    };
+    const Case cases[] = {
+        {"unsaved.jpg", true, true, "unsaved cover"},
+        {"saved.jpg", false, true, "saved cover"},
+        {"saved.jpg", true, false, {}},
+        {"unsaved.jpg", false, false, {}},
+    };
+    // Into another library and into its own.
+    Library other;
+    for (Library *target : {&other, &source}) {
+        for (const Case &example : cases) {
+            SCOPED_TRACE(std::string(example.original) + (example.isNew ? " new" : " saved"));
+            const QString copy = VLOid::uuid() + QStringLiteral(".jpg");
+            EXPECT_EQ(target->context.insertImageWithFilenameAndOriginalFilename(
+                          copy, QString::fromLatin1(example.original), &source.context, example.isNew),
+                example.copied);
+            EXPECT_EQ(contentsOf(target->staged(copy)), example.contents);
+        }
+    }
+    EXPECT_FALSE(source.context.insertImageWithFilenameAndOriginalFilename(
+        QStringLiteral("x.jpg"), QStringLiteral("saved.jpg"), nullptr, false));
+}
+
+TEST(ImageStaging, FilingWorksAcrossFileSystems)
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    if (!QFileInfo(memory).isDir() || !QFileInfo(memory).isWritable()
+        || QStorageInfo(memory).device() == QStorageInfo(VLTemporaryFolder::shared().path()).device())
+        GTEST_SKIP() << "no writable file system apart from the temporary folder's at " << memory.toStdString();
+    Library library(memory);
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("cover.jpg"), "cover"));
+    ASSERT_TRUE(library.context.save());
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("cover.jpg"))), QByteArray("cover"));
+    EXPECT_TRUE(filesIn(library.context.stagingFolderPath()).isEmpty());
+}
+
+} // namespace

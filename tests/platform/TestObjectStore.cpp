@@ -1,0 +1,620 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "platform/store/VLObjectContext.h"
+#include "platform/store/VLObjectModel.h"
+#include "platform/store/VLSqliteDatabase.h"
+
+namespace {
+
+using Type = VLAttributeType;
+
+// A person that counts its wake-ups and answers two derived keys.
+class Person : public VLStoredObject
+{
+public:
+    int insertCount = 0;
+    int fetchCount = 0;
+
+    void awakeFromInsert() override
+    {
+        VLStoredObject::awakeFromInsert();
+        ++insertCount;
+    }
+    void awakeFromFetch() override
+    {
+        VLStoredObject::awakeFromFetch();
+        ++fetchCount;
+    }
+
+    QString shout() const { return storedValue(QStringLiteral("name")).toString().toUpper(); }
+    void setShout(const QString &text) { setStoredValue(QStringLiteral("name"), text.toLower()); }
+    qlonglong roleCount() const { return objects(QStringLiteral("toRoles")).size(); }
+
+    const VLKeyTable &keyTable() const override
+    {
+        static const VLKeyTable table(VLStoredObject::keyTable(),
+            {
+                VLKeyTable::readWrite(QStringLiteral("shout"), &Person::shout, &Person::setShout),
+                VLKeyTable::readOnly(QStringLiteral("roleCount"), &Person::roleCount),
+            });
+        return table;
+    }
+};
+
+QList<VLEntityDefinition> testEntities()
+{
+    return {
+        {.name = "Record",
+            .attributes = {{"text", Type::Text}, {"count", Type::Integer}, {"amount", Type::Decimal},
+                {"flag", Type::Boolean}, {"when", Type::Date}, {"bytes", Type::Data}}},
+        {.name = "Person", .attributes = {{"name", Type::Text}}, .factory = &VLStoredObject::make<Person>},
+        {.name = "Role", .attributes = {{"role", Type::Text}}, .relationships = {{"toPerson", "Person", "toRoles"}}},
+        {.name = "Shelf", .attributes = {{"name", Type::Text}, {"order", Type::Integer}, {"mainFlag", Type::Boolean}}},
+        {.name = "SmartShelf", .parent = "Shelf", .attributes = {{"rule", Type::Text}}},
+    };
+}
+
+const VLObjectModel &testModel()
+{
+    static const VLObjectModel model(1, testEntities());
+    return model;
+}
+
+class ObjectStore : public ::testing::Test
+{
+protected:
+    QString storePath() const { return m_folder.filePath(QStringLiteral("data.sql")); }
+
+    std::unique_ptr<VLObjectContext> openContext(const VLObjectModel &model = testModel()) const
+    {
+        auto context = std::make_unique<VLObjectContext>(model);
+        QString error;
+        EXPECT_TRUE(context->openStore(storePath(), &error)) << error.toStdString();
+        return context;
+    }
+
+    static QList<VLStoredObject *> all(VLObjectContext &context, const QString &entity)
+    {
+        return context.fetch({entity});
+    }
+
+    QTemporaryDir m_folder;
+};
+
+struct RoundTripCase
+{
+    const char *key;
+    QVariant value;
+};
+
+TEST_F(ObjectStore, EveryAttributeTypeSurvivesASave)
+{
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1700000000123LL, Qt::UTC).toLocalTime();
+    const RoundTripCase cases[] = {
+        {"text", QStringLiteral("The Hobbit")},
+        {"text", QString(QLatin1String(""))},
+        {"text", QStringLiteral("'); DROP TABLE \"Record\"; --")},
+        {"text", QStringLiteral("Émile 漢字 😀")},
+        {"count", 0LL},
+        {"count", -42LL},
+        {"count", std::numeric_limits<qlonglong>::max()},
+        {"amount", 19.99},
+        {"amount", -0.5},
+        {"flag", true},
+        {"flag", false},
+        {"when", moment},
+        {"when", QDateTime::fromMSecsSinceEpoch(-86400000LL * 365 * 30, Qt::UTC).toLocalTime()},
+        {"bytes", QByteArray("\x00\x01\xff plist", 10)},
+        {"bytes", QByteArray("")},
+        {"text", QVariant()},
+    };
+    for (const RoundTripCase &example : cases) {
+        SCOPED_TRACE(std::string(example.key) + " = " + example.value.toString().toStdString());
+        QFile::remove(storePath());
+        {
+            auto writer = openContext();
+            VLStoredObject *record = writer->insertNewObject(QStringLiteral("Record"));
+            ASSERT_TRUE(record->setStoredValue(QString::fromLatin1(example.key), example.value));
+            ASSERT_TRUE(writer->save());
+        }
+        auto reader = openContext();
+        const QList<VLStoredObject *> records = all(*reader, QStringLiteral("Record"));
+        ASSERT_EQ(records.size(), 1);
+        const QVariant read = records.first()->value(QString::fromLatin1(example.key));
+        EXPECT_EQ(read.isValid(), example.value.isValid());
+        EXPECT_EQ(read, example.value);
+        if (example.value.isValid()) {
+            EXPECT_EQ(read.metaType(), example.value.metaType());
+        }
+    }
+}
+
+TEST_F(ObjectStore, ValuesTakeTheTypeOfTheirAttribute)
+{
+    struct Case
+    {
+        const char *key;
+        QVariant given;
+        bool accepted;
+        QVariant read;
+    };
+    const Case cases[] = {
+        {"count", QStringLiteral(" 12 "), true, 12LL},
+        {"count", 2.9, true, 2LL},
+        {"count", true, true, 1LL},
+        {"count", QStringLiteral("twelve"), false, 7LL},
+        {"amount", QStringLiteral("1.5"), true, 1.5},
+        {"amount", 3, true, 3.0},
+        {"flag", 1, true, true},
+        {"flag", QStringLiteral("no"), true, false},
+        {"flag", QStringLiteral("maybe"), false, true},
+        {"text", 42, true, QStringLiteral("42")},
+        {"text", QByteArray("raw"), false, QStringLiteral("seven")},
+        {"text", QString(), true, QVariant()},
+        {"when", QDate(2020, 1, 2), true, QDate(2020, 1, 2).startOfDay()},
+        {"when", QStringLiteral("2020-01-02"), false, QDate(2001, 1, 1).startOfDay()},
+        {"bytes", QStringLiteral("text"), false, QByteArray("seven")},
+        {"bytes", QByteArray(), true, QVariant()},
+    };
+    auto context = openContext();
+    for (const Case &example : cases) {
+        SCOPED_TRACE(std::string(example.key) + " <- " + example.given.toString().toStdString());
+        VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+        record->setValue(QStringLiteral("count"), 7);
+        record->setValue(QStringLiteral("flag"), true);
+        record->setValue(QStringLiteral("text"), QStringLiteral("seven"));
+        record->setValue(QStringLiteral("when"), QDate(2001, 1, 1));
+        record->setValue(QStringLiteral("bytes"), QByteArray("seven"));
+        EXPECT_EQ(record->setStoredValue(QString::fromLatin1(example.key), example.given), example.accepted);
+        EXPECT_EQ(record->value(QString::fromLatin1(example.key)), example.read);
+    }
+}
+
+TEST_F(ObjectStore, UnknownKeysReadNothingAndWriteNothing)
+{
+    auto context = openContext();
+    VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+
+    record->setValue(QStringLiteral("noSuchKey"), 5);
+    EXPECT_FALSE(record->value(QStringLiteral("noSuchKey")).isValid());
+    EXPECT_FALSE(record->setStoredValue(QStringLiteral("noSuchKey"), 5));
+    EXPECT_FALSE(record->hasChanges());
+    EXPECT_FALSE(context->hasChanges());
+}
+
+TEST_F(ObjectStore, DerivedKeysGoThroughTheClassTable)
+{
+    auto context = openContext();
+    auto *person = context->insertNewObject<Person>(QStringLiteral("Person"));
+    ASSERT_NE(person, nullptr);
+    person->setValue(QStringLiteral("shout"), QStringLiteral("Ann Smith"));
+    EXPECT_EQ(person->value(QStringLiteral("name")), QStringLiteral("ann smith"));
+    EXPECT_EQ(person->value(QStringLiteral("shout")), QStringLiteral("ANN SMITH"));
+
+    VLStoredObject *role = context->insertNewObject(QStringLiteral("Role"));
+    role->setValue(QStringLiteral("toPerson"), QVariant::fromValue<VLStoredObject *>(person));
+    EXPECT_EQ(role->valueForKeyPath(QStringLiteral("toPerson.shout")), QStringLiteral("ANN SMITH"));
+    EXPECT_EQ(person->valueForKeyPath(QStringLiteral("toRoles.@count")), 1LL);
+    EXPECT_EQ(person->value(QStringLiteral("roleCount")), 1LL);
+    EXPECT_EQ(person->valueForKeyPath(QStringLiteral("toRoles.role")), QVariantList {QVariant()});
+    EXPECT_FALSE(role->valueForKeyPath(QStringLiteral("toPerson.noSuchKey.name")).isValid());
+}
+
+TEST_F(ObjectStore, PendingChangesAreAnswered)
+{
+    auto context = openContext();
+    auto *person = context->insertNewObject<Person>(QStringLiteral("Person"));
+    EXPECT_EQ(person->insertCount, 1);
+    EXPECT_TRUE(person->isInserted());
+    EXPECT_FALSE(person->hasPermanentId());
+    EXPECT_EQ(context->insertedObjects(), QList<VLStoredObject *> {person});
+
+    ASSERT_TRUE(context->save());
+    EXPECT_TRUE(person->hasPermanentId());
+    EXPECT_FALSE(context->hasChanges());
+
+    person->setValue(QStringLiteral("name"), QStringLiteral("Ann"));
+    EXPECT_TRUE(person->isUpdated());
+    EXPECT_EQ(context->updatedObjects(), QList<VLStoredObject *> {person});
+    EXPECT_EQ(person->changedKeys(), QStringList {QStringLiteral("name")});
+    ASSERT_TRUE(context->save());
+
+    person->setValue(QStringLiteral("name"), QStringLiteral("Ann"));
+    EXPECT_FALSE(person->isUpdated()) << "the same value again is no change";
+
+    person->setValue(QStringLiteral("name"), QStringLiteral("Bea"));
+    context->deleteObject(person);
+    EXPECT_TRUE(context->updatedObjects().isEmpty());
+    EXPECT_EQ(context->deletedObjects(), QList<VLStoredObject *> {person});
+
+    VLStoredObject *passing = context->insertNewObject(QStringLiteral("Record"));
+    context->deleteObject(passing);
+    EXPECT_FALSE(context->insertedObjects().contains(passing));
+    EXPECT_FALSE(context->deletedObjects().contains(passing));
+
+    ASSERT_TRUE(context->save());
+    EXPECT_TRUE(person->isDeleted());
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_TRUE(all(*openContext(), QStringLiteral("Person")).isEmpty());
+    EXPECT_TRUE(all(*openContext(), QStringLiteral("Record")).isEmpty());
+}
+
+TEST_F(ObjectStore, EachSavedObjectExistsOnceInAContext)
+{
+    VLObjectId id;
+    {
+        auto writer = openContext();
+        VLStoredObject *person = writer->insertNewObject(QStringLiteral("Person"));
+        ASSERT_TRUE(writer->save());
+        id = person->objectId();
+    }
+    auto reader = openContext();
+    const QList<VLStoredObject *> first = all(*reader, QStringLiteral("Person"));
+    const QList<VLStoredObject *> second = all(*reader, QStringLiteral("Person"));
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(static_cast<Person *>(first.first())->fetchCount, 1);
+    EXPECT_EQ(first.first()->objectId(), id);
+    EXPECT_EQ(reader->existingObject(id), first.first());
+    EXPECT_EQ(reader->existingObject(VLObjectId::fromUriRepresentation(id.uriRepresentation())), first.first());
+    EXPECT_EQ(reader->existingObject({QStringLiteral("Person"), id.row + 1}), nullptr);
+}
+
+TEST_F(ObjectStore, PermanentIdsAreNeverReused)
+{
+    auto context = openContext();
+    VLStoredObject *first = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+    const qint64 firstRow = first->objectId().row;
+    context->deleteObject(first);
+    ASSERT_TRUE(context->save());
+
+    VLStoredObject *second = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+    EXPECT_GT(second->objectId().row, firstRow);
+    EXPECT_EQ(context->existingObject({QStringLiteral("Record"), firstRow}), nullptr);
+}
+
+TEST_F(ObjectStore, FetchSeesPendingChangesAndChildEntities)
+{
+    {
+        auto writer = openContext();
+        for (int order : {5, 2, 9}) {
+            VLStoredObject *shelf = writer->insertNewObject(QStringLiteral("Shelf"));
+            shelf->setValue(QStringLiteral("order"), order);
+        }
+        VLStoredObject *smart = writer->insertNewObject(QStringLiteral("SmartShelf"));
+        smart->setValue(QStringLiteral("order"), 7);
+        VLStoredObject *main = writer->insertNewObject(QStringLiteral("Shelf"));
+        main->setValue(QStringLiteral("mainFlag"), true);
+        main->setValue(QStringLiteral("order"), 0);
+        ASSERT_TRUE(writer->save());
+    }
+    auto context = openContext();
+    const QList<VLStoredObject *> mains
+        = context->fetch({QStringLiteral("Shelf"), VLFetchRequest::keyEquals(QStringLiteral("mainFlag"), 1)});
+    ASSERT_EQ(mains.size(), 1);
+    EXPECT_EQ(mains.first()->value(QStringLiteral("order")), 0LL);
+
+    VLStoredObject *pending = context->insertNewObject(QStringLiteral("SmartShelf"));
+    pending->setValue(QStringLiteral("order"), 3);
+    const QList<VLStoredObject *> saved = all(*context, QStringLiteral("Shelf"));
+    context->deleteObject(saved.first()); // order 5
+
+    const VLFetchRequest others {QStringLiteral("Shelf"),
+        [](const VLStoredObject &shelf) { return !shelf.value(QStringLiteral("mainFlag")).toBool(); },
+        {{QStringLiteral("order"), true}}};
+    QList<qlonglong> orders;
+    for (const VLStoredObject *shelf : context->fetch(others))
+        orders << shelf->value(QStringLiteral("order")).toLongLong();
+    EXPECT_EQ(orders, (QList<qlonglong> {2, 3, 7, 9}));
+    EXPECT_EQ(context->fetch({QStringLiteral("SmartShelf")}).size(), 2);
+    EXPECT_TRUE(context->fetch({QStringLiteral("NoSuchEntity")}).isEmpty());
+}
+
+TEST_F(ObjectStore, InverseIsAnsweredFromTheStoreAndFromMemory)
+{
+    {
+        auto writer = openContext();
+        VLStoredObject *ann = writer->insertNewObject(QStringLiteral("Person"));
+        ann->setValue(QStringLiteral("name"), QStringLiteral("Ann"));
+        for (const QString &part : {QStringLiteral("ed."), QStringLiteral("trans.")}) {
+            VLStoredObject *role = writer->insertNewObject(QStringLiteral("Role"));
+            role->setValue(QStringLiteral("role"), part);
+            ASSERT_TRUE(role->setObject(QStringLiteral("toPerson"), ann));
+        }
+        EXPECT_EQ(ann->objects(QStringLiteral("toRoles")).size(), 2) << "new objects link before any save";
+        ASSERT_TRUE(writer->save());
+    }
+
+    auto context = openContext();
+    const QList<VLStoredObject *> people = all(*context, QStringLiteral("Person"));
+    ASSERT_EQ(people.size(), 1);
+    VLStoredObject *ann = people.first();
+    QList<VLStoredObject *> roles = ann->objects(QStringLiteral("toRoles"));
+    ASSERT_EQ(roles.size(), 2);
+    EXPECT_EQ(roles.first()->object(QStringLiteral("toPerson")), ann);
+
+    VLStoredObject *bea = context->insertNewObject(QStringLiteral("Person"));
+    roles.first()->setObject(QStringLiteral("toPerson"), bea);
+    context->deleteObject(roles.last());
+    EXPECT_TRUE(ann->objects(QStringLiteral("toRoles")).isEmpty());
+    EXPECT_EQ(bea->objects(QStringLiteral("toRoles")), QList<VLStoredObject *> {roles.first()});
+    ASSERT_TRUE(context->save());
+
+    context->deleteObject(bea);
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(roles.first()->object(QStringLiteral("toPerson")), nullptr) << "a link to a deleted object is cleared";
+
+    auto reader = openContext();
+    const QList<VLStoredObject *> left = all(*reader, QStringLiteral("Role"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.first()->object(QStringLiteral("toPerson")), nullptr);
+    EXPECT_TRUE(all(*reader, QStringLiteral("Person")).first()->objects(QStringLiteral("toRoles")).isEmpty());
+}
+
+TEST_F(ObjectStore, LinksOnlyReachObjectsOfTheDestinationInTheSameContext)
+{
+    auto context = openContext();
+    auto other = openContext();
+    VLStoredObject *role = context->insertNewObject(QStringLiteral("Role"));
+    EXPECT_FALSE(role->setObject(QStringLiteral("toPerson"), context->insertNewObject(QStringLiteral("Record"))));
+    EXPECT_FALSE(role->setObject(QStringLiteral("toPerson"), other->insertNewObject(QStringLiteral("Person"))));
+    EXPECT_FALSE(role->setStoredValue(QStringLiteral("toPerson"), QStringLiteral("Ann")));
+    EXPECT_FALSE(role->setObject(QStringLiteral("role"), context->insertNewObject(QStringLiteral("Person"))));
+    EXPECT_EQ(role->object(QStringLiteral("toPerson")), nullptr);
+    EXPECT_EQ(context->insertNewObject(QStringLiteral("NoSuchEntity")), nullptr);
+}
+
+TEST_F(ObjectStore, FailedSaveRollsBackAndKeepsEveryChangePending)
+{
+    auto context = openContext();
+    VLStoredObject *kept = context->insertNewObject(QStringLiteral("Record"));
+    kept->setValue(QStringLiteral("text"), QStringLiteral("before"));
+    VLStoredObject *doomed = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+
+    kept->setValue(QStringLiteral("text"), QStringLiteral("after"));
+    context->deleteObject(doomed);
+    VLStoredObject *added = context->insertNewObject(QStringLiteral("Record"));
+    context->store()->setCommitGate([] { return false; });
+
+    QString error;
+    EXPECT_FALSE(context->save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(context->insertedObjects(), QList<VLStoredObject *> {added});
+    EXPECT_EQ(context->updatedObjects(), QList<VLStoredObject *> {kept});
+    EXPECT_EQ(context->deletedObjects(), QList<VLStoredObject *> {doomed});
+    EXPECT_FALSE(added->hasPermanentId());
+    {
+        auto reader = openContext();
+        QStringList texts;
+        for (const VLStoredObject *record : all(*reader, QStringLiteral("Record")))
+            texts << record->value(QStringLiteral("text")).toString();
+        EXPECT_EQ(texts, (QStringList {QStringLiteral("before"), QString()}));
+    }
+
+    context->store()->setCommitGate({});
+    ASSERT_TRUE(context->save(&error)) << error.toStdString();
+    EXPECT_TRUE(added->hasPermanentId());
+    auto reader = openContext();
+    const QList<VLStoredObject *> records = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.first()->value(QStringLiteral("text")), QStringLiteral("after"));
+}
+
+TEST_F(ObjectStore, ReopeningAfterAnInterruptedSaveGivesTheLastCommittedState)
+{
+    auto context = openContext();
+    VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+    record->setValue(QStringLiteral("text"), QStringLiteral("committed"));
+    ASSERT_TRUE(context->save());
+
+    // The files as a crash at the moment of the commit would leave them.
+    QTemporaryDir crash;
+    const QString crashedStore = crash.filePath(QStringLiteral("data.sql"));
+    context->store()->setCommitGate([&] {
+        for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+            if (QFile::exists(storePath() + suffix))
+                QFile::copy(storePath() + suffix, crashedStore + suffix);
+        }
+        return true;
+    });
+    record->setValue(QStringLiteral("text"), QStringLiteral("interrupted"));
+    // More than SQLite's page cache holds, so that the store file itself is written before the
+    // commit and only the journal can bring it back.
+    for (int i = 0; i < 800; ++i)
+        context->insertNewObject(QStringLiteral("Record"))->setValue(QStringLiteral("bytes"), QByteArray(4096, 'x'));
+    const qint64 committedSize = QFileInfo(storePath()).size();
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(QFile::exists(crashedStore + QStringLiteral("-journal")));
+    EXPECT_GT(QFileInfo(crashedStore).size(), committedSize) << "the crash came in the middle of writing";
+
+    VLObjectContext reopened(testModel());
+    ASSERT_TRUE(reopened.openStore(crashedStore));
+    const QList<VLStoredObject *> records = all(reopened, QStringLiteral("Record"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first()->value(QStringLiteral("text")), QStringLiteral("committed"));
+}
+
+TEST_F(ObjectStore, OlderStoresAreUpgradedAndNewerOnesRefused)
+{
+    const VLObjectModel older(1, {{.name = "Record", .attributes = {{"text", Type::Text}}}});
+    const VLObjectModel newer(2,
+        {{.name = "Record", .attributes = {{"text", Type::Text}, {"count", Type::Integer}}},
+            {.name = "Note", .attributes = {{"text", Type::Text}}}});
+    {
+        auto context = openContext(older);
+        context->insertNewObject(QStringLiteral("Record"))->setValue(QStringLiteral("text"), QStringLiteral("kept"));
+        ASSERT_TRUE(context->save());
+    }
+    {
+        auto context = openContext(newer);
+        const QList<VLStoredObject *> records = all(*context, QStringLiteral("Record"));
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records.first()->value(QStringLiteral("text")), QStringLiteral("kept"));
+        records.first()->setValue(QStringLiteral("count"), 3);
+        context->insertNewObject(QStringLiteral("Note"));
+        ASSERT_TRUE(context->save());
+    }
+    VLObjectContext context(older);
+    QString error;
+    EXPECT_FALSE(context.openStore(storePath(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("newer version"))) << error.toStdString();
+    EXPECT_EQ(all(*openContext(newer), QStringLiteral("Record")).first()->value(QStringLiteral("count")), 3LL);
+}
+
+TEST_F(ObjectStore, RefusesFilesThatAreNoStore)
+{
+    const QByteArray garbage("This is not a database, only some text that is long enough to be looked at.");
+    QFile text(storePath());
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(garbage);
+    text.close();
+    QString error;
+    VLObjectContext context(testModel());
+    EXPECT_FALSE(context.openStore(storePath(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), garbage);
+    text.close();
+
+    const QString foreign = m_folder.filePath(QStringLiteral("foreign.sqlite"));
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(foreign));
+        ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE books (title TEXT)")));
+    }
+    error.clear();
+    EXPECT_FALSE(context.openStore(foreign, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("another program"))) << error.toStdString();
+
+    error.clear();
+    EXPECT_FALSE(context.openStore(m_folder.filePath(QStringLiteral("missing/data.sql")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(context.hasStore());
+    EXPECT_FALSE(context.save());
+}
+
+TEST_F(ObjectStore, NamesFromTheModelStayNames)
+{
+    const VLObjectModel odd(1,
+        {{.name = "Odd \"Entity\"; DROP TABLE x", .attributes = {{"select", Type::Text}, {"we\"ird", Type::Integer}}}});
+    {
+        auto context = openContext(odd);
+        VLStoredObject *object = context->insertNewObject(odd.entityNames().first());
+        object->setValue(QStringLiteral("select"), QStringLiteral("from"));
+        object->setValue(QStringLiteral("we\"ird"), 4);
+        ASSERT_TRUE(context->save());
+    }
+    auto reader = openContext(odd);
+    const QList<VLStoredObject *> objects = all(*reader, odd.entityNames().first());
+    ASSERT_EQ(objects.size(), 1);
+    EXPECT_EQ(objects.first()->value(QStringLiteral("select")), QStringLiteral("from"));
+    EXPECT_EQ(objects.first()->value(QStringLiteral("we\"ird")), 4LL);
+    EXPECT_EQ(VLSqliteDatabase::quoteIdentifier(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
+TEST_F(ObjectStore, ASecondContextSeesWhatTheFirstSaved)
+{
+    auto first = openContext();
+    auto second = openContext();
+    first->insertNewObject(QStringLiteral("Person"))->setValue(QStringLiteral("name"), QStringLiteral("Ann"));
+    EXPECT_TRUE(all(*second, QStringLiteral("Person")).isEmpty());
+    ASSERT_TRUE(first->save());
+    const QList<VLStoredObject *> people = all(*second, QStringLiteral("Person"));
+    ASSERT_EQ(people.size(), 1);
+    EXPECT_EQ(people.first()->value(QStringLiteral("name")), QStringLiteral("Ann"));
+
+    people.first()->setValue(QStringLiteral("name"), QStringLiteral("Bea"));
+    ASSERT_TRUE(second->save());
+    EXPECT_EQ(
+        all(*openContext(), QStringLiteral("Person")).first()->value(QStringLiteral("name")), QStringLiteral("Bea"));
+}
+
+TEST_F(ObjectStore, WithoutAStoreOnlyNewObjectsAreFound)
+{
+    VLObjectContext context(testModel());
+    VLStoredObject *record = context.insertNewObject(QStringLiteral("Record"));
+    EXPECT_EQ(context.fetch({QStringLiteral("Record")}), QList<VLStoredObject *> {record});
+    QString error;
+    EXPECT_FALSE(context.save(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(record->isInserted());
+}
+
+TEST(ObjectModel, ChildrenInheritPropertiesAndClass)
+{
+    const VLEntityDescription *smart = testModel().entity(QStringLiteral("SmartShelf"));
+    ASSERT_NE(smart, nullptr);
+    EXPECT_TRUE(testModel().isValid()) << testModel().problems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(smart->isKindOf(QStringLiteral("Shelf")));
+    EXPECT_NE(smart->attribute(QStringLiteral("order")), nullptr);
+    EXPECT_NE(smart->attribute(QStringLiteral("rule")), nullptr);
+    EXPECT_EQ(testModel().entity(QStringLiteral("Shelf"))->attribute(QStringLiteral("rule")), nullptr);
+    EXPECT_EQ(testModel().concreteEntities(QStringLiteral("Shelf")).size(), 2);
+    const VLInverseDescription *inverse
+        = testModel().entity(QStringLiteral("Person"))->inverse(QStringLiteral("toRoles"));
+    ASSERT_NE(inverse, nullptr);
+    EXPECT_EQ(inverse->source, QStringLiteral("Role"));
+    EXPECT_NE(dynamic_cast<Person *>(testModel().entity(QStringLiteral("Person"))->makeObject().get()), nullptr);
+}
+
+TEST(ObjectModel, ReportsUnsoundTables)
+{
+    struct Case
+    {
+        const char *what;
+        QList<VLEntityDefinition> entities;
+    };
+    const Case cases[] = {
+        {"unknown parent", {{.name = "A", .parent = "Missing"}}},
+        {"entity twice", {{.name = "A"}, {.name = "A"}}},
+        {"parent cycle", {{.name = "A", .parent = "B"}, {.name = "B", .parent = "A"}}},
+        {"inherited property again",
+            {{.name = "A", .attributes = {{"x", Type::Text}}},
+                {.name = "B", .parent = "A", .attributes = {{"x", Type::Integer}}}}},
+        {"unknown destination", {{.name = "A", .relationships = {{"toB", "B", {}}}}}},
+        {"abstract destination",
+            {{.name = "A", .relationships = {{"toB", "B", {}}}}, {.name = "B", .isAbstract = true}}},
+        {"destination with children",
+            {{.name = "A", .relationships = {{"toB", "B", {}}}}, {.name = "B"}, {.name = "C", .parent = "B"}}},
+        {"inverse clashes",
+            {{.name = "A", .relationships = {{"toB", "B", "name"}}},
+                {.name = "B", .attributes = {{"name", Type::Text}}}}},
+        {"primary key name", {{.name = "A", .attributes = {{"_pk", Type::Integer}}}}},
+        {"metadata table name", {{.name = "StoreMetadata"}}},
+        {"empty property name", {{.name = "A", .attributes = {{"", Type::Text}}}}},
+    };
+    for (const Case &example : cases) {
+        SCOPED_TRACE(example.what);
+        const VLObjectModel model(1, example.entities);
+        EXPECT_FALSE(model.isValid());
+    }
+    QTemporaryDir folder;
+    const VLObjectModel broken(1, cases[0].entities);
+    VLObjectContext context(broken);
+    QString error;
+    EXPECT_FALSE(context.openStore(folder.filePath(QStringLiteral("data.sql")), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("Missing"))) << error.toStdString();
+}
+
+TEST(ObjectId, TextFormRoundTrips)
+{
+    const VLObjectId id {QStringLiteral("VLPriceLocale"), 12};
+    EXPECT_EQ(id.uriRepresentation(), QStringLiteral("x-vellumo-store:///VLPriceLocale/p12"));
+    EXPECT_EQ(VLObjectId::fromUriRepresentation(id.uriRepresentation()), id);
+    for (const char *bad : {"", "x-vellumo-store:///VLPriceLocale", "x-vellumo-store:///VLPriceLocale/p",
+             "x-vellumo-store:///VLPriceLocale/p-3", "http://example.org/VLPriceLocale/p12"})
+        EXPECT_TRUE(VLObjectId::fromUriRepresentation(QString::fromLatin1(bad)).isTemporary()) << bad;
+    EXPECT_TRUE(VLObjectId {}.uriRepresentation().isEmpty());
+}
+
+} // namespace
