@@ -15,7 +15,6 @@
 
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
-#include "foundation/StringValueCategory.h"
 #include "foundation/VLAttributedStringArrayValueTransformer.h"
 #include "foundation/VLAttributedStringValueTransformer.h"
 #include "foundation/VLColorValueTransformer.h"
