@@ -230,15 +230,9 @@ TEST(StringCategory, RomanNumerals)
     }
 }
 
-struct IntegerCase
-{
-    const char *text;
-    qlonglong value;
-};
-
 TEST(StringCategory, IntegerValueReadsALeadingInteger)
 {
-    const IntegerCase cases[] = {
+    const std::pair<const char *, qlonglong> cases[] = {
         {"12abc", 12},
         {"abc", 0},
         {"", 0},
@@ -251,19 +245,13 @@ TEST(StringCategory, IntegerValueReadsALeadingInteger)
         {"-9223372036854775808", std::numeric_limits<qlonglong>::min()},
         {"9223372036854775807", std::numeric_limits<qlonglong>::max()},
     };
-    for (const IntegerCase &c : cases)
-        EXPECT_EQ(integerValue(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(integerValue(QString::fromUtf8(text)), value) << text;
 }
-
-struct DoubleCase
-{
-    const char *text;
-    double value;
-};
 
 TEST(StringCategory, DoubleValueReadsALeadingNumber)
 {
-    const DoubleCase cases[] = {
+    const std::pair<const char *, double> cases[] = {
         {"127.5", 127.5},
         {"-5", -5.0},
         {" .5x", 0.5},
@@ -275,8 +263,8 @@ TEST(StringCategory, DoubleValueReadsALeadingNumber)
         {"", 0.0},
         {"1e-400", 0.0},
     };
-    for (const DoubleCase &c : cases)
-        EXPECT_DOUBLE_EQ(doubleValue(QString::fromUtf8(c.text)), c.value) << c.text;
+    for (const auto &[text, value] : cases)
+        EXPECT_DOUBLE_EQ(doubleValue(QString::fromUtf8(text)), value) << text;
     EXPECT_EQ(doubleValue(QStringLiteral("1e400")), std::numeric_limits<double>::infinity());
 }
 
