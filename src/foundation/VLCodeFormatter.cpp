@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "DataCategory.h"
 #include "StringCategory.h"
 #include "VLSiteHosts.h"
 
@@ -186,11 +186,10 @@ QString submarinoPageAddress(const QString &link)
     return VLSiteHosts::url(siteSubmarino, submarinoProductPage + type + submarinoProductNumber + number).toString();
 }
 
+// A page that is not UTF-8 is read as ISO Latin 1, which takes any bytes.
 QString decodedPage(const QByteArray &data)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    return utf8.hasError() ? QString::fromLatin1(data) : text;
+    return VLCategory::htmlString(data).value_or(QString::fromLatin1(data));
 }
 
 // The ISBN a product page shows, when it is one: an ISBN-10 as the page writes it, or the
