@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "foundation/StringCategory.h"
 #include "foundation/VLNumberFormatter.h"
 #include "model/VLLocaleTables.h"
 #include "platform/VLAddressBook.h"
@@ -33,21 +34,6 @@ ClassValues &classValues()
     return values;
 }
 
-// Only blanks, tabs and line ends are taken off a name, not every Unicode space.
-QString trimmedOfBlanks(const QString &text)
-{
-    const auto isBlank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && isBlank(text[start]))
-        ++start;
-    while (end > start && isBlank(text[end - 1]))
-        --end;
-    return text.mid(start, end - start);
-}
-
 People peopleOf(const VLAddressBook &addressBook)
 {
     QList<qsizetype> chosen;
@@ -69,7 +55,8 @@ People peopleOf(const VLAddressBook &addressBook)
     People people;
     for (const qsizetype index : std::as_const(chosen)) {
         const VLAddressBook::Person &person = addressBook.people().at(index);
-        const QString name = trimmedOfBlanks(person.firstName + QLatin1Char(' ') + person.lastName);
+        const QString name
+            = VLCategory::stringByTrimmingWhitespace(person.firstName + QLatin1Char(' ') + person.lastName);
         // A name of blanks only would offer an empty borrower.
         if (name.isEmpty())
             continue;

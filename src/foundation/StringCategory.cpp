@@ -1,10 +1,12 @@
 #include "StringCategory.h"
 
+#include <QLocale>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "foundation/DataCategory.h"
 #include "foundation/VLHTMLFlattener.h"
@@ -72,6 +74,34 @@ template <typename Predicate> QString filtered(const QString &text, Predicate ke
     const auto end = std::copy_if(text.cbegin(), text.cend(), result.begin(), keep);
     result.truncate(end - result.cbegin());
     return result;
+}
+
+// --- Numbers read from the front of a text ---
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype skipWhitespace(const QString &text, qsizetype position)
+{
+    while (position < text.size() && isWhitespaceOrLineBreak(text.at(position)))
+        ++position;
+    return position;
+}
+
+qsizetype skipSign(const QString &text, qsizetype position)
+{
+    if (position < text.size() && (text.at(position) == u'+' || text.at(position) == u'-'))
+        ++position;
+    return position;
+}
+
+qsizetype skipDigits(const QString &text, qsizetype position)
+{
+    while (position < text.size() && isAsciiDigit(text.at(position)))
+        ++position;
+    return position;
 }
 
 // --- Marker search ---
@@ -376,6 +406,67 @@ QString decodedCueCatToken(QStringView group)
         decoded += QChar(char16_t(scrambled <= 64 ? scrambled + 64 : scrambled - 64));
     }
     return decoded;
+}
+
+qlonglong integerValue(const QString &text)
+{
+    qsizetype position = skipWhitespace(text, 0);
+    const bool negative = position < text.size() && text.at(position) == u'-';
+    position = skipSign(text, position);
+
+    // Accumulated on the negative side, which holds one more value than the positive side.
+    constexpr qlonglong lowest = std::numeric_limits<qlonglong>::min();
+    qlonglong value = 0;
+    bool saturated = false;
+    for (; position < text.size() && isAsciiDigit(text.at(position)); ++position) {
+        const int digit = text.at(position).unicode() - u'0';
+        if (value < (lowest + digit) / 10) {
+            saturated = true;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return saturated ? lowest : value;
+    if (saturated || value == lowest)
+        return std::numeric_limits<qlonglong>::max();
+    return -value;
+}
+
+double doubleValue(const QString &text)
+{
+    const qsizetype start = skipWhitespace(text, 0);
+    qsizetype position = skipSign(text, start);
+    const qsizetype integerEnd = skipDigits(text, position);
+    qsizetype end = integerEnd;
+    bool hasDigits = integerEnd > position;
+    if (end < text.size() && text.at(end) == u'.') {
+        const qsizetype fractionEnd = skipDigits(text, end + 1);
+        hasDigits = hasDigits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!hasDigits)
+        return 0.0;
+    if (end < text.size() && (text.at(end) == u'e' || text.at(end) == u'E')) {
+        const qsizetype exponentDigits = skipSign(text, end + 1);
+        const qsizetype exponentEnd = skipDigits(text, exponentDigits);
+        if (exponentEnd > exponentDigits)
+            end = exponentEnd;
+    }
+    // The C locale reads "." as the decimal point whatever the user's language; an overflow reads as
+    // infinity and an underflow as 0, which is what is wanted here.
+    return QLocale::c().toDouble(QStringView(text).mid(start, end - start));
+}
+
+bool boolValue(const QString &text)
+{
+    qsizetype position = skipSign(text, skipWhitespace(text, 0));
+    while (position < text.size() && text.at(position) == u'0')
+        ++position;
+    if (position >= text.size())
+        return false;
+    const QChar first = text.at(position);
+    return QStringView(u"YyTt").contains(first) || (first >= u'1' && first <= u'9');
 }
 
 QString quickFlattenHTML(const QString &text)

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "foundation/StringValueCategory.h"
+#include "foundation/StringCategory.h"
 
 namespace VLCategory {
 

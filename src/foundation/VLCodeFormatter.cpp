@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -14,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+#include "DataCategory.h"
+#include "StringCategory.h"
 #include "VLSiteHosts.h"
 
 namespace {
@@ -35,57 +36,14 @@ const QString submarinoPopUpProduct = submarinoPopUp + QStringLiteral("Query=Pro
 const QString submarinoCover = QStringLiteral("/images/books/cover");
 const QString submarinoProductNumber = QStringLiteral("&ProdId=");
 
-// Small text helpers of the string category, kept here until the code formatter can use the
-// shared ones.
-
-bool isBlankOrDash(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'-';
-}
-
-QString strippedOfDashesAndWhitespace(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isBlankOrDash(c))
-            result.append(c);
-    }
-    return result;
-}
-
-QString trimmedOfWhitespace(const QString &text)
-{
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    qsizetype first = 0;
-    qsizetype last = text.size() - 1;
-    while (first <= last && isBlank(text.at(first)))
-        ++first;
-    while (last >= first && isBlank(text.at(last)))
-        --last;
-    return text.mid(first, last - first + 1);
-}
-
-bool containsNonWhitespace(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
-        const bool isSeparator = c.category() == QChar::Separator_Space || c.category() == QChar::Separator_Line
-            || c.category() == QChar::Separator_Paragraph;
-        return !isSeparator && !(c >= u'\t' && c <= u'\r') && c != QChar(0x85);
-    });
-}
-
-// The text strictly between the first start marker and the first end marker after it.
+// The text strictly between the first start marker and the first end marker after it, as the
+// string category finds it; nothing when a marker is missing.
 std::optional<QString> textBetween(const QString &text, const QString &start, const QString &end)
 {
-    const qsizetype startAt = text.indexOf(start);
-    if (start.isEmpty() || startAt < 0)
+    const VLRange found = VLCategory::rangeBetweenString(text, start, end);
+    if (found.location == VLNotFound)
         return std::nullopt;
-    const qsizetype from = startAt + start.size();
-    const qsizetype endAt = text.indexOf(end, from);
-    if (end.isEmpty() || endAt < 0)
-        return std::nullopt;
-    return text.mid(from, endAt - from);
+    return text.mid(found.location, found.length);
 }
 
 // Digits are those of any script (Unicode decimal digits), each worth its own digit value.
@@ -177,9 +135,9 @@ template <typename Test> QString rightmostWindow(const QString &text, qsizetype 
 
 QString issueNumberFromString(const QString &text, QChar leadingLetter)
 {
-    if (!containsNonWhitespace(text))
+    if (!VLCategory::containsNonWhitespace(text))
         return {};
-    QString number = trimmedOfWhitespace(text);
+    QString number = VLCategory::stringByTrimmingWhitespace(text);
     if (number.startsWith(leadingLetter))
         number.remove(0, 1);
     return leadingDigits(number, 0);
@@ -228,11 +186,10 @@ QString submarinoPageAddress(const QString &link)
     return VLSiteHosts::url(siteSubmarino, submarinoProductPage + type + submarinoProductNumber + number).toString();
 }
 
+// A page that is not UTF-8 is read as ISO Latin 1, which takes any bytes.
 QString decodedPage(const QByteArray &data)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    return utf8.hasError() ? QString::fromLatin1(data) : text;
+    return VLCategory::htmlString(data).value_or(QString::fromLatin1(data));
 }
 
 // The ISBN a product page shows, when it is one: an ISBN-10 as the page writes it, or the
@@ -245,10 +202,10 @@ QString isbnFromSubmarinoPage(const QByteArray &data)
         = textBetween(decodedPage(data), QStringLiteral("<strong>ISBN: </strong>"), QStringLiteral("</li>"));
     if (!found)
         return {};
-    const QString isbn = trimmedOfWhitespace(*found);
+    const QString isbn = VLCategory::stringByTrimmingWhitespace(*found);
     if (VLCodeFormatter::isValidISBN(isbn))
         return isbn;
-    const QString ean = strippedOfDashesAndWhitespace(isbn);
+    const QString ean = VLCategory::stringByStrippingDashesAndWhitespace(isbn);
     if (ean.size() == 13 && VLCodeFormatter::isValidEAN(ean, isbnPrefix))
         return VLCodeFormatter::isbnFromEAN(ean);
     return {};
@@ -369,7 +326,7 @@ bool VLCodeFormatter::isValidEAN(const QString &text, const QString &prefix)
     // such prefix.
     if (!prefix.isEmpty() && !text.startsWith(prefix))
         return false;
-    const QString code = strippedOfDashesAndWhitespace(text);
+    const QString code = VLCategory::stringByStrippingDashesAndWhitespace(text);
     if (code.size() < 12)
         return false;
     const std::optional<int> sum = weightedDigitSum(QStringView(code).first(12), eanWeight);
@@ -396,7 +353,7 @@ bool VLCodeFormatter::isValidLCCN(const QString &text)
     qsizetype prefixLength = 0;
     while (prefixLength < 3 && lowered.at(prefixLength).isLower())
         ++prefixLength;
-    const QString number = trimmedOfWhitespace(lowered.mid(prefixLength));
+    const QString number = VLCategory::stringByTrimmingWhitespace(lowered.mid(prefixLength));
     if (number.size() > 11)
         return false;
 
@@ -423,7 +380,7 @@ bool VLCodeFormatter::isValidGCDN(const QString &text)
 
 QString VLCodeFormatter::eanFromISBN(const QString &isbn)
 {
-    if (!containsNonWhitespace(isbn) || isbn.size() < 10)
+    if (!VLCategory::containsNonWhitespace(isbn) || isbn.size() < 10)
         return {};
     const QString code = isbnPrefix + isbn.left(9);
     // A formatted ISBN would put its separators into the code.
@@ -435,9 +392,9 @@ QString VLCodeFormatter::eanFromISBN(const QString &isbn)
 
 QString VLCodeFormatter::isbnFromEAN(const QString &ean)
 {
-    if (!containsNonWhitespace(ean) || ean.size() < 12)
+    if (!VLCategory::containsNonWhitespace(ean) || ean.size() < 12)
         return {};
-    const QString code = strippedOfDashesAndWhitespace(ean);
+    const QString code = VLCategory::stringByStrippingDashesAndWhitespace(ean);
     if (code.size() < 12)
         return {};
     // The "978" or "979" in front and the EAN's own check digit play no part.
@@ -499,7 +456,7 @@ QString VLCodeFormatter::isbnFromString(const QString &text)
     const qsizetype digit = firstDigit(text);
     if (digit < 0)
         return {};
-    const QString rest = strippedOfDashesAndWhitespace(text.mid(digit));
+    const QString rest = VLCategory::stringByStrippingDashesAndWhitespace(text.mid(digit));
     // Twelve digits that begin with 978 are the front of an ISBN-13, whatever follows.
     const QString ean = rightmostWindow(rest, 12, [](const QString &window) { return isValidEAN(window, isbnPrefix); });
     if (!ean.isEmpty())

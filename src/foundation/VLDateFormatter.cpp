@@ -2,6 +2,7 @@
 
 #include "CalendarCategory.h"
 #include "DateCategory.h"
+#include "StringCategory.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -12,29 +13,6 @@ namespace {
 
 // Larger than any day, month or year a date field can hold; numbers typed beyond it stop growing.
 constexpr qint64 kNumberCeiling = qint64(1) << 40;
-
-// The white space and line breaks that make a text blank: Unicode category Z, U+0009 to U+000D
-// and U+0085.
-bool isWhiteSpaceOrLineBreak(QChar c)
-{
-    const char16_t unit = c.unicode();
-    return (unit >= 0x0009 && unit <= 0x000D) || unit == 0x0085 || c.category() == QChar::Separator_Space
-        || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph;
-}
-
-bool containsNonWhitespace(const QString &text)
-{
-    return !std::all_of(text.cbegin(), text.cend(), isWhiteSpaceOrLineBreak);
-}
-
-// Only space, tab, carriage return and line feed are trimmed.
-QString trimmedOfBlanks(const QString &text)
-{
-    auto isBlank = [](QChar c) { return QStringView(u" \t\r\n").contains(c); };
-    const auto first = std::find_if_not(text.cbegin(), text.cend(), isBlank);
-    const auto last = std::find_if_not(text.crbegin(), text.crend(), isBlank).base();
-    return first < last ? QString(first, last - first) : QString();
-}
 
 QString withLeadingZero(qint64 value)
 {
@@ -114,7 +92,7 @@ std::optional<QString> VLDateFormatter::stringForObjectValue(const QVariant &val
     switch (value.typeId()) {
     case QMetaType::QString: {
         const QString text = value.toString();
-        return containsNonWhitespace(text) ? std::optional(text) : std::nullopt;
+        return VLCategory::containsNonWhitespace(text) ? std::optional(text) : std::nullopt;
     }
     case QMetaType::QDateTime:
         date = value.toDateTime();
@@ -147,7 +125,7 @@ std::optional<QString> VLDateFormatter::stringForObjectValue(const QVariant &val
 
 bool VLDateFormatter::getObjectValue(QVariant *objectValue, const QString &string, QString *) const
 {
-    const QString text = trimmedOfBlanks(string);
+    const QString text = VLCategory::stringByTrimmingWhitespace(string);
     if (text.isEmpty())
         return true;
 

@@ -9,7 +9,7 @@
 
 #include "foundation/ApplicationCategory.h"
 #include "foundation/ArrayCategory.h"
-#include "foundation/StringValueCategory.h"
+#include "foundation/StringCategory.h"
 #include "platform/VLBundle.h"
 #include "platform/VLNotificationCenter.h"
 

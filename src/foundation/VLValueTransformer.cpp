@@ -14,7 +14,7 @@
 #include <limits>
 
 #include "foundation/ArrayCategory.h"
-#include "foundation/StringValueCategory.h"
+#include "foundation/StringCategory.h"
 #include "foundation/VLAttributedStringArrayValueTransformer.h"
 #include "foundation/VLAttributedStringValueTransformer.h"
 #include "foundation/VLColorValueTransformer.h"
@@ -158,16 +158,12 @@ std::optional<qlonglong> VLValueTransformer::integerValue(const QVariant &value)
 
 std::optional<bool> VLValueTransformer::hasContent(const QVariant &value)
 {
-    // White space here is the full Unicode set with the line breaks, as for every blank test.
-    const auto textHasContent = [](const QString &text) {
-        return std::any_of(text.cbegin(), text.cend(), [](QChar character) { return !character.isSpace(); });
-    };
     if (value.metaType().id() == QMetaType::QString)
-        return textHasContent(value.toString());
+        return VLCategory::containsNonWhitespace(value.toString());
     if (const std::optional<QString> joined = joinedElements(value, QString()))
-        return textHasContent(*joined);
+        return VLCategory::containsNonWhitespace(*joined);
     if (const std::optional<QString> text = textForm(value))
-        return textHasContent(*text);
+        return VLCategory::containsNonWhitespace(*text);
     return std::nullopt;
 }
 

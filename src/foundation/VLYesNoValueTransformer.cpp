@@ -1,6 +1,6 @@
 #include "VLYesNoValueTransformer.h"
 
-#include "foundation/StringValueCategory.h"
+#include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {

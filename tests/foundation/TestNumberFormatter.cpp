@@ -24,9 +24,16 @@ struct WriteCase
     QString expected;
 };
 
+void expectWrites(std::initializer_list<WriteCase> cases)
+{
+    for (const WriteCase &test : cases)
+        EXPECT_EQ(formatter(test.format).stringFromNumber(test.number), test.expected)
+            << test.format.toStdString() << " " << test.number;
+}
+
 TEST(NumberFormatter, WritesNumbersInTheFormat)
 {
-    const WriteCase cases[] = {
+    expectWrites({
         {dollars, 1234.5, QStringLiteral("$1,234.50")},
         {dollars, 0, QStringLiteral("$0.00")},
         {dollars, -3, QStringLiteral("-$3.00")},
@@ -51,15 +58,12 @@ TEST(NumberFormatter, WritesNumbersInTheFormat)
         {QStringLiteral("'Fr.' #,##0.00"), 1234.5, QStringLiteral("Fr. 1,234.50")},
         {QStringLiteral("'o''clock' 0"), 5, QStringLiteral("o'clock 5")},
         {QStringLiteral("'#;0' 0"), 5, QStringLiteral("#;0 5")},
-    };
-    for (const WriteCase &test : cases)
-        EXPECT_EQ(formatter(test.format).stringFromNumber(test.number), test.expected)
-            << test.format.toStdString() << " " << test.number;
+    });
 }
 
 TEST(NumberFormatter, RoundsHalfToEvenOnTheDecimalNumber)
 {
-    const WriteCase cases[] = {
+    expectWrites({
         // As doubles 2.675 lies a hair below and 2.665 a hair above; the amount meant is what counts.
         {QStringLiteral("0.00"), 2.675, QStringLiteral("2.68")},
         {QStringLiteral("0.00"), 2.665, QStringLiteral("2.66")},
@@ -78,10 +82,7 @@ TEST(NumberFormatter, RoundsHalfToEvenOnTheDecimalNumber)
         {dollars, 0.004, QStringLiteral("$0.00")},
         {QStringLiteral("0.00"), -0.001, QStringLiteral("0.00")},
         {QStringLiteral("0.00"), -0.0, QStringLiteral("0.00")},
-    };
-    for (const WriteCase &test : cases)
-        EXPECT_EQ(formatter(test.format).stringFromNumber(test.number), test.expected)
-            << test.format.toStdString() << " " << test.number;
+    });
 }
 
 TEST(NumberFormatter, WritesNothingForWhatIsNoNumber)

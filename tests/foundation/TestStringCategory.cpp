@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "foundation/StringCategory.h"
 
@@ -227,6 +228,52 @@ TEST(StringCategory, RomanNumerals)
         SCOPED_TRACE(text);
         EXPECT_EQ(arabicNumeralFromRomanNumeral(QString::fromUtf8(text)), value);
     }
+}
+
+TEST(StringCategory, IntegerValueReadsALeadingInteger)
+{
+    const std::pair<const char *, qlonglong> cases[] = {
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"  -42 ", -42},
+        {"+7", 7},
+        {"4.9", 4},
+        {"- 3", 0},
+        {"99999999999999999999", std::numeric_limits<qlonglong>::max()},
+        {"-99999999999999999999", std::numeric_limits<qlonglong>::min()},
+        {"-9223372036854775808", std::numeric_limits<qlonglong>::min()},
+        {"9223372036854775807", std::numeric_limits<qlonglong>::max()},
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(integerValue(QString::fromUtf8(text)), value) << text;
+}
+
+TEST(StringCategory, DoubleValueReadsALeadingNumber)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"127.5", 127.5},
+        {"-5", -5.0},
+        {" .5x", 0.5},
+        {"2e3", 2000.0},
+        {"2e", 2.0},
+        {"3.", 3.0},
+        {"abc", 0.0},
+        {".", 0.0},
+        {"", 0.0},
+        {"1e-400", 0.0},
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_DOUBLE_EQ(doubleValue(QString::fromUtf8(text)), value) << text;
+    EXPECT_EQ(doubleValue(QStringLiteral("1e400")), std::numeric_limits<double>::infinity());
+}
+
+TEST(StringCategory, BoolValue)
+{
+    for (const char *yes : {"Y", "yes", "true", "T", "1", "007", " +9", "2abc"})
+        EXPECT_TRUE(boolValue(QString::fromUtf8(yes))) << yes;
+    for (const char *no : {"", "no", "false", "0", "000", "abc", " "})
+        EXPECT_FALSE(boolValue(QString::fromUtf8(no))) << no;
 }
 
 TEST(StringCategory, CueCatReaderOutput)
