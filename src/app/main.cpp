@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMainWindow>
+
+#include "AppController.h"
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +44,10 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("Library packages to open."));
     parser.process(application);
+
+    AppController controller;
+    controller.applicationDidFinishLaunching();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&controller] { controller.applicationWillTerminate(); });
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Vellumo"));
