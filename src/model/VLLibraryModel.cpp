@@ -4,8 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "VLManagedObject.h"
+#include "VLImage.h"
+#include "VLItem.h"
+#include "VLLendingContext.h"
+#include "VLNamedEntity.h"
 #include "VLOid.h"
+#include "VLRoleRecord.h"
 #include "platform/VLBundle.h"
 #include "platform/store/VLObjectContext.h"
 #include "platform/store/VLObjectModel.h"
@@ -18,10 +22,12 @@ using Type = VLAttributeType;
 // columns when they are opened.
 constexpr int modelVersion = 1;
 
-constexpr VLObjectFactory withOid = &VLStoredObject::make<VLManagedObject>;
+constexpr VLObjectFactory itemClass = &VLStoredObject::make<VLItem>;
+constexpr VLObjectFactory namedEntityClass = &VLStoredObject::make<VLNamedEntity>;
+constexpr VLObjectFactory roleRecordClass = &VLStoredObject::make<VLRoleRecord>;
 
 const QList<VLAttributeDescription> namedEntity = {{"oid", Type::Text}, {"name", Type::Text}};
-const QList<VLAttributeDescription> roleRecord = {{"oid", Type::Text}, {"role", Type::Text}};
+const QList<VLAttributeDescription> roleAttributes = {{"oid", Type::Text}, {"role", Type::Text}};
 
 // clang-format off
 QList<VLEntityDefinition> libraryEntities()
@@ -65,7 +71,7 @@ QList<VLEntityDefinition> libraryEntities()
                            {"toPricePaidLocale", "VLPriceLocale", {}},
                            {"toCoverImage", "VLImage", {}},
                            {"toLendingContext", "VLLendingContext", {}}},
-         .factory = withOid},
+         .factory = itemClass},
         {.name = "VLBook",
          .parent = "VLItem",
          .attributes = {{"isbn", Type::Text},
@@ -114,33 +120,33 @@ QList<VLEntityDefinition> libraryEntities()
                         {"toArtistData", Type::Data},
                         {"toCharacterData", Type::Data}}},
 
-        {.name = "VLKeyword", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLAuthor", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLSubject", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLMusicalArtist", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLTrack", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLDirector", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLActor", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLStory", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLGraphicalArtist", .attributes = namedEntity, .factory = withOid},
-        {.name = "VLCharacter", .attributes = namedEntity, .factory = withOid},
+        {.name = "VLKeyword", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLAuthor", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLSubject", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLMusicalArtist", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLTrack", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLDirector", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLActor", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLStory", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLGraphicalArtist", .attributes = namedEntity, .factory = namedEntityClass},
+        {.name = "VLCharacter", .attributes = namedEntity, .factory = namedEntityClass},
 
         {.name = "VLAuthorRole",
-         .attributes = roleRecord,
+         .attributes = roleAttributes,
          .relationships = {{"toAuthor", "VLAuthor", "toAuthorRoles"}},
-         .factory = withOid},
+         .factory = roleRecordClass},
         {.name = "VLActorRole",
-         .attributes = roleRecord,
+         .attributes = roleAttributes,
          .relationships = {{"toActor", "VLActor", "toActorRoles"}},
-         .factory = withOid},
+         .factory = roleRecordClass},
         {.name = "VLGraphicalArtistRole",
-         .attributes = roleRecord,
+         .attributes = roleAttributes,
          .relationships = {{"toArtist", "VLGraphicalArtist", "toArtistRoles"}},
-         .factory = withOid},
+         .factory = roleRecordClass},
         {.name = "VLCharacterRole",
-         .attributes = roleRecord,
+         .attributes = roleAttributes,
          .relationships = {{"toCharacter", "VLCharacter", "toCharacterRoles"}},
-         .factory = withOid},
+         .factory = roleRecordClass},
 
         {.name = "VLLocale", .attributes = {{"code", Type::Text}}},
         {.name = "VLPriceLocale", .attributes = {{"code", Type::Text}}},
@@ -151,12 +157,14 @@ QList<VLEntityDefinition> libraryEntities()
                         {"height", Type::Integer},
                         {"size", Type::Integer},
                         {"url", Type::Text},
-                        {"userFlag", Type::Boolean}}},
+                        {"userFlag", Type::Boolean}},
+         .factory = &VLStoredObject::make<VLImage>},
         {.name = "VLLendingContext",
          .attributes = {{"name", Type::Text},
                         {"email", Type::Text},
                         {"dateLent", Type::Date},
-                        {"dateDue", Type::Date}}},
+                        {"dateDue", Type::Date}},
+         .factory = &VLStoredObject::make<VLLendingContext>},
 
         {.name = "VLList",
          .attributes = {{"name", Type::Text},

@@ -8,9 +8,9 @@ class VLObjectModel;
 // library starts from.
 //
 // Every entity is a row of the table in VLLibraryModel.cpp: its attributes with their types, its
-// to-one relationships with their to-many inverses, and the class that stands for it. Entities
-// with an oid use VLManagedObject until a class of their own is named there
-// (`.factory = &VLStoredObject::make<VLBook>`); the others use a plain VLStoredObject.
+// to-one relationships with their to-many inverses, and the class that stands for it
+// (`.factory = &VLStoredObject::make<VLBook>`). The item kinds use VLItem until a class of their
+// own is named there; the country and currency records and the lists use a plain VLStoredObject.
 class VLLibraryModel
 {
 public:

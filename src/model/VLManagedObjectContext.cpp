@@ -144,6 +144,22 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
     m_oidObjectDictionary.insert(entityName, entry);
 }
 
+VLStoredObject *VLManagedObjectContext::recordWithCode(const QString &entityName, const QString &code)
+{
+    static const QString codeKey = QStringLiteral("code");
+    const std::pair key(entityName, code);
+    // A remembered record is checked again, so that one deleted since is not handed out.
+    VLStoredObject *record = m_recordsByCode.value(key, nullptr);
+    if (record && !record->isDeleted() && record->storedValue(codeKey).toString() == code)
+        return record;
+    m_recordsByCode.remove(key);
+    const QList<VLStoredObject *> found = fetch({entityName, VLFetchRequest::keyEquals(codeKey, code)});
+    if (found.isEmpty())
+        return nullptr;
+    m_recordsByCode.insert(key, found.first());
+    return found.first();
+}
+
 QSet<QString> VLManagedObjectContext::imagesDeleted() const
 {
     return m_imagesDeleted;

@@ -43,6 +43,9 @@ public:
     QString imageFolderPath() const;
     // Where new image files wait for the next save; made when first written to.
     QString stagingFolderPath() const;
+    // The staging folder, made (with its parent "VellumoImages") when missing; empty when it cannot
+    // be made.
+    QString ensureStagingFolder() const;
 
     // Entity name -> (oid -> object), filled by the library's loading and kept up to date by the
     // code that inserts and deletes objects.
@@ -56,6 +59,10 @@ public:
     // Replaces the entity's entry by one made from the objects (a later object with the same oid
     // wins; objects without an oid are left out).
     void updateOidObjectDictionaryWithObjects(const QList<VLStoredObject *> &objects, const QString &entityName);
+
+    // The first record of the entity whose "code" is the code (the country and currency records),
+    // found once and remembered for this context; nothing when no record has it.
+    VLStoredObject *recordWithCode(const QString &entityName, const QString &code);
 
     // File names to remove from the package at the next successful save.
     QSet<QString> imagesDeleted() const;
@@ -94,13 +101,13 @@ private:
         QSet<QString> removals;
     };
 
-    QString ensureStagingFolder() const;
     QStringList stagedFileNames() const;
     void undoFiling();
 
     QString m_uniqueId;
     QString m_documentPath;
     QHash<QString, QHash<QString, VLManagedObject *>> m_oidObjectDictionary;
+    QHash<std::pair<QString, QString>, VLStoredObject *> m_recordsByCode;
     QSet<QString> m_imagesDeleted;
     FileCopier m_copier;
     Filing m_filing;

@@ -1,0 +1,839 @@
+#include "VLItem.h"
+
+#include <QCalendar>
+
+#include "VLImage.h"
+#include "VLLendingContext.h"
+#include "VLLocaleTables.h"
+#include "VLManagedObjectContext.h"
+#include "VLNamedEntity.h"
+#include "VLOidArray.h"
+#include "VLRoleRecord.h"
+#include "document/VLDocument.h"
+#include "foundation/ArrayCategory.h"
+#include "foundation/CalendarCategory.h"
+#include "foundation/DateCategory.h"
+#include "foundation/ImageCategory.h"
+#include "foundation/StringCategory.h"
+#include "foundation/VLDateUtil.h"
+#include "foundation/VLNumberFormatter.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/store/VLObjectContext.h"
+
+const QString VLItem::titleKey = QStringLiteral("title");
+const QString VLItem::keywordDataKey = QStringLiteral("toKeywordData");
+const QString VLItem::localeKey = QStringLiteral("toLocale");
+const QString VLItem::priceLocaleKey = QStringLiteral("toPriceLocale");
+const QString VLItem::pricePaidLocaleKey = QStringLiteral("toPricePaidLocale");
+const QString VLItem::coverImageKey = QStringLiteral("toCoverImage");
+const QString VLItem::lendingContextKey = QStringLiteral("toLendingContext");
+const QStringList VLItem::carriedImageKeys = {QStringLiteral("imageSmall"), QStringLiteral("imageMedium"),
+    QStringLiteral("imageLarge"), QStringLiteral("imageUser"), QStringLiteral("imageSmallUrl"),
+    QStringLiteral("imageMediumUrl"), QStringLiteral("imageLargeUrl")};
+
+namespace {
+
+const QString localeEntity = QStringLiteral("VLLocale");
+const QString priceLocaleEntity = QStringLiteral("VLPriceLocale");
+const QString keywordEntity = QStringLiteral("VLKeyword");
+const QString codeKey = QStringLiteral("code");
+const QString usCountryCode = QStringLiteral("US");
+const QString usDollarCode = QStringLiteral("USD");
+const QString englishCode = QStringLiteral("EN");
+const QString bitFlagSuffix = QStringLiteral("BitFlag");
+const QString nameKey = QStringLiteral("name");
+const QString roleKey = QStringLiteral("role");
+
+// The dates that are kept with a precision ("dateObtainedBitFlag"...).
+const QStringList partialDateKeys = {QStringLiteral("dateObtained"), QStringLiteral("dateUsed"),
+    QStringLiteral("datePublished"), QStringLiteral("originalDatePublished")};
+
+bool isText(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+bool isNonBlankText(const QVariant &value)
+{
+    return isText(value) && VLCategory::containsNonWhitespace(value.toString());
+}
+
+// A null role (no role) only matches a record without one; QString's == alone would take the empty
+// role for no role.
+bool sameRole(const QString &recordRole, const QString &role)
+{
+    if (role.isNull() || recordRole.isNull())
+        return role.isNull() && recordRole.isNull();
+    return recordRole == role;
+}
+
+// The role a kind's role dictionary stands for; a null text for no role.
+QString roleOf(const QVariantMap &dictionary, VLItem::MissingRole missingRole)
+{
+    const QString given = dictionary.value(roleKey).toString();
+    if (missingRole == VLItem::MissingRole::EmptyText)
+        return given.isNull() ? QStringLiteral("") : given;
+    return VLCategory::containsNonWhitespace(given) ? given : QString();
+}
+
+QString fullDateString(const QDateTime &date)
+{
+    return date.isValid() ? VLDateUtil::standardDateFormatter().stringFromDate(date) : QString();
+}
+
+// Each key of carriedImageKeys reads and writes the item's carried value of that name.
+VLKeyTable::Entry carriedEntry(const QString &key)
+{
+    return {key, [key](const VLStoredObject &object) { return static_cast<const VLItem &>(object).carriedValue(key); },
+        [key](VLStoredObject &object, const QVariant &value) {
+            static_cast<VLItem &>(object).setCarriedValue(key, value);
+        }};
+}
+
+} // namespace
+
+VLItem::VLItem() = default;
+
+// --- Class tables -------------------------------------------------------------------------------------
+
+const QStringList &VLItem::locales()
+{
+    return VLLocaleTables::locales();
+}
+
+const QStringList &VLItem::priceLocales()
+{
+    return VLLocaleTables::priceLocales();
+}
+
+const QVariantMap &VLItem::countryCodeToCurrencyCodeDict()
+{
+    return VLLocaleTables::countryCodeToCurrencyCodeDict();
+}
+
+const QVariantMap &VLItem::currencyCodeToCurrencySymbolDict()
+{
+    return VLLocaleTables::currencyCodeToCurrencySymbolDict();
+}
+
+const QMap<QString, QStringList> &VLItem::leadingArticleDictionary()
+{
+    // An article that ends in a blank matches only a whole word; one that ends in an apostrophe is
+    // elided into the next word.
+    static const QMap<QString, QStringList> articles = {
+        {QStringLiteral("EN"), {"A ", "An ", "The "}},
+        {QStringLiteral("FR"), {"Le ", "La ", "Les ", "L'", "Un ", "Une "}},
+        {QStringLiteral("DE"),
+            {"Das ", "Dem ", "Den ", "Der ", "Des ", "Die ", "Ein ", "Eine ", "Einem ", "Einen ", "Einer ", "Eines "}},
+        {QStringLiteral("NL"), {"De ", "Een ", "Eene ", "Het "}},
+        {QStringLiteral("IT"), {"Gli ", "I ", "Il ", "L'", "La ", "Le ", "Lo ", "Un ", "Un'", "Una ", "Uno "}},
+        {QStringLiteral("ES"), {"El ", "La ", "Los ", "Las ", "Un ", "Una ", "Unos ", "Unas "}},
+    };
+    return articles;
+}
+
+const QStringList &VLItem::leadingArticleArray()
+{
+    static const QStringList languages = {"FR", "DE", "NL", "IT", "ES"};
+    return languages;
+}
+
+// --- Country and currency records ---------------------------------------------------------------------
+
+namespace {
+
+VLStoredObject *recordWithCode(VLObjectContext *context, const QString &entityName, const QString &code)
+{
+    if (!context || code.isEmpty())
+        return nullptr;
+    if (auto *library = dynamic_cast<VLManagedObjectContext *>(context))
+        return library->recordWithCode(entityName, code);
+    const QList<VLStoredObject *> found = context->fetch({entityName, VLFetchRequest::keyEquals(codeKey, code)});
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+VLStoredObject *VLItem::defaultLocaleInManagedObjectContext(VLObjectContext *context)
+{
+    return recordWithCode(context, localeEntity, usCountryCode);
+}
+
+VLStoredObject *VLItem::defaultPriceLocaleInManagedObjectContext(VLObjectContext *context)
+{
+    return recordWithCode(context, priceLocaleEntity, usDollarCode);
+}
+
+VLStoredObject *VLItem::defaultPricePaidLocaleInManagedObjectContext(VLObjectContext *context)
+{
+    return recordWithCode(context, priceLocaleEntity, usDollarCode);
+}
+
+VLStoredObject *VLItem::localeForLocaleCode(const QString &code, VLObjectContext *context)
+{
+    return recordWithCode(context, localeEntity, code);
+}
+
+VLStoredObject *VLItem::priceLocaleForPriceLocaleCode(const QString &code, VLObjectContext *context)
+{
+    return recordWithCode(context, priceLocaleEntity, code);
+}
+
+QString VLItem::codeOfLink(const QString &relationship) const
+{
+    const VLStoredObject *record = object(relationship);
+    return record ? record->storedValue(codeKey).toString() : QString();
+}
+
+void VLItem::linkCodeRecord(const QString &relationship, const QString &entityName, const QString &code)
+{
+    if (code.isNull() || !VLCategory::containsNonWhitespace(code)) {
+        setObject(relationship, nullptr);
+        return;
+    }
+    setObject(relationship, recordWithCode(context(), entityName, code));
+}
+
+QString VLItem::locale() const
+{
+    return codeOfLink(localeKey);
+}
+
+QString VLItem::priceLocale() const
+{
+    if (object(priceLocaleKey))
+        return codeOfLink(priceLocaleKey);
+    const VLStoredObject *fallback = defaultPriceLocaleInManagedObjectContext(context());
+    return fallback ? fallback->storedValue(codeKey).toString() : QString();
+}
+
+QString VLItem::pricePaidLocale() const
+{
+    if (object(pricePaidLocaleKey))
+        return codeOfLink(pricePaidLocaleKey);
+    const VLStoredObject *fallback = defaultPricePaidLocaleInManagedObjectContext(context());
+    return fallback ? fallback->storedValue(codeKey).toString() : QString();
+}
+
+void VLItem::setLocale(const QString &code)
+{
+    linkCodeRecord(localeKey, localeEntity, code);
+}
+
+void VLItem::setPriceLocale(const QString &code)
+{
+    linkCodeRecord(priceLocaleKey, priceLocaleEntity, code);
+}
+
+void VLItem::setPricePaidLocale(const QString &code)
+{
+    linkCodeRecord(pricePaidLocaleKey, priceLocaleEntity, code);
+}
+
+// --- Life cycle -----------------------------------------------------------------------------------------
+
+const VLKeyTable &VLItem::keyTable() const
+{
+    using Table = VLKeyTable;
+    static const VLKeyTable table(VLManagedObject::keyTable(),
+        {
+            Table::readWrite("locale", &VLItem::locale, &VLItem::setLocale),
+            Table::readWrite("priceLocale", &VLItem::priceLocale, &VLItem::setPriceLocale),
+            Table::readWrite("pricePaidLocale", &VLItem::pricePaidLocale, &VLItem::setPricePaidLocale),
+            Table::readOnly("titleWithoutLeadingArticle", &VLItem::titleWithoutLeadingArticle),
+            Table::readOnly("overdueFlag", &VLItem::overdueFlag),
+            Table::readOnly("hasCoverImageFlag", &VLItem::hasCoverImageFlag),
+            Table::readWrite("lentOutFlag", &VLItem::lentOutFlag, &VLItem::setLentOutFlag),
+            Table::readWrite("lentToName", &VLItem::lentToName, &VLItem::setLentToNameValue),
+            Table::readWrite("lentToEmail", &VLItem::lentToEmail, &VLItem::setLentToEmailValue),
+            Table::readOnly("lentToNameLastNameFirst", &VLItem::lentToNameLastNameFirst),
+            Table::readWrite("dateLent", &VLItem::dateLent, &VLItem::setDateLentValue),
+            Table::readWrite("dateDue", &VLItem::dateDue, &VLItem::setDateDueValue),
+            Table::readOnly("priceString", &VLItem::priceString),
+            Table::readOnly("pricePaidString", &VLItem::pricePaidString),
+            Table::readOnly("dateObtainedString", &VLItem::dateObtainedString),
+            Table::readOnly("datePublishedString", &VLItem::datePublishedString),
+            Table::readOnly("originalDatePublishedString", &VLItem::originalDatePublishedString),
+            Table::readOnly("dateUsedString", &VLItem::dateUsedString),
+            Table::readOnly("dateLentString", &VLItem::dateLentString),
+            Table::readOnly("dateDueString", &VLItem::dateDueString),
+            Table::readOnly("dateAddedString", &VLItem::dateAddedString),
+            Table::readOnly("dateModifiedString", &VLItem::dateModifiedString),
+            Table::readOnly("year", &VLItem::year),
+            Table::readOnly("originalYear", &VLItem::originalYear),
+            Table::writeOnly("toCoverImage", &VLItem::setCoverImageValue),
+            Table::readWrite("keywords", &VLItem::keywords, &VLItem::setKeywordsValue),
+            Table::readOnly("firstKeyword", &VLItem::firstKeyword),
+            carriedEntry(carriedImageKeys.at(0)),
+            carriedEntry(carriedImageKeys.at(1)),
+            carriedEntry(carriedImageKeys.at(2)),
+            carriedEntry(carriedImageKeys.at(3)),
+            carriedEntry(carriedImageKeys.at(4)),
+            carriedEntry(carriedImageKeys.at(5)),
+            carriedEntry(carriedImageKeys.at(6)),
+        });
+    return table;
+}
+
+void VLItem::awakeFromInsert()
+{
+    VLManagedObject::awakeFromInsert();
+    const QDateTime now = QDateTime::currentDateTime();
+    setStoredValue(QStringLiteral("dateAdded"), now);
+    setStoredValue(QStringLiteral("dateModified"), now);
+    setStoredValue(QStringLiteral("copies"), 1);
+    setObject(localeKey, defaultLocaleInManagedObjectContext(context()));
+    setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
+    setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
+    setStoredValue(QStringLiteral("rating"), 0);
+    setStoredValue(QStringLiteral("usedFlag"), false);
+    setStoredValue(QStringLiteral("ownedFlag"), true);
+    setStoredValue(QStringLiteral("lockedFlag"), false);
+    setStoredValue(QStringLiteral("signedFlag"), false);
+    m_keywordOids = {};
+}
+
+void VLItem::awakeFromFetch()
+{
+    VLManagedObject::awakeFromFetch();
+    m_keywordOids = oidArrayForDataKey(keywordDataKey);
+    if (!object(priceLocaleKey))
+        setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
+    if (!object(pricePaidLocaleKey))
+        setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
+}
+
+void VLItem::updateAttributes()
+{
+    updateTitleWithoutLeadingArticle();
+    updateOverdueStatus();
+    updateCoverImageStatus();
+}
+
+// --- Title --------------------------------------------------------------------------------------------
+
+QString VLItem::title() const
+{
+    return storedValue(titleKey).toString();
+}
+
+void VLItem::updateTitleWithoutLeadingArticle()
+{
+    const QString original = title();
+    if (original.size() < 2) {
+        m_titleWithoutLeadingArticle = original;
+        return;
+    }
+    const QString trimmed = VLCategory::stringByTrimmingPunctuation(VLCategory::stringByTrimmingWhitespace(original));
+    if (trimmed.size() <= 2) {
+        m_titleWithoutLeadingArticle = trimmed;
+        return;
+    }
+    // English articles are tried for every item; the country's own after them.
+    QStringList languages {englishCode};
+    if (const QString country = locale(); !country.isEmpty() && country != englishCode)
+        languages.append(country);
+    for (const QString &language : std::as_const(languages)) {
+        for (const QString &article : leadingArticleDictionary().value(language)) {
+            if (trimmed.startsWith(article, Qt::CaseInsensitive)) {
+                m_titleWithoutLeadingArticle = trimmed.mid(article.size());
+                return;
+            }
+        }
+    }
+    m_titleWithoutLeadingArticle = trimmed;
+}
+
+int VLItem::compare(const VLItem &other) const
+{
+    const int order = QString::compare(title(), other.title(), Qt::CaseSensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// --- Flags --------------------------------------------------------------------------------------------
+
+bool VLItem::isOwned() const
+{
+    return storedValue(QStringLiteral("ownedFlag")).toBool();
+}
+
+bool VLItem::isLocked() const
+{
+    return storedValue(QStringLiteral("lockedFlag")).toBool();
+}
+
+bool VLItem::isSigned() const
+{
+    return storedValue(QStringLiteral("signedFlag")).toBool();
+}
+
+bool VLItem::isUsed() const
+{
+    return storedValue(QStringLiteral("usedFlag")).toBool();
+}
+
+bool VLItem::isLentOut() const
+{
+    return lendingContext() != nullptr;
+}
+
+bool VLItem::isNew() const
+{
+    return !hasPermanentId();
+}
+
+// --- Loan -----------------------------------------------------------------------------------------------
+
+VLLendingContext *VLItem::lendingContext() const
+{
+    return dynamic_cast<VLLendingContext *>(object(lendingContextKey));
+}
+
+VLLendingContext *VLItem::lendingContextMadeIfNeeded()
+{
+    if (VLLendingContext *loan = lendingContext())
+        return loan;
+    if (!context())
+        return nullptr;
+    auto *loan = context()->insertNewObject<VLLendingContext>(QStringLiteral("VLLendingContext"));
+    setObject(lendingContextKey, loan);
+    return loan;
+}
+
+void VLItem::setLentOutFlag(const QVariant &flag)
+{
+    if (flag.toBool()) {
+        lendingContextMadeIfNeeded();
+        return;
+    }
+    if (VLLendingContext *loan = lendingContext()) {
+        setObject(lendingContextKey, nullptr);
+        context()->deleteObject(loan);
+    }
+}
+
+QString VLItem::lentToName() const
+{
+    const VLLendingContext *loan = lendingContext();
+    return loan ? loan->name() : QString();
+}
+
+QString VLItem::lentToEmail() const
+{
+    const VLLendingContext *loan = lendingContext();
+    return loan ? loan->email() : QString();
+}
+
+QString VLItem::lentToNameLastNameFirst() const
+{
+    const VLLendingContext *loan = lendingContext();
+    return loan ? loan->nameLastNameFirst() : QString();
+}
+
+QDateTime VLItem::dateLent() const
+{
+    const VLLendingContext *loan = lendingContext();
+    return loan ? loan->dateLent() : QDateTime();
+}
+
+QDateTime VLItem::dateDue() const
+{
+    const VLLendingContext *loan = lendingContext();
+    return loan ? loan->dateDue() : QDateTime();
+}
+
+void VLItem::setLentToName(const QString &name)
+{
+    if (name.isNull() && !isLentOut())
+        return;
+    if (VLLendingContext *loan = lendingContextMadeIfNeeded()) {
+        loan->setName(name);
+        loan->updateName();
+    }
+}
+
+void VLItem::setLentToEmail(const QString &email)
+{
+    if (email.isNull() && !isLentOut())
+        return;
+    if (VLLendingContext *loan = lendingContextMadeIfNeeded())
+        loan->setEmail(email);
+}
+
+void VLItem::setDateLent(const QDateTime &date)
+{
+    if (!date.isValid() && !isLentOut())
+        return;
+    if (VLLendingContext *loan = lendingContextMadeIfNeeded())
+        loan->setDateLent(date);
+}
+
+void VLItem::setDateDue(const QDateTime &date)
+{
+    if (!date.isValid() && !isLentOut())
+        return;
+    if (VLLendingContext *loan = lendingContextMadeIfNeeded())
+        loan->setDateDue(date);
+}
+
+void VLItem::setLentToNameValue(const QVariant &name)
+{
+    setLentToName(name.isValid() ? name.toString() : QString());
+}
+
+void VLItem::setLentToEmailValue(const QVariant &email)
+{
+    setLentToEmail(email.isValid() ? email.toString() : QString());
+}
+
+void VLItem::setDateLentValue(const QVariant &date)
+{
+    setDateLent(date.toDateTime());
+}
+
+void VLItem::setDateDueValue(const QVariant &date)
+{
+    setDateDue(date.toDateTime());
+}
+
+void VLItem::updateOverdueStatus()
+{
+    const QDateTime due = dateDue();
+    m_overdueFlag = due.isValid() && VLCategory::compareByDay(due, QDateTime::currentDateTime()) < 0 ? 1 : 0;
+}
+
+// --- Display texts ----------------------------------------------------------------------------------------
+
+QString VLItem::formattedPrice(const QString &priceKey, const QString &currencyCode) const
+{
+    const QVariant price = storedValue(priceKey);
+    if (!price.isValid())
+        return {};
+    const VLNumberFormatter *formatter
+        = VLDocument::formatterForLocale(currencyCode.isEmpty() ? usDollarCode : currencyCode);
+    return formatter ? formatter->stringFromNumber(price.toDouble()) : QString();
+}
+
+QString VLItem::priceString() const
+{
+    return formattedPrice(QStringLiteral("price"), priceLocale());
+}
+
+QString VLItem::pricePaidString() const
+{
+    return formattedPrice(QStringLiteral("pricePaid"), pricePaidLocale());
+}
+
+QString VLItem::partialDateString(const QString &dateKey) const
+{
+    const QDateTime date = storedValue(dateKey).toDateTime();
+    return date.isValid() ? dateFormatterForKey(dateKey).stringFromDate(date) : QString();
+}
+
+QString VLItem::dateObtainedString() const
+{
+    return partialDateString(QStringLiteral("dateObtained"));
+}
+
+QString VLItem::datePublishedString() const
+{
+    return partialDateString(QStringLiteral("datePublished"));
+}
+
+QString VLItem::originalDatePublishedString() const
+{
+    return partialDateString(QStringLiteral("originalDatePublished"));
+}
+
+QString VLItem::dateUsedString() const
+{
+    const QString text = partialDateString(QStringLiteral("dateUsed"));
+    if (!text.isNull())
+        return text;
+    return VLLocalizedString(isUsed() ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+QString VLItem::dateLentString() const
+{
+    return fullDateString(dateLent());
+}
+
+QString VLItem::dateDueString() const
+{
+    return fullDateString(dateDue());
+}
+
+QString VLItem::dateAddedString() const
+{
+    return fullDateString(storedValue(QStringLiteral("dateAdded")).toDateTime());
+}
+
+QString VLItem::dateModifiedString() const
+{
+    return fullDateString(storedValue(QStringLiteral("dateModified")).toDateTime());
+}
+
+VLDatePattern VLItem::dateFormatterForKey(const QString &key) const
+{
+    if (partialDateKeys.contains(key))
+        return VLDateUtil::standardDateFormatterForDateBit(dateBitForKey(key));
+    return VLDateUtil::standardDateFormatter();
+}
+
+qint64 VLItem::dateBitForKey(const QString &key) const
+{
+    if (!partialDateKeys.contains(key))
+        return 0;
+    return storedValue(key + bitFlagSuffix).toLongLong();
+}
+
+QVariant VLItem::yearValue(const QString &dateKey) const
+{
+    const QDateTime date = storedValue(dateKey).toDateTime();
+    if (!date.isValid())
+        return {};
+    return date.toLocalTime().date().year(VLCategory::gregorianCalendar());
+}
+
+QVariant VLItem::year() const
+{
+    return yearValue(QStringLiteral("datePublished"));
+}
+
+QVariant VLItem::originalYear() const
+{
+    return yearValue(QStringLiteral("originalDatePublished"));
+}
+
+// --- Cover ----------------------------------------------------------------------------------------------
+
+VLImage *VLItem::coverImage() const
+{
+    return dynamic_cast<VLImage *>(object(coverImageKey));
+}
+
+void VLItem::setCoverImage(VLImage *image)
+{
+    m_storedImage = QImage();
+    setObject(coverImageKey, image);
+}
+
+void VLItem::setCoverImageValue(const QVariant &value)
+{
+    m_storedImage = QImage();
+    setStoredValue(coverImageKey, value);
+}
+
+QByteArray VLItem::largestImageAvailable() const
+{
+    VLImage *cover = coverImage();
+    return cover ? cover->imageData() : QByteArray();
+}
+
+QByteArray VLItem::largestImageAvailableUncached() const
+{
+    const VLImage *cover = coverImage();
+    return cover ? cover->imageDataUncached() : QByteArray();
+}
+
+QImage VLItem::image() const
+{
+    const QByteArray data = largestImageAvailable();
+    if (data.isEmpty())
+        return {};
+    QImage picture = QImage::fromData(data);
+    if (!picture.isNull())
+        VLCategory::normalizeSize(picture);
+    return picture;
+}
+
+QImage VLItem::imageForKey(const QString &key)
+{
+    if (!m_storedImage.isNull())
+        return m_storedImage;
+    const QVariant data = value(key);
+    if (data.typeId() != QMetaType::QByteArray || data.toByteArray().isEmpty())
+        return {};
+    QImage picture = QImage::fromData(data.toByteArray());
+    if (picture.isNull())
+        return {};
+    VLCategory::normalizeSize(picture);
+    m_storedImage = picture;
+    return m_storedImage;
+}
+
+void VLItem::updateCoverImageStatus()
+{
+    m_hasCoverImageFlag = object(coverImageKey) ? 1 : 0;
+}
+
+// --- Keywords -------------------------------------------------------------------------------------------
+
+QStringList VLItem::keywords() const
+{
+    return namesForOids(m_keywordOids, keywordEntity);
+}
+
+void VLItem::setKeywords(const QVariantList &names)
+{
+    m_keywordOids = oidArrayForIncomingArray(names, keywordEntity);
+    updateKeywordData();
+}
+
+void VLItem::setKeywordsValue(const QVariant &names)
+{
+    setKeywords(VLCategory::arrayValue(names));
+}
+
+QString VLItem::firstKeyword() const
+{
+    const QStringList names = keywords();
+    return names.isEmpty() ? QString() : names.first();
+}
+
+void VLItem::updateKeywordData()
+{
+    writeOidArray(m_keywordOids, keywordDataKey);
+}
+
+// --- Lists of oids ----------------------------------------------------------------------------------------
+
+QStringList VLItem::oidArrayForDataKey(const QString &dataKey) const
+{
+    return VLOidArray::fromData(storedValue(dataKey));
+}
+
+void VLItem::writeOidArray(const QStringList &oids, const QString &dataKey)
+{
+    setStoredValue(dataKey, VLOidArray::toData(oids));
+}
+
+VLManagedObject *VLItem::insertRegistered(const QString &entityName)
+{
+    if (!context())
+        return nullptr;
+    auto *object = context()->insertNewObject<VLManagedObject>(entityName);
+    // Registered even when the library's load made no entry for the entity yet, so that the next
+    // search finds the record instead of making a second one for the same name.
+    if (VLManagedObjectContext *library = managedObjectContext(); library && object)
+        library->oidObjectDictionary()[entityName].insert(object->oid(), object);
+    return object;
+}
+
+VLNamedEntity *VLItem::namedEntityWithName(const QString &name, const QString &entityName)
+{
+    if (const VLManagedObjectContext *library = managedObjectContext()) {
+        for (VLManagedObject *candidate : library->oidObjectDictionary().value(entityName)) {
+            auto *entity = dynamic_cast<VLNamedEntity *>(candidate);
+            // A record on its way out of the store would leave the item with an oid that no longer
+            // resolves after the save.
+            if (entity && !entity->isDeleted() && entity->name() == name)
+                return entity;
+        }
+    }
+    auto *entity = dynamic_cast<VLNamedEntity *>(insertRegistered(entityName));
+    if (entity)
+        entity->setName(name);
+    return entity;
+}
+
+QStringList VLItem::oidArrayForIncomingArray(const QVariantList &names, const QString &entityName)
+{
+    QStringList oids;
+    for (const QVariant &name : names) {
+        if (!isNonBlankText(name))
+            continue;
+        if (const VLNamedEntity *entity = namedEntityWithName(name.toString(), entityName))
+            oids.append(entity->oid());
+    }
+    return oids;
+}
+
+QStringList VLItem::stringsForArray(const QVariantList &dictionaries, const QString &key)
+{
+    QStringList strings;
+    for (const QVariant &dictionary : dictionaries) {
+        const QVariant text = dictionary.toMap().value(key);
+        if (isNonBlankText(text) && !strings.contains(text.toString()))
+            strings.append(text.toString());
+    }
+    return strings;
+}
+
+QStringList VLItem::roleOidArrayForIncomingArray(
+    const QVariantList &roleDictionaries, const QString &roleEntityName, MissingRole missingRole)
+{
+    const QString namedEntityName = VLRoleRecord::namedEntityName(roleEntityName);
+    if (namedEntityName.isEmpty())
+        return {};
+    QStringList oids;
+    for (const QVariant &element : roleDictionaries) {
+        const QVariantMap dictionary = element.toMap();
+        const QVariant name = dictionary.value(nameKey);
+        if (!isNonBlankText(name))
+            continue;
+        const QString role = roleOf(dictionary, missingRole);
+
+        VLRoleRecord *found = nullptr;
+        if (const VLManagedObjectContext *library = managedObjectContext()) {
+            for (VLManagedObject *candidate : library->oidObjectDictionary().value(roleEntityName)) {
+                auto *record = dynamic_cast<VLRoleRecord *>(candidate);
+                if (record && !record->isDeleted() && record->name() == name.toString()
+                    && sameRole(record->role(), role)) {
+                    found = record;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            found = dynamic_cast<VLRoleRecord *>(insertRegistered(roleEntityName));
+            if (!found)
+                continue;
+            found->setRole(role);
+            found->setNamedEntity(namedEntityWithName(name.toString(), namedEntityName));
+        }
+        oids.append(found->oid());
+    }
+    return oids;
+}
+
+QStringList VLItem::namesForOids(const QStringList &oids, const QString &entityName) const
+{
+    QStringList names;
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return names;
+    for (const VLManagedObject *object : library->objectsForEntity(entityName, oids))
+        names.append(object->storedValue(nameKey).toString());
+    return names;
+}
+
+QVariantList VLItem::roleDictionariesForOids(const QStringList &oids, const QString &roleEntityName) const
+{
+    QVariantList dictionaries;
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return dictionaries;
+    for (const VLManagedObject *object : library->objectsForEntity(roleEntityName, oids)) {
+        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
+        if (!record)
+            continue;
+        const QString name = record->name();
+        const QString role = record->role();
+        dictionaries.append(QVariantMap {{nameKey, name.isNull() ? QStringLiteral("") : name},
+            {roleKey, role.isNull() ? QStringLiteral("") : role}});
+    }
+    return dictionaries;
+}
+
+// --- Carried pictures -----------------------------------------------------------------------------------
+
+void VLItem::setCarriedValue(const QString &key, const QVariant &value)
+{
+    if (!carriedImageKeys.contains(key))
+        return;
+    if (value.isValid())
+        m_carried.insert(key, value);
+    else
+        m_carried.remove(key);
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "VLManagedObject.h"
+#include "foundation/VLDatePattern.h"
+
+class VLImage;
+class VLLendingContext;
+class VLNamedEntity;
+class VLObjectContext;
+class VLRoleRecord;
+
+// What every catalogued thing has, whatever its kind (book, album, movie, comic): the stored
+// attributes common to all items, the keywords, the cover and the loan, the values kept in memory
+// for sorting and filtering (the sort title, the overdue and cover flags), the display texts of
+// prices and dates, and the country and currency records reached by code.
+//
+// The kinds derive from it. They override the life cycle (awakeFromInsert, awakeFromFetch,
+// updateAttributes) and the attribute-dictionary hooks, calling the base version first, and add
+// their own lists of named entities and role records with the helpers under "Lists of oids".
+class VLItem : public VLManagedObject
+{
+public:
+    // How a role list of a kind reads a role dictionary without a usable "role".
+    enum class MissingRole {
+        // A missing role is the empty text (a book's authors); a given role is taken as it is.
+        EmptyText,
+        // A missing or blank role means no role at all (a movie's cast, a comic's artists and
+        // characters).
+        NoRole,
+    };
+
+    static const QString titleKey;
+    static const QString keywordDataKey;
+    static const QString localeKey;
+    static const QString priceLocaleKey;
+    static const QString pricePaidLocaleKey;
+    static const QString coverImageKey;
+    static const QString lendingContextKey;
+    // The pictures and their addresses carried between an attribute dictionary and the editor.
+    static const QStringList carriedImageKeys;
+
+    VLItem();
+
+    // --- Class tables ---------------------------------------------------------------------------
+    static const QStringList &locales();
+    static const QStringList &priceLocales();
+    static const QVariantMap &countryCodeToCurrencyCodeDict();
+    static const QVariantMap &currencyCodeToCurrencySymbolDict();
+    // Language code -> its leading articles, in the order they are tried.
+    static const QMap<QString, QStringList> &leadingArticleDictionary();
+    // The languages whose articles citations consult, in order.
+    static const QStringList &leadingArticleArray();
+
+    // --- Country and currency records -------------------------------------------------------------
+    // The records of "US" and "USD" in the given context (each found once per context); nothing
+    // when the context has none.
+    static VLStoredObject *defaultLocaleInManagedObjectContext(VLObjectContext *context);
+    static VLStoredObject *defaultPriceLocaleInManagedObjectContext(VLObjectContext *context);
+    static VLStoredObject *defaultPricePaidLocaleInManagedObjectContext(VLObjectContext *context);
+    // The first record with exactly that code; nothing for an empty code or when none has it.
+    static VLStoredObject *localeForLocaleCode(const QString &code, VLObjectContext *context);
+    static VLStoredObject *priceLocaleForPriceLocaleCode(const QString &code, VLObjectContext *context);
+
+    // The country code; a null text without a country.
+    QString locale() const;
+    // The currency codes; the default currency's code when the item has no currency record.
+    QString priceLocale() const;
+    QString pricePaidLocale() const;
+    // A blank or null code clears the link; a code that no record has leaves the item without one.
+    void setLocale(const QString &code);
+    void setPriceLocale(const QString &code);
+    void setPricePaidLocale(const QString &code);
+
+    // --- Life cycle -------------------------------------------------------------------------------
+    const VLKeyTable &keyTable() const override;
+    // The insert defaults: dates added and modified now, one copy, owned, the default country and
+    // currencies, no rating, no keywords.
+    void awakeFromInsert() override;
+    // Reads the keywords and gives a missing currency the default one.
+    void awakeFromFetch() override;
+    // Recomputes the values kept in memory: the sort title, the overdue flag, the cover flag.
+    virtual void updateAttributes();
+
+    // --- What the kinds provide (nothing here) -----------------------------------------------------
+    // The names of the kind's product-code attributes.
+    virtual QStringList itemCodeTypes() const { return {}; }
+    // The kind's links to shop pages.
+    virtual QVariantList urlDictionariesWithAssociateTag(const QString & /*associateTag*/) const { return {}; }
+    // The element name of one item of the kind in the XML form.
+    virtual QString xmlTagNameSingular() const { return {}; }
+    // The attribute-dictionary exchange, filled in by the base and the kinds together.
+    virtual QVariantMap dictionary() const { return {}; }
+    virtual void handleDictionary(const QVariantMap & /*dictionary*/) { }
+    virtual QVariantMap dictionaryFromDisplayDictionary(const QVariantMap & /*displayDictionary*/) const { return {}; }
+    virtual void clearAttributes(const QStringList & /*names*/) { }
+
+    // --- Title ------------------------------------------------------------------------------------
+    QString title() const;
+    // The title without its leading article, for sorting; kept in memory.
+    QString titleWithoutLeadingArticle() const { return m_titleWithoutLeadingArticle; }
+    void setTitleWithoutLeadingArticle(const QString &title) { m_titleWithoutLeadingArticle = title; }
+    void updateTitleWithoutLeadingArticle();
+    // The order of two items by title (case-sensitive): negative, 0 or positive.
+    int compare(const VLItem &other) const;
+
+    // --- Flags ------------------------------------------------------------------------------------
+    bool isOwned() const;
+    bool isLocked() const;
+    bool isSigned() const;
+    bool isUsed() const;
+    bool isOverdue() const { return m_overdueFlag != 0; }
+    int overdueFlag() const { return m_overdueFlag; }
+    bool hasCoverImage() const { return m_hasCoverImageFlag != 0; }
+    int hasCoverImageFlag() const { return m_hasCoverImageFlag; }
+    bool isLentOut() const;
+    int lentOutFlag() const { return isLentOut() ? 1 : 0; }
+    // Whether the item has not been saved yet.
+    bool isNew() const;
+
+    // --- Loan ---------------------------------------------------------------------------------------
+    VLLendingContext *lendingContext() const;
+    // A true value lends the item (making its loan record); a false or missing one ends the loan
+    // and deletes its record.
+    void setLentOutFlag(const QVariant &flag);
+    // Null texts and invalid dates without a loan.
+    QString lentToName() const;
+    QString lentToEmail() const;
+    QString lentToNameLastNameFirst() const;
+    QDateTime dateLent() const;
+    QDateTime dateDue() const;
+    // A value lends the item first when it is not lent; a missing value clears the field of a
+    // loan and does nothing without one. Setting the due date does not refresh the overdue flag.
+    void setLentToName(const QString &name);
+    void setLentToEmail(const QString &email);
+    void setDateLent(const QDateTime &date);
+    void setDateDue(const QDateTime &date);
+    // Overdue: due on a calendar day before today (due today is not overdue).
+    void updateOverdueStatus();
+
+    // --- Display texts ------------------------------------------------------------------------------
+    // The prices in their currencies ("$12.50", "€1.234,50"); null texts without a price.
+    QString priceString() const;
+    QString pricePaidString() const;
+    // The dates at their precision; null texts without a date.
+    QString dateObtainedString() const;
+    QString datePublishedString() const;
+    QString originalDatePublishedString() const;
+    // Without a date: the localised "Yes" or "No" of the used flag.
+    QString dateUsedString() const;
+    QString dateLentString() const;
+    QString dateDueString() const;
+    QString dateAddedString() const;
+    QString dateModifiedString() const;
+    // The formatter of a date attribute at its precision (full dates for other names).
+    VLDatePattern dateFormatterForKey(const QString &key) const;
+    // The precision of a partial-date attribute; 0 for other names.
+    qint64 dateBitForKey(const QString &key) const;
+    // The Gregorian year of the publication dates as a number; nothing without a date.
+    QVariant year() const;
+    QVariant originalYear() const;
+
+    // --- Cover --------------------------------------------------------------------------------------
+    VLImage *coverImage() const;
+    // Drops the picture kept by imageForKey(), then links the cover.
+    void setCoverImage(VLImage *image);
+    // The cover's bytes (read once and kept by the cover record, or read without keeping them).
+    QByteArray largestImageAvailable() const;
+    QByteArray largestImageAvailableUncached() const;
+    // The cover as a picture at its pixel size; a null image without one.
+    QImage image() const;
+    // The picture of the data under a name, made once and kept until the cover changes: later
+    // calls answer it whatever name they give.
+    QImage imageForKey(const QString &key);
+    void updateCoverImageStatus();
+
+    // --- Keywords -------------------------------------------------------------------------------------
+    QStringList keywordOids() const { return m_keywordOids; }
+    // Does not write the stored data; updateKeywordData() does.
+    void setKeywordOids(const QStringList &oids) { m_keywordOids = oids; }
+    QStringList keywords() const;
+    // Finds or makes a keyword record for each name that is a text with a non-blank character.
+    void setKeywords(const QVariantList &names);
+    QString firstKeyword() const;
+    void updateKeywordData();
+
+    // --- Lists of oids (the kinds' lists follow the keywords' pattern) -------------------------------
+    // The oids of the named entities with these names, found by exact name among the entity's
+    // registered records or made and registered. Elements that are no texts or blank are skipped.
+    QStringList oidArrayForIncomingArray(const QVariantList &names, const QString &entityName);
+    // The distinct non-blank texts under the key of the dictionaries, first occurrence first.
+    static QStringList stringsForArray(const QVariantList &dictionaries, const QString &key);
+    // The oids of role records ({"name", "role"} dictionaries), found by exact name and role or
+    // made and registered, with their named entities found or made the same way.
+    QStringList roleOidArrayForIncomingArray(
+        const QVariantList &roleDictionaries, const QString &roleEntityName, MissingRole missingRole);
+    // The names of the records of the oids that resolve, in order.
+    QStringList namesForOids(const QStringList &oids, const QString &entityName) const;
+    // {"name", "role"} of the role records of the oids that resolve, in order ("" when absent).
+    QVariantList roleDictionariesForOids(const QStringList &oids, const QString &roleEntityName) const;
+    // An oid array from and to its stored data attribute.
+    QStringList oidArrayForDataKey(const QString &dataKey) const;
+    void writeOidArray(const QStringList &oids, const QString &dataKey);
+
+    // --- Carried pictures ------------------------------------------------------------------------------
+    // The values of carriedImageKeys ("imageSmall"... as data, "imageSmallUrl"... as texts), held
+    // in memory only.
+    QVariant carriedValue(const QString &key) const { return m_carried.value(key); }
+    void setCarriedValue(const QString &key, const QVariant &value);
+
+private:
+    void setCoverImageValue(const QVariant &value);
+    void setKeywordsValue(const QVariant &names);
+    void setLentToNameValue(const QVariant &name);
+    void setLentToEmailValue(const QVariant &email);
+    void setDateLentValue(const QVariant &date);
+    void setDateDueValue(const QVariant &date);
+    QVariant yearValue(const QString &dateKey) const;
+    QString codeOfLink(const QString &relationship) const;
+    void linkCodeRecord(const QString &relationship, const QString &entityName, const QString &code);
+    QString formattedPrice(const QString &priceKey, const QString &currencyCode) const;
+    QString partialDateString(const QString &dateKey) const;
+    VLLendingContext *lendingContextMadeIfNeeded();
+    VLNamedEntity *namedEntityWithName(const QString &name, const QString &entityName);
+    VLManagedObject *insertRegistered(const QString &entityName);
+
+    QStringList m_keywordOids;
+    QString m_titleWithoutLeadingArticle;
+    int m_overdueFlag = 0;
+    int m_hasCoverImageFlag = 0;
+    QImage m_storedImage;
+    QHash<QString, QVariant> m_carried;
+};

@@ -1,0 +1,30 @@
+#include "VLOidArray.h"
+
+#include <QVariantList>
+
+#include "platform/VLPropertyList.h"
+
+QStringList VLOidArray::fromData(const QVariant &data)
+{
+    const QByteArray bytes = data.toByteArray();
+    if (bytes.isEmpty())
+        return {};
+    const QVariant root = VLPropertyList::fromData(bytes);
+    if (root.typeId() != QMetaType::QVariantList)
+        return {};
+    QStringList oids;
+    for (const QVariant &element : root.toList()) {
+        if (element.typeId() == QMetaType::QString)
+            oids.append(element.toString());
+    }
+    return oids;
+}
+
+QByteArray VLOidArray::toData(const QStringList &oids)
+{
+    QVariantList elements;
+    elements.reserve(oids.size());
+    for (const QString &oid : oids)
+        elements.append(oid);
+    return VLPropertyList::toData(elements, VLPropertyList::Format::Binary);
+}

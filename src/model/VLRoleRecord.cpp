@@ -1,0 +1,58 @@
+#include "VLRoleRecord.h"
+
+#include "VLLibraryModel.h"
+#include "VLNamedEntity.h"
+#include "platform/store/VLObjectModel.h"
+
+const QString VLRoleRecord::roleKey = QStringLiteral("role");
+
+namespace {
+
+// A role entity has exactly one to-one relationship: the link to its named entity.
+const VLRelationshipDescription *linkOf(const QString &roleEntityName)
+{
+    const VLEntityDescription *entity = VLLibraryModel::objectModel().entity(roleEntityName);
+    if (!entity || entity->relationships().size() != 1 || !entity->attribute(VLRoleRecord::roleKey))
+        return nullptr;
+    return &entity->relationships().first();
+}
+
+} // namespace
+
+QString VLRoleRecord::role() const
+{
+    return storedValue(roleKey).toString();
+}
+
+VLNamedEntity *VLRoleRecord::namedEntity() const
+{
+    return dynamic_cast<VLNamedEntity *>(object(linkName(entityName())));
+}
+
+QString VLRoleRecord::name() const
+{
+    const VLNamedEntity *entity = namedEntity();
+    return entity ? entity->name() : QString();
+}
+
+void VLRoleRecord::setRole(const QString &role)
+{
+    setStoredValue(roleKey, role.isNull() ? QVariant() : QVariant(role));
+}
+
+void VLRoleRecord::setNamedEntity(VLNamedEntity *entity)
+{
+    setObject(linkName(entityName()), entity);
+}
+
+QString VLRoleRecord::linkName(const QString &roleEntityName)
+{
+    const VLRelationshipDescription *link = linkOf(roleEntityName);
+    return link ? link->name : QString();
+}
+
+QString VLRoleRecord::namedEntityName(const QString &roleEntityName)
+{
+    const VLRelationshipDescription *link = linkOf(roleEntityName);
+    return link ? link->destination : QString();
+}

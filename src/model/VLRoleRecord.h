@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "VLManagedObject.h"
+
+class VLNamedEntity;
+
+// A named entity in a role, shared by every item that names that pair: an author as editor, an
+// actor in a part, an artist as inker, a character as a guest. The record links to its entity
+// through its entity's one to-one relationship ("toAuthor", "toActor", "toArtist",
+// "toCharacter"); the entity answers the inverse ("toAuthorRoles"...).
+class VLRoleRecord : public VLManagedObject
+{
+public:
+    static const QString roleKey;
+
+    // The role; a null text for a record without a role, which is another record than one whose
+    // role is the empty text.
+    QString role() const;
+    VLNamedEntity *namedEntity() const;
+    // The linked entity's name; a null text without one.
+    QString name() const;
+
+    void setRole(const QString &role);
+    void setNamedEntity(VLNamedEntity *entity);
+
+    // The name of the role entity's link to its named entity, and the named entity's entity name
+    // ("VLAuthorRole" -> "toAuthor", "VLAuthor"); empty for an entity that is no role entity.
+    static QString linkName(const QString &roleEntityName);
+    static QString namedEntityName(const QString &roleEntityName);
+};
