@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "VLList.h"
 #include "VLManagedObject.h"
 #include "VLOid.h"
+#include "VLSmartList.h"
 #include "platform/VLBundle.h"
 #include "platform/store/VLObjectContext.h"
 #include "platform/store/VLObjectModel.h"
@@ -162,12 +164,14 @@ QList<VLEntityDefinition> libraryEntities()
          .attributes = {{"name", Type::Text},
                         {"order", Type::Integer},
                         {"libraryFlag", Type::Boolean},
-                        {"toItemData", Type::Data}}},
+                        {"toItemData", Type::Data}},
+         .factory = &VLStoredObject::make<VLList>},
         {.name = "VLSmartList",
          .parent = "VLList",
          .attributes = {{"andOrFlag", Type::Boolean},
                         {"expirationDate", Type::Date},
-                        {"qualifierData", Type::Data}}},
+                        {"qualifierData", Type::Data}},
+         .factory = &VLStoredObject::make<VLSmartList>},
     };
 }
 // clang-format on
