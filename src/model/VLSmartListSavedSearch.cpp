@@ -7,7 +7,7 @@
 
 #include "VLSmartListRule.h"
 #include "foundation/StringCategory.h"
-#include "foundation/StringValueCategory.h"
+#include "foundation/StringCategory.h"
 
 namespace {
 
