@@ -5,7 +5,6 @@
 #include "foundation/ArrayCategory.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
-#include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/store/VLStoredObject.h"

@@ -7,7 +7,6 @@
 
 #include "VLSmartListRule.h"
 #include "foundation/StringCategory.h"
-#include "foundation/StringCategory.h"
 
 namespace {
 
