@@ -22,15 +22,15 @@ struct VLCitation
     struct Run
     {
         QString text;
-        // The platform's default paragraph style with every line but the first indented by
-        // hangingIndent points.
-        bool hangingIndentParagraph = false;
+        // Set in the citation's paragraph style: the default one with every line but the first
+        // indented by paragraphHeadIndent points.
+        bool paragraphStyle = false;
         bool underlined = false;
 
         bool operator==(const Run &other) const = default;
     };
 
-    static constexpr double hangingIndent = 36.0;
+    static constexpr double paragraphHeadIndent = 36.0;
 
     // The role texts that citations treat apart; any other role is a person who wrote the book.
     static const QString entityRole;

@@ -7,7 +7,7 @@
 // Readable failures for the runs of a citation.
 void PrintTo(const VLCitation::Run &run, std::ostream *out)
 {
-    *out << '{' << '"' << run.text.toStdString() << '"' << (run.hangingIndentParagraph ? ", indented" : "")
+    *out << '{' << '"' << run.text.toStdString() << '"' << (run.paragraphStyle ? ", indented" : "")
          << (run.underlined ? ", underlined" : "") << '}';
 }
 
