@@ -17,17 +17,17 @@ const QStringList dictionaryKeys = {"upc", "asin", "label", "numberOfMedia"};
 // The attributes that clearing empties (the number of media is not among them).
 const QStringList clearableKeys = {"upc", "asin", "label"};
 
-const QList<VLItem::DisplayColumn> displayColumns = {
-    {"upc", "UPC"},
-    {"asin", "ASIN"},
-    {"label", "Label"},
-    {"numberOfMedia", "Number of Media"},
-    {"artists", "Artists"},
-    {"tracks", "Tracks"},
-    {"usedFlag", "Listened"},
-    {"dateUsed", "Date Listened"},
-    {"datePublished", "Date Released"},
-    {"originalDatePublished", "Original Date Released"},
+const QList<VLItem::ColumnTitle> displayColumns = {
+    {"UPC", "upc"},
+    {"ASIN", "asin"},
+    {"Label", "label"},
+    {"Number of Media", "numberOfMedia"},
+    {"Artists", "artists"},
+    {"Tracks", "tracks"},
+    {"Listened", "usedFlag"},
+    {"Date Listened", "dateUsed"},
+    {"Date Released", "datePublished"},
+    {"Original Date Released", "originalDatePublished"},
 };
 
 } // namespace

@@ -29,22 +29,22 @@ const QStringList dictionaryKeys = {"isbn", "lccn", "pages", "publisher", "locCl
 // The attributes that clearing empties (the volume and the edition are not among them).
 const QStringList clearableKeys = {"isbn", "lccn", "pages", "publisher", "deweyClassNumber", "placePublished"};
 
-const QList<VLItem::DisplayColumn> displayColumns = {
-    {"isbn", "ISBN"},
-    {"lccn", "LCCN"},
-    {"pages", "Pages"},
-    {"publisher", "Publisher"},
-    {"locSubjects", "LOC Subjects"},
-    {"locClassification", "LOC Classification"},
-    {"authors", "Authors"},
-    {"deweyClassNumber", "Dewey Class"},
-    {"volumeNumber", "Volume"},
-    {"editionNumber", "Edition"},
-    {"placePublished", "Place Published"},
-    {"usedFlag", "Read"},
-    {"dateUsed", "Date Read"},
-    {"datePublished", "Date Published"},
-    {"originalDatePublished", "Original Date Published"},
+const QList<VLItem::ColumnTitle> displayColumns = {
+    {"ISBN", "isbn"},
+    {"LCCN", "lccn"},
+    {"Pages", "pages"},
+    {"Publisher", "publisher"},
+    {"LOC Subjects", "locSubjects"},
+    {"LOC Classification", "locClassification"},
+    {"Authors", "authors"},
+    {"Dewey Class", "deweyClassNumber"},
+    {"Volume", "volumeNumber"},
+    {"Edition", "editionNumber"},
+    {"Place Published", "placePublished"},
+    {"Read", "usedFlag"},
+    {"Date Read", "dateUsed"},
+    {"Date Published", "datePublished"},
+    {"Original Date Published", "originalDatePublished"},
 };
 
 bool isRomanNumeral(QChar c)

@@ -25,23 +25,23 @@ const QString nameKey = QStringLiteral("name");
 const QStringList dictionaryKeys
     = {"gcdn", "cbdbn", "upc", "isbn", "publisher", "pages", "grade", "issueNumber", "issueCount"};
 
-const QList<VLItem::DisplayColumn> displayColumns = {
-    {"gcdn", "GCDN"},
-    {"cbdbn", "CBDBN"},
-    {"upc", "UPC"},
-    {"isbn", "ISBN"},
-    {"publisher", "Publisher"},
-    {"pages", "Pages"},
-    {"grade", "Grade"},
-    {"issueNumber", "Issue Number"},
-    {"issueCount", "Issue Count"},
-    {"stories", "Stories"},
-    {"artists", "Artists"},
-    {"characters", "Characters"},
-    {"usedFlag", "Read"},
-    {"dateUsed", "Date Read"},
-    {"datePublished", "Date Published"},
-    {"originalDatePublished", "Original Date Published"},
+const QList<VLItem::ColumnTitle> displayColumns = {
+    {"GCDN", "gcdn"},
+    {"CBDBN", "cbdbn"},
+    {"UPC", "upc"},
+    {"ISBN", "isbn"},
+    {"Publisher", "publisher"},
+    {"Pages", "pages"},
+    {"Grade", "grade"},
+    {"Issue Number", "issueNumber"},
+    {"Issue Count", "issueCount"},
+    {"Stories", "stories"},
+    {"Artists", "artists"},
+    {"Characters", "characters"},
+    {"Read", "usedFlag"},
+    {"Date Read", "dateUsed"},
+    {"Date Published", "datePublished"},
+    {"Original Date Published", "originalDatePublished"},
 };
 
 } // namespace

@@ -885,9 +885,9 @@ void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &
 }
 
 void VLItem::takeDisplayColumns(
-    QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns)
+    QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns)
 {
-    for (const DisplayColumn &column : columns) {
+    for (const ColumnTitle &column : columns) {
         const QString key = QString::fromLatin1(column.key);
         const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
         if (found != displayDictionary.constEnd())

@@ -40,11 +40,11 @@ public:
         NoRole,
     };
 
-    // A column of the delimited-text form: the attribute key and its untranslated column title.
-    struct DisplayColumn
+    // A column of the delimited-text form: its untranslated title and the attribute key it stands for.
+    struct ColumnTitle
     {
-        const char *key;
         const char *title;
+        const char *key;
     };
 
     static const QString titleKey;
@@ -245,7 +245,7 @@ protected:
     // Each column's value under its translated title goes into the result under its key; a title
     // that the display dictionary lacks removes the key.
     static void takeDisplayColumns(
-        QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns);
+        QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns);
 
 private:
     void setCoverImageValue(const QVariant &value);

@@ -21,22 +21,22 @@ const QStringList dictionaryKeys
 // The attributes that clearing empties (the running time and the number of media are not among them).
 const QStringList clearableKeys = {"upc", "asin", "studio", "audienceRating", "aspectRatio", "regionCode"};
 
-const QList<VLItem::DisplayColumn> displayColumns = {
-    {"upc", "UPC"},
-    {"asin", "ASIN"},
-    {"studio", "Studio"},
-    {"directors", "Directors"},
-    {"actors", "Actors"},
-    {"roles", "Roles"},
-    {"audienceRating", "Audience Rating"},
-    {"aspectRatio", "Aspect Ratio"},
-    {"regionCode", "Region Code"},
-    {"duration", "Duration"},
-    {"numberOfMedia", "Number of Media"},
-    {"usedFlag", "Viewed"},
-    {"dateUsed", "Date Viewed"},
-    {"datePublished", "Date Released"},
-    {"originalDatePublished", "Original Date Released"},
+const QList<VLItem::ColumnTitle> displayColumns = {
+    {"UPC", "upc"},
+    {"ASIN", "asin"},
+    {"Studio", "studio"},
+    {"Directors", "directors"},
+    {"Actors", "actors"},
+    {"Roles", "roles"},
+    {"Audience Rating", "audienceRating"},
+    {"Aspect Ratio", "aspectRatio"},
+    {"Region Code", "regionCode"},
+    {"Duration", "duration"},
+    {"Number of Media", "numberOfMedia"},
+    {"Viewed", "usedFlag"},
+    {"Date Viewed", "dateUsed"},
+    {"Date Released", "datePublished"},
+    {"Original Date Released", "originalDatePublished"},
 };
 
 } // namespace
