@@ -78,8 +78,8 @@ QVariantMap VLAlbum::dictionary() const
 {
     QVariantMap dictionary = VLItem::dictionary();
     addStoredValues(dictionary, dictionaryKeys);
-    dictionary.insert(artistsKey, artists());
-    dictionary.insert(tracksKey, tracks());
+    dictionary.insert(artistsKey, VLCategory::arrayValue(artists()));
+    dictionary.insert(tracksKey, VLCategory::arrayValue(tracks()));
     return dictionary;
 }
 

@@ -168,7 +168,7 @@ QVariantMap VLBook::dictionary() const
 {
     QVariantMap dictionary = VLItem::dictionary();
     addStoredValues(dictionary, dictionaryKeys);
-    dictionary.insert(locSubjectsKey, locSubjects());
+    dictionary.insert(locSubjectsKey, VLCategory::arrayValue(locSubjects()));
     dictionary.insert(authorRoleDictsKey, authorRoleDicts());
     return dictionary;
 }

@@ -125,7 +125,7 @@ QVariantMap VLComic::dictionary() const
 {
     QVariantMap dictionary = VLItem::dictionary();
     addStoredValues(dictionary, dictionaryKeys);
-    dictionary.insert(storiesKey, stories());
+    dictionary.insert(storiesKey, VLCategory::arrayValue(stories()));
     dictionary.insert(artistRoleDictsKey, artistRoleDicts());
     dictionary.insert(characterRoleDictsKey, characterRoleDicts());
     return dictionary;

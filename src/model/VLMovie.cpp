@@ -105,7 +105,7 @@ QVariantMap VLMovie::dictionary() const
 {
     QVariantMap dictionary = VLItem::dictionary();
     addStoredValues(dictionary, dictionaryKeys);
-    dictionary.insert(directorsKey, directors());
+    dictionary.insert(directorsKey, VLCategory::arrayValue(directors()));
     dictionary.insert(actorRoleDictsKey, actorRoleDicts());
     return dictionary;
 }

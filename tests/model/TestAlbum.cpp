@@ -82,8 +82,8 @@ TEST(Album, FullDictionarySetsEveryAlbumValue)
     source->setTracks({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("One")});
 
     const QVariantMap dictionary = source->dictionary();
-    EXPECT_EQ(dictionary.value("artists"), QVariant(QStringList({"Nina", "Ray"})));
-    EXPECT_EQ(dictionary.value("tracks"), QVariant(QStringList({"One", "Two", "One"})));
+    EXPECT_EQ(dictionary.value("artists"), QVariant(QVariantList({"Nina", "Ray"})));
+    EXPECT_EQ(dictionary.value("tracks"), QVariant(QVariantList({"One", "Two", "One"})));
 
     VLAlbum *copy = insertAlbum(library);
     copy->handleDictionary(dictionary);

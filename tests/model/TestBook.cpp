@@ -317,7 +317,7 @@ TEST(Book, DictionaryCarriesTheBooksValuesAndLists)
     EXPECT_EQ(dictionary.value("isbn"), QVariant(QStringLiteral("0141439548")));
     EXPECT_EQ(dictionary.value("pages").toLongLong(), 880);
     EXPECT_EQ(dictionary.value("editionNumber"), QVariant(QStringLiteral("2nd")));
-    EXPECT_EQ(dictionary.value("locSubjects"), QVariant(QStringList({"Fiction"})));
+    EXPECT_EQ(dictionary.value("locSubjects"), QVariant(QVariantList({"Fiction"})));
     EXPECT_EQ(dictionary.value("authorRoleDicts"), QVariant(QVariantList({author("Mary Ann Evans", "ent.")})));
     for (const char *absent : {"lccn", "publisher", "locClassification", "deweyClassNumber", "volumeNumber",
              "placePublished", "authors", "toAuthorData"})

@@ -146,7 +146,7 @@ TEST(Comic, FullDictionarySetsEveryComicValue)
     source->setCharacterRoleDicts({credit("Silver Surfer", "first appearance")});
 
     const QVariantMap dictionary = source->dictionary();
-    EXPECT_EQ(dictionary.value("stories"), QVariant(QStringList({"Origins"})));
+    EXPECT_EQ(dictionary.value("stories"), QVariant(QVariantList({"Origins"})));
     EXPECT_EQ(dictionary.value("artistRoleDicts"),
         QVariant(QVariantList({credit("Jack Kirby", "Penciller"), credit("Joe Sinnott", "")})));
     EXPECT_EQ(

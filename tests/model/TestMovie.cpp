@@ -138,7 +138,7 @@ TEST(Movie, FullDictionarySetsEveryMovieValue)
     source->setActorRoleDicts({castMember("Ann Lee", "Dr. Watson"), castMember("Bo Yin")});
 
     const QVariantMap dictionary = source->dictionary();
-    EXPECT_EQ(dictionary.value("directors"), QVariant(QStringList({"Agnès Varda"})));
+    EXPECT_EQ(dictionary.value("directors"), QVariant(QVariantList({"Agnès Varda"})));
     EXPECT_EQ(dictionary.value("actorRoleDicts"),
         QVariant(QVariantList({castMember("Ann Lee", "Dr. Watson"), castMember("Bo Yin", "")})));
     EXPECT_FALSE(dictionary.contains("actorRoles"));
