@@ -2,6 +2,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "LibraryFixture.h"
+#include "model/VLBook.h"
 #include "model/VLCitation.h"
 
 // Readable failures for the runs of a citation.
@@ -344,6 +346,95 @@ TEST(Citations, MlaTitleIsTrimmedAndUnderlined)
         {QStringLiteral("n.p.: n.p., n.d."), true, false},
     };
     EXPECT_EQ(book.formatMLA(), expected);
+}
+
+// --- Books ----------------------------------------------------------------------------------------
+
+QVariantMap role(const QString &name, const QString &role)
+{
+    return {{QStringLiteral("name"), name}, {QStringLiteral("role"), role}};
+}
+
+VLBook *insertBook(const LibraryFixture &library)
+{
+    return library.context->insertNewObject<VLBook>(QStringLiteral("VLBook"));
+}
+
+TEST(Citations, BookIsCitedFromItsAttributes)
+{
+    LibraryFixture library;
+    VLBook *book = insertBook(library);
+    ASSERT_NE(book, nullptr);
+    book->setValue(QStringLiteral("title"), QStringLiteral("The Long Road"));
+    book->setAuthorRoleDicts({role(QStringLiteral("Ada Brook"), QStringLiteral(""))});
+    book->setValue(QStringLiteral("publisher"), QStringLiteral("Harbor Press"));
+    book->setValue(QStringLiteral("placePublished"), QStringLiteral("Boston"));
+    book->setValue(QStringLiteral("datePublished"), QDateTime(QDate(1999, 6, 15), QTime(12, 0)));
+    book->setValue(QStringLiteral("datePublishedBitFlag"), 2);
+    book->updateAttributes();
+
+    EXPECT_EQ(text(book->bibTexCode()), "Brook:LongRoad1999");
+    EXPECT_EQ(book->formatBibtex(), longRoad().formatBibtex());
+    EXPECT_EQ(book->formatMLA(), longRoad().formatMLA());
+}
+
+TEST(Citations, StoredBookIsCitedWithEveryDetail)
+{
+    LibraryFixture library;
+    VLBook *book = insertBook(library);
+    ASSERT_NE(book, nullptr);
+    book->setValue(QStringLiteral("title"), QStringLiteral("La Poste en France"));
+    book->setLocale(QStringLiteral("FR"));
+    book->setAuthorRoleDicts({role(QStringLiteral("La Poste"), QStringLiteral("ent.")),
+        role(QStringLiteral("Jean Dupré"), QStringLiteral("ed.")),
+        role(QStringLiteral("Ada Brook"), QStringLiteral("trans."))});
+    book->setKeywords({QStringLiteral("post"), QStringLiteral("history")});
+    book->setValue(QStringLiteral("pages"), 320);
+    book->setValue(QStringLiteral("series"), QStringLiteral("Histoire"));
+    book->setValue(QStringLiteral("editionNumber"), QStringLiteral("2nd edition"));
+    book->setValue(QStringLiteral("volumeNumber"), QStringLiteral("3"));
+    book->setValue(QStringLiteral("isbn"), QStringLiteral("2-07-036822-X"));
+    book->setValue(QStringLiteral("lccn"), QStringLiteral("2001012345"));
+    book->setValue(QStringLiteral("publisher"), QStringLiteral("Gallimard"));
+    book->setValue(QStringLiteral("placePublished"), QStringLiteral("Paris"));
+    const QString oid = book->oid();
+    ASSERT_TRUE(library.save());
+
+    // What is kept in memory only is rebuilt when the library is opened again.
+    const auto reader = library.reopened();
+    const auto *stored = dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), oid));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(text(stored->formatBibtex()),
+        "@book {LaDupreBrook:PostFran,\n"
+        "   title = {La Poste en France},\n"
+        "   author = {La Poste and Ada Brook},\n"
+        "   editor = {Jean Dupr{\\'e}},\n"
+        "   publisher = {Gallimard},\n"
+        "   series = {Histoire},\n"
+        "   volume = {3},\n"
+        "   edition = {2nd edition},\n"
+        "   isbn = {2-07-036822-X},\n"
+        "   lccn = {2001012345},\n"
+        "   pages = {320},\n"
+        "   address = {Paris},\n"
+        "   keywords = {post,history}}\n");
+    const Runs expected = {
+        {QStringLiteral("Poste, and Jean Dupré. "), true, false},
+        {QStringLiteral("La Poste en France"), true, true},
+        {QStringLiteral(". "), false, false},
+        {QStringLiteral("Trans. Ada Brook. Histoire. 2nd ed. Vol. 3. Paris: Gallimard, n.d."), true, false},
+    };
+    EXPECT_EQ(stored->formatMLA(), expected);
+}
+
+TEST(Citations, BookWithoutDataStillCites)
+{
+    LibraryFixture library;
+    const VLBook *book = insertBook(library);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(text(book->formatBibtex()), "@book {}\n");
+    EXPECT_EQ(book->formatMLA(), VLCitation().formatMLA());
+    EXPECT_EQ(text(VLBook::bibTexFormattedString(QStringLiteral("\\cite"))), "\\textbackslash{}cite");
 }
 
 } // namespace

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "LibraryFixture.h"
 #include "SiteHostsOverride.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
+#include "model/VLAlbum.h"
+#include "model/VLBook.h"
+#include "model/VLComic.h"
+#include "model/VLMovie.h"
 #include "model/VLShopLinks.h"
 
 namespace {
@@ -199,6 +204,89 @@ TEST(ShopLinks, SiteAddressesComeFromConfiguration)
     ASSERT_EQ(links.size(), 2);
     EXPECT_EQ(address(links.at(0).toMap()), "http://127.0.0.1:8080/details.lasso?id=7");
     EXPECT_EQ(address(links.at(1).toMap()), "http://127.0.0.1:8080/exec/obidos/ASIN/080442957X");
+}
+
+// --- Items ----------------------------------------------------------------------------------------
+
+VLItem *insertItem(const LibraryFixture &library, const char *entity, const QString &country,
+    const QList<std::pair<const char *, const char *>> &codes)
+{
+    VLItem *item = library.insertItem(QString::fromLatin1(entity));
+    item->setLocale(country);
+    for (const auto &[key, value] : codes)
+        item->setValue(QString::fromLatin1(key), QString::fromLatin1(value));
+    return item;
+}
+
+TEST(ShopLinks, KindsGiveOneStoreLinkOrAnEmptyOne)
+{
+    LibraryFixture library;
+    const struct
+    {
+        const char *entity;
+        const char *country;
+        QList<std::pair<const char *, const char *>> codes;
+        const char *site;
+        const char *url;
+    } cases[] = {
+        {"VLBook", "GB", {{"isbn", "0-8044-2957-x"}}, "Amazon U.K.",
+            "https://www.amazon.co.uk/exec/obidos/ASIN/080442957X/ref=nosim/reader-21"},
+        {"VLBook", "AU", {{"isbn", "0306406152"}}, "Amazon U.S.",
+            "https://www.amazon.com/exec/obidos/ASIN/0306406152/ref=nosim/reader-21"},
+        {"VLBook", "SE", {{"isbn", "0306406152"}}, "", ""},
+        {"VLBook", "", {{"isbn", "0306406152"}}, "", ""},
+        {"VLBook", "US", {{"isbn", "978-0-306-40615-7"}}, "", ""},
+        {"VLBook", "US", {}, "", ""},
+        {"VLAlbum", "DE", {{"asin", "B000FC1PJI"}, {"isbn", "0306406152"}}, "Amazon Germany",
+            "https://www.amazon.de/exec/obidos/ASIN/B000FC1PJI/ref=nosim/reader-21"},
+        {"VLAlbum", "US", {{"asin", "B000FC1PJ"}}, "", ""},
+        {"VLMovie", "JP", {{"asin", "B000FC1PJI"}}, "Amazon Japan",
+            "https://www.amazon.co.jp/exec/obidos/ASIN/B000FC1PJI/ref=nosim/reader-21"},
+        {"VLMovie", "FR", {{"asin", "B000fc1pji"}}, "", ""},
+    };
+    for (const auto &c : cases) {
+        const VLItem *item = insertItem(library, c.entity, QString::fromLatin1(c.country), c.codes);
+        const QVariantList links = item->urlDictionariesWithAssociateTag(tag);
+        ASSERT_EQ(links.size(), 1) << c.entity << ' ' << c.country;
+        const QVariantMap link = links.first().toMap();
+        EXPECT_EQ(site(link), c.site) << c.entity << ' ' << c.country;
+        EXPECT_EQ(address(link), c.url) << c.entity << ' ' << c.country;
+        EXPECT_EQ(text(item->urlWithAssociateTag(tag).toString()), c.url) << c.entity << ' ' << c.country;
+        if (!*c.site) {
+            EXPECT_TRUE(link.isEmpty()) << c.entity << ' ' << c.country;
+        }
+    }
+}
+
+TEST(ShopLinks, ItemUrlCarriesNoTag)
+{
+    LibraryFixture library;
+    const VLItem *book = insertItem(library, "VLBook", QStringLiteral("US"), {{"isbn", "0306406152"}});
+    EXPECT_EQ(text(book->url().toString()), "https://www.amazon.com/exec/obidos/ASIN/0306406152");
+    EXPECT_EQ(text(book->urlWithAssociateTag(QStringLiteral("  ")).toString()),
+        "https://www.amazon.com/exec/obidos/ASIN/0306406152");
+}
+
+TEST(ShopLinks, ComicGivesItsDatabaseAndStoreLinks)
+{
+    LibraryFixture library;
+    const VLItem *comic = insertItem(
+        library, "VLComic", QStringLiteral("US"), {{"gcdn", "12345"}, {"cbdbn", "678"}, {"isbn", "0306406152"}});
+    const QVariantList links = comic->urlDictionariesWithAssociateTag(tag);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const QVariant &link : links)
+        found.emplace_back(site(link.toMap()), address(link.toMap()));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Grand Comics Database", "https://www.comics.org/details.lasso?id=12345"},
+        {"ComicBookDB", "https://www.comicbookdb.com/issue.php?ID=678"},
+        {"Amazon U.S.", "https://www.amazon.com/exec/obidos/ASIN/0306406152/ref=nosim/reader-21"},
+    };
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(text(comic->urlWithAssociateTag(tag).toString()), "https://www.comics.org/details.lasso?id=12345");
+
+    const VLItem *bare = insertItem(library, "VLComic", QStringLiteral("US"), {});
+    EXPECT_TRUE(bare->urlDictionariesWithAssociateTag(tag).isEmpty());
+    EXPECT_TRUE(bare->url().isEmpty());
 }
 
 } // namespace
