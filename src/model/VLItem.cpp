@@ -9,6 +9,7 @@
 #include "VLNamedEntity.h"
 #include "VLOidArray.h"
 #include "VLRoleRecord.h"
+#include "VLShopLinks.h"
 #include "document/VLDocument.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
@@ -308,6 +309,18 @@ void VLItem::updateAttributes()
     updateTitleWithoutLeadingArticle();
     updateOverdueStatus();
     updateCoverImageStatus();
+}
+
+// --- Links --------------------------------------------------------------------------------------------
+
+QUrl VLItem::urlWithAssociateTag(const QString &associateTag) const
+{
+    return VLShopLinks::firstUrl(urlDictionariesWithAssociateTag(associateTag));
+}
+
+QUrl VLItem::url() const
+{
+    return urlWithAssociateTag(QString());
 }
 
 // --- Title --------------------------------------------------------------------------------------------
