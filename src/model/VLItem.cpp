@@ -14,6 +14,7 @@
 #include "VLNamedEntity.h"
 #include "VLOidArray.h"
 #include "VLRoleRecord.h"
+#include "VLShopLinks.h"
 #include "document/VLDocument.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
@@ -335,8 +336,7 @@ QString VLItem::xmlData() const
     xml.addText(QStringLiteral("title"), storedValue(titleKey));
     xml.addText(QStringLiteral("genre"), storedValue(QStringLiteral("genre")));
     xml.addText(QStringLiteral("obtainedFrom"), storedValue(QStringLiteral("source")));
-    const QString dateObtained = QStringLiteral("dateObtained");
-    xml.addDate(dateObtained, storedValue(dateObtained).toDateTime(), dateBitForKey(dateObtained));
+    addPartialDate(xml, QStringLiteral("dateObtained"), QStringLiteral("dateObtained"));
     xml.addText(QStringLiteral("language"), storedValue(QStringLiteral("language")));
     xml.addText(QStringLiteral("originalLanguage"), storedValue(QStringLiteral("originalLanguage")));
     xml.addText(QStringLiteral("format"), storedValue(QStringLiteral("format")));
@@ -363,6 +363,19 @@ QString VLItem::xmlData() const
     xml.addTrimmedText(QStringLiteral("description"), storedValue(QStringLiteral("productDescription")));
     xml.addText(QStringLiteral("notes"), storedValue(QStringLiteral("notes")));
     return xml.body();
+}
+
+void VLItem::addUseAndDates(VLItemXMLWriter &xml, const UseAndDateTags &tags) const
+{
+    xml.addBoolean(tags.used, isUsed());
+    addPartialDate(xml, tags.dateUsed, QStringLiteral("dateUsed"));
+    addPartialDate(xml, tags.published, QStringLiteral("datePublished"));
+    addPartialDate(xml, tags.originalPublished, QStringLiteral("originalDatePublished"));
+}
+
+void VLItem::addPartialDate(VLItemXMLWriter &xml, const QString &tag, const QString &dateKey) const
+{
+    xml.addDate(tag, storedValue(dateKey).toDateTime(), dateBitForKey(dateKey));
 }
 
 QString VLItem::xmlDataWithImage() const
@@ -586,6 +599,18 @@ QTextDocumentFragment VLItem::lendingAttributedString() const
         {QStringLiteral("Date Lent"), presentText(dateLentString())},
         {QStringLiteral("Date Due"), presentText(dateDueString())},
     });
+}
+
+// --- Links --------------------------------------------------------------------------------------------
+
+QUrl VLItem::urlWithAssociateTag(const QString &associateTag) const
+{
+    return VLShopLinks::firstUrl(urlDictionariesWithAssociateTag(associateTag));
+}
+
+QUrl VLItem::url() const
+{
+    return urlWithAssociateTag(QString());
 }
 
 // --- Title --------------------------------------------------------------------------------------------
@@ -1102,6 +1127,77 @@ QVariantList VLItem::roleDictionariesForOids(const QStringList &oids, const QStr
             {roleKey, role.isNull() ? QStringLiteral("") : role}});
     }
     return dictionaries;
+}
+
+// --- What the kinds share -------------------------------------------------------------------------------
+
+QString VLItem::firstOf(const QStringList &list)
+{
+    return list.isEmpty() ? QString() : list.first();
+}
+
+QString VLItem::nameLastNameFirst(const QString &name)
+{
+    return VLLendingContext::lastNameFirst(VLCategory::stringByTrimmingWhitespace(name));
+}
+
+QStringList VLItem::namesLastNameFirst(const QStringList &names)
+{
+    QStringList forms;
+    forms.reserve(names.size());
+    for (const QString &name : names)
+        forms.append(nameLastNameFirst(name));
+    return forms;
+}
+
+QStringList VLItem::namedEntityOidsForRoleOids(const QStringList &oids, const QString &roleEntityName) const
+{
+    QStringList entityOids;
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return entityOids;
+    for (const VLManagedObject *object : library->objectsForEntity(roleEntityName, oids)) {
+        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
+        if (const VLNamedEntity *entity = record ? record->namedEntity() : nullptr)
+            entityOids.append(entity->oid());
+    }
+    return entityOids;
+}
+
+QStringList VLItem::roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName)
+{
+    QVariantList dictionaries;
+    dictionaries.reserve(names.size());
+    for (const QVariant &name : names)
+        dictionaries.append(QVariantMap {{nameKey, name}});
+    return roleOidArrayForIncomingArray(dictionaries, roleEntityName, MissingRole::NoRole);
+}
+
+void VLItem::addStoredValues(QVariantMap &dictionary, const QStringList &keys) const
+{
+    for (const QString &key : keys) {
+        if (const QVariant value = storedValue(key); value.isValid())
+            dictionary.insert(key, value);
+    }
+}
+
+void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &keys)
+{
+    for (const QString &key : keys)
+        setStoredValue(key, dictionary.value(key));
+}
+
+void VLItem::takeDisplayColumns(
+    QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns)
+{
+    for (const ColumnTitle &column : columns) {
+        const QString key = QString::fromLatin1(column.key);
+        const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
+        if (found != displayDictionary.constEnd())
+            result.insert(key, *found);
+        else
+            result.remove(key);
+    }
 }
 
 // --- Carried pictures -----------------------------------------------------------------------------------

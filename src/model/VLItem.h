@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextDocumentFragment>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -16,6 +17,7 @@
 #include "foundation/VLDatePattern.h"
 
 class VLImage;
+class VLItemXMLWriter;
 class VLLendingContext;
 class VLNamedEntity;
 class VLObjectContext;
@@ -39,6 +41,13 @@ public:
         // A missing or blank role means no role at all (a movie's cast, a comic's artists and
         // characters).
         NoRole,
+    };
+
+    // A column of the delimited-text form: its untranslated title and the attribute key it stands for.
+    struct ColumnTitle
+    {
+        const char *title;
+        const char *key;
     };
 
     static const QString titleKey;
@@ -98,6 +107,10 @@ public:
     virtual QStringList itemCodeTypes() const { return {}; }
     // The kind's links to shop pages.
     virtual QVariantList urlDictionariesWithAssociateTag(const QString & /*associateTag*/) const { return {}; }
+    // The address of the kind's first link with the given associate tag; an empty address when it
+    // has none. url() is the same without a tag.
+    QUrl urlWithAssociateTag(const QString &associateTag) const;
+    QUrl url() const;
     // The element name of one item of the kind in the XML form.
     virtual QString xmlTagNameSingular() const { return {}; }
     // The attribute-dictionary exchange, filled in by the base and the kinds together.
@@ -252,6 +265,7 @@ public:
     void setCarriedValue(const QString &key, const QVariant &value);
 
 protected:
+    // --- The kinds' text forms -----------------------------------------------------------------------
     // A searched attribute of a kind: one text, or a list of texts searched as one text.
     struct SearchedKey
     {
@@ -264,6 +278,38 @@ protected:
     bool hasValueForKey(const QString &key) const;
     // List entries as the notes join them (", "); nothing for no entry.
     static QString joinedForNotes(const QStringList &entries);
+    // The tags of the last lines of a kind's XML body ("read", "dateRead", "datePublished",
+    // "originalDatePublished" for a book).
+    struct UseAndDateTags
+    {
+        QString used;
+        QString dateUsed;
+        QString published;
+        QString originalPublished;
+    };
+    // The used flag, then the dates used, published and first published, each with its precision.
+    void addUseAndDates(VLItemXMLWriter &xml, const UseAndDateTags &tags) const;
+
+    // --- What the kinds share -------------------------------------------------------------------------
+    // The first of a list; a null text for an empty one.
+    static QString firstOf(const QStringList &list);
+    // The last-name-first form that the kinds sort their people and characters by: the name
+    // trimmed, then the part after its last space (not a line break), ", " and the part before.
+    static QString nameLastNameFirst(const QString &name);
+    static QStringList namesLastNameFirst(const QStringList &names);
+    // The oids of the named entities of the role records of the oids that resolve, in order.
+    QStringList namedEntityOidsForRoleOids(const QStringList &oids, const QString &roleEntityName) const;
+    // The oids of role records without a role for plain names (elements that are no texts or blank
+    // are skipped); a record whose role is the empty text is another record.
+    QStringList roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName);
+    // The stored values of the keys that have one, into a dictionary.
+    void addStoredValues(QVariantMap &dictionary, const QStringList &keys) const;
+    // Each key's value of the dictionary becomes the stored value; an absent key clears it.
+    void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
+    // Each column's value under its translated title goes into the result under its key; a title
+    // that the display dictionary lacks removes the key.
+    static void takeDisplayColumns(
+        QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns);
 
 private:
     void setCoverImageValue(const QVariant &value);
@@ -277,6 +323,7 @@ private:
     void linkCodeRecord(const QString &relationship, const QString &entityName, const QString &code);
     QString formattedPrice(const QString &priceKey, const QString &currencyCode) const;
     QString partialDateString(const QString &dateKey) const;
+    void addPartialDate(VLItemXMLWriter &xml, const QString &tag, const QString &dateKey) const;
     VLLendingContext *lendingContextMadeIfNeeded();
     VLNamedEntity *namedEntityWithName(const QString &name, const QString &entityName);
     VLManagedObject *insertRegistered(const QString &entityName);
