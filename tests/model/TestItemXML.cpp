@@ -554,4 +554,103 @@ TEST(ItemXML, EveryElementReadsBackAsWritten)
     }
 }
 
+// What a reader gets back from an attribute value: as for character data, then tabs and line breaks
+// as spaces, as XML reads attribute values.
+QString readBackAttributeForm(const QString &text)
+{
+    return readBackForm(text).replace(u'\t', u' ').replace(u'\n', u' ');
+}
+
+TEST(ItemXML, EveryKindsListsReadBackAsWritten)
+{
+    LibraryFixture library;
+    TroublesomeTexts texts(7031);
+    const auto someTexts = [&texts](int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(texts.next());
+        return list;
+    };
+    const auto somePeople = [&texts](int count) {
+        QVariantList people;
+        for (int i = 0; i < count; ++i)
+            people.append(QVariantMap {{QStringLiteral("name"), texts.next()}, {QStringLiteral("role"), texts.next()}});
+        return people;
+    };
+    const QHash<QString, QString> bookRoleWords
+        = {{"ed.", "editor"}, {"ill.", "illustrator"}, {"trans.", "translator"}, {"ent.", "entity"}};
+    // A role list and the role records it was stored as.
+    struct RoleList
+    {
+        const char *key;
+        const char *path;
+    };
+    struct Kind
+    {
+        const char *entity;
+        QStringList plainLists; // "key path": the key's names under the list path
+        QList<RoleList> roleLists;
+    };
+    const Kind kinds[] = {
+        {"VLBook", {"locSubjects locSubjects/locSubject"}, {{"authorRoleDicts", "authors/author"}}},
+        {"VLAlbum", {"artists artists/artist", "tracks tracks/track"}, {}},
+        {"VLMovie", {"directors directors/director", "actors actors/actor", "roles roles/role"}, {}},
+        {"VLComic", {"stories stories/story"},
+            {{"artistRoleDicts", "artists/artist"}, {"characterRoleDicts", "characters/character"}}},
+    };
+    for (int round = 0; round < 50; ++round) {
+        for (const Kind &kind : kinds) {
+            SCOPED_TRACE(std::string(kind.entity) + " round " + std::to_string(round));
+            VLItem *item = newItem(library, QString::fromLatin1(kind.entity));
+            for (const QString &list : kind.plainLists) {
+                const QString key = list.section(u' ', 0, 0);
+                if (key != QLatin1String("actors") && key != QLatin1String("roles"))
+                    item->setValue(key, someTexts(3));
+            }
+            for (const RoleList &list : kind.roleLists)
+                item->setValue(QString::fromLatin1(list.key), somePeople(3));
+            if (kind.entity == QLatin1String("VLMovie"))
+                item->setValue(QStringLiteral("actorRoleDicts"), somePeople(3));
+            auto *cover = library.context->insertNewObject<VLImage>(QStringLiteral("VLImage"));
+            cover->setValue(QStringLiteral("filename"), texts.next());
+            item->setCoverImage(cover);
+            item->updateAttributes();
+
+            const QString xml = item->formatXMLWithImage();
+            const ReadElement read = readElement(xml);
+            ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString() << "\n" << xml.toStdString();
+            EXPECT_EQ(read.root, item->xmlTagNameSingular());
+            EXPECT_EQ(xml.count(QStringLiteral("</") + read.root + u'>'), 1);
+
+            for (const QString &list : kind.plainLists) {
+                QStringList expected;
+                for (const QString &entry : item->value(list.section(u' ', 0, 0)).toStringList()) {
+                    if (kind.entity != QLatin1String("VLComic") || VLCategory::containsNonWhitespace(entry))
+                        expected.append(readBackForm(entry));
+                }
+                EXPECT_EQ(read.values(list.section(u' ', 1, 1)), expected) << list.toStdString();
+            }
+            for (const RoleList &list : kind.roleLists) {
+                QStringList names;
+                QStringList roles;
+                for (const QVariant &entry : item->value(QString::fromLatin1(list.key)).toList()) {
+                    const QString name = entry.toMap().value(QStringLiteral("name")).toString();
+                    const QString role = entry.toMap().value(QStringLiteral("role")).toString();
+                    if (!VLCategory::containsNonWhitespace(name))
+                        continue;
+                    names.append(readBackForm(name));
+                    if (VLCategory::containsNonWhitespace(role)) {
+                        const bool isBook = kind.entity == QLatin1String("VLBook");
+                        roles.append(readBackAttributeForm(isBook ? bookRoleWords.value(role, role) : role));
+                    }
+                }
+                const QString path = QString::fromLatin1(list.path);
+                EXPECT_EQ(read.values(path), names) << list.key;
+                EXPECT_EQ(read.values(path + QStringLiteral("@role")), roles) << list.key;
+            }
+            EXPECT_EQ(read.values(QStringLiteral("imageFilename")), writtenForm(cover->filename()));
+        }
+    }
+}
+
 } // namespace
