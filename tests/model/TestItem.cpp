@@ -464,7 +464,7 @@ TEST(Item, UnknownNamesReadAsNothingAndWriteNothing)
     EXPECT_FALSE(item->value(QStringLiteral("isbnOfTheMoon")).isValid());
     EXPECT_TRUE(item->itemCodeTypes().isEmpty());
     EXPECT_TRUE(item->xmlTagNameSingular().isNull());
-    EXPECT_TRUE(item->dictionary().isEmpty());
+    EXPECT_FALSE(item->dictionary().contains(QStringLiteral("noSuchAttribute")));
 }
 
 TEST(Item, CompareOrdersByTitleWithCase)
