@@ -869,14 +869,13 @@ const QStringList dictionaryKeys = {QStringLiteral("title"), QStringLiteral("gen
     QStringLiteral("copies"), QStringLiteral("locale"), QStringLiteral("price"), QStringLiteral("priceLocale"),
     QStringLiteral("pricePaid"), QStringLiteral("pricePaidLocale"), QStringLiteral("notes"),
     QStringLiteral("condition"), QStringLiteral("productDescription"), QStringLiteral("keywords"),
-    QStringLiteral("ownedFlag"), QStringLiteral("lockedFlag"), QStringLiteral("signedFlag"),
-    QStringLiteral("location"), QStringLiteral("dateObtained"), QStringLiteral("dateObtainedBitFlag"),
-    QStringLiteral("rating"), QStringLiteral("series"), QStringLiteral("imageSmall"), QStringLiteral("imageMedium"),
-    QStringLiteral("imageLarge"), QStringLiteral("imageUser"), QStringLiteral("imageSmallUrl"),
-    QStringLiteral("imageMediumUrl"), QStringLiteral("imageLargeUrl"), QStringLiteral("language"),
-    QStringLiteral("originalLanguage"), QStringLiteral("format"), QStringLiteral("usedFlag"),
-    QStringLiteral("dateUsed"), QStringLiteral("dateUsedBitFlag"), QStringLiteral("datePublished"),
-    QStringLiteral("datePublishedBitFlag"), QStringLiteral("originalDatePublished"),
+    QStringLiteral("ownedFlag"), QStringLiteral("lockedFlag"), QStringLiteral("signedFlag"), QStringLiteral("location"),
+    QStringLiteral("dateObtained"), QStringLiteral("dateObtainedBitFlag"), QStringLiteral("rating"),
+    QStringLiteral("series"), QStringLiteral("imageSmall"), QStringLiteral("imageMedium"), QStringLiteral("imageLarge"),
+    QStringLiteral("imageUser"), QStringLiteral("imageSmallUrl"), QStringLiteral("imageMediumUrl"),
+    QStringLiteral("imageLargeUrl"), QStringLiteral("language"), QStringLiteral("originalLanguage"),
+    QStringLiteral("format"), QStringLiteral("usedFlag"), QStringLiteral("dateUsed"), QStringLiteral("dateUsedBitFlag"),
+    QStringLiteral("datePublished"), QStringLiteral("datePublishedBitFlag"), QStringLiteral("originalDatePublished"),
     QStringLiteral("originalDatePublishedBitFlag")};
 
 // The delimited-text form's column titles (before localisation) and the keys they stand for.
@@ -1039,7 +1038,8 @@ QStringList keyNames(const QVariant &value)
 VLItem *VLItem::itemFromAttributeDictionary(
     const QVariantMap &dictionary, VLObjectContext *context, const QString &entityName)
 {
-    if (!context)
+    const VLEntityDescription *entity = context ? context->model().entity(entityName) : nullptr;
+    if (!entity || !entity->isKindOf(QStringLiteral("VLItem")))
         return nullptr;
     auto *item = context->insertNewObject<VLItem>(entityName);
     if (item)

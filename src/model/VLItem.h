@@ -284,8 +284,8 @@ public:
 private:
     void attributeDidChange(const QString &key);
     void removeCoverImage(QVariantMap *result);
-    void setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship,
-        const QString &codeKey, const QString &entityName, VLStoredObject *fallback);
+    void setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship, const QString &codeKey,
+        const QString &entityName, VLStoredObject *fallback);
     void setCoverImageValue(const QVariant &value);
     void setKeywordsValue(const QVariant &names);
     void setLentToNameValue(const QVariant &name);
