@@ -1,5 +1,6 @@
 #include "StringCategory.h"
 
+#include <QCollator>
 #include <QLocale>
 #include <QTextDocument>
 #include <QUrl>
@@ -257,6 +258,17 @@ bool containsNonWhitespace(const QString &text)
 QString stringByTrimmingWhitespace(const QString &text)
 {
     return trimmed(text, isBlank);
+}
+
+int localizedCaseInsensitiveCompare(const QString &text, const QString &other)
+{
+    // A collator is costly to make and may not be shared between threads: one per thread.
+    thread_local const QCollator collator = [] {
+        QCollator made{QLocale()};
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator.compare(text, other);
 }
 
 QString stringByTrimmingPunctuation(const QString &text)

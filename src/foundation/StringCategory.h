@@ -44,6 +44,9 @@ bool containsNonWhitespace(const QString &text);
 // Removes spaces, tabs, carriage returns and line feeds at both ends (nothing else: a non-breaking
 // space stays). This is what the program means by a trimmed text.
 QString stringByTrimmingWhitespace(const QString &text);
+// The order of two texts in the user's language, ignoring case but not diacritics: negative, 0 or
+// positive. Safe to call from any thread.
+int localizedCaseInsensitiveCompare(const QString &text, const QString &other);
 QString stringByTrimmingPunctuation(const QString &text);
 QString stringByStrippingPunctuation(const QString &text);
 QString stringByStrippingDashesAndWhitespace(const QString &text);

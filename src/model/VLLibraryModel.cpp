@@ -7,9 +7,12 @@
 #include "VLImage.h"
 #include "VLItem.h"
 #include "VLLendingContext.h"
+#include "VLList.h"
+#include "VLManagedObject.h"
 #include "VLNamedEntity.h"
 #include "VLOid.h"
 #include "VLRoleRecord.h"
+#include "VLSmartList.h"
 #include "platform/VLBundle.h"
 #include "platform/store/VLObjectContext.h"
 #include "platform/store/VLObjectModel.h"
@@ -170,12 +173,14 @@ QList<VLEntityDefinition> libraryEntities()
          .attributes = {{"name", Type::Text},
                         {"order", Type::Integer},
                         {"libraryFlag", Type::Boolean},
-                        {"toItemData", Type::Data}}},
+                        {"toItemData", Type::Data}},
+         .factory = &VLStoredObject::make<VLList>},
         {.name = "VLSmartList",
          .parent = "VLList",
          .attributes = {{"andOrFlag", Type::Boolean},
                         {"expirationDate", Type::Date},
-                        {"qualifierData", Type::Data}}},
+                        {"qualifierData", Type::Data}},
+         .factory = &VLStoredObject::make<VLSmartList>},
     };
 }
 // clang-format on

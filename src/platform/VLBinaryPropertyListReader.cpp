@@ -197,7 +197,9 @@ private:
     {
         const auto count = countAt(offset, marker);
         const quint64 references = isDictionary ? 2 : 1;
-        if (!count || *count > m_objectCount * references || !fits(offset, *count * references, m_referenceSize))
+        // Writers share equal objects, so a container may have more elements than the file has
+        // objects; it cannot have more references than the file has bytes.
+        if (!count || *count > quint64(m_size) || !fits(offset, *count * references, m_referenceSize))
             return {};
         m_path.insert(object);
         QVariant result = isDictionary ? readDictionary(offset, *count, depth) : readArray(offset, *count, depth);

@@ -169,6 +169,29 @@ TEST(StringCategory, BlankTextsHoldOnlyWhitespaceOrLineBreaks)
     }
 }
 
+TEST(StringCategory, LocalizedCaseInsensitiveOrder)
+{
+    struct Case
+    {
+        const char *text;
+        const char *other;
+        int order;
+    };
+    const Case cases[] = {
+        {"Dune", "dune", 0},
+        {"", "", 0},
+        {"apple", "Banana", -1},
+        {"Zeta", "alpha", 1},
+        {"Düne", "dune", 1}, // diacritics still count
+        {"", "a", -1},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(std::string(test.text) + " / " + test.other);
+        const int order = localizedCaseInsensitiveCompare(QString::fromUtf8(test.text), QString::fromUtf8(test.other));
+        EXPECT_EQ((order > 0) - (order < 0), test.order);
+    }
+}
+
 TEST(StringCategory, ReplaceString)
 {
     struct Case

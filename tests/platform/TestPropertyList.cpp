@@ -59,6 +59,17 @@ TEST_P(PropertyListFormats, TopLevelArrayAndScalar)
     EXPECT_EQ(roundTrip(QStringLiteral("alone"), GetParam()), QVariant(QStringLiteral("alone")));
 }
 
+TEST_P(PropertyListFormats, RepeatedValuesOutnumberingTheObjects)
+{
+    // Binary writers store equal texts once; the array still has every element.
+    const QVariantList list{QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"),
+                            QStringLiteral("c"), QStringLiteral("c")};
+    EXPECT_EQ(roundTrip(list, GetParam()), QVariant(list));
+    const QVariantMap repeated{{QStringLiteral("a"), QStringLiteral("a")}, {QStringLiteral("b"), QStringLiteral("a")},
+                               {QStringLiteral("c"), QStringLiteral("a")}};
+    EXPECT_EQ(roundTrip(repeated, GetParam()), QVariant(repeated));
+}
+
 TEST_P(PropertyListFormats, ValuesWithoutPropertyListFormGiveNothing)
 {
     EXPECT_TRUE(VLPropertyList::toData(QVariant(), GetParam()).isEmpty());

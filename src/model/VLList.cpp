@@ -1,0 +1,120 @@
+#include "VLList.h"
+
+#include <QMutexLocker>
+
+#include "VLListDocument.h"
+#include "VLListFilterIndex.h"
+#include "VLOid.h"
+#include "foundation/ArrayCategory.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLNotificationCenter.h"
+#include "platform/VLPropertyList.h"
+#include "platform/store/VLObjectContext.h"
+
+const QString VLList::entityName = QStringLiteral("VLList");
+const QString VLList::nameKey = QStringLiteral("name");
+const QString VLList::orderKey = QStringLiteral("order");
+const QString VLList::libraryFlagKey = QStringLiteral("libraryFlag");
+const QString VLList::toItemDataKey = QStringLiteral("toItemData");
+const QString VLList::listUpdatedNotification = QStringLiteral("VLListUpdated");
+
+namespace {
+
+// The texts of a stored oid array. Data that is no property-list array gives no oids, so that the
+// list starts afresh rather than failing; elements that are not texts are dropped.
+QStringList oidsFromData(const QByteArray &data)
+{
+    QStringList oids;
+    for (const QVariant &element : VLCategory::arrayValue(VLPropertyList::fromData(data))) {
+        if (element.typeId() == QMetaType::QString)
+            oids.append(element.toString());
+    }
+    return oids;
+}
+
+} // namespace
+
+VLList *VLList::createInManagedObjectContext(VLObjectContext &context, qint64 order)
+{
+    auto *list = context.insertNewObject<VLList>(entityName);
+    if (list)
+        list->setValue(orderKey, order);
+    return list;
+}
+
+QString VLList::oid() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_oid;
+}
+
+QStringList VLList::itemOids() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_itemOids;
+}
+
+qsizetype VLList::count() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_itemOids.size();
+}
+
+void VLList::setOid(const QString &oid)
+{
+    QMutexLocker locker(&m_mutex);
+    m_oid = oid;
+}
+
+void VLList::setItemOids(const QStringList &itemOids)
+{
+    QMutexLocker locker(&m_mutex);
+    m_itemOids = itemOids;
+}
+
+void VLList::addItem(const VLStoredObject &item)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
+    }
+    updateListData();
+}
+
+void VLList::updateListData()
+{
+    setValue(toItemDataKey, VLPropertyList::toData(QVariant(itemOids()), VLPropertyList::Format::Binary));
+    VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
+}
+
+QString VLList::descriptorForDocument(const VLListDocument &document) const
+{
+    return document.itemDescriptionStringForCount(count());
+}
+
+bool VLList::allowsItemDrop() const
+{
+    return true;
+}
+
+QVariantMap VLList::filterDictionaryFromDocument(const VLListDocument &document) const
+{
+    return VLListFilterIndex::filterDictionary(itemOids(), document);
+}
+
+void VLList::awakeFromInsert()
+{
+    VLStoredObject::awakeFromInsert();
+    setOid(VLOid::uuid());
+    setValue(libraryFlagKey, false);
+    setValue(nameKey, VLLocalizedString(QStringLiteral("untitled list")));
+    setItemOids({});
+}
+
+void VLList::awakeFromFetch()
+{
+    VLStoredObject::awakeFromFetch();
+    setOid(VLOid::uuid());
+    const QVariant data = value(toItemDataKey);
+    setItemOids(data.isNull() ? QStringList() : oidsFromData(data.toByteArray()));
+}

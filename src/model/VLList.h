@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "platform/store/VLStoredObject.h"
+
+class VLListDocument;
+class VLObjectContext;
+
+// A named, ordered selection of the items of one library (entity "VLList"). The list keeps its
+// items' oids in memory, in list order and with repeats, and stores them as a binary property list
+// in "toItemData" when updateListData() is called. Its own oid is made afresh whenever the list is
+// inserted or read, so it names the list only while the library is open.
+//
+// oid() and itemOids() may be read from another thread (the sharing export) while the main thread
+// works; every change happens on the main thread.
+class VLList : public VLStoredObject
+{
+public:
+    static const QString entityName;
+    static const QString nameKey;
+    static const QString orderKey;
+    static const QString libraryFlagKey;
+    static const QString toItemDataKey;
+    // Posted by updateListData() with the list's oid as its object.
+    static const QString listUpdatedNotification;
+
+    // A new list in the context: a fresh oid, the name "untitled list", library flag NO, no item
+    // oids, and the order given.
+    static VLList *createInManagedObjectContext(VLObjectContext &context, qint64 order);
+
+    QString oid() const;
+    // A copy of the working item oids, in list order.
+    QStringList itemOids() const;
+    qsizetype count() const;
+
+    void setOid(const QString &oid);
+    // Replaces the working item oids; call updateListData() to store them.
+    void setItemOids(const QStringList &itemOids);
+
+    // Puts the item's oid at the front, whether or not the list already holds it, and stores the
+    // list.
+    void addItem(const VLStoredObject &item);
+    // Stores the working item oids in "toItemData" and announces the change.
+    void updateListData();
+
+    // The library's text for the number of items on the list ("3 books").
+    virtual QString descriptorForDocument(const VLListDocument &document) const;
+    virtual bool allowsItemDrop() const;
+    // The list's filter index; see VLListFilterIndex.
+    QVariantMap filterDictionaryFromDocument(const VLListDocument &document) const;
+
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+
+private:
+    mutable QMutex m_mutex;
+    QString m_oid;
+    QStringList m_itemOids;
+};

@@ -1,0 +1,261 @@
+#include "VLListFilterIndex.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+#include "VLList.h"
+#include "VLListDocument.h"
+#include "foundation/ArrayCategory.h"
+#include "foundation/StringCategory.h"
+#include "model/VLManagedObject.h"
+
+const QString VLListFilterIndex::emptyTag = QStringLiteral("[[VELLUMO EMPTY TAG]]");
+const QString VLListFilterIndex::countKey = QStringLiteral("[[[COUNT]]]");
+const QString VLListFilterIndex::oidKey = QStringLiteral("[[[OID]]]");
+const QString VLListFilterIndex::personNameKey = QStringLiteral("personName");
+const QString VLListFilterIndex::allLanguagesKey = QStringLiteral("allLanguages");
+const QString VLListFilterIndex::yes = QStringLiteral("Yes");
+const QString VLListFilterIndex::no = QStringLiteral("No");
+
+namespace {
+
+enum class Group { String, Array, Number, Boolean };
+
+struct GroupName
+{
+    Group group;
+    const char *name;
+};
+
+// In the order the index is written in.
+constexpr GroupName groups[] = {
+    {Group::String, "string"},
+    {Group::Array, "array"},
+    {Group::Number, "number"},
+    {Group::Boolean, "boolean"},
+};
+
+// What one attribute has met on the list's items so far.
+struct Tally
+{
+    // The values listed under the attribute's name; never the empty tag.
+    QSet<QString> values;
+    QHash<QString, qint64> counts;
+    QHash<QString, QStringList> oids;
+
+    void makeEntry(const QString &value)
+    {
+        if (!counts.contains(value))
+            counts.insert(value, 0);
+        if (!oids.contains(value))
+            oids.insert(value, {});
+    }
+
+    void count(const QString &value, const QString &oid)
+    {
+        makeEntry(value);
+        ++counts[value];
+        oids[value].append(oid);
+    }
+
+    void countEmpty(const QString &oid) { count(VLListFilterIndex::emptyTag, oid); }
+};
+
+QStringList sortedLocalized(const QSet<QString> &values)
+{
+    QStringList sorted(values.cbegin(), values.cend());
+    // Texts equal but for case keep a fixed order between them.
+    std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        const int order = VLCategory::localizedCaseInsensitiveCompare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return sorted;
+}
+
+QStringList sortedPlain(const QSet<QString> &values)
+{
+    QStringList sorted(values.cbegin(), values.cend());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// "Yes" and "No" in a fixed order, those that occur.
+QStringList sortedFlags(const QSet<QString> &values)
+{
+    QStringList sorted;
+    for (const QString &flag : {VLListFilterIndex::yes, VLListFilterIndex::no}) {
+        if (values.contains(flag))
+            sorted.append(flag);
+    }
+    return sorted;
+}
+
+bool isMissing(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+QVariant valueOf(const VLStoredObject *item, const QString &key)
+{
+    return item ? item->value(key) : QVariant();
+}
+
+void tallyString(Tally &tally, const QVariant &value, const QString &oid)
+{
+    const QString text = value.toString();
+    if (isMissing(value) || !VLCategory::containsNonWhitespace(text)) {
+        tally.countEmpty(oid);
+        return;
+    }
+    tally.values.insert(text);
+    tally.count(text, oid);
+}
+
+void tallyArray(Tally &tally, const QVariant &value, const QString &oid)
+{
+    QStringList elements;
+    for (const QVariant &element : VLCategory::arrayValue(value))
+        elements.append(element.toString());
+    if (elements.isEmpty()) {
+        tally.countEmpty(oid);
+        return;
+    }
+    QSet<QString> met;
+    for (const QString &element : elements) {
+        tally.values.insert(element);
+        if (met.contains(element))
+            continue;
+        met.insert(element);
+        // A blank keyword is still listed, with no items, so that the phone can show what the
+        // library holds; the item itself counts as having none.
+        tally.makeEntry(element);
+        if (VLCategory::containsNonWhitespace(element))
+            tally.count(element, oid);
+        else
+            tally.countEmpty(oid);
+    }
+}
+
+void tallyNumber(Tally &tally, const QVariant &value, const QString &oid)
+{
+    if (isMissing(value)) {
+        tally.countEmpty(oid);
+        return;
+    }
+    const QString text = value.toString();
+    tally.values.insert(text);
+    tally.count(text, oid);
+}
+
+void tallyBoolean(Tally &tally, const QVariant &value, const QString &oid)
+{
+    const QString &text = value.toBool() ? VLListFilterIndex::yes : VLListFilterIndex::no;
+    tally.values.insert(text);
+    tally.count(text, oid);
+}
+
+void tally(Group group, Tally &tally, const QVariant &value, const QString &oid)
+{
+    switch (group) {
+    case Group::String:
+        tallyString(tally, value, oid);
+        break;
+    case Group::Array:
+        tallyArray(tally, value, oid);
+        break;
+    case Group::Number:
+        tallyNumber(tally, value, oid);
+        break;
+    case Group::Boolean:
+        tallyBoolean(tally, value, oid);
+        break;
+    }
+}
+
+QStringList sortedValues(Group group, const QSet<QString> &values)
+{
+    switch (group) {
+    case Group::String:
+    case Group::Array:
+        return sortedLocalized(values);
+    case Group::Number:
+        // The phone app expects the plain order of the texts ("10" before "9").
+        return sortedPlain(values);
+    case Group::Boolean:
+        break;
+    }
+    return sortedFlags(values);
+}
+
+QStringList namesOfGroup(const QVariantMap &attributes, const char *group)
+{
+    QStringList names;
+    for (const QVariant &name : VLCategory::arrayValue(attributes.value(QLatin1String(group))))
+        names.append(name.toString());
+    return names;
+}
+
+} // namespace
+
+QVariantMap VLListFilterIndex::filterDictionary(const QStringList &itemOids, const VLListDocument &document)
+{
+    const QVariantMap attributes = document.cacheableAttributesDictionary();
+    QHash<QString, Tally> tallies;
+    QList<QPair<Group, QStringList>> namesByGroup;
+    for (const GroupName &group : groups)
+        namesByGroup.append({group.group, namesOfGroup(attributes, group.name)});
+
+    for (const QString &oid : itemOids) {
+        const VLManagedObject *item = document.itemForOid(oid);
+        for (const auto &[group, names] : namesByGroup) {
+            for (const QString &name : names)
+                tally(group, tallies[name], valueOf(item, name), oid);
+        }
+    }
+
+    QSet<QString> languages;
+    for (const QString &key : {QStringLiteral("language"), QStringLiteral("originalLanguage")})
+        languages.unite(tallies.value(key).values);
+
+    QVariantMap result;
+    QVariantMap counts;
+    QVariantMap oids;
+    for (const auto &[group, names] : namesByGroup) {
+        for (const QString &name : names) {
+            const Tally &attribute = tallies[name];
+            const QStringList values = sortedValues(group, attribute.values);
+            QVariantMap countsOfAttribute;
+            QVariantMap oidsOfAttribute;
+            for (const QString &value : values + QStringList {emptyTag}) {
+                const auto count = attribute.counts.constFind(value);
+                if (count == attribute.counts.cend())
+                    continue;
+                countsOfAttribute.insert(value, QString::number(*count));
+                oidsOfAttribute.insert(value, attribute.oids.value(value));
+            }
+            result.insert(name, values);
+            counts.insert(name, countsOfAttribute);
+            oids.insert(name, oidsOfAttribute);
+        }
+    }
+    result.insert(personNameKey, borrowerNames(document));
+    result.insert(allLanguagesKey, sortedLocalized(languages));
+    result.insert(countKey, counts);
+    result.insert(oidKey, oids);
+    return result;
+}
+
+QStringList VLListFilterIndex::borrowerNames(const VLListDocument &document)
+{
+    const VLList *mainList = document.mainList();
+    if (!mainList)
+        return {};
+    QSet<QString> names;
+    for (const QString &oid : mainList->itemOids()) {
+        const QString name = valueOf(document.itemForOid(oid), QStringLiteral("lentToName")).toString();
+        if (VLCategory::containsNonWhitespace(name))
+            names.insert(name);
+    }
+    return sortedLocalized(names);
+}

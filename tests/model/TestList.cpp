@@ -1,0 +1,205 @@
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "FakeLibrary.h"
+#include "LibraryFolder.h"
+#include "ListUpdates.h"
+#include "model/VLList.h"
+#include "model/VLSmartList.h"
+#include "platform/VLPropertyList.h"
+#include "platform/store/VLFetchRequest.h"
+
+namespace {
+
+using VLTest::FakeItem;
+
+const QRegularExpression uuidForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+
+VLList *listNamed(VLObjectContext &context, const QString &name)
+{
+    const QList<VLStoredObject *> found
+        = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::nameKey, name)});
+    return found.size() == 1 ? dynamic_cast<VLList *>(found.first()) : nullptr;
+}
+
+TEST(List, ANewListHasAFreshOidTheDefaultNameAndNoItems)
+{
+    VLManagedObjectContext context;
+    VLTest::ListUpdates updates;
+    VLList *list = VLList::createInManagedObjectContext(context, 7);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(uuidForm.match(list->oid()).hasMatch()) << list->oid().toStdString();
+    EXPECT_EQ(list->value(VLList::nameKey), QStringLiteral("untitled list"));
+    EXPECT_EQ(list->value(VLList::orderKey).toLongLong(), 7);
+    EXPECT_EQ(list->value(VLList::libraryFlagKey), QVariant(false));
+    EXPECT_FALSE(list->value(VLList::toItemDataKey).isValid());
+    EXPECT_TRUE(list->itemOids().isEmpty());
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(list->allowsItemDrop());
+    EXPECT_NE(VLList::createInManagedObjectContext(context, 8)->oid(), list->oid());
+    EXPECT_TRUE(updates.oids.isEmpty());
+}
+
+TEST(List, AddingAnItemPutsItsOidInFrontEvenWhenAlreadyListed)
+{
+    VLManagedObjectContext context;
+    VLList *list = VLList::createInManagedObjectContext(context, 0);
+    const FakeItem first;
+    const FakeItem second;
+    list->addItem(first);
+    list->addItem(second);
+    list->addItem(first);
+    EXPECT_EQ(list->itemOids(), QStringList({first.itemOid(), second.itemOid(), first.itemOid()}));
+    EXPECT_EQ(list->count(), 3);
+    // What is stored is the working array as a binary property list of texts.
+    const QByteArray data = list->value(VLList::toItemDataKey).toByteArray();
+    EXPECT_TRUE(data.startsWith("bplist00"));
+    EXPECT_EQ(
+        VLPropertyList::fromData(data), QVariant(QVariantList({first.itemOid(), second.itemOid(), first.itemOid()})));
+}
+
+TEST(List, OrderAndRepeatsSurviveASaveAndTheOidIsNewOnEveryOpening)
+{
+    VLTest::LibraryFolder library;
+    const QStringList oids = {"c", "a", "b", "a", "c", "c"};
+    QString firstOid;
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Read next"));
+        list->setItemOids(oids);
+        list->updateListData();
+        firstOid = list->oid();
+        VLList *untouched = VLList::createInManagedObjectContext(*context, 2);
+        untouched->setValue(VLList::nameKey, QStringLiteral("Never filled"));
+        untouched->setItemOids({"lost"});
+        ASSERT_TRUE(context->save());
+    }
+
+    auto context = library.open();
+    VLList *list = listNamed(*context, QStringLiteral("Read next"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->itemOids(), oids);
+    EXPECT_EQ(list->value(VLList::orderKey).toLongLong(), 1);
+    EXPECT_TRUE(uuidForm.match(list->oid()).hasMatch());
+    EXPECT_NE(list->oid(), firstOid);
+
+    // Oids that were never stored are gone; the rest of the list is kept.
+    VLList *untouched = listNamed(*context, QStringLiteral("Never filled"));
+    ASSERT_NE(untouched, nullptr);
+    EXPECT_TRUE(untouched->itemOids().isEmpty());
+    EXPECT_EQ(untouched->value(VLList::orderKey).toLongLong(), 2);
+    EXPECT_EQ(untouched->value(VLList::libraryFlagKey), QVariant(false));
+
+    // The main list of the empty store is a list like any other.
+    const QList<VLStoredObject *> mains
+        = context->fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
+    ASSERT_EQ(mains.size(), 1);
+    auto *main = dynamic_cast<VLList *>(mains.first());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->itemOids().isEmpty());
+    EXPECT_TRUE(uuidForm.match(main->oid()).hasMatch());
+}
+
+TEST(List, ListUpdatedIsPostedWithTheCurrentOidOnlyWhenTheItemsAreStored)
+{
+    VLTest::LibraryFolder library;
+    const FakeItem item;
+    {
+        auto context = library.open();
+        VLTest::ListUpdates updates;
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Shelf"));
+        list->setItemOids({"x"});
+        ASSERT_TRUE(context->save());
+        EXPECT_TRUE(updates.oids.isEmpty());
+
+        list->addItem(item);
+        list->updateListData();
+        EXPECT_EQ(updates.oids, QStringList({list->oid(), list->oid()}));
+        ASSERT_TRUE(context->save());
+    }
+
+    auto context = library.open();
+    VLTest::ListUpdates updates;
+    VLList *list = listNamed(*context, QStringLiteral("Shelf"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(updates.oids.isEmpty());
+    list->addItem(item);
+    EXPECT_EQ(updates.oids, QStringList({list->oid()}));
+    EXPECT_EQ(list->itemOids(), QStringList({item.itemOid(), item.itemOid(), "x"}));
+}
+
+TEST(List, StoredOidsThatDoNotReadAsTextsGiveWayToTheItemsAddedLater)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray data;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"not a property list", QByteArray("bplist00 but broken"), {}},
+        {"a dictionary", VLPropertyList::toData(QVariantMap({{"a", "b"}}), VLPropertyList::Format::Binary), {}},
+        {"an array with a number", VLPropertyList::toData(QVariantList({"kept", 4}), VLPropertyList::Format::Binary),
+            {"kept"}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        VLTest::LibraryFolder library;
+        {
+            auto context = library.open();
+            VLList *list = VLList::createInManagedObjectContext(*context, 1);
+            list->setValue(VLList::nameKey, QStringLiteral("Damaged"));
+            list->setValue(VLList::toItemDataKey, test.data);
+            ASSERT_TRUE(context->save());
+        }
+        const FakeItem item;
+        {
+            auto context = library.open();
+            VLList *list = listNamed(*context, QStringLiteral("Damaged"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->itemOids(), test.expected);
+            list->addItem(item);
+            ASSERT_TRUE(context->save());
+        }
+        auto context = library.open();
+        EXPECT_EQ(
+            listNamed(*context, QStringLiteral("Damaged"))->itemOids(), QStringList {item.itemOid()} + test.expected);
+    }
+}
+
+TEST(List, TheDescriptorCountsTheItemsInTheLibrarysWords)
+{
+    VLManagedObjectContext context;
+    const VLTest::FakeDocument document;
+    VLList *list = VLList::createInManagedObjectContext(context, 0);
+    EXPECT_EQ(list->descriptorForDocument(document), QStringLiteral("0 books"));
+    list->addItem(FakeItem());
+    EXPECT_EQ(list->descriptorForDocument(document), QStringLiteral("1 book"));
+    QStringList many;
+    for (int index = 0; index < 1204; ++index)
+        many.append(QString::number(index));
+    list->setItemOids(many);
+    EXPECT_EQ(list->descriptorForDocument(document), QStringLiteral("1,204 books"));
+}
+
+TEST(List, SmartListsAreReadBackAsSmartLists)
+{
+    VLTest::LibraryFolder library;
+    {
+        auto context = library.open();
+        auto *smart = context->insertNewObject<VLSmartList>(VLSmartList::entityName);
+        ASSERT_NE(smart, nullptr);
+        smart->setValue(VLList::nameKey, QStringLiteral("Smart"));
+        ASSERT_TRUE(context->save());
+    }
+    auto context = library.open();
+    VLList *list = listNamed(*context, QStringLiteral("Smart"));
+    ASSERT_NE(dynamic_cast<VLSmartList *>(list), nullptr);
+    EXPECT_FALSE(list->allowsItemDrop());
+}
+
+} // namespace
