@@ -1072,7 +1072,10 @@ void VLItem::attributeDidChange(const QString &key)
 
 bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
 {
-    static const QStringList notApplied = {imageKey, imageUrlKey, allKeysKey, QStringLiteral("originalIsbn")};
+    // The oid is the item's identity, which other records refer to: a dictionary from outside
+    // (an import, another library) must neither replace nor clear it.
+    static const QStringList notApplied
+        = {imageKey, imageUrlKey, allKeysKey, QStringLiteral("originalIsbn"), VLManagedObject::oidKey};
     QStringList pending = keyNames(dictionary.value(allKeysKey));
     bool changed = false;
 

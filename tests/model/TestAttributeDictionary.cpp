@@ -166,6 +166,16 @@ TEST(AttributeDictionary, TheNewCoverAndTheSearchedCodeAreNotApplied)
     EXPECT_EQ(dateModified(item), longAgo);
 }
 
+TEST(AttributeDictionary, TheOidIsNeitherReplacedNorCleared)
+{
+    LibraryFixture library;
+    VLItem *item = filledItem(library);
+    const QString oid = item->oid();
+    EXPECT_FALSE(item->takeAttributesFromDictionary({{"oid", "0000"}}));
+    EXPECT_FALSE(item->takeAttributesFromDictionary({{"allKeys", QVariantList {"oid"}}}));
+    EXPECT_EQ(item->oid(), oid);
+}
+
 TEST(AttributeDictionary, AllKeysClearsTheNamedKeysTheDictionaryLacks)
 {
     struct Case
