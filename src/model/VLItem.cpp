@@ -837,6 +837,77 @@ QVariantList VLItem::roleDictionariesForOids(const QStringList &oids, const QStr
     return dictionaries;
 }
 
+// --- What the kinds share -------------------------------------------------------------------------------
+
+QString VLItem::firstOf(const QStringList &list)
+{
+    return list.isEmpty() ? QString() : list.first();
+}
+
+QString VLItem::nameLastNameFirst(const QString &name)
+{
+    return VLLendingContext::lastNameFirst(VLCategory::stringByTrimmingWhitespace(name));
+}
+
+QStringList VLItem::namesLastNameFirst(const QStringList &names)
+{
+    QStringList forms;
+    forms.reserve(names.size());
+    for (const QString &name : names)
+        forms.append(nameLastNameFirst(name));
+    return forms;
+}
+
+QStringList VLItem::namedEntityOidsForRoleOids(const QStringList &oids, const QString &roleEntityName) const
+{
+    QStringList entityOids;
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return entityOids;
+    for (const VLManagedObject *object : library->objectsForEntity(roleEntityName, oids)) {
+        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
+        if (const VLNamedEntity *entity = record ? record->namedEntity() : nullptr)
+            entityOids.append(entity->oid());
+    }
+    return entityOids;
+}
+
+QStringList VLItem::roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName)
+{
+    QVariantList dictionaries;
+    dictionaries.reserve(names.size());
+    for (const QVariant &name : names)
+        dictionaries.append(QVariantMap {{nameKey, name}});
+    return roleOidArrayForIncomingArray(dictionaries, roleEntityName, MissingRole::NoRole);
+}
+
+void VLItem::addStoredValues(QVariantMap &dictionary, const QStringList &keys) const
+{
+    for (const QString &key : keys) {
+        if (const QVariant value = storedValue(key); value.isValid())
+            dictionary.insert(key, value);
+    }
+}
+
+void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &keys)
+{
+    for (const QString &key : keys)
+        setStoredValue(key, dictionary.value(key));
+}
+
+void VLItem::takeDisplayColumns(
+    QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns)
+{
+    for (const ColumnTitle &column : columns) {
+        const QString key = QString::fromLatin1(column.key);
+        const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
+        if (found != displayDictionary.constEnd())
+            result.insert(key, *found);
+        else
+            result.remove(key);
+    }
+}
+
 // --- Carried pictures -----------------------------------------------------------------------------------
 
 void VLItem::setCarriedValue(const QString &key, const QVariant &value)

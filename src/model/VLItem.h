@@ -40,6 +40,13 @@ public:
         NoRole,
     };
 
+    // A column of the delimited-text form: its untranslated title and the attribute key it stands for.
+    struct ColumnTitle
+    {
+        const char *title;
+        const char *key;
+    };
+
     static const QString titleKey;
     static const QString keywordDataKey;
     static const QString localeKey;
@@ -280,6 +287,28 @@ public:
     // in memory only.
     QVariant carriedValue(const QString &key) const { return m_carried.value(key); }
     void setCarriedValue(const QString &key, const QVariant &value);
+
+protected:
+    // --- What the kinds share -------------------------------------------------------------------------
+    // The first of a list; a null text for an empty one.
+    static QString firstOf(const QStringList &list);
+    // The last-name-first form that the kinds sort their people and characters by: the name
+    // trimmed, then the part after its last space (not a line break), ", " and the part before.
+    static QString nameLastNameFirst(const QString &name);
+    static QStringList namesLastNameFirst(const QStringList &names);
+    // The oids of the named entities of the role records of the oids that resolve, in order.
+    QStringList namedEntityOidsForRoleOids(const QStringList &oids, const QString &roleEntityName) const;
+    // The oids of role records without a role for plain names (elements that are no texts or blank
+    // are skipped); a record whose role is the empty text is another record.
+    QStringList roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName);
+    // The stored values of the keys that have one, into a dictionary.
+    void addStoredValues(QVariantMap &dictionary, const QStringList &keys) const;
+    // Each key's value of the dictionary becomes the stored value; an absent key clears it.
+    void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
+    // Each column's value under its translated title goes into the result under its key; a title
+    // that the display dictionary lacks removes the key.
+    static void takeDisplayColumns(
+        QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns);
 
 private:
     void attributeDidChange(const QString &key);

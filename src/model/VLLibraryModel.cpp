@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "VLAlbum.h"
+#include "VLBook.h"
+#include "VLComic.h"
 #include "VLImage.h"
 #include "VLItem.h"
 #include "VLLendingContext.h"
 #include "VLList.h"
 #include "VLManagedObject.h"
+#include "VLMovie.h"
 #include "VLNamedEntity.h"
 #include "VLOid.h"
 #include "VLRoleRecord.h"
@@ -87,7 +91,8 @@ QList<VLEntityDefinition> libraryEntities()
                         {"deweyClassNumber", Type::Text},
                         {"locClassification", Type::Text},
                         {"toAuthorData", Type::Data},
-                        {"toSubjectData", Type::Data}}},
+                        {"toSubjectData", Type::Data}},
+         .factory = &VLStoredObject::make<VLBook>},
         {.name = "VLAlbum",
          .parent = "VLItem",
          .attributes = {{"upc", Type::Text},
@@ -95,7 +100,8 @@ QList<VLEntityDefinition> libraryEntities()
                         {"label", Type::Text},
                         {"numberOfMedia", Type::Integer},
                         {"toArtistData", Type::Data},
-                        {"toTrackData", Type::Data}}},
+                        {"toTrackData", Type::Data}},
+         .factory = &VLStoredObject::make<VLAlbum>},
         {.name = "VLMovie",
          .parent = "VLItem",
          .attributes = {{"upc", Type::Text},
@@ -107,7 +113,8 @@ QList<VLEntityDefinition> libraryEntities()
                         {"duration", Type::Integer},
                         {"numberOfMedia", Type::Integer},
                         {"toDirectorData", Type::Data},
-                        {"toActorRoleData", Type::Data}}},
+                        {"toActorRoleData", Type::Data}},
+         .factory = &VLStoredObject::make<VLMovie>},
         {.name = "VLComic",
          .parent = "VLItem",
          .attributes = {{"gcdn", Type::Text},
@@ -121,7 +128,8 @@ QList<VLEntityDefinition> libraryEntities()
                         {"issueCount", Type::Integer},
                         {"toStoryData", Type::Data},
                         {"toArtistData", Type::Data},
-                        {"toCharacterData", Type::Data}}},
+                        {"toCharacterData", Type::Data}},
+         .factory = &VLStoredObject::make<VLComic>},
 
         {.name = "VLKeyword", .attributes = namedEntity, .factory = namedEntityClass},
         {.name = "VLAuthor", .attributes = namedEntity, .factory = namedEntityClass},

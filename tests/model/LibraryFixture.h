@@ -57,9 +57,14 @@ public:
     {
         QString error;
         ASSERT_TRUE(into.openStore(into.dataFilePath(), &error)) << error.toStdString();
-        for (const VLEntityDescription *entity : VLLibraryModel::objectModel().entities()) {
-            if (!entity->isAbstract() && entity->attribute(QStringLiteral("oid")))
-                into.updateOidObjectDictionaryWithObjects(into.fetch({entity->name()}), entity->name());
+        // The named entities and role records first, so that the items read as they arrive can
+        // resolve their lists.
+        for (const bool items : {false, true}) {
+            for (const VLEntityDescription *entity : VLLibraryModel::objectModel().entities()) {
+                if (!entity->isAbstract() && entity->attribute(QStringLiteral("oid"))
+                    && entity->isKindOf(QStringLiteral("VLItem")) == items)
+                    into.updateOidObjectDictionaryWithObjects(into.fetch({entity->name()}), entity->name());
+            }
         }
     }
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "VLItem.h"
+
+// A movie: its UPC and ASIN, studio, audience rating, aspect ratio, region code, running time and
+// number of discs, its directors and its cast (each actor with the part played, or no part).
+//
+// The library window sorts and filters movies by the directors, actors and roles last name first;
+// updateAttributes() rebuilds those lists, the setters of the lists do not.
+class VLMovie : public VLItem
+{
+public:
+    // --- Item overrides -----------------------------------------------------------------------------
+    const VLKeyTable &keyTable() const override;
+    // One medium, no directors, no cast.
+    void awakeFromInsert() override;
+    void awakeFromFetch() override;
+    void updateAttributes() override;
+    QStringList itemCodeTypes() const override;
+    QString xmlTagNameSingular() const override;
+    QVariantMap dictionary() const override;
+    void handleDictionary(const QVariantMap &dictionary) override;
+    QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;
+    void clearAttributes(const QStringList &names) override;
+
+    // --- Directors ----------------------------------------------------------------------------------
+    QStringList directorOids() const { return m_directorOids; }
+    // The names in stored order, repeats kept.
+    QStringList directors() const;
+    // Blank names are skipped; the others are kept as given, in order.
+    void setDirectors(const QVariantList &names);
+    void updateDirectorData();
+
+    // --- Cast ---------------------------------------------------------------------------------------
+    QStringList actorRoleOids() const { return m_actorRoleOids; }
+    // {"name", "role"} per cast member, in order, repeats kept; "" for no role.
+    QVariantList actorRoleDicts() const;
+    // A missing or blank "role" means no role; blank names are skipped; names and roles are kept as
+    // given.
+    void setActorRoleDicts(const QVariantList &roleDictionaries);
+    // The cast under the name the movie sites deliver it by ("actorRoles": {"name", "role"}
+    // dictionaries, the role where the site gives one). It is the same cast: what is set here is
+    // stored, so that a fetched cast is not lost.
+    QVariantList actorRoles() const { return actorRoleDicts(); }
+    void setActorRoles(const QVariantList &roleDictionaries) { setActorRoleDicts(roleDictionaries); }
+    // The distinct non-blank actor names and roles, first occurrence first; the two lists are not
+    // aligned.
+    QStringList actors() const;
+    QStringList roles() const;
+    // The oid of each cast member's actor, in order.
+    QStringList actorOids() const;
+    void updateActorRoleData();
+
+    // --- Derived values -----------------------------------------------------------------------------
+    QStringList directorsByLastNameFirstName() const { return m_directorsByLastNameFirstName; }
+    QStringList actorsByLastNameFirstName() const { return m_actorsByLastNameFirstName; }
+    // Roles are names of characters, inverted like people's names ("Watson, Dr.").
+    QStringList rolesByLastNameFirstName() const { return m_rolesByLastNameFirstName; }
+    // Null texts when there is none.
+    QString firstDirector() const;
+    QString firstDirectorByLastNameFirstname() const;
+    QString firstActor() const;
+    QString firstActorByLastNameFirstname() const;
+    QString firstRole() const;
+    QString firstRoleByLastNameFirstname() const;
+    void updateDirectorArrays();
+    void updateActorRoleArrays();
+
+private:
+    void setDirectorsValue(const QVariant &names);
+    void setActorRoleDictsValue(const QVariant &roleDictionaries);
+
+    QStringList m_directorOids;
+    QStringList m_actorRoleOids;
+    QStringList m_directorsByLastNameFirstName;
+    QStringList m_actorsByLastNameFirstName;
+    QStringList m_rolesByLastNameFirstName;
+};

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <typeinfo>
+
+#include "LibraryFixture.h"
+#include "ScopedTranslation.h"
+#include "model/VLAlbum.h"
+#include "model/VLBook.h"
+#include "model/VLComic.h"
+#include "model/VLMovie.h"
+#include "platform/VLLocalizedString.h"
+
+namespace {
+
+struct Kind
+{
+    const char *entity;
+    const std::type_info &type;
+    QStringList codeTypes;
+    QString tagName;
+    // Column title -> key of the kind's delimited-text columns.
+    QMap<QString, QString> columns;
+};
+
+const Kind kinds[] = {
+    {"VLBook", typeid(VLBook), {"isbn", "lccn"}, "book",
+        {{"ISBN", "isbn"}, {"LCCN", "lccn"}, {"Pages", "pages"}, {"Publisher", "publisher"},
+            {"LOC Subjects", "locSubjects"}, {"LOC Classification", "locClassification"}, {"Authors", "authors"},
+            {"Dewey Class", "deweyClassNumber"}, {"Volume", "volumeNumber"}, {"Edition", "editionNumber"},
+            {"Place Published", "placePublished"}, {"Read", "usedFlag"}, {"Date Read", "dateUsed"},
+            {"Date Published", "datePublished"}, {"Original Date Published", "originalDatePublished"}}},
+    {"VLAlbum", typeid(VLAlbum), {"upc", "asin"}, "album",
+        {{"UPC", "upc"}, {"ASIN", "asin"}, {"Label", "label"}, {"Number of Media", "numberOfMedia"},
+            {"Artists", "artists"}, {"Tracks", "tracks"}, {"Listened", "usedFlag"}, {"Date Listened", "dateUsed"},
+            {"Date Released", "datePublished"}, {"Original Date Released", "originalDatePublished"}}},
+    {"VLMovie", typeid(VLMovie), {"upc", "asin"}, "movie",
+        {{"UPC", "upc"}, {"ASIN", "asin"}, {"Studio", "studio"}, {"Directors", "directors"}, {"Actors", "actors"},
+            {"Roles", "roles"}, {"Audience Rating", "audienceRating"}, {"Aspect Ratio", "aspectRatio"},
+            {"Region Code", "regionCode"}, {"Duration", "duration"}, {"Number of Media", "numberOfMedia"},
+            {"Viewed", "usedFlag"}, {"Date Viewed", "dateUsed"}, {"Date Released", "datePublished"},
+            {"Original Date Released", "originalDatePublished"}}},
+    {"VLComic", typeid(VLComic), {"gcdn", "cbdbn"}, "comic",
+        {{"GCDN", "gcdn"}, {"CBDBN", "cbdbn"}, {"UPC", "upc"}, {"ISBN", "isbn"}, {"Publisher", "publisher"},
+            {"Pages", "pages"}, {"Grade", "grade"}, {"Issue Number", "issueNumber"}, {"Issue Count", "issueCount"},
+            {"Stories", "stories"}, {"Artists", "artists"}, {"Characters", "characters"}, {"Read", "usedFlag"},
+            {"Date Read", "dateUsed"}, {"Date Published", "datePublished"},
+            {"Original Date Published", "originalDatePublished"}}},
+};
+
+TEST(Kinds, EachEntityIsItsKindWithItsCodesAndElementName)
+{
+    LibraryFixture library;
+    for (const Kind &kind : kinds) {
+        VLItem *item = library.insertItem(QString::fromLatin1(kind.entity));
+        ASSERT_NE(item, nullptr) << kind.entity;
+        EXPECT_EQ(typeid(*item), kind.type) << kind.entity;
+        EXPECT_EQ(item->itemCodeTypes(), kind.codeTypes) << kind.entity;
+        EXPECT_EQ(item->xmlTagNameSingular(), kind.tagName) << kind.entity;
+        // Every code type is a stored text attribute of the kind.
+        for (const QString &code : item->itemCodeTypes()) {
+            item->setValue(code, QStringLiteral("0123"));
+            EXPECT_EQ(item->value(code), QVariant(QStringLiteral("0123"))) << kind.entity << " " << code.toStdString();
+        }
+    }
+}
+
+TEST(Kinds, DisplayColumnsByTranslatedTitle)
+{
+    const ScopedTranslation german(
+        {{QStringLiteral("Pages"), QStringLiteral("Seiten")}, {QStringLiteral("Label"), QStringLiteral("Plattenfirma")},
+            {QStringLiteral("Studio"), QStringLiteral("Filmstudio")}});
+    LibraryFixture library;
+    for (const Kind &kind : kinds) {
+        VLItem *item = library.insertItem(QString::fromLatin1(kind.entity));
+        QVariantMap row;
+        int n = 0;
+        for (auto column = kind.columns.cbegin(); column != kind.columns.cend(); ++column)
+            row.insert(VLLocalizedString(column.key()), QStringLiteral("value %1").arg(++n));
+        // An untranslated title of a translated column is not the column.
+        row.insert(QStringLiteral("Pages"), QStringLiteral("untranslated"));
+
+        const QVariantMap dictionary = item->dictionaryFromDisplayDictionary(row);
+        for (auto column = kind.columns.cbegin(); column != kind.columns.cend(); ++column)
+            EXPECT_EQ(dictionary.value(column.value()), row.value(VLLocalizedString(column.key())))
+                << kind.entity << " " << column.key().toStdString();
+        const QVariantMap without = item->dictionaryFromDisplayDictionary({});
+        for (const QString &key : kind.columns)
+            EXPECT_FALSE(without.contains(key)) << kind.entity << " " << key.toStdString();
+    }
+}
+
+} // namespace
