@@ -950,13 +950,7 @@ const QStringList dictionaryKeys = {QStringLiteral("title"), QStringLiteral("gen
     QStringLiteral("originalDatePublishedBitFlag")};
 
 // The delimited-text form's column titles (before localisation) and the keys they stand for.
-struct DisplayColumn
-{
-    const char *title;
-    const char *key;
-};
-
-constexpr DisplayColumn displayColumns[] = {
+const QList<VLItem::ColumnTitle> displayColumns = {
     {"Title", "title"},
     {"Genre", "genre"},
     {"Obtained From", "source"},
@@ -1244,11 +1238,7 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
 QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
 {
     QVariantMap result;
-    for (const DisplayColumn &column : displayColumns) {
-        const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
-        if (found != displayDictionary.cend())
-            result.insert(QString::fromLatin1(column.key), found.value());
-    }
+    takeDisplayColumns(result, displayDictionary, displayColumns);
     result.insert(priceLocaleCodeKey, VLDocument::defaultCurrencyCode());
     result.insert(pricePaidLocaleCodeKey, VLDocument::defaultCurrencyCode());
     result.insert(QStringLiteral("lockedFlag"), 0);

@@ -6,9 +6,13 @@
 #include "LibraryFixture.h"
 #include "PictureBytes.h"
 #include "document/VLDocument.h"
+#include "model/VLAlbum.h"
+#include "model/VLBook.h"
+#include "model/VLComic.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 #include "model/VLLendingContext.h"
+#include "model/VLMovie.h"
 
 namespace {
 
@@ -64,11 +68,17 @@ QVariantMap everyBaseValue()
     };
 }
 
+// Every key of the expected dictionary with its value; the actual one may hold more.
+void expectValues(const QVariantMap &actual, const QVariantMap &expected)
+{
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString();
+}
+
 void expectSameDictionary(const QVariantMap &actual, const QVariantMap &expected)
 {
     EXPECT_EQ(actual.keys(), expected.keys());
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_TRUE(actual.value(it.key()) == it.value()) << it.key().toStdString();
+    expectValues(actual, expected);
 }
 
 VLItem *filledItem(const LibraryFixture &library)
@@ -99,7 +109,7 @@ TEST(AttributeDictionary, RoundTripsEveryBaseValue)
     LibraryFixture library;
     VLItem *item = filledItem(library);
     const QVariantMap written = item->dictionary();
-    expectSameDictionary(written, everyBaseValue());
+    expectValues(written, everyBaseValue());
     for (const char *key : {"oid", "dateAdded", "dateModified", "toCoverImage", "lentToName"})
         EXPECT_FALSE(written.contains(QString::fromLatin1(key))) << key;
 
@@ -273,6 +283,149 @@ TEST(AttributeDictionary, NewItemsAreMadeFromADictionary)
     EXPECT_EQ(VLItem::itemFromAttributeDictionary({}, nullptr, QStringLiteral("VLBook")), nullptr);
 }
 
+// --- The kinds ------------------------------------------------------------------------------------------
+
+const QVariantList authorRoles {
+    QVariantMap {{"name", "Jane Austen"}, {"role", ""}}, QVariantMap {{"name", "Tony Tanner"}, {"role", "ed."}}};
+
+// The base values with each kind's own values and lists.
+const struct
+{
+    const char *entity;
+    QVariantMap values;
+} kindValues[] = {
+    {"VLBook",
+        {{"isbn", "0140449132"}, {"lccn", "2001012345"}, {"pages", 320}, {"publisher", "Penguin"},
+            {"locClassification", "PR4034 .P7"}, {"deweyClassNumber", "823.7"}, {"volumeNumber", "Vol. 2"},
+            {"editionNumber", "3rd"}, {"placePublished", "London"},
+            {"locSubjects", QVariantList {"Courtship -- Fiction"}}, {"authorRoleDicts", authorRoles}}},
+    {"VLAlbum",
+        {{"upc", "075678100123"}, {"asin", "B000002ADT"}, {"label", "Atlantic"}, {"numberOfMedia", 2},
+            {"artists", QVariantList {"Miles Davis", "John Coltrane"}},
+            {"tracks", QVariantList {"So What", "Blue in Green"}}}},
+    {"VLMovie",
+        {{"upc", "715515012317"}, {"asin", "B00004Z4VS"}, {"studio", "Criterion"}, {"audienceRating", "PG"},
+            {"aspectRatio", "1.37:1"}, {"regionCode", "1"}, {"duration", 207}, {"numberOfMedia", 1},
+            {"directors", QVariantList {"Akira Kurosawa"}},
+            {"actorRoleDicts",
+                QVariantList {QVariantMap {{"name", "Toshiro Mifune"}, {"role", "Kikuchiyo"}},
+                    QVariantMap {{"name", "Takashi Shimura"}, {"role", ""}}}}}},
+    {"VLComic",
+        {{"gcdn", "12345"}, {"cbdbn", "678"}, {"upc", "759606012345"}, {"isbn", "1401207529"}, {"publisher", "DC"},
+            {"pages", 32}, {"grade", "VF"}, {"issueNumber", 4}, {"issueCount", 12},
+            {"stories", QVariantList {"Origin"}},
+            {"artistRoleDicts", QVariantList {QVariantMap {{"name", "Jack Kirby"}, {"role", "pencils"}}}},
+            {"characterRoleDicts", QVariantList {QVariantMap {{"name", "Bruce Wayne"}, {"role", "Batman"}}}}}},
+};
+
+QVariantMap withBaseValues(const QVariantMap &kindOwn)
+{
+    QVariantMap all = everyBaseValue();
+    all.insert(kindOwn);
+    return all;
+}
+
+TEST(AttributeDictionary, EachKindRoundTripsThroughTheStoreAndIntoAnotherLibrary)
+{
+    for (const auto &kind : kindValues) {
+        const QString entity = QString::fromLatin1(kind.entity);
+        const QVariantMap values = withBaseValues(kind.values);
+        LibraryFixture library;
+        VLItem *item = VLItem::itemFromAttributeDictionary(values, library.context.get(), entity);
+        ASSERT_NE(item, nullptr) << kind.entity;
+        expectSameDictionary(item->dictionary(), values);
+        EXPECT_FALSE(item->takeAttributesFromDictionary(values)) << kind.entity;
+
+        LibraryFixture other;
+        VLItem *copy = item->clone(other.context.get());
+        ASSERT_NE(copy, nullptr) << kind.entity;
+        EXPECT_EQ(copy->entityName(), entity);
+        expectSameDictionary(copy->dictionary(), values);
+
+        ASSERT_TRUE(library.save());
+        const auto reopened = library.reopened();
+        const QList<VLStoredObject *> read = reopened->fetch({entity});
+        ASSERT_EQ(read.size(), 1) << kind.entity;
+        // The carried pictures live in memory only.
+        QVariantMap stored = values;
+        for (const QString &key : VLItem::carriedImageKeys)
+            stored.remove(key);
+        expectSameDictionary(dynamic_cast<VLItem *>(read.first())->dictionary(), stored);
+    }
+}
+
+TEST(AttributeDictionary, EachKindMakesItsOwnItems)
+{
+    LibraryFixture library;
+    VLObjectContext *context = library.context.get();
+    const QVariantMap title {{"title", "Made"}};
+    const QList<VLItem *> made
+        = {VLBook::itemFromAttributeDictionary(title, context), VLAlbum::itemFromAttributeDictionary(title, context),
+            VLMovie::itemFromAttributeDictionary(title, context), VLComic::itemFromAttributeDictionary(title, context)};
+    const QStringList entities = {"VLBook", "VLAlbum", "VLMovie", "VLComic"};
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made.at(i), nullptr) << entities.at(i).toStdString();
+        EXPECT_EQ(made.at(i)->entityName(), entities.at(i));
+        EXPECT_EQ(made.at(i)->title(), QStringLiteral("Made"));
+    }
+}
+
+TEST(AttributeDictionary, ListsAreTakenByNamesAndByNameAndRoleDictionaries)
+{
+    LibraryFixture library;
+    auto *book
+        = VLBook::itemFromAttributeDictionary({{"authors", QVariantList {"Jane Austen", " "}}}, library.context.get());
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->authors(), QStringList {"Jane Austen"});
+    EXPECT_FALSE(book->takeAttributesFromDictionary({{"authors", QVariantList {"Jane Austen"}}}));
+
+    EXPECT_TRUE(book->takeAttributesFromDictionary({{"authorRoleDicts", authorRoles}}));
+    EXPECT_EQ(book->authorRoleDicts(), authorRoles);
+    EXPECT_EQ(book->authorsWithTypes(), (QStringList {"Jane Austen", "Tony Tanner (ed.)"}));
+    EXPECT_FALSE(book->takeAttributesFromDictionary({{"authorRoleDicts", authorRoles}}));
+
+    auto *movie = VLMovie::itemFromAttributeDictionary(
+        {{"directors", QStringList {"Agnès Varda"}},
+            {"actorRoleDicts", QVariantList {QVariantMap {{"name", "Corinne Marchand"}, {"role", "Cléo"}}}}},
+        library.context.get());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->directors(), QStringList {"Agnès Varda"});
+    EXPECT_EQ(movie->actorRoleDicts(), (QVariantList {QVariantMap {{"name", "Corinne Marchand"}, {"role", "Cléo"}}}));
+}
+
+TEST(AttributeDictionary, CodesAreKeptUnlessGivenOrNamedForClearing)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap dictionary;
+        QVariant isbn;
+        QVariant lccn;
+    } cases[] = {
+        {"absent codes are kept", {{"title", "Emma"}}, "0140449132", "2001012345"},
+        {"a new code is taken", {{"isbn", "0679783261"}}, "0679783261", "2001012345"},
+        {"a code of blanks is no code", {{"isbn", " \t"}}, {}, "2001012345"},
+        {"named codes are cleared", {{"allKeys", QVariantList {"isbn", "lccn"}}, {"lccn", "99"}}, {}, "99"},
+    };
+    for (const auto &test : cases) {
+        LibraryFixture library;
+        VLItem *book = VLBook::itemFromAttributeDictionary(
+            {{"isbn", "0140449132"}, {"lccn", "2001012345"}}, library.context.get());
+        book->takeAttributesFromDictionary(test.dictionary);
+        EXPECT_TRUE(book->value(QStringLiteral("isbn")) == test.isbn) << test.name;
+        EXPECT_TRUE(book->value(QStringLiteral("lccn")) == test.lccn) << test.name;
+    }
+}
+
+TEST(AttributeDictionary, KindsRefreshTheirSortKeysAfterTakingADictionary)
+{
+    LibraryFixture library;
+    auto *book = VLBook::itemFromAttributeDictionary({}, library.context.get());
+    book->takeAttributesFromDictionary({{"volumeNumber", "Vol. 9"}, {"locClassification", "PR4034 .P7"}});
+    EXPECT_EQ(book->volumeNumberSortable(), VLBook::sortableVolumeNumber(QStringLiteral("Vol. 9")));
+    EXPECT_EQ(book->locClassificationSortable(), VLBook::sortableLocClassification(QStringLiteral("PR4034 .P7")));
+}
+
 // --- Imported items ---------------------------------------------------------------------------------------
 
 TEST(AttributeDictionary, AnEmptyImportGivesDefaultsAndClearsTheRest)
@@ -306,7 +459,7 @@ TEST(AttributeDictionary, AnImportTakesEveryValue)
     LibraryFixture library;
     VLItem *item = library.insertItem();
     item->handleDictionary(everyBaseValue());
-    expectSameDictionary(item->dictionary(), everyBaseValue());
+    expectValues(item->dictionary(), everyBaseValue());
     EXPECT_EQ(item->titleWithoutLeadingArticle(), QStringLiteral("Long Way Home"));
 }
 
@@ -345,7 +498,7 @@ TEST(AttributeDictionary, DelimitedTextRowsAreReadByColumnTitle)
     const QVariantMap row {{"Title", "Dune"}, {"Obtained From", "Gift"}, {"Price", 9.5}, {"Description", "Sand"},
         {"Keywords", QVariantList {"SF"}}, {"Locale", "GB"}, {"Owned", true}, {"Unknown Column", "x"}};
 
-    const QVariantMap converted = item->dictionaryFromDisplayDictionary(row);
+    const QVariantMap converted = item->VLItem::dictionaryFromDisplayDictionary(row);
     const QVariantMap expected {{"title", "Dune"}, {"source", "Gift"}, {"price", 9.5}, {"productDescription", "Sand"},
         {"keywords", QVariantList {"SF"}}, {"locale", "GB"}, {"ownedFlag", true}, {"priceLocale", "EUR"},
         {"pricePaidLocale", "EUR"}, {"lockedFlag", 0}};

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
+#include "model/VLAlbum.h"
+#include "model/VLBook.h"
+#include "model/VLComic.h"
 #include "model/VLItem.h"
+#include "model/VLMovie.h"
 
 namespace {
 
 // The dictionary assembled for one item from results of several sites, and the order of the
 // result behind each of its keys.
+using Transfer = void (*)(const QVariantMap &, QVariantMap &, QVariantMap &, qint64);
+
 struct Merge
 {
-    QVariantMap destination;
-    QVariantMap orders;
+    Transfer transfer = &VLItem::transferDataFromSourceDictionary;
+    QVariantMap destination = {};
+    QVariantMap orders = {};
 
-    void add(const QVariantMap &result, qint64 order)
-    {
-        VLItem::transferDataFromSourceDictionary(result, destination, orders, order);
-    }
+    void add(const QVariantMap &result, qint64 order) { transfer(result, destination, orders, order); }
 };
 
 TEST(MergeFetchedResults, TheMostPreferredSiteWinsEachKeyWhateverTheArrivalOrder)
@@ -124,6 +128,68 @@ TEST(MergeFetchedResults, KindsUseTheSameRuleForTheirKeys)
     EXPECT_TRUE(VLItem::mayTransferKey(QStringLiteral("pages"), merge.orders, 1));
     EXPECT_FALSE(VLItem::mayTransferKey(QStringLiteral("pages"), merge.orders, 2));
     EXPECT_FALSE(VLItem::mayTransferKey(QStringLiteral("publisher"), merge.orders, 1));
+}
+
+TEST(MergeFetchedResults, EachKindMergesItsOwnKeysAfterTheBase)
+{
+    const struct
+    {
+        const char *kind;
+        Transfer transfer;
+        QStringList keys;
+        const char *unmerged;
+    } kinds[] = {
+        {"album", &VLAlbum::transferDataFromSourceDictionary,
+            {"label", "artists", "upc", "asin", "numberOfMedia", "tracks"}, "asinOriginal"},
+        {"book", &VLBook::transferDataFromSourceDictionary,
+            {"publisher", "volumeNumber", "editionNumber", "placePublished", "pages", "locClassification",
+                "deweyClassNumber", "isbn", "lccn", "locSubjects"},
+            "authorRoleDicts"},
+        {"comic", &VLComic::transferDataFromSourceDictionary,
+            {"publisher", "pages", "issueNumber", "stories", "artistRoles", "artistRoleDicts", "characterRoles",
+                "characterRoleDicts", "upc"},
+            "characters"},
+        {"movie", &VLMovie::transferDataFromSourceDictionary,
+            {"studio", "directors", "actorRoles", "upc", "asin", "audienceRating", "aspectRatio", "regionCode",
+                "duration", "numberOfMedia"},
+            "actorRoleDicts"},
+    };
+    for (const auto &kind : kinds) {
+        QVariantMap worse {{"title", "Worse"}, {QString::fromLatin1(kind.unmerged), "not merged"}};
+        for (const QString &key : kind.keys)
+            worse.insert(key, QStringLiteral("worse ") + key);
+        const QString firstKey = kind.keys.first();
+        const QVariantMap better {{"title", "Better"}, {firstKey, "better"}};
+
+        Merge merge {kind.transfer};
+        merge.add(worse, 5);
+        merge.add(better, 1);
+
+        QVariantMap expected = worse;
+        expected.remove(QString::fromLatin1(kind.unmerged));
+        expected.insert(better);
+        EXPECT_EQ(merge.destination, expected) << kind.kind;
+        EXPECT_EQ(merge.orders.value(firstKey).toLongLong(), 1) << kind.kind;
+        EXPECT_EQ(merge.orders.value(kind.keys.last()).toLongLong(), 5) << kind.kind;
+    }
+}
+
+TEST(MergeFetchedResults, BookAuthorsBecomeRoleDictionariesOfTheBestSite)
+{
+    Merge merge {&VLBook::transferDataFromSourceDictionary};
+    merge.add({{"authors", QVariantList {"Worse Author"}}}, 4);
+    merge.add({{"authors", QStringList {"Jane Austen", "Tony Tanner"}}, {"price", 8.0}, {"locale", "GB"}}, 1);
+    merge.add({{"authors", QVariantList {"Same Place"}}}, 1);
+    merge.add({{"authors", QVariantList {"Worse Again"}}}, 2);
+
+    const QVariantList expected {
+        QVariantMap {{"name", "Jane Austen"}, {"role", ""}}, QVariantMap {{"name", "Tony Tanner"}, {"role", ""}}};
+    EXPECT_EQ(merge.destination.value(QStringLiteral("authorRoleDicts")), QVariant(expected));
+    EXPECT_FALSE(merge.destination.contains(QStringLiteral("authors")));
+    EXPECT_EQ(merge.orders.value(QStringLiteral("authors")).toLongLong(), 1);
+    EXPECT_FALSE(merge.orders.contains(QStringLiteral("authorRoleDicts")));
+    // The base's keys are merged too.
+    EXPECT_EQ(merge.destination.value(QStringLiteral("priceLocale")), QVariant(QStringLiteral("GBP")));
 }
 
 } // namespace
