@@ -1,5 +1,6 @@
 #include "VLAlbum.h"
 
+#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 
 namespace {
@@ -72,6 +73,11 @@ QStringList VLAlbum::itemCodeTypes() const
 QString VLAlbum::xmlTagNameSingular() const
 {
     return QStringLiteral("album");
+}
+
+QVariantList VLAlbum::urlDictionariesWithAssociateTag(const QString &associateTag) const
+{
+    return {VLShopLinks::asinStoreLink(storedValue(QStringLiteral("asin")).toString(), locale(), associateTag)};
 }
 
 QVariantMap VLAlbum::dictionary() const

@@ -1,5 +1,6 @@
 #include "VLBook.h"
 
+#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLNumberFormatter.h"
@@ -164,6 +165,11 @@ QString VLBook::xmlTagNameSingular() const
     return QStringLiteral("book");
 }
 
+QVariantList VLBook::urlDictionariesWithAssociateTag(const QString &associateTag) const
+{
+    return {VLShopLinks::isbnStoreLink(storedValue(QStringLiteral("isbn")).toString(), locale(), associateTag)};
+}
+
 QVariantMap VLBook::dictionary() const
 {
     QVariantMap dictionary = VLItem::dictionary();
@@ -267,6 +273,55 @@ QStringList VLBook::authorOids() const
 void VLBook::updateAuthorData()
 {
     writeOidArray(m_authorRoleOids, authorDataKey);
+}
+
+// --- Citations --------------------------------------------------------------------------------------------
+
+VLCitation VLBook::citation() const
+{
+    const auto text = [this](const char *key) { return storedValue(QLatin1String(key)).toString(); };
+    VLCitation book;
+    book.title = title();
+    book.titleWithoutLeadingArticle = titleWithoutLeadingArticle();
+    book.series = text("series");
+    book.publisher = text("publisher");
+    book.placePublished = text("placePublished");
+    book.volumeNumber = text("volumeNumber");
+    book.editionNumber = text("editionNumber");
+    book.isbn = text("isbn");
+    book.lccn = text("lccn");
+    if (const QVariant pages = storedValue(QStringLiteral("pages")); pages.isValid())
+        book.pages = pages.toLongLong();
+    if (const QVariant published = year(); published.isValid())
+        book.year = published.toLongLong();
+    book.keywords = keywords();
+    book.countryCode = locale();
+    for (const QVariant &role : authorRoleDicts()) {
+        const QVariantMap dictionary = role.toMap();
+        book.authorRoles += {dictionary.value(nameKey).toString(), dictionary.value(roleKey).toString()};
+    }
+    book.authorsWithTypesByLastNameFirstName = authorsWithTypesByLastNameFirstName();
+    return book;
+}
+
+QList<VLCitation::Run> VLBook::formatMLA() const
+{
+    return citation().formatMLA();
+}
+
+QString VLBook::formatBibtex() const
+{
+    return citation().formatBibtex();
+}
+
+QString VLBook::bibTexCode() const
+{
+    return citation().bibTexCode();
+}
+
+QString VLBook::bibTexFormattedString(const QString &text)
+{
+    return VLCitation::bibTexFormattedString(text);
 }
 
 // --- Subjects ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "VLCitation.h"
 #include "VLItem.h"
 
 class VLNumberFormatter;
@@ -42,6 +43,7 @@ public:
     void updateAttributes() override;
     QStringList itemCodeTypes() const override;
     QString xmlTagNameSingular() const override;
+    QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
     QVariantMap dictionary() const override;
     void handleDictionary(const QVariantMap &dictionary) override;
     QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;
@@ -60,6 +62,13 @@ public:
     // The oid of each author role record's author, in order.
     QStringList authorOids() const;
     void updateAuthorData();
+
+    // --- Citations ----------------------------------------------------------------------------------
+    // The book as a bibliography entry, built from its attributes each time (see VLCitation).
+    QList<VLCitation::Run> formatMLA() const;
+    QString formatBibtex() const;
+    QString bibTexCode() const;
+    static QString bibTexFormattedString(const QString &text);
 
     // --- Subjects -----------------------------------------------------------------------------------
     QStringList subjectOids() const { return m_subjectOids; }
@@ -94,6 +103,7 @@ public:
     static QString sortableLocClassification(const QString &classification);
 
 private:
+    VLCitation citation() const;
     void setAuthorRoleDictsValue(const QVariant &roleDictionaries);
     void setAuthorsValue(const QVariant &names);
     void setLocSubjectsValue(const QVariant &names);

@@ -1,5 +1,6 @@
 #include "VLComic.h"
 
+#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "platform/VLLocalizedString.h"
 
@@ -119,6 +120,13 @@ QStringList VLComic::itemCodeTypes() const
 QString VLComic::xmlTagNameSingular() const
 {
     return QStringLiteral("comic");
+}
+
+QVariantList VLComic::urlDictionariesWithAssociateTag(const QString &associateTag) const
+{
+    return VLShopLinks::comicLinks(storedValue(QStringLiteral("gcdn")).toString(),
+        storedValue(QStringLiteral("cbdbn")).toString(), storedValue(QStringLiteral("isbn")).toString(), locale(),
+        associateTag);
 }
 
 QVariantMap VLComic::dictionary() const

@@ -37,6 +37,7 @@ public:
     void updateAttributes() override;
     QStringList itemCodeTypes() const override;
     QString xmlTagNameSingular() const override;
+    QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
     QVariantMap dictionary() const override;
     void handleDictionary(const QVariantMap &dictionary) override;
     QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;

@@ -13,6 +13,7 @@
 #include "VLOid.h"
 #include "VLOidArray.h"
 #include "VLRoleRecord.h"
+#include "VLShopLinks.h"
 #include "document/VLDocument.h"
 #include "fetch/VLFetcher.h"
 #include "foundation/ArrayCategory.h"
@@ -319,6 +320,18 @@ void VLItem::updateAttributes()
     updateTitleWithoutLeadingArticle();
     updateOverdueStatus();
     updateCoverImageStatus();
+}
+
+// --- Links --------------------------------------------------------------------------------------------
+
+QUrl VLItem::urlWithAssociateTag(const QString &associateTag) const
+{
+    return VLShopLinks::firstUrl(urlDictionariesWithAssociateTag(associateTag));
+}
+
+QUrl VLItem::url() const
+{
+    return urlWithAssociateTag(QString());
 }
 
 // --- Title --------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -104,6 +105,10 @@ public:
     virtual QStringList itemCodeTypes() const { return {}; }
     // The kind's links to shop pages.
     virtual QVariantList urlDictionariesWithAssociateTag(const QString & /*associateTag*/) const { return {}; }
+    // The address of the kind's first link with the given associate tag; an empty address when it
+    // has none. url() is the same without a tag.
+    QUrl urlWithAssociateTag(const QString &associateTag) const;
+    QUrl url() const;
     // The element name of one item of the kind in the XML form.
     virtual QString xmlTagNameSingular() const { return {}; }
     // The attribute-dictionary exchange, filled in by the base and the kinds together: each kind

@@ -1,5 +1,6 @@
 #include "VLMovie.h"
 
+#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 
 namespace {
@@ -99,6 +100,11 @@ QStringList VLMovie::itemCodeTypes() const
 QString VLMovie::xmlTagNameSingular() const
 {
     return QStringLiteral("movie");
+}
+
+QVariantList VLMovie::urlDictionariesWithAssociateTag(const QString &associateTag) const
+{
+    return {VLShopLinks::asinStoreLink(storedValue(QStringLiteral("asin")).toString(), locale(), associateTag)};
 }
 
 QVariantMap VLMovie::dictionary() const
