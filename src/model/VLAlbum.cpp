@@ -214,3 +214,19 @@ QString VLAlbum::firstTrack() const
 {
     return firstOf(tracks());
 }
+
+// --- Attribute dictionary ---------------------------------------------------------------------------------
+
+VLAlbum *VLAlbum::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context)
+{
+    return dynamic_cast<VLAlbum *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLAlbum")));
+}
+
+void VLAlbum::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    static const QStringList keys = {QStringLiteral("label"), QStringLiteral("artists"), QStringLiteral("upc"),
+        QStringLiteral("asin"), QStringLiteral("numberOfMedia"), QStringLiteral("tracks")};
+    VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
+}

@@ -13,6 +13,13 @@
 class VLAlbum : public VLItem
 {
 public:
+    // --- Attribute dictionary -----------------------------------------------------------------------
+    // A new album in the context, with the insert defaults, that has taken the dictionary's values.
+    static VLAlbum *itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context);
+    // Merges one fetched result: the keys every item merges, then the album's own (see VLItem).
+    static void transferDataFromSourceDictionary(
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+
     // --- Item overrides -----------------------------------------------------------------------------
     const VLKeyTable &keyTable() const override;
     // One medium, no artists, no tracks.

@@ -544,3 +544,30 @@ QString VLBook::sortableLocClassification(const QString &classification)
     return VLCategory::stringByTrimmingWhitespace(letters) + u' ' + VLCategory::stringByTrimmingWhitespace(number)
         + u' ' + VLCategory::stringByTrimmingWhitespace(rest);
 }
+
+// --- Attribute dictionary ---------------------------------------------------------------------------------
+
+VLBook *VLBook::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context)
+{
+    return dynamic_cast<VLBook *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLBook")));
+}
+
+void VLBook::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    static const QStringList keys = {QStringLiteral("publisher"), QStringLiteral("volumeNumber"),
+        QStringLiteral("editionNumber"), QStringLiteral("placePublished"), QStringLiteral("pages"),
+        QStringLiteral("locClassification"), QStringLiteral("deweyClassNumber"), QStringLiteral("isbn"),
+        QStringLiteral("lccn"), QStringLiteral("locSubjects")};
+    VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
+    // Sites name authors without roles; the item takes them as authors with the empty role.
+    const QVariant names = source.value(authorsKey);
+    if (!names.isValid() || !mayTransferKey(authorsKey, orderDictionary, order))
+        return;
+    QVariantList roleDictionaries;
+    for (const QVariant &name : VLCategory::arrayValue(names))
+        roleDictionaries.append(QVariantMap {{nameKey, name.toString()}, {roleKey, QStringLiteral("")}});
+    destination.insert(authorRoleDictsKey, roleDictionaries);
+    orderDictionary.insert(authorsKey, order);
+}

@@ -21,6 +21,13 @@ class VLNumberFormatter;
 class VLBook : public VLItem
 {
 public:
+    // --- Attribute dictionary -----------------------------------------------------------------------
+    // A new book in the context, with the insert defaults, that has taken the dictionary's values.
+    static VLBook *itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context);
+    // Merges one fetched result: the keys every item merges, then the book's own (see VLItem).
+    static void transferDataFromSourceDictionary(
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+
     // --- Class values -------------------------------------------------------------------------------
     // Six digits at least, zero-padded: the number part of the volume sort key.
     static const VLNumberFormatter &volumeFormatter();

@@ -384,3 +384,21 @@ void VLComic::updateArtists()
         names.append(artist.toMap().value(nameKey).toString());
     m_artistsByLastNameFirstName = namesLastNameFirst(names);
 }
+
+// --- Attribute dictionary ---------------------------------------------------------------------------------
+
+VLComic *VLComic::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context)
+{
+    return dynamic_cast<VLComic *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLComic")));
+}
+
+void VLComic::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    static const QStringList keys
+        = {QStringLiteral("publisher"), QStringLiteral("pages"), QStringLiteral("issueNumber"),
+            QStringLiteral("stories"), QStringLiteral("artistRoles"), QStringLiteral("artistRoleDicts"),
+            QStringLiteral("characterRoles"), QStringLiteral("characterRoleDicts"), QStringLiteral("upc")};
+    VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
+}

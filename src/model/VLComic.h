@@ -16,6 +16,13 @@
 class VLComic : public VLItem
 {
 public:
+    // --- Attribute dictionary -----------------------------------------------------------------------
+    // A new comic in the context, with the insert defaults, that has taken the dictionary's values.
+    static VLComic *itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context);
+    // Merges one fetched result: the keys every item merges, then the comic's own (see VLItem).
+    static void transferDataFromSourceDictionary(
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+
     // --- Class values -------------------------------------------------------------------------------
     // The 25 grades of the collectors' scale, best ("GM") first, poorest ("PR") last.
     static const QStringList &grades();

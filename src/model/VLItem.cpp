@@ -1,7 +1,10 @@
 #include "VLItem.h"
 
+#include <QBuffer>
 #include <QCalendar>
+#include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <algorithm>
 #include <optional>
 
@@ -12,10 +15,12 @@
 #include "VLLocaleTables.h"
 #include "VLManagedObjectContext.h"
 #include "VLNamedEntity.h"
+#include "VLOid.h"
 #include "VLOidArray.h"
 #include "VLRoleRecord.h"
 #include "VLShopLinks.h"
 #include "document/VLDocument.h"
+#include "fetch/VLFetcher.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/DateCategory.h"
@@ -33,6 +38,12 @@ const QString VLItem::priceLocaleKey = QStringLiteral("toPriceLocale");
 const QString VLItem::pricePaidLocaleKey = QStringLiteral("toPricePaidLocale");
 const QString VLItem::coverImageKey = QStringLiteral("toCoverImage");
 const QString VLItem::lendingContextKey = QStringLiteral("toLendingContext");
+const QString VLItem::imageKey = QStringLiteral("image");
+const QString VLItem::imageUrlKey = QStringLiteral("imageUrl");
+const QString VLItem::allKeysKey = QStringLiteral("allKeys");
+const QString VLItem::newImageFilenameKey = QStringLiteral("newImageFilename");
+const QString VLItem::newImageDataKey = QStringLiteral("newImageData");
+const QString VLItem::oldImageFilenameKey = QStringLiteral("oldImageFilename");
 const QStringList VLItem::carriedImageKeys = {QStringLiteral("imageSmall"), QStringLiteral("imageMedium"),
     QStringLiteral("imageLarge"), QStringLiteral("imageUser"), QStringLiteral("imageSmallUrl"),
     QStringLiteral("imageMediumUrl"), QStringLiteral("imageLargeUrl")};
@@ -1210,4 +1221,515 @@ void VLItem::setCarriedValue(const QString &key, const QVariant &value)
         m_carried.insert(key, value);
     else
         m_carried.remove(key);
+}
+
+// --- Attribute dictionary ----------------------------------------------------------------------------
+
+namespace {
+
+const QString imageEntity = QStringLiteral("VLImage");
+const QString priceKey = QStringLiteral("price");
+const QString pricePaidKey = QStringLiteral("pricePaid");
+const QString priceLocaleCodeKey = QStringLiteral("priceLocale");
+const QString pricePaidLocaleCodeKey = QStringLiteral("pricePaidLocale");
+const QString localeCodeKey = QStringLiteral("locale");
+const QString dateModifiedKey = QStringLiteral("dateModified");
+const QString dateUsedKey = QStringLiteral("dateUsed");
+const QString usedFlagKey = QStringLiteral("usedFlag");
+const QString keywordsKey = QStringLiteral("keywords");
+
+// What dictionary() writes, in the order it reads them.
+const QStringList dictionaryKeys = {QStringLiteral("title"), QStringLiteral("genre"), QStringLiteral("source"),
+    QStringLiteral("copies"), QStringLiteral("locale"), QStringLiteral("price"), QStringLiteral("priceLocale"),
+    QStringLiteral("pricePaid"), QStringLiteral("pricePaidLocale"), QStringLiteral("notes"),
+    QStringLiteral("condition"), QStringLiteral("productDescription"), QStringLiteral("keywords"),
+    QStringLiteral("ownedFlag"), QStringLiteral("lockedFlag"), QStringLiteral("signedFlag"), QStringLiteral("location"),
+    QStringLiteral("dateObtained"), QStringLiteral("dateObtainedBitFlag"), QStringLiteral("rating"),
+    QStringLiteral("series"), QStringLiteral("imageSmall"), QStringLiteral("imageMedium"), QStringLiteral("imageLarge"),
+    QStringLiteral("imageUser"), QStringLiteral("imageSmallUrl"), QStringLiteral("imageMediumUrl"),
+    QStringLiteral("imageLargeUrl"), QStringLiteral("language"), QStringLiteral("originalLanguage"),
+    QStringLiteral("format"), QStringLiteral("usedFlag"), QStringLiteral("dateUsed"), QStringLiteral("dateUsedBitFlag"),
+    QStringLiteral("datePublished"), QStringLiteral("datePublishedBitFlag"), QStringLiteral("originalDatePublished"),
+    QStringLiteral("originalDatePublishedBitFlag")};
+
+// The delimited-text form's column titles (before localisation) and the keys they stand for.
+const QList<VLItem::ColumnTitle> displayColumns = {
+    {"Title", "title"},
+    {"Genre", "genre"},
+    {"Obtained From", "source"},
+    {"Copies", "copies"},
+    {"Price", "price"},
+    {"Price Paid", "pricePaid"},
+    {"Notes", "notes"},
+    {"Condition", "condition"},
+    {"Description", "productDescription"},
+    {"Keywords", "keywords"},
+    {"Owned", "ownedFlag"},
+    {"Signed", "signedFlag"},
+    {"Location", "location"},
+    {"Locale", "locale"},
+    {"Date Obtained", "dateObtained"},
+    {"Rating", "rating"},
+    {"Series", "series"},
+    {"Language", "language"},
+    {"Original Language", "originalLanguage"},
+    {"Format", "format"},
+};
+
+// The keys of a fetched result that every kind merges, in order; the price follows on its own.
+const QStringList transferredKeys = {QStringLiteral("title"), QStringLiteral("language"),
+    QStringLiteral("originalLanguage"), QStringLiteral("series"), QStringLiteral("datePublished"),
+    QStringLiteral("datePublishedBitFlag"), QStringLiteral("originalDatePublished"),
+    QStringLiteral("originalDatePublishedBitFlag"), QStringLiteral("format"), QStringLiteral("productDescription"),
+    QStringLiteral("locale"), QStringLiteral("imageUrl"), QStringLiteral("image")};
+
+// Cover formats: the record's format name and its file extension.
+struct CoverFormat
+{
+    const char *name;
+    const char *extension;
+};
+
+constexpr CoverFormat coverFormats[] = {
+    {"JPEG", "jpg"},
+    {"GIF", "gif"},
+    {"PNG", "png"},
+    {"TIFF", "tiff"},
+};
+
+// Address extensions that name a cover format.
+constexpr CoverFormat addressExtensions[] = {
+    {"JPEG", "jpg"},
+    {"JPEG", "jpeg"},
+    {"GIF", "gif"},
+    {"TIFF", "tiff"},
+    {"PNG", "png"},
+};
+
+QString extensionOfFormat(const QString &format)
+{
+    for (const CoverFormat &entry : coverFormats) {
+        if (format == QLatin1String(entry.name))
+            return QString::fromLatin1(entry.extension);
+    }
+    return {};
+}
+
+// The format a picture's bytes are kept in: the one the caller names, else the one the address's
+// extension names; nothing when neither does.
+QString keptFormat(const QString &type, const QString &url)
+{
+    if (!extensionOfFormat(type).isEmpty())
+        return type;
+    const QString extension = QFileInfo(QUrl(url).path()).suffix().toLower();
+    for (const CoverFormat &entry : addressExtensions) {
+        if (extension == QLatin1String(entry.extension))
+            return QString::fromLatin1(entry.name);
+    }
+    return {};
+}
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format))
+        return {};
+    return bytes;
+}
+
+// A value an attribute dictionary may hold: missing and null texts count as nothing.
+bool isPresent(const QVariant &value)
+{
+    if (!value.isValid())
+        return false;
+    if (value.typeId() == QMetaType::QString)
+        return !value.toString().isNull();
+    return true;
+}
+
+// Whether an item holds a value worth clearing: an empty list holds none.
+bool holdsValue(const QVariant &value)
+{
+    if (VLCategory::isArray(value))
+        return !VLCategory::arrayValue(value).isEmpty();
+    return isPresent(value);
+}
+
+// Value equality between a dictionary's value and an item's: lists element by element whatever
+// list type holds them (an item answers names as a QStringList), dictionaries key by key, numbers
+// and truth values by value. A missing current value is never equal.
+bool sameValue(const QVariant &current, const QVariant &incoming)
+{
+    if (!isPresent(current) || !incoming.isValid())
+        return false;
+    if (VLCategory::isArray(current) || VLCategory::isArray(incoming)) {
+        if (!VLCategory::isArray(current) || !VLCategory::isArray(incoming))
+            return false;
+        const QVariantList left = VLCategory::arrayValue(current);
+        const QVariantList right = VLCategory::arrayValue(incoming);
+        if (left.size() != right.size())
+            return false;
+        for (qsizetype i = 0; i < left.size(); ++i) {
+            if (!sameValue(left.at(i), right.at(i)))
+                return false;
+        }
+        return true;
+    }
+    if (current.typeId() == QMetaType::QVariantMap && incoming.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap left = current.toMap();
+        const QVariantMap right = incoming.toMap();
+        if (left.keys() != right.keys())
+            return false;
+        for (auto it = left.cbegin(); it != left.cend(); ++it) {
+            if (!sameValue(it.value(), right.value(it.key())))
+                return false;
+        }
+        return true;
+    }
+    return current == incoming;
+}
+
+// The names of an "allKeys" value: a list of texts.
+QStringList keyNames(const QVariant &value)
+{
+    QStringList names;
+    for (const QVariant &name : VLCategory::arrayValue(value)) {
+        if (isText(name))
+            names.append(name.toString());
+    }
+    return names;
+}
+
+} // namespace
+
+VLItem *VLItem::itemFromAttributeDictionary(
+    const QVariantMap &dictionary, VLObjectContext *context, const QString &entityName)
+{
+    const VLEntityDescription *entity = context ? context->model().entity(entityName) : nullptr;
+    if (!entity || !entity->isKindOf(QStringLiteral("VLItem")))
+        return nullptr;
+    auto *item = context->insertNewObject<VLItem>(entityName);
+    if (item)
+        item->takeAttributesFromDictionary(dictionary);
+    return item;
+}
+
+QVariantMap VLItem::dictionary() const
+{
+    QVariantMap result;
+    for (const QString &key : dictionaryKeys) {
+        const QVariant current = value(key);
+        if (!isPresent(current))
+            continue;
+        result.insert(key, VLCategory::isArray(current) ? QVariant(VLCategory::arrayValue(current)) : current);
+    }
+    return result;
+}
+
+// The sort title depends on the title and on the country's articles; the overdue flag on the due
+// date. A kind's own derived values are rebuilt by updateAttributes() at the end of
+// takeAttributesFromDictionary().
+void VLItem::attributeDidChange(const QString &key)
+{
+    if (key == titleKey || key == localeCodeKey)
+        updateTitleWithoutLeadingArticle();
+    else if (key == QLatin1String("dateDue"))
+        updateOverdueStatus();
+}
+
+bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
+{
+    // The oid is the item's identity, which other records refer to: a dictionary from outside
+    // (an import, another library) must neither replace nor clear it.
+    static const QStringList notApplied
+        = {imageKey, imageUrlKey, allKeysKey, QStringLiteral("originalIsbn"), VLManagedObject::oidKey};
+    QStringList pending = keyNames(dictionary.value(allKeysKey));
+    bool changed = false;
+
+    for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+        const QString &key = it.key();
+        if (notApplied.contains(key))
+            continue;
+        pending.removeAll(key);
+        if (sameValue(value(key), it.value()))
+            continue;
+        setValue(key, it.value());
+        changed = true;
+        attributeDidChange(key);
+    }
+
+    pending.removeDuplicates();
+    for (const QString &key : std::as_const(pending)) {
+        if (notApplied.contains(key) || !holdsValue(value(key)))
+            continue;
+        setValue(key, QVariant());
+        changed = true;
+        attributeDidChange(key);
+    }
+
+    // A code of blanks is no code. A code the dictionary lacks is kept: a fetched result or an
+    // import row without it must not erase what the user entered (the editor names every code
+    // under "allKeys", so clearing a code field there still clears the code).
+    for (const QString &code : itemCodeTypes()) {
+        const auto found = dictionary.constFind(code);
+        if (found != dictionary.cend() && !VLCategory::containsNonWhitespace(found.value().toString()))
+            setValue(code, QVariant());
+    }
+
+    if (changed)
+        setStoredValue(dateModifiedKey, QDateTime::currentDateTime());
+    updateAttributes();
+    return changed;
+}
+
+void VLItem::setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship,
+    const QString &codeKeyName, const QString &entityName, VLStoredObject *fallback)
+{
+    VLStoredObject *record = dictionary.value(relationship).value<VLStoredObject *>();
+    if (record && setObject(relationship, record))
+        return;
+    // A row of the delimited-text form carries codes, not records.
+    record = recordWithCode(context(), entityName, dictionary.value(codeKeyName).toString());
+    setObject(relationship, record ? record : fallback);
+}
+
+void VLItem::handleDictionary(const QVariantMap &dictionary)
+{
+    const auto copy = [&](std::initializer_list<const char *> keys) {
+        for (const char *key : keys)
+            setValue(QString::fromLatin1(key), dictionary.value(QString::fromLatin1(key)));
+    };
+    const auto copyOr = [&](const char *key, const QVariant &fallback) {
+        const QString name = QString::fromLatin1(key);
+        setValue(name, dictionary.contains(name) ? dictionary.value(name) : fallback);
+    };
+
+    setCodeRecordFromDictionary(
+        dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext(context()));
+    copy({"title"});
+    updateTitleWithoutLeadingArticle();
+    copy({"genre", "source", "copies", "price"});
+    setCodeRecordFromDictionary(dictionary, priceLocaleKey, priceLocaleCodeKey, priceLocaleEntity,
+        defaultPriceLocaleInManagedObjectContext(context()));
+    copy({"pricePaid"});
+    setCodeRecordFromDictionary(dictionary, pricePaidLocaleKey, pricePaidLocaleCodeKey, priceLocaleEntity,
+        defaultPricePaidLocaleInManagedObjectContext(context()));
+    copy({"format", "language", "originalLanguage", "dateUsed", "datePublished", "originalDatePublished"});
+    copyOr("usedFlag", false);
+    copyOr("rating", 0);
+    for (const QString &key : carriedImageKeys)
+        setValue(key, dictionary.value(key));
+    updateCoverImageStatus();
+    copy({"notes", "condition", "productDescription"});
+    setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
+    copyOr("signedFlag", false);
+    // An imported item without the key is not owned, unlike a new one.
+    copyOr("ownedFlag", false);
+    copy({"location", "dateObtained"});
+    copyOr("dateObtainedBitFlag", 0);
+    copy({"series"});
+    updateOverdueStatus();
+    if (storedValue(dateUsedKey).isValid())
+        setStoredValue(usedFlagKey, true);
+    copyOr("dateUsedBitFlag", 0);
+    copyOr("datePublishedBitFlag", 0);
+    copyOr("originalDatePublishedBitFlag", 0);
+    copyOr("lockedFlag", false);
+}
+
+QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
+{
+    QVariantMap result;
+    takeDisplayColumns(result, displayDictionary, displayColumns);
+    result.insert(priceLocaleCodeKey, VLDocument::defaultCurrencyCode());
+    result.insert(pricePaidLocaleCodeKey, VLDocument::defaultCurrencyCode());
+    result.insert(QStringLiteral("lockedFlag"), 0);
+    return result;
+}
+
+void VLItem::handleDisplayDictionary(const QVariantMap &displayDictionary)
+{
+    handleDictionary(dictionaryFromDisplayDictionary(displayDictionary));
+}
+
+void VLItem::clearAttributes(const QStringList &names)
+{
+    static const QStringList plainKeys = {QStringLiteral("format"), QStringLiteral("series"),
+        QStringLiteral("productDescription"), QStringLiteral("notes"), QStringLiteral("condition")};
+    static const QStringList partialDates = {QStringLiteral("datePublished"), QStringLiteral("originalDatePublished")};
+    static const QStringList loanFields
+        = {QStringLiteral("lentToName"), QStringLiteral("lentToEmail"), QStringLiteral("dateLent")};
+
+    for (const QString &name : names) {
+        if (name == QLatin1String("cover")) {
+            if (VLImage *cover = coverImage()) {
+                // A cover staged but never saved would otherwise still be filed into the package.
+                if (VLManagedObjectContext *library = managedObjectContext())
+                    library->deleteImageWithFilename(cover->filename());
+                setCoverImage(nullptr);
+                context()->deleteObject(cover);
+            }
+            updateCoverImageStatus();
+        } else if (name == priceKey) {
+            setStoredValue(priceKey, QVariant());
+            setPriceLocale(usDollarCode);
+        } else if (name == pricePaidKey) {
+            setStoredValue(pricePaidKey, QVariant());
+            setPricePaidLocale(usDollarCode);
+        } else if (name == titleKey) {
+            setStoredValue(titleKey, QVariant());
+            updateTitleWithoutLeadingArticle();
+        } else if (plainKeys.contains(name)) {
+            setStoredValue(name, QVariant());
+        } else if (partialDates.contains(name)) {
+            setStoredValue(name, QVariant());
+            setStoredValue(name + bitFlagSuffix, 0);
+        } else if (loanFields.contains(name)) {
+            setValue(name, QVariant());
+        } else if (name == QLatin1String("dateDue")) {
+            setDateDue(QDateTime());
+            updateOverdueStatus();
+        }
+    }
+}
+
+VLItem *VLItem::clone(VLObjectContext *target) const
+{
+    if (!target)
+        return nullptr;
+    auto *copy = target->insertNewObject<VLItem>(entityName());
+    if (!copy)
+        return nullptr;
+    copy->takeAttributesFromDictionary(dictionary());
+    const QDateTime now = QDateTime::currentDateTime();
+    copy->setStoredValue(QStringLiteral("dateAdded"), now);
+    copy->setStoredValue(dateModifiedKey, now);
+
+    if (const VLImage *cover = coverImage()) {
+        if (VLImage *coverCopy = cover->clone(target)) {
+            const QString filename = coverCopy->filename();
+            if (auto *library = dynamic_cast<VLManagedObjectContext *>(target); library && !filename.isEmpty()) {
+                library->insertImageWithFilenameAndOriginalFilename(
+                    filename, cover->filename(), managedObjectContext(), !cover->hasBeenSaved());
+            }
+            copy->setCoverImage(coverCopy);
+        }
+    }
+    copy->updateCoverImageStatus();
+
+    if (const VLLendingContext *loan = lendingContext())
+        copy->setObject(lendingContextKey, loan->clone(target));
+    copy->updateOverdueStatus();
+    return copy;
+}
+
+void VLItem::removeCoverImage(QVariantMap *result)
+{
+    VLImage *cover = coverImage();
+    if (!cover)
+        return;
+    if (const QString filename = cover->filename(); !filename.isEmpty())
+        result->insert(oldImageFilenameKey, filename);
+    setCoverImage(nullptr);
+    context()->deleteObject(cover);
+}
+
+QVariantMap VLItem::handleImage(
+    const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser)
+{
+    QVariantMap result;
+    if (!context())
+        return result;
+    if (picture.isNull() && data.isEmpty()) {
+        removeCoverImage(&result);
+        return result;
+    }
+
+    QByteArray bytes;
+    QString format;
+    QSize size;
+    bool userFlag = true;
+    if (data.isEmpty()) {
+        bytes = encoded(picture, "PNG");
+        format = QStringLiteral("PNG");
+        size = picture.size();
+    } else {
+        // Bytes that make no usable picture leave the current cover alone: a site that answers a
+        // placeholder must not cost the user a cover.
+        if (!VLFetcher::isValidImage(data))
+            return result;
+        const QImage bitmap = QImage::fromData(data);
+        size = bitmap.size();
+        userFlag = isUser;
+        format = keptFormat(type, url);
+        if (!format.isEmpty()) {
+            bytes = data;
+        } else {
+            bytes = encoded(bitmap, "JPEG");
+            format = QStringLiteral("JPEG");
+        }
+    }
+    if (bytes.isEmpty())
+        return result;
+
+    auto *record = context()->insertNewObject<VLImage>(imageEntity);
+    if (!record)
+        return result;
+    const QString filename = VLOid::uuid() + QLatin1Char('.') + extensionOfFormat(format);
+    record->setStoredValue(QStringLiteral("format"), format);
+    record->setStoredValue(QStringLiteral("userFlag"), userFlag);
+    record->setStoredValue(QStringLiteral("size"), bytes.size());
+    record->setStoredValue(QStringLiteral("width"), size.width());
+    record->setStoredValue(QStringLiteral("height"), size.height());
+    record->setStoredValue(VLImage::filenameKey, filename);
+    record->setCachedImageData(bytes);
+    result.insert(newImageFilenameKey, filename);
+    result.insert(newImageDataKey, bytes);
+
+    removeCoverImage(&result);
+    setCoverImage(record);
+    return result;
+}
+
+// --- Merge of fetched results -------------------------------------------------------------------------
+
+bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order)
+{
+    const auto found = orderDictionary.constFind(key);
+    return found == orderDictionary.cend() || found.value().toLongLong() > order;
+}
+
+void VLItem::transferKeys(const QStringList &keys, const QVariantMap &source, QVariantMap &destination,
+    QVariantMap &orderDictionary, qint64 order)
+{
+    for (const QString &key : keys) {
+        const QVariant value = source.value(key);
+        if (!value.isValid() || !mayTransferKey(key, orderDictionary, order))
+            continue;
+        destination.insert(key, value);
+        orderDictionary.insert(key, order);
+    }
+}
+
+void VLItem::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeys(transferredKeys, source, destination, orderDictionary, order);
+
+    // The price moves with its currency: the result's own, else its country's.
+    const QVariant price = source.value(priceKey);
+    if (!price.isValid() || !mayTransferKey(priceKey, orderDictionary, order))
+        return;
+    if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
+        destination.insert(priceLocaleCodeKey, currency);
+    } else if (const QVariant country = source.value(localeCodeKey); country.isValid()) {
+        const QVariant tableCurrency = countryCodeToCurrencyCodeDict().value(country.toString());
+        if (tableCurrency.isValid())
+            destination.insert(priceLocaleCodeKey, tableCurrency);
+        else
+            destination.remove(priceLocaleCodeKey);
+    }
+    destination.insert(priceKey, price);
+    orderDictionary.insert(priceKey, order);
 }

@@ -113,11 +113,74 @@ public:
     QUrl url() const;
     // The element name of one item of the kind in the XML form.
     virtual QString xmlTagNameSingular() const { return {}; }
-    // The attribute-dictionary exchange, filled in by the base and the kinds together.
-    virtual QVariantMap dictionary() const { return {}; }
-    virtual void handleDictionary(const QVariantMap & /*dictionary*/) { }
-    virtual QVariantMap dictionaryFromDisplayDictionary(const QVariantMap & /*displayDictionary*/) const { return {}; }
-    virtual void clearAttributes(const QStringList & /*names*/) { }
+    // The attribute-dictionary exchange, filled in by the base and the kinds together: each kind
+    // calls the base version first and adds its own keys.
+    //
+    // The item's values under their keys; a missing value leaves its key out. The oid, the dates
+    // added and modified, the cover and the loan are not part of it.
+    virtual QVariantMap dictionary() const;
+    // Fills a newly imported item completely: every value is taken, a missing one clears the
+    // attribute or sets its default. The dates added and modified, the cover and the loan are left.
+    virtual void handleDictionary(const QVariantMap &dictionary);
+    // A row of the delimited-text form, keyed by localised column titles, as an attribute
+    // dictionary; the values are taken as they are.
+    virtual QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const;
+    // Clears the named attributes ("cover", "price", "title"...); names the item does not clear are
+    // ignored. Does not touch the date modified.
+    virtual void clearAttributes(const QStringList &names);
+
+    // --- Attribute dictionary ------------------------------------------------------------------------
+    // The keys that carry a new cover or tell which keys to clear; takeAttributesFromDictionary()
+    // does not set them.
+    static const QString imageKey;
+    static const QString imageUrlKey;
+    static const QString allKeysKey;
+    // The result keys of handleImage().
+    static const QString newImageFilenameKey;
+    static const QString newImageDataKey;
+    static const QString oldImageFilenameKey;
+
+    // A new item of the entity in the context (with the insert defaults) that has taken the
+    // dictionary's values; nothing for an unknown entity or one that is no item.
+    static VLItem *itemFromAttributeDictionary(
+        const QVariantMap &dictionary, VLObjectContext *context, const QString &entityName);
+
+    // Applies a dictionary: sets each key whose value differs from the item's (a key the item does
+    // not have changes nothing but counts as a change), clears the keys named under "allKeys" that
+    // the dictionary lacks, stores a blank product code as no code, marks the item modified when
+    // anything changed and recomputes the values kept in memory. A product code the dictionary
+    // lacks is kept unless "allKeys" names it. Answers whether anything changed.
+    bool takeAttributesFromDictionary(const QVariantMap &dictionary);
+    // dictionaryFromDisplayDictionary(), then handleDictionary() with the result.
+    void handleDisplayDictionary(const QVariantMap &displayDictionary);
+    // A copy of the item in the target context (the item's own or another library's): its
+    // dictionary, new dates added and modified, a copy of the cover record whose file the target
+    // stages from this item's library, and a copy of the loan. The caller registers it and adds it
+    // to lists.
+    VLItem *clone(VLObjectContext *target) const;
+    // Takes in a new cover from a picture or its bytes (the bytes win when both are given): a new
+    // cover record replaces the old one, and the answer says which file to stage ("newImageFilename",
+    // "newImageData") and which to remove ("oldImageFilename"). The format is kept when the type
+    // ("JPEG", "GIF", "PNG", "TIFF") or the address's extension names one, else the bytes are
+    // re-encoded as JPEG; a picture alone is encoded as PNG. Bytes that make no usable picture
+    // leave the cover as it is and answer nothing; neither picture nor bytes removes the cover.
+    // Does not refresh the cover flag.
+    QVariantMap handleImage(
+        const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser);
+
+    // --- Merge of fetched results --------------------------------------------------------------------
+    // Moves the values of one fetched result into the dictionary being assembled for an item: a key
+    // is taken unless a result of the same or a lower (more preferred) order has already supplied
+    // it; the order dictionary records, per key, the order of the result whose value the
+    // destination holds ("price" stands for the price with its currency). The kinds add their own
+    // keys after the base's.
+    static void transferDataFromSourceDictionary(
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+    // The rule for each key of a kind's list, in order.
+    static void transferKeys(const QStringList &keys, const QVariantMap &source, QVariantMap &destination,
+        QVariantMap &orderDictionary, qint64 order);
+    // Whether a result of this order may still supply the key.
+    static bool mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order);
 
     // --- XML form -----------------------------------------------------------------------------------
     // The item's element: the opening line of its kind's tag, the body lines, the closing line.
@@ -312,6 +375,10 @@ protected:
         QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns);
 
 private:
+    void attributeDidChange(const QString &key);
+    void removeCoverImage(QVariantMap *result);
+    void setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship, const QString &codeKey,
+        const QString &entityName, VLStoredObject *fallback);
     void setCoverImageValue(const QVariant &value);
     void setKeywordsValue(const QVariant &names);
     void setLentToNameValue(const QVariant &name);

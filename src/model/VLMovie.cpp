@@ -305,3 +305,21 @@ void VLMovie::updateActorRoleArrays()
     m_actorsByLastNameFirstName = namesLastNameFirst(actors());
     m_rolesByLastNameFirstName = namesLastNameFirst(roles());
 }
+
+// --- Attribute dictionary ---------------------------------------------------------------------------------
+
+VLMovie *VLMovie::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context)
+{
+    return dynamic_cast<VLMovie *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLMovie")));
+}
+
+void VLMovie::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    static const QStringList keys
+        = {QStringLiteral("studio"), QStringLiteral("directors"), QStringLiteral("actorRoles"), QStringLiteral("upc"),
+            QStringLiteral("asin"), QStringLiteral("audienceRating"), QStringLiteral("aspectRatio"),
+            QStringLiteral("regionCode"), QStringLiteral("duration"), QStringLiteral("numberOfMedia")};
+    VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
+}

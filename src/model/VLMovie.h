@@ -15,6 +15,13 @@
 class VLMovie : public VLItem
 {
 public:
+    // --- Attribute dictionary -----------------------------------------------------------------------
+    // A new movie in the context, with the insert defaults, that has taken the dictionary's values.
+    static VLMovie *itemFromAttributeDictionary(const QVariantMap &dictionary, VLObjectContext *context);
+    // Merges one fetched result: the keys every item merges, then the movie's own (see VLItem).
+    static void transferDataFromSourceDictionary(
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+
     // --- Item overrides -----------------------------------------------------------------------------
     const VLKeyTable &keyTable() const override;
     // One medium, no directors, no cast.

@@ -225,4 +225,25 @@ TEST(Comic, ClearingEmptiesValuesAndLists)
     EXPECT_TRUE(comic->issueNumberCountString().isNull());
 }
 
+TEST(Comic, PlainNamesOfAFetchOrAnImportReachTheComic)
+{
+    LibraryFixture library;
+    VLComic *comic = VLComic::itemFromAttributeDictionary(
+        {{"artists", QVariantList({"Jack Kirby", "Stan Lee"})}, {"characters", QVariantList({"The Thing"})}},
+        library.context.get());
+    ASSERT_NE(comic, nullptr);
+    EXPECT_EQ(comic->artistRoleDicts(), QVariantList({credit("Jack Kirby", ""), credit("Stan Lee", "")}));
+    EXPECT_EQ(comic->artistsByLastNameFirstName(), QStringList({"Kirby, Jack", "Lee, Stan"}));
+    EXPECT_EQ(comic->characters(), QStringList({"The Thing"}));
+
+    // A delimited-text row keeps its artists and characters too.
+    VLItem *imported = library.insertItem(QStringLiteral("VLComic"));
+    imported->handleDisplayDictionary({{"Title", "Fantastic Four"}, {"Artists", QVariantList({"Jack Kirby"})},
+        {"Characters", QVariantList({"The Thing", "Sue Storm"})}});
+    EXPECT_EQ(imported->value(QStringLiteral("artists")), QVariant(QStringList({"Jack Kirby"})));
+    EXPECT_EQ(imported->value(QStringLiteral("characters")), QVariant(QStringList({"The Thing", "Sue Storm"})));
+    EXPECT_EQ(imported->value(QStringLiteral("artistRoleOids")),
+        comic->value(QStringLiteral("artistRoleOids")).toStringList().mid(0, 1));
+}
+
 } // namespace

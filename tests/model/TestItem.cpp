@@ -462,6 +462,7 @@ TEST(Item, UnknownNamesReadAsNothingAndWriteNothing)
     item->setValue(QStringLiteral("noSuchAttribute"), 3);
     EXPECT_FALSE(item->value(QStringLiteral("noSuchAttribute")).isValid());
     EXPECT_FALSE(item->value(QStringLiteral("isbnOfTheMoon")).isValid());
+    EXPECT_FALSE(item->dictionary().contains(QStringLiteral("noSuchAttribute")));
     // The codes and the element name are the kinds'; the base has none of its own.
     const VLItem base;
     EXPECT_TRUE(base.itemCodeTypes().isEmpty());

@@ -88,4 +88,69 @@ TEST(Kinds, DisplayColumnsByTranslatedTitle)
     }
 }
 
+// Lists with repeats, as each kind's dictionary writes them.
+const struct
+{
+    const char *entity;
+    QVariantMap lists;
+    // The oid arrays behind the lists, and the entity whose records they name.
+    QMap<QString, QString> oidArrays;
+} repeatedLists[] = {
+    {"VLBook",
+        {{"locSubjects", QVariantList({"Fiction", "History", "Fiction"})},
+            {"authorRoleDicts",
+                QVariantList({QVariantMap {{"name", "Ann Lee"}, {"role", "ed."}},
+                    QVariantMap {{"name", "Ann Lee"}, {"role", ""}},
+                    QVariantMap {{"name", "Ann Lee"}, {"role", "ed."}}})}},
+        {{"subjectOids", "VLSubject"}, {"authorRoleOids", "VLAuthorRole"}}},
+    {"VLAlbum", {{"artists", QVariantList({"Nina", "Nina"})}, {"tracks", QVariantList({"Intro", "Song", "Intro"})}},
+        {{"artistOids", "VLMusicalArtist"}, {"trackOids", "VLTrack"}}},
+    {"VLMovie",
+        {{"directors", QVariantList({"Agnès Varda", "Agnès Varda"})},
+            {"actorRoleDicts",
+                QVariantList(
+                    {QVariantMap {{"name", "Bo Yin"}, {"role", ""}}, QVariantMap {{"name", "Bo Yin"}, {"role", "Al"}},
+                        QVariantMap {{"name", "Bo Yin"}, {"role", ""}}})}},
+        {{"directorOids", "VLDirector"}, {"actorRoleOids", "VLActorRole"}}},
+    {"VLComic",
+        {{"stories", QVariantList({"Origins", "Origins"})},
+            {"artistRoleDicts",
+                QVariantList({QVariantMap {{"name", "Jack Kirby"}, {"role", "Writer"}},
+                    QVariantMap {{"name", "Jack Kirby"}, {"role", ""}},
+                    QVariantMap {{"name", "Jack Kirby"}, {"role", "Writer"}}})},
+            {"characterRoleDicts",
+                QVariantList({QVariantMap {{"name", "The Thing"}, {"role", ""}},
+                    QVariantMap {{"name", "The Thing"}, {"role", ""}}})}},
+        {{"storyOids", "VLStory"}, {"artistRoleOids", "VLGraphicalArtistRole"},
+            {"characterRoleOids", "VLCharacterRole"}}},
+};
+
+TEST(Kinds, RepeatsInListsSurviveTheDictionaryAndShareTheirRecords)
+{
+    LibraryFixture library;
+    for (const auto &kind : repeatedLists) {
+        const QString entity = QString::fromLatin1(kind.entity);
+        VLItem *item = VLItem::itemFromAttributeDictionary(kind.lists, library.context.get(), entity);
+        ASSERT_NE(item, nullptr) << kind.entity;
+        const QVariantMap written = item->dictionary();
+        for (auto list = kind.lists.cbegin(); list != kind.lists.cend(); ++list)
+            EXPECT_EQ(written.value(list.key()), list.value()) << kind.entity << " " << list.key().toStdString();
+
+        QHash<QString, qsizetype> records;
+        for (auto array = kind.oidArrays.cbegin(); array != kind.oidArrays.cend(); ++array)
+            records.insert(array.value(), library.context->oidObjectDictionary().value(array.value()).size());
+
+        // Another item taking the written dictionary finds the same records instead of making new
+        // ones, and taking it again changes nothing.
+        VLItem *copy = library.insertItem(entity);
+        EXPECT_TRUE(copy->takeAttributesFromDictionary(written)) << kind.entity;
+        EXPECT_FALSE(copy->takeAttributesFromDictionary(written)) << kind.entity;
+        for (auto array = kind.oidArrays.cbegin(); array != kind.oidArrays.cend(); ++array) {
+            EXPECT_EQ(copy->value(array.key()), item->value(array.key())) << kind.entity;
+            EXPECT_EQ(library.context->oidObjectDictionary().value(array.value()).size(), records.value(array.value()))
+                << kind.entity << " " << array.value().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -199,4 +199,23 @@ TEST(Movie, ARowYieldsActorsAndRolesButNoCast)
     EXPECT_FALSE(row.contains("actorRoleDicts"));
 }
 
+TEST(Movie, AFetchedResultsCastReachesTheMovie)
+{
+    LibraryFixture library;
+    VLMovie *movie = VLMovie::itemFromAttributeDictionary(
+        {{"title", "Rope"}, {"actorRoles", QVariantList({castMember("Ann Lee", "Dr. Watson"), castMember("Bo Yin")})}},
+        library.context.get());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->actorRoleDicts(), QVariantList({castMember("Ann Lee", "Dr. Watson"), castMember("Bo Yin", "")}));
+    // The sort lists are rebuilt at the end of the intake.
+    EXPECT_EQ(movie->actorsByLastNameFirstName(), QStringList({"Lee, Ann", "Yin, Bo"}));
+    EXPECT_EQ(movie->rolesByLastNameFirstName(), QStringList({"Watson, Dr."}));
+    EXPECT_EQ(movie->dictionary().value("actorRoleDicts"), QVariant(movie->actorRoleDicts()));
+
+    // A result that names the cast among its keys but brings none clears it.
+    EXPECT_TRUE(movie->takeAttributesFromDictionary({{"allKeys", QVariantList({"actorRoles"})}}));
+    EXPECT_TRUE(movie->actorRoleDicts().isEmpty());
+    EXPECT_TRUE(movie->actorsByLastNameFirstName().isEmpty());
+}
+
 } // namespace

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "model/VLAlbum.h"
+#include "model/VLBook.h"
+#include "model/VLComic.h"
+#include "model/VLItem.h"
+#include "model/VLMovie.h"
+
+namespace {
+
+// The dictionary assembled for one item from results of several sites, and the order of the
+// result behind each of its keys.
+using Transfer = void (*)(const QVariantMap &, QVariantMap &, QVariantMap &, qint64);
+
+struct Merge
+{
+    Transfer transfer = &VLItem::transferDataFromSourceDictionary;
+    QVariantMap destination = {};
+    QVariantMap orders = {};
+
+    void add(const QVariantMap &result, qint64 order) { transfer(result, destination, orders, order); }
+};
+
+TEST(MergeFetchedResults, TheMostPreferredSiteWinsEachKeyWhateverTheArrivalOrder)
+{
+    const QVariantMap third {{"title", "Third"}, {"series", "Only third"}, {"format", "Third format"}};
+    const QVariantMap first {{"title", "First"}, {"language", "First language"}};
+    const QVariantMap second {{"title", "Second"}, {"format", "Second format"}, {"language", "Second language"}};
+    const QList<qint64> arrival = {3, 1, 2};
+
+    Merge merge;
+    for (qint64 order : arrival)
+        merge.add(order == 1 ? first : (order == 2 ? second : third), order);
+
+    EXPECT_EQ(merge.destination,
+        (QVariantMap {{"title", "First"}, {"language", "First language"}, {"format", "Second format"},
+            {"series", "Only third"}}));
+    EXPECT_EQ(merge.orders,
+        (QVariantMap {{"title", qint64(1)}, {"language", qint64(1)}, {"format", qint64(2)}, {"series", qint64(3)}}));
+}
+
+TEST(MergeFetchedResults, BetweenEqualOrdersTheFirstMergedKeepsItsValues)
+{
+    Merge merge;
+    merge.add({{"title", "Earlier"}, {"productDescription", ""}}, 2);
+    merge.add({{"title", "Later"}, {"productDescription", "Long text"}, {"series", "Later series"}}, 2);
+    EXPECT_EQ(merge.destination,
+        (QVariantMap {{"title", "Earlier"}, {"productDescription", ""}, {"series", "Later series"}}));
+}
+
+TEST(MergeFetchedResults, EmptyValuesCountAsSupplied)
+{
+    Merge merge;
+    merge.add({{"title", ""}}, 4);
+    EXPECT_EQ(merge.destination.value(QStringLiteral("title")), QVariant(QStringLiteral("")));
+    merge.add({{"title", "Better"}}, 0);
+    EXPECT_EQ(merge.destination.value(QStringLiteral("title")), QVariant(QStringLiteral("Better")));
+}
+
+TEST(MergeFetchedResults, OnlyTheMergedKeysMove)
+{
+    const QVariantMap result {{"title", "T"}, {"language", "L"}, {"originalLanguage", "O"}, {"series", "S"},
+        {"datePublished", QDateTime(QDate(2000, 6, 15), QTime(12, 0))}, {"datePublishedBitFlag", 2},
+        {"originalDatePublished", QDateTime(QDate(1990, 1, 15), QTime(12, 0))}, {"originalDatePublishedBitFlag", 1},
+        {"format", "F"}, {"productDescription", "P"}, {"locale", "GB"}, {"imageUrl", "http://127.0.0.1/a.jpg"},
+        {"image", QByteArray("bytes")}, {"genre", "G"}, {"notes", "N"}, {"rating", 5}, {"order", 1},
+        {"originalIsbn", "0140449132"}, {"priceLocale", "GBP"}};
+    Merge merge;
+    merge.add(result, 1);
+
+    QVariantMap expected = result;
+    for (const char *key : {"genre", "notes", "rating", "order", "originalIsbn", "priceLocale"})
+        expected.remove(QString::fromLatin1(key));
+    EXPECT_EQ(merge.destination, expected);
+    EXPECT_EQ(merge.orders.keys(), expected.keys());
+}
+
+TEST(MergeFetchedResults, PictureAndAddressAreOrderedOnTheirOwn)
+{
+    Merge merge;
+    merge.add({{"image", QByteArray("worse picture")}, {"imageUrl", "http://127.0.0.1/worse.jpg"}}, 3);
+    merge.add({{"image", QByteArray("better picture")}}, 1);
+    merge.add({{"imageUrl", "http://127.0.0.1/middle.jpg"}}, 2);
+    EXPECT_EQ(merge.destination.value(QStringLiteral("image")), QVariant(QByteArray("better picture")));
+    EXPECT_EQ(
+        merge.destination.value(QStringLiteral("imageUrl")), QVariant(QStringLiteral("http://127.0.0.1/middle.jpg")));
+}
+
+TEST(MergeFetchedResults, ThePriceBringsItsCurrency)
+{
+    const struct
+    {
+        const char *name;
+        QList<std::pair<QVariantMap, qint64>> results;
+        QVariant price;
+        QVariant currency;
+    } cases[] = {
+        {"own currency", {{{{"price", 12.5}, {"priceLocale", "GBP"}, {"locale", "DE"}}, 1}}, 12.5, "GBP"},
+        {"the country's currency", {{{{"price", 9.0}, {"locale", "DE"}}, 1}}, 9.0, "EUR"},
+        {"a country without a currency drops a worse one",
+            {{{{"price", 5.0}, {"priceLocale", "CAD"}}, 3}, {{{"price", 4.0}, {"locale", "XX"}}, 1}}, 4.0, {}},
+        {"neither keeps the currency", {{{{"price", 5.0}, {"priceLocale", "CAD"}}, 3}, {{{"price", 4.0}}, 1}}, 4.0,
+            "CAD"},
+        {"a currency without a price changes nothing", {{{{"priceLocale", "JPY"}, {"locale", "JP"}}, 0}}, {}, {}},
+        {"a worse price leaves the better one",
+            {{{{"price", 7.0}, {"locale", "US"}}, 1}, {{{"price", 6.0}, {"priceLocale", "GBP"}}, 2}}, 7.0, "USD"},
+        {"an equal price leaves the first",
+            {{{{"price", 7.0}, {"locale", "US"}}, 1}, {{{"price", 6.0}, {"priceLocale", "GBP"}}, 1}}, 7.0, "USD"},
+    };
+    for (const auto &test : cases) {
+        Merge merge;
+        for (const auto &[result, order] : test.results)
+            merge.add(result, order);
+        EXPECT_TRUE(merge.destination.value(QStringLiteral("price")) == test.price) << test.name;
+        EXPECT_TRUE(merge.destination.value(QStringLiteral("priceLocale")) == test.currency) << test.name;
+        EXPECT_EQ(merge.orders.contains(QStringLiteral("price")), test.price.isValid()) << test.name;
+        EXPECT_FALSE(merge.orders.contains(QStringLiteral("priceLocale"))) << test.name;
+    }
+}
+
+TEST(MergeFetchedResults, KindsUseTheSameRuleForTheirKeys)
+{
+    Merge merge;
+    const QStringList keys {"publisher", "pages"};
+    VLItem::transferKeys(keys, {{"publisher", "Worse"}, {"pages", 100}}, merge.destination, merge.orders, 2);
+    VLItem::transferKeys(keys, {{"publisher", "Better"}, {"genre", "G"}}, merge.destination, merge.orders, 1);
+    EXPECT_EQ(merge.destination, (QVariantMap {{"publisher", "Better"}, {"pages", 100}}));
+    EXPECT_TRUE(VLItem::mayTransferKey(QStringLiteral("pages"), merge.orders, 1));
+    EXPECT_FALSE(VLItem::mayTransferKey(QStringLiteral("pages"), merge.orders, 2));
+    EXPECT_FALSE(VLItem::mayTransferKey(QStringLiteral("publisher"), merge.orders, 1));
+}
+
+TEST(MergeFetchedResults, EachKindMergesItsOwnKeysAfterTheBase)
+{
+    const struct
+    {
+        const char *kind;
+        Transfer transfer;
+        QStringList keys;
+        const char *unmerged;
+    } kinds[] = {
+        {"album", &VLAlbum::transferDataFromSourceDictionary,
+            {"label", "artists", "upc", "asin", "numberOfMedia", "tracks"}, "asinOriginal"},
+        {"book", &VLBook::transferDataFromSourceDictionary,
+            {"publisher", "volumeNumber", "editionNumber", "placePublished", "pages", "locClassification",
+                "deweyClassNumber", "isbn", "lccn", "locSubjects"},
+            "authorRoleDicts"},
+        {"comic", &VLComic::transferDataFromSourceDictionary,
+            {"publisher", "pages", "issueNumber", "stories", "artistRoles", "artistRoleDicts", "characterRoles",
+                "characterRoleDicts", "upc"},
+            "characters"},
+        {"movie", &VLMovie::transferDataFromSourceDictionary,
+            {"studio", "directors", "actorRoles", "upc", "asin", "audienceRating", "aspectRatio", "regionCode",
+                "duration", "numberOfMedia"},
+            "actorRoleDicts"},
+    };
+    for (const auto &kind : kinds) {
+        QVariantMap worse {{"title", "Worse"}, {QString::fromLatin1(kind.unmerged), "not merged"}};
+        for (const QString &key : kind.keys)
+            worse.insert(key, QStringLiteral("worse ") + key);
+        const QString firstKey = kind.keys.first();
+        const QVariantMap better {{"title", "Better"}, {firstKey, "better"}};
+
+        Merge merge {kind.transfer};
+        merge.add(worse, 5);
+        merge.add(better, 1);
+
+        QVariantMap expected = worse;
+        expected.remove(QString::fromLatin1(kind.unmerged));
+        expected.insert(better);
+        EXPECT_EQ(merge.destination, expected) << kind.kind;
+        EXPECT_EQ(merge.orders.value(firstKey).toLongLong(), 1) << kind.kind;
+        EXPECT_EQ(merge.orders.value(kind.keys.last()).toLongLong(), 5) << kind.kind;
+    }
+}
+
+TEST(MergeFetchedResults, BookAuthorsBecomeRoleDictionariesOfTheBestSite)
+{
+    Merge merge {&VLBook::transferDataFromSourceDictionary};
+    merge.add({{"authors", QVariantList {"Worse Author"}}}, 4);
+    merge.add({{"authors", QStringList {"Jane Austen", "Tony Tanner"}}, {"price", 8.0}, {"locale", "GB"}}, 1);
+    merge.add({{"authors", QVariantList {"Same Place"}}}, 1);
+    merge.add({{"authors", QVariantList {"Worse Again"}}}, 2);
+
+    const QVariantList expected {
+        QVariantMap {{"name", "Jane Austen"}, {"role", ""}}, QVariantMap {{"name", "Tony Tanner"}, {"role", ""}}};
+    EXPECT_EQ(merge.destination.value(QStringLiteral("authorRoleDicts")), QVariant(expected));
+    EXPECT_FALSE(merge.destination.contains(QStringLiteral("authors")));
+    EXPECT_EQ(merge.orders.value(QStringLiteral("authors")).toLongLong(), 1);
+    EXPECT_FALSE(merge.orders.contains(QStringLiteral("authorRoleDicts")));
+    // The base's keys are merged too.
+    EXPECT_EQ(merge.destination.value(QStringLiteral("priceLocale")), QVariant(QStringLiteral("GBP")));
+}
+
+} // namespace
