@@ -25,7 +25,7 @@ QDateTime at(int year, int month, int day, int hour = 12)
 void fillCommonValues(LibraryFixture &library, VLItem *item)
 {
     const QVariantMap values = {
-        {"title", "Dune & Sons <Part 1>"},
+        {"title", "Dune & Sons <Book 1>"},
         {"genre", "Science fiction"},
         {"source", "Corner shop"},
         {"dateObtained", at(2019, 3, 15)},
