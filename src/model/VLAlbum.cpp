@@ -1,5 +1,6 @@
 #include "VLAlbum.h"
 
+#include "VLItemXMLWriter.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 
@@ -73,6 +74,49 @@ QStringList VLAlbum::itemCodeTypes() const
 QString VLAlbum::xmlTagNameSingular() const
 {
     return QStringLiteral("album");
+}
+
+QString VLAlbum::xmlData() const
+{
+    VLItemXMLWriter xml(VLItem::xmlData());
+    xml.addText(QStringLiteral("upc"), storedValue(QStringLiteral("upc")));
+    xml.addText(QStringLiteral("asin"), storedValue(QStringLiteral("asin")));
+    xml.addList(QStringLiteral("artists"), QStringLiteral("artist"), artists());
+    xml.addList(QStringLiteral("tracks"), QStringLiteral("track"), tracks());
+    xml.addText(QStringLiteral("label"), storedValue(QStringLiteral("label")));
+    xml.addInteger(QStringLiteral("numberOfMedia"), storedValue(QStringLiteral("numberOfMedia")));
+    addUseAndDates(xml,
+        {QStringLiteral("listened"), QStringLiteral("dateListened"), QStringLiteral("dateReleased"),
+            QStringLiteral("originalDateReleased")});
+    return xml.body();
+}
+
+QString VLAlbum::exportToIPodStringForKey(const QString &key) const
+{
+    if (key == QLatin1String("artists"))
+        return joinedForNotes(artists());
+    if (key == QLatin1String("tracks"))
+        return joinedForNotes(tracks());
+    return VLItem::exportToIPodStringForKey(key);
+}
+
+bool VLAlbum::containsString(const QString &text) const
+{
+    static const QList<SearchedKey> keys = {{QStringLiteral("label")}, {QStringLiteral("artists"), true},
+        {QStringLiteral("tracks"), true}, {QStringLiteral("upc")}, {QStringLiteral("asin")}};
+    return VLItem::containsString(text) || valuesContainString(keys, text);
+}
+
+QStringList VLAlbum::indexKeysSingle() const
+{
+    static const QStringList added = {QStringLiteral("label"), QStringLiteral("upc"), QStringLiteral("asin")};
+    return VLItem::indexKeysSingle() + added;
+}
+
+QStringList VLAlbum::indexKeysMultiple() const
+{
+    static const QStringList added = {QStringLiteral("artists"), QStringLiteral("tracks")};
+    return VLItem::indexKeysMultiple() + added;
 }
 
 QVariantList VLAlbum::urlDictionariesWithAssociateTag(const QString &associateTag) const

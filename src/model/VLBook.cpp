@@ -1,5 +1,6 @@
 #include "VLBook.h"
 
+#include "VLItemXMLWriter.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
@@ -163,6 +164,57 @@ QStringList VLBook::itemCodeTypes() const
 QString VLBook::xmlTagNameSingular() const
 {
     return QStringLiteral("book");
+}
+
+QString VLBook::xmlData() const
+{
+    // The stored abbreviations of the roles are written as words.
+    static const QHash<QString, QString> roleWords = {{QStringLiteral("ed."), QStringLiteral("editor")},
+        {QStringLiteral("ill."), QStringLiteral("illustrator")},
+        {QStringLiteral("trans."), QStringLiteral("translator")}, {QStringLiteral("ent."), QStringLiteral("entity")}};
+    VLItemXMLWriter xml(VLItem::xmlData());
+    xml.addText(QStringLiteral("isbn"), storedValue(QStringLiteral("isbn")));
+    xml.addText(QStringLiteral("lccn"), storedValue(QStringLiteral("lccn")));
+    xml.addRoleList(QStringLiteral("authors"), QStringLiteral("author"), authorRoleDicts(), roleWords);
+    for (const char *key :
+        {"publisher", "placePublished", "volumeNumber", "editionNumber", "deweyClassNumber", "locClassification"})
+        xml.addText(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
+    xml.addList(QStringLiteral("locSubjects"), QStringLiteral("locSubject"), locSubjects());
+    xml.addInteger(QStringLiteral("pages"), storedValue(QStringLiteral("pages")));
+    addUseAndDates(xml,
+        {QStringLiteral("read"), QStringLiteral("dateRead"), QStringLiteral("datePublished"),
+            QStringLiteral("originalDatePublished")});
+    return xml.body();
+}
+
+QString VLBook::exportToIPodStringForKey(const QString &key) const
+{
+    if (key == QLatin1String("authors"))
+        return authors().isEmpty() ? QString() : joinedForNotes(authorsWithTypes());
+    if (key == QLatin1String("locSubjects"))
+        return joinedForNotes(locSubjects());
+    return VLItem::exportToIPodStringForKey(key);
+}
+
+bool VLBook::containsString(const QString &text) const
+{
+    static const QList<SearchedKey> keys
+        = {{QStringLiteral("publisher")}, {QStringLiteral("locClassification")}, {QStringLiteral("authors"), true},
+            {QStringLiteral("locSubjects"), true}, {QStringLiteral("isbn")}, {QStringLiteral("lccn")}};
+    return VLItem::containsString(text) || valuesContainString(keys, text);
+}
+
+QStringList VLBook::indexKeysSingle() const
+{
+    static const QStringList added = {QStringLiteral("publisher"), QStringLiteral("locClassification"),
+        QStringLiteral("isbn"), QStringLiteral("lccn")};
+    return VLItem::indexKeysSingle() + added;
+}
+
+QStringList VLBook::indexKeysMultiple() const
+{
+    static const QStringList added = {QStringLiteral("authors"), QStringLiteral("locSubjects")};
+    return VLItem::indexKeysMultiple() + added;
 }
 
 QVariantList VLBook::urlDictionariesWithAssociateTag(const QString &associateTag) const

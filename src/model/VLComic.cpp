@@ -1,5 +1,6 @@
 #include "VLComic.h"
 
+#include "VLItemXMLWriter.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "platform/VLLocalizedString.h"
@@ -120,6 +121,58 @@ QStringList VLComic::itemCodeTypes() const
 QString VLComic::xmlTagNameSingular() const
 {
     return QStringLiteral("comic");
+}
+
+QString VLComic::xmlData() const
+{
+    VLItemXMLWriter xml(VLItem::xmlData());
+    for (const char *key : {"upc", "isbn", "gcdn", "cbdbn"})
+        xml.addText(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
+    for (const char *key : {"pages", "issueNumber", "issueCount"})
+        xml.addInteger(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
+    xml.addText(QStringLiteral("publisher"), storedValue(QStringLiteral("publisher")));
+    xml.addText(QStringLiteral("grade"), storedValue(QStringLiteral("grade")));
+    xml.addNonBlankList(QStringLiteral("stories"), QStringLiteral("story"), stories());
+    // Credits and character notes are free text: written as they are.
+    xml.addRoleList(QStringLiteral("artists"), QStringLiteral("artist"), artistRoleDicts());
+    xml.addRoleList(QStringLiteral("characters"), QStringLiteral("character"), characterRoleDicts());
+    addUseAndDates(xml,
+        {QStringLiteral("read"), QStringLiteral("dateRead"), QStringLiteral("datePublished"),
+            QStringLiteral("originalDatePublished")});
+    return xml.body();
+}
+
+QString VLComic::exportToIPodStringForKey(const QString &key) const
+{
+    if (key == QLatin1String("artists"))
+        return joinedForNotes(artists());
+    if (key == QLatin1String("characters"))
+        return joinedForNotes(characters());
+    if (key == QLatin1String("stories"))
+        return joinedForNotes(stories());
+    return VLItem::exportToIPodStringForKey(key);
+}
+
+bool VLComic::containsString(const QString &text) const
+{
+    static const QList<SearchedKey> keys = {{QStringLiteral("gcdn")}, {QStringLiteral("cbdbn")},
+        {QStringLiteral("isbn")}, {QStringLiteral("upc")}, {QStringLiteral("publisher")},
+        {QStringLiteral("artists"), true}, {QStringLiteral("characters"), true}, {QStringLiteral("stories"), true}};
+    return VLItem::containsString(text) || valuesContainString(keys, text);
+}
+
+QStringList VLComic::indexKeysSingle() const
+{
+    static const QStringList added = {QStringLiteral("publisher"), QStringLiteral("gcdn"), QStringLiteral("cbdbn"),
+        QStringLiteral("isbn"), QStringLiteral("upc")};
+    return VLItem::indexKeysSingle() + added;
+}
+
+QStringList VLComic::indexKeysMultiple() const
+{
+    static const QStringList added
+        = {QStringLiteral("artists"), QStringLiteral("characters"), QStringLiteral("stories")};
+    return VLItem::indexKeysMultiple() + added;
 }
 
 QVariantList VLComic::urlDictionariesWithAssociateTag(const QString &associateTag) const

@@ -3,9 +3,14 @@
 #include <QBuffer>
 #include <QCalendar>
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
 
 #include "VLImage.h"
+#include "VLItemXMLWriter.h"
+#include "VLLabelledFieldsText.h"
 #include "VLLendingContext.h"
 #include "VLLocaleTables.h"
 #include "VLManagedObjectContext.h"
@@ -276,6 +281,8 @@ const VLKeyTable &VLItem::keyTable() const
             Table::writeOnly("toCoverImage", &VLItem::setCoverImageValue),
             Table::readWrite("keywords", &VLItem::keywords, &VLItem::setKeywordsValue),
             Table::readOnly("firstKeyword", &VLItem::firstKeyword),
+            Table::readOnly("languagesAttributedString", &VLItem::languagesAttributedString),
+            Table::readOnly("lendingAttributedString", &VLItem::lendingAttributedString),
             carriedEntry(carriedImageKeys.at(0)),
             carriedEntry(carriedImageKeys.at(1)),
             carriedEntry(carriedImageKeys.at(2)),
@@ -320,6 +327,289 @@ void VLItem::updateAttributes()
     updateTitleWithoutLeadingArticle();
     updateOverdueStatus();
     updateCoverImageStatus();
+}
+
+// --- XML form -------------------------------------------------------------------------------------------
+
+QString VLItem::formatXML() const
+{
+    return VLItemXMLWriter::element(xmlTagNameSingular(), xmlData());
+}
+
+QString VLItem::formatXMLWithImage() const
+{
+    return VLItemXMLWriter::element(xmlTagNameSingular(), xmlDataWithImage());
+}
+
+QString VLItem::xmlData() const
+{
+    VLItemXMLWriter xml;
+    xml.addText(QStringLiteral("title"), storedValue(titleKey));
+    xml.addText(QStringLiteral("genre"), storedValue(QStringLiteral("genre")));
+    xml.addText(QStringLiteral("obtainedFrom"), storedValue(QStringLiteral("source")));
+    addPartialDate(xml, QStringLiteral("dateObtained"), QStringLiteral("dateObtained"));
+    xml.addText(QStringLiteral("language"), storedValue(QStringLiteral("language")));
+    xml.addText(QStringLiteral("originalLanguage"), storedValue(QStringLiteral("originalLanguage")));
+    xml.addText(QStringLiteral("format"), storedValue(QStringLiteral("format")));
+    xml.addText(QStringLiteral("locale"), locale());
+    xml.addText(QStringLiteral("location"), storedValue(QStringLiteral("location")));
+    xml.addText(QStringLiteral("series"), storedValue(QStringLiteral("series")));
+    xml.addInteger(QStringLiteral("copies"), storedValue(QStringLiteral("copies")));
+    xml.addMoney(QStringLiteral("price"), storedValue(QStringLiteral("price")), priceLocale());
+    xml.addMoney(QStringLiteral("pricePaid"), storedValue(QStringLiteral("pricePaid")), pricePaidLocale());
+    xml.addInteger(QStringLiteral("rating"), storedValue(QStringLiteral("rating")));
+    xml.addList(QStringLiteral("keywords"), QStringLiteral("keyword"), keywords());
+    xml.addBoolean(QStringLiteral("signed"), isSigned());
+    xml.addBoolean(QStringLiteral("owned"), isOwned());
+    xml.addBoolean(QStringLiteral("locked"), isLocked());
+    xml.addDate(QStringLiteral("dateAdded"), storedValue(QStringLiteral("dateAdded")).toDateTime(), 0);
+    xml.addDate(QStringLiteral("dateModified"), storedValue(QStringLiteral("dateModified")).toDateTime(), 0);
+    xml.addBoolean(QStringLiteral("lentOut"), isLentOut());
+    xml.addText(QStringLiteral("lentToName"), lentToName());
+    xml.addText(QStringLiteral("lentToEmail"), lentToEmail());
+    xml.addDate(QStringLiteral("dateLent"), dateLent(), dateBitForKey(QStringLiteral("dateLent")));
+    xml.addDate(QStringLiteral("dateDue"), dateDue(), dateBitForKey(QStringLiteral("dateDue")));
+    xml.addBoolean(QStringLiteral("hasCoverImage"), hasCoverImage());
+    xml.addText(QStringLiteral("condition"), storedValue(QStringLiteral("condition")));
+    xml.addTrimmedText(QStringLiteral("description"), storedValue(QStringLiteral("productDescription")));
+    xml.addText(QStringLiteral("notes"), storedValue(QStringLiteral("notes")));
+    return xml.body();
+}
+
+void VLItem::addUseAndDates(VLItemXMLWriter &xml, const UseAndDateTags &tags) const
+{
+    xml.addBoolean(tags.used, isUsed());
+    addPartialDate(xml, tags.dateUsed, QStringLiteral("dateUsed"));
+    addPartialDate(xml, tags.published, QStringLiteral("datePublished"));
+    addPartialDate(xml, tags.originalPublished, QStringLiteral("originalDatePublished"));
+}
+
+void VLItem::addPartialDate(VLItemXMLWriter &xml, const QString &tag, const QString &dateKey) const
+{
+    xml.addDate(tag, storedValue(dateKey).toDateTime(), dateBitForKey(dateKey));
+}
+
+QString VLItem::xmlDataWithImage() const
+{
+    VLItemXMLWriter xml(xmlData());
+    if (const VLImage *cover = coverImage(); cover && hasCoverImage())
+        xml.addText(QStringLiteral("imageFilename"), cover->filename());
+    return xml.body();
+}
+
+// --- Music-player notes -------------------------------------------------------------------------------------
+
+namespace {
+
+QString yesOrNo(bool value)
+{
+    return VLLocalizedString(value ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+// Five characters: a black star for each point of the rating, a middle dot for each point missing.
+QString ratingText(qint64 rating)
+{
+    const int stars = int(std::clamp<qint64>(rating, 0, 5));
+    return QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x00B7));
+}
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString numberText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return value.toString();
+}
+
+} // namespace
+
+bool VLItem::hasValueForKey(const QString &key) const
+{
+    const QVariant stored = value(key);
+    if (!stored.isValid())
+        return false;
+    if (stored.typeId() == QMetaType::QString)
+        return !stored.toString().isNull();
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime().isValid();
+    return true;
+}
+
+QString VLItem::joinedForNotes(const QStringList &entries)
+{
+    return entries.isEmpty() ? QString() : entries.join(QLatin1String(", "));
+}
+
+QString VLItem::exportToIPodStringForKey(const QString &key) const
+{
+    if (key.isEmpty() || !hasValueForKey(key))
+        return {};
+    const QVariant stored = value(key);
+    if (key == titleKey)
+        return VLCategory::containsNonWhitespace(stored.toString()) ? stored.toString()
+                                                                    : VLLocalizedString(QStringLiteral("Untitled"));
+    if (key == QLatin1String("price"))
+        return priceString();
+    if (key == QLatin1String("pricePaid"))
+        return pricePaidString();
+    if (key == QLatin1String("rating"))
+        return ratingText(stored.toLongLong());
+    if (key == QLatin1String("owned") || key == QLatin1String("ownedFlag"))
+        return yesOrNo(isOwned());
+    if (key == QLatin1String("signed") || key == QLatin1String("signedFlag"))
+        return yesOrNo(isSigned());
+    if (key == QLatin1String("lentOutFlag"))
+        return yesOrNo(isLentOut());
+    if (key == QLatin1String("dateAdded") || key == QLatin1String("dateModified") || key == QLatin1String("dateLent")
+        || key == QLatin1String("dateDue"))
+        return fullDateString(stored.toDateTime());
+    if (key == QLatin1String("keywords"))
+        return joinedForNotes(keywords());
+    if (key == QLatin1String("usedFlag"))
+        return yesOrNo(isUsed());
+    if (partialDateKeys.contains(key))
+        return partialDateString(key);
+    if (stored.typeId() == QMetaType::QString)
+        return VLCategory::containsNonWhitespace(stored.toString()) ? stored.toString() : QString();
+    return isNumber(stored) ? numberText(stored) : QString();
+}
+
+// --- Quick search and search index -------------------------------------------------------------------------
+
+namespace {
+
+const QStringList &baseIndexKeysSingle()
+{
+    static const QStringList keys = {QStringLiteral("title"), QStringLiteral("genre"), QStringLiteral("source"),
+        QStringLiteral("format"), QStringLiteral("notes"), QStringLiteral("condition"),
+        QStringLiteral("productDescription"), QStringLiteral("location"), QStringLiteral("series")};
+    return keys;
+}
+
+const QStringList &baseIndexKeysMultiple()
+{
+    static const QStringList keys = {QStringLiteral("keywords")};
+    return keys;
+}
+
+// Canonically equivalent texts (a precomposed letter and the letter with a combining mark) are
+// compared in one composed form, so that they match each other and nothing else.
+bool occursIn(const QString &value, const QString &composedSearchText)
+{
+    return value.normalized(QString::NormalizationForm_C).contains(composedSearchText, Qt::CaseInsensitive);
+}
+
+// The value of a searched attribute as searched: a text as it is, a list as its entries joined by
+// single spaces; nothing for a missing value, an empty text or an empty list.
+std::optional<QString> searchedValue(const QVariant &value, bool isList)
+{
+    if (isList) {
+        const QStringList entries = value.toStringList();
+        return entries.isEmpty() ? std::nullopt : std::optional<QString>(entries.join(u' '));
+    }
+    if (value.typeId() != QMetaType::QString || value.toString().isEmpty())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+bool VLItem::valuesContainString(const QList<SearchedKey> &keys, const QString &text) const
+{
+    if (text.isEmpty())
+        return false;
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    for (const SearchedKey &searched : keys) {
+        const std::optional<QString> searchedText = searchedValue(value(searched.key), searched.isList);
+        if (searchedText && occursIn(*searchedText, composed))
+            return true;
+    }
+    return false;
+}
+
+bool VLItem::containsString(const QString &text) const
+{
+    static const QList<SearchedKey> keys = [] {
+        QList<SearchedKey> searched;
+        for (const QString &key : baseIndexKeysSingle())
+            searched.append({key, false});
+        for (const QString &key : baseIndexKeysMultiple())
+            searched.append({key, true});
+        return searched;
+    }();
+    return valuesContainString(keys, text);
+}
+
+QStringList VLItem::indexKeysSingle() const
+{
+    return baseIndexKeysSingle();
+}
+
+QStringList VLItem::indexKeysMultiple() const
+{
+    return baseIndexKeysMultiple();
+}
+
+QString VLItem::indexedString() const
+{
+    QStringList parts;
+    for (const QString &key : indexKeysSingle()) {
+        if (const std::optional<QString> part = searchedValue(value(key), false))
+            parts.append(*part);
+    }
+    for (const QString &key : indexKeysMultiple()) {
+        if (const std::optional<QString> part = searchedValue(value(key), true))
+            parts.append(*part);
+    }
+    return parts.join(u' ');
+}
+
+// --- Detail pane ------------------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<QString> presentText(const QVariant &value)
+{
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+std::optional<QString> presentText(const QString &text)
+{
+    return text.isNull() ? std::nullopt : std::optional<QString>(text);
+}
+
+} // namespace
+
+QTextDocumentFragment VLItem::languagesAttributedString() const
+{
+    return VLLabelledFieldsText::text({
+        {QStringLiteral("Language"), presentText(storedValue(QStringLiteral("language")))},
+        {QStringLiteral("Original Language"), presentText(storedValue(QStringLiteral("originalLanguage")))},
+    });
+}
+
+QTextDocumentFragment VLItem::lendingAttributedString() const
+{
+    return VLLabelledFieldsText::text({
+        {QStringLiteral("Lent To Name"), presentText(lentToName())},
+        {QStringLiteral("Lent To Email"), presentText(lentToEmail())},
+        {QStringLiteral("Date Lent"), presentText(dateLentString())},
+        {QStringLiteral("Date Due"), presentText(dateDueString())},
+    });
 }
 
 // --- Links --------------------------------------------------------------------------------------------

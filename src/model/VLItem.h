@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantList>
@@ -16,6 +17,7 @@
 #include "foundation/VLDatePattern.h"
 
 class VLImage;
+class VLItemXMLWriter;
 class VLLendingContext;
 class VLNamedEntity;
 class VLObjectContext;
@@ -180,6 +182,38 @@ public:
     // Whether a result of this order may still supply the key.
     static bool mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order);
 
+    // --- XML form -----------------------------------------------------------------------------------
+    // The item's element: the opening line of its kind's tag, the body lines, the closing line.
+    QString formatXML() const;
+    // The same with the cover image's file name as the last body line when there is a cover.
+    QString formatXMLWithImage() const;
+    // The body lines of the children every item has. The kinds append theirs to this text.
+    virtual QString xmlData() const;
+    QString xmlDataWithImage() const;
+
+    // --- Music-player notes ---------------------------------------------------------------------------
+    // The display text of one attribute for the notes and small-screen exports; nothing when the
+    // item has no value for the key, or none worth a line. The kinds answer their own lists and
+    // numbers and hand every other key to this.
+    virtual QString exportToIPodStringForKey(const QString &key) const;
+
+    // --- Quick search and search index ------------------------------------------------------------------
+    // Whether the text occurs in one of the searched attributes, case aside (an accented letter only
+    // matches itself, however it is composed). The empty text occurs nowhere.
+    virtual bool containsString(const QString &text) const;
+    // The keys of the searched attributes that hold one text, then of those that hold a list.
+    virtual QStringList indexKeysSingle() const;
+    virtual QStringList indexKeysMultiple() const;
+    // The item's search text: the values of indexKeysSingle() and the lists of indexKeysMultiple(),
+    // those present, in order, joined by single spaces.
+    QString indexedString() const;
+
+    // --- Detail pane --------------------------------------------------------------------------------------
+    // The "languages" and "lending" pages: one paragraph per field, a bold label dimmed when the
+    // field has no value, then the value; built anew, in the current look's colours, at each call.
+    QTextDocumentFragment languagesAttributedString() const;
+    QTextDocumentFragment lendingAttributedString() const;
+
     // --- Title ------------------------------------------------------------------------------------
     QString title() const;
     // The title without its leading article, for sorting; kept in memory.
@@ -294,6 +328,31 @@ public:
     void setCarriedValue(const QString &key, const QVariant &value);
 
 protected:
+    // --- The kinds' text forms -----------------------------------------------------------------------
+    // A searched attribute of a kind: one text, or a list of texts searched as one text.
+    struct SearchedKey
+    {
+        QString key;
+        bool isList = false;
+    };
+    // Whether the text occurs in the value of one of the keys, tried in order until one holds it.
+    bool valuesContainString(const QList<SearchedKey> &keys, const QString &text) const;
+    // Whether the item has a value for the key: a null text and an invalid date count as none.
+    bool hasValueForKey(const QString &key) const;
+    // List entries as the notes join them (", "); nothing for no entry.
+    static QString joinedForNotes(const QStringList &entries);
+    // The tags of the last lines of a kind's XML body ("read", "dateRead", "datePublished",
+    // "originalDatePublished" for a book).
+    struct UseAndDateTags
+    {
+        QString used;
+        QString dateUsed;
+        QString published;
+        QString originalPublished;
+    };
+    // The used flag, then the dates used, published and first published, each with its precision.
+    void addUseAndDates(VLItemXMLWriter &xml, const UseAndDateTags &tags) const;
+
     // --- What the kinds share -------------------------------------------------------------------------
     // The first of a list; a null text for an empty one.
     static QString firstOf(const QStringList &list);
@@ -331,6 +390,7 @@ private:
     void linkCodeRecord(const QString &relationship, const QString &entityName, const QString &code);
     QString formattedPrice(const QString &priceKey, const QString &currencyCode) const;
     QString partialDateString(const QString &dateKey) const;
+    void addPartialDate(VLItemXMLWriter &xml, const QString &tag, const QString &dateKey) const;
     VLLendingContext *lendingContextMadeIfNeeded();
     VLNamedEntity *namedEntityWithName(const QString &name, const QString &entityName);
     VLManagedObject *insertRegistered(const QString &entityName);

@@ -1,5 +1,6 @@
 #include "VLMovie.h"
 
+#include "VLItemXMLWriter.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 
@@ -100,6 +101,54 @@ QStringList VLMovie::itemCodeTypes() const
 QString VLMovie::xmlTagNameSingular() const
 {
     return QStringLiteral("movie");
+}
+
+QString VLMovie::xmlData() const
+{
+    VLItemXMLWriter xml(VLItem::xmlData());
+    xml.addText(QStringLiteral("upc"), storedValue(QStringLiteral("upc")));
+    xml.addText(QStringLiteral("asin"), storedValue(QStringLiteral("asin")));
+    xml.addList(QStringLiteral("directors"), QStringLiteral("director"), directors());
+    // Two lists of their own: the n-th role need not be the n-th actor's.
+    xml.addList(QStringLiteral("actors"), QStringLiteral("actor"), actors());
+    xml.addList(QStringLiteral("roles"), QStringLiteral("role"), roles());
+    for (const char *key : {"studio", "audienceRating", "aspectRatio", "regionCode"})
+        xml.addText(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
+    xml.addInteger(QStringLiteral("duration"), storedValue(QStringLiteral("duration")));
+    xml.addInteger(QStringLiteral("numberOfMedia"), storedValue(QStringLiteral("numberOfMedia")));
+    addUseAndDates(xml,
+        {QStringLiteral("viewed"), QStringLiteral("dateViewed"), QStringLiteral("dateReleased"),
+            QStringLiteral("originalDateReleased")});
+    return xml.body();
+}
+
+QString VLMovie::exportToIPodStringForKey(const QString &key) const
+{
+    if (key == QLatin1String("directors"))
+        return joinedForNotes(directors());
+    if (key == QLatin1String("actors"))
+        return joinedForNotes(actors());
+    return VLItem::exportToIPodStringForKey(key);
+}
+
+bool VLMovie::containsString(const QString &text) const
+{
+    static const QList<SearchedKey> keys
+        = {{QStringLiteral("studio")}, {QStringLiteral("directors"), true}, {QStringLiteral("actors"), true},
+            {QStringLiteral("roles"), true}, {QStringLiteral("upc")}, {QStringLiteral("asin")}};
+    return VLItem::containsString(text) || valuesContainString(keys, text);
+}
+
+QStringList VLMovie::indexKeysSingle() const
+{
+    static const QStringList added = {QStringLiteral("studio"), QStringLiteral("upc"), QStringLiteral("asin")};
+    return VLItem::indexKeysSingle() + added;
+}
+
+QStringList VLMovie::indexKeysMultiple() const
+{
+    static const QStringList added = {QStringLiteral("directors"), QStringLiteral("actors"), QStringLiteral("roles")};
+    return VLItem::indexKeysMultiple() + added;
 }
 
 QVariantList VLMovie::urlDictionariesWithAssociateTag(const QString &associateTag) const

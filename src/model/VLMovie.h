@@ -30,6 +30,11 @@ public:
     void updateAttributes() override;
     QStringList itemCodeTypes() const override;
     QString xmlTagNameSingular() const override;
+    QString xmlData() const override;
+    QString exportToIPodStringForKey(const QString &key) const override;
+    bool containsString(const QString &text) const override;
+    QStringList indexKeysSingle() const override;
+    QStringList indexKeysMultiple() const override;
     QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
     QVariantMap dictionary() const override;
     void handleDictionary(const QVariantMap &dictionary) override;
