@@ -24,6 +24,7 @@
 #include "foundation/VLRatingValueTransformer.h"
 #include "foundation/VLStringArrayValueTransformer.h"
 #include "foundation/VLYesNoValueTransformer.h"
+#include "platform/VLNumberValue.h"
 
 Q_LOGGING_CATEGORY(lcValueTransformer, "vellumo.valuetransformer")
 
@@ -58,33 +59,6 @@ const StandardTransformer standardTransformers[] = {
     {"YesNoValueTransformer", make<VLYesNoValueTransformer>},
     {"NumberToStringTransformer", make<VLNumberToStringTransformer>},
 };
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFloatingPoint(const QVariant &value)
-{
-    const int type = value.metaType().id();
-    return type == QMetaType::Double || type == QMetaType::Float;
-}
 
 // The whole part of a number, held within the 64-bit range; 0 for a value that is not a number.
 qlonglong wholePart(double number)
@@ -136,7 +110,7 @@ std::optional<QString> VLValueTransformer::textForm(const QVariant &value)
         return value.toString();
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    if (isNumber(value))
+    if (VLNumberValue::isNumber(value))
         return value.toString();
     return std::nullopt;
 }
@@ -147,11 +121,11 @@ std::optional<qlonglong> VLValueTransformer::integerValue(const QVariant &value)
         return VLCategory::integerValue(value.toString());
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
-    if (isFloatingPoint(value))
+    if (VLNumberValue::isFraction(value))
         return wholePart(value.toDouble());
     if (value.metaType().id() == QMetaType::ULongLong || value.metaType().id() == QMetaType::ULong)
         return static_cast<qlonglong>(std::min<qulonglong>(value.toULongLong(), std::numeric_limits<qlonglong>::max()));
-    if (isNumber(value))
+    if (VLNumberValue::isNumber(value))
         return value.toLongLong();
     return std::nullopt;
 }

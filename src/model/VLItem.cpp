@@ -29,6 +29,7 @@
 #include "foundation/VLDateUtil.h"
 #include "foundation/VLNumberFormatter.h"
 #include "platform/VLLocalizedString.h"
+#include "platform/VLNumberValue.h"
 #include "platform/store/VLObjectContext.h"
 
 const QString VLItem::titleKey = QStringLiteral("title");
@@ -413,24 +414,9 @@ QString ratingText(qint64 rating)
     return QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x00B7));
 }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString numberText(const QVariant &value)
 {
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+    if (VLNumberValue::isFraction(value))
         return QLocale::c().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     return value.toString();
 }
@@ -485,7 +471,7 @@ QString VLItem::exportToIPodStringForKey(const QString &key) const
         return partialDateString(key);
     if (stored.typeId() == QMetaType::QString)
         return VLCategory::containsNonWhitespace(stored.toString()) ? stored.toString() : QString();
-    return isNumber(stored) ? numberText(stored) : QString();
+    return VLNumberValue::isNumber(stored) ? numberText(stored) : QString();
 }
 
 // --- Quick search and search index -------------------------------------------------------------------------

@@ -5,10 +5,9 @@
 #include "VLListDocument.h"
 #include "VLListFilterIndex.h"
 #include "VLOid.h"
-#include "foundation/ArrayCategory.h"
+#include "VLOidArray.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
-#include "platform/VLPropertyList.h"
 #include "platform/store/VLObjectContext.h"
 
 const QString VLList::entityName = QStringLiteral("VLList");
@@ -17,22 +16,6 @@ const QString VLList::orderKey = QStringLiteral("order");
 const QString VLList::libraryFlagKey = QStringLiteral("libraryFlag");
 const QString VLList::toItemDataKey = QStringLiteral("toItemData");
 const QString VLList::listUpdatedNotification = QStringLiteral("VLListUpdated");
-
-namespace {
-
-// The texts of a stored oid array. Data that is no property-list array gives no oids, so that the
-// list starts afresh rather than failing; elements that are not texts are dropped.
-QStringList oidsFromData(const QByteArray &data)
-{
-    QStringList oids;
-    for (const QVariant &element : VLCategory::arrayValue(VLPropertyList::fromData(data))) {
-        if (element.typeId() == QMetaType::QString)
-            oids.append(element.toString());
-    }
-    return oids;
-}
-
-} // namespace
 
 VLList *VLList::createInManagedObjectContext(VLObjectContext &context, qint64 order)
 {
@@ -83,7 +66,7 @@ void VLList::addItem(const VLStoredObject &item)
 
 void VLList::updateListData()
 {
-    setValue(toItemDataKey, VLPropertyList::toData(QVariant(itemOids()), VLPropertyList::Format::Binary));
+    setValue(toItemDataKey, VLOidArray::toData(itemOids()));
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }
 
@@ -115,6 +98,6 @@ void VLList::awakeFromFetch()
 {
     VLStoredObject::awakeFromFetch();
     setOid(VLOid::uuid());
-    const QVariant data = value(toItemDataKey);
-    setItemOids(data.isNull() ? QStringList() : oidsFromData(data.toByteArray()));
+    // Stored data that is no oid array gives no oids: the list starts afresh rather than failing.
+    setItemOids(VLOidArray::fromData(value(toItemDataKey)));
 }

@@ -8,6 +8,7 @@
 #include "VLLibraryModel.h"
 #include "VLManagedObject.h"
 #include "VLOid.h"
+#include "platform/VLPathComponent.h"
 #include "platform/VLTemporaryFolder.h"
 
 namespace {
@@ -172,9 +173,7 @@ void VLManagedObjectContext::setImagesDeleted(const QSet<QString> &names)
 
 bool VLManagedObjectContext::isImageFileName(const QString &filename)
 {
-    if (filename.trimmed().isEmpty() || filename == QLatin1String(".") || filename == QLatin1String(".."))
-        return false;
-    return !filename.contains(QLatin1Char('/')) && !filename.contains(QChar(0));
+    return !filename.trimmed().isEmpty() && VLPathComponent::isPlain(filename);
 }
 
 bool VLManagedObjectContext::insertImageWithFilename(const QString &filename, const QByteArray &data)

@@ -6,16 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "VLPathComponent.h"
+
 namespace {
 
 const QString lockSuffix = QStringLiteral(".instance-lock");
-
-// Subfolders are named by the program, never by a path: one plain component only.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-        && name != QLatin1String("..");
-}
 
 } // namespace
 
@@ -60,7 +55,7 @@ QString VLTemporaryFolder::path() const
 
 QString VLTemporaryFolder::subfolder(const QString &name) const
 {
-    if (!isPlainName(name))
+    if (!VLPathComponent::isPlain(name))
         return {};
     const QString folder = m_path + QLatin1Char('/') + name;
     if (!QDir().mkpath(folder))
@@ -70,7 +65,7 @@ QString VLTemporaryFolder::subfolder(const QString &name) const
 
 bool VLTemporaryFolder::removeSubfolder(const QString &name) const
 {
-    if (!isPlainName(name))
+    if (!VLPathComponent::isPlain(name))
         return false;
     QDir folder(m_path + QLatin1Char('/') + name);
     if (!folder.exists())

@@ -1,6 +1,7 @@
 #include "VLEntityDescription.h"
 
 #include "VLStoredObject.h"
+#include "platform/VLNumberValue.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -8,37 +9,9 @@
 
 namespace {
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isFraction(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
 std::optional<double> decimalOf(const QVariant &value)
 {
-    if (isNumber(value))
+    if (VLNumberValue::isNumberOrTruthValue(value))
         return value.toDouble();
     if (value.typeId() == QMetaType::QString) {
         bool ok = false;
@@ -51,7 +24,7 @@ std::optional<double> decimalOf(const QVariant &value)
 
 std::optional<qlonglong> integerOf(const QVariant &value)
 {
-    if (isNumber(value) && !isFraction(value)) {
+    if (VLNumberValue::isNumberOrTruthValue(value) && !VLNumberValue::isFraction(value)) {
         if (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong) {
             if (value.toULongLong() > quint64(std::numeric_limits<qlonglong>::max()))
                 return std::nullopt;
@@ -101,7 +74,7 @@ std::optional<QVariant> VLAttributeDescription::converted(const QVariant &value)
     case VLAttributeType::Text:
         if (value.typeId() == QMetaType::QString)
             return value;
-        if (isNumber(value) && value.typeId() != QMetaType::Bool)
+        if (VLNumberValue::isNumber(value))
             return value.toString();
         return std::nullopt;
     case VLAttributeType::Integer:

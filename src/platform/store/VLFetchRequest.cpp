@@ -3,26 +3,9 @@
 #include <QDateTime>
 
 #include "VLStoredObject.h"
+#include "platform/VLNumberValue.h"
 
 namespace {
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool isNothing(const QVariant &value)
 {
@@ -40,7 +23,7 @@ bool VLFetchRequest::sameValue(const QVariant &a, const QVariant &b)
 {
     if (isNothing(a) || isNothing(b))
         return isNothing(a) && isNothing(b);
-    if (isNumber(a) && isNumber(b))
+    if (VLNumberValue::isNumberOrTruthValue(a) && VLNumberValue::isNumberOrTruthValue(b))
         return a.toDouble() == b.toDouble();
     return a == b;
 }
@@ -49,7 +32,7 @@ int VLFetchRequest::compareValues(const QVariant &a, const QVariant &b)
 {
     if (isNothing(a) || isNothing(b))
         return int(!isNothing(a)) - int(!isNothing(b));
-    if (isNumber(a) && isNumber(b)) {
+    if (VLNumberValue::isNumberOrTruthValue(a) && VLNumberValue::isNumberOrTruthValue(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return x < y ? -1 : (y < x ? 1 : 0);
