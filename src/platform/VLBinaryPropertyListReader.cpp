@@ -1,6 +1,7 @@
 #include "VLBinaryPropertyListReader.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QtEndian>
 #include <cstring>
@@ -94,6 +95,18 @@ private:
     {
         if (depth > maximumDepth || ++m_valueCount > maximumValues || m_path.contains(object))
             return {};
+        // Writers store equal values once and refer to them many times; sharing the value read the
+        // first time keeps a small file from expanding into copies that fill the memory.
+        if (const auto known = m_values.constFind(object); known != m_values.constEnd())
+            return *known;
+        QVariant value = readUncachedObject(object, depth);
+        if (value.isValid())
+            m_values.insert(object, value);
+        return value;
+    }
+
+    QVariant readUncachedObject(quint64 object, int depth)
+    {
         const auto start = objectOffset(object);
         if (!start)
             return {};
@@ -250,6 +263,7 @@ private:
     quint64 m_tableOffset = 0;
     qint64 m_valueCount = 0;
     QSet<quint64> m_path;
+    QHash<quint64, QVariant> m_values;
 };
 
 } // namespace

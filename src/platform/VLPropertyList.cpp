@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -50,6 +51,48 @@ plist_t dateNode(const QDateTime &date)
         return nullptr;
     }
     return node;
+}
+
+// XML 1.0 cannot hold most control characters, U+FFFE, U+FFFF or a lone surrogate; libplist writes
+// them as they are, which would make the whole file unreadable.
+bool isXmlText(const QString &text)
+{
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text.at(index).unicode();
+        if (QChar::isHighSurrogate(unit) && index + 1 < text.size() && QChar::isLowSurrogate(text.at(index + 1).unicode())) {
+            ++index;
+            continue;
+        }
+        const bool allowed = unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit <= 0xD7FF)
+            || (unit >= 0xE000 && unit <= 0xFFFD);
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+bool holdsOnlyXmlText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return isXmlText(value.toString());
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        return std::all_of(list.begin(), list.end(), holdsOnlyXmlText);
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!isXmlText(it.key()) || !holdsOnlyXmlText(it.value()))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 plist_t nodeFromVariant(const QVariant &value, int depth)
@@ -134,6 +177,8 @@ QVariant VLPropertyList::fromFile(const QString &path)
 
 QByteArray VLPropertyList::toData(const QVariant &value, Format format)
 {
+    if (format == Format::Xml && !holdsOnlyXmlText(value))
+        return {};
     PlistPointer root(nodeFromVariant(value, 0));
     if (!root)
         return {};

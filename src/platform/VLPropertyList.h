@@ -28,7 +28,7 @@ public:
     static QVariant fromFile(const QString &path);
 
     // The property list of a value; empty when the value, or anything in it, has no property-list
-    // form (an invalid QVariant, a QPoint...).
+    // form (an invalid QVariant, a QPoint...) or, in XML, holds a character XML cannot carry.
     static QByteArray toData(const QVariant &value, Format format);
 
     // Writes the whole file or nothing: an existing file is only replaced by a complete one.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,13 @@
 namespace {
 
 const QString lockSuffix = QStringLiteral(".instance-lock");
+
+// A real folder (not a link) that belongs to the user running the program.
+bool isOwnFolder(const QByteArray &path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
+}
 
 } // namespace
 
@@ -33,7 +41,13 @@ VLTemporaryFolder::VLTemporaryFolder(const QString &path)
 {
     QDir().mkpath(m_path);
     // mkpath honours the umask; the folder must be private whatever it is.
-    ::chmod(QFile::encodeName(m_path).constData(), S_IRWXU);
+    const QByteArray nativePath = QFile::encodeName(m_path);
+    if (!isOwnFolder(nativePath) || ::chmod(nativePath.constData(), S_IRWXU) != 0) {
+        // In a shared temporary folder another user may have made the name first (or a link under
+        // it): never stage files there, but in a fresh folder only we can reach.
+        QByteArray pattern = QFile::encodeName(m_path) + "-XXXXXX";
+        m_path = ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
+    }
     m_lockName = QStringLiteral("%1-%2%3")
                      .arg(QCoreApplication::applicationPid())
                      .arg(quintptr(this), 0, 16)
@@ -55,7 +69,7 @@ QString VLTemporaryFolder::path() const
 
 QString VLTemporaryFolder::subfolder(const QString &name) const
 {
-    if (!VLPathComponent::isPlain(name))
+    if (m_path.isEmpty() || !VLPathComponent::isPlain(name))
         return {};
     const QString folder = m_path + QLatin1Char('/') + name;
     if (!QDir().mkpath(folder))
@@ -65,7 +79,7 @@ QString VLTemporaryFolder::subfolder(const QString &name) const
 
 bool VLTemporaryFolder::removeSubfolder(const QString &name) const
 {
-    if (!VLPathComponent::isPlain(name))
+    if (m_path.isEmpty() || !VLPathComponent::isPlain(name))
         return false;
     QDir folder(m_path + QLatin1Char('/') + name);
     if (!folder.exists())

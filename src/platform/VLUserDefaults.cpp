@@ -1,6 +1,7 @@
 #include "VLUserDefaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include "VLPropertyList.h"
@@ -67,7 +68,18 @@ void VLUserDefaults::setStandardFolder(const QString &folder)
 VLUserDefaults::VLUserDefaults(const QString &folder)
 {
     QDir().mkpath(folder);
-    m_settings = std::make_unique<QSettings>(folder + QLatin1Char('/') + settingsFileName, propertyListFormat());
+    const QString path = folder + QLatin1Char('/') + settingsFileName;
+    m_settings = std::make_unique<QSettings>(path, propertyListFormat());
+    if (m_settings->status() == QSettings::FormatError) {
+        // The next write would replace the whole file with only the new keys: keep what the user
+        // had where it can be recovered by hand, and start afresh.
+        m_settings.reset();
+        const QString keptPath = path + QStringLiteral(".unreadable");
+        QFile::remove(keptPath);
+        QFile::rename(path, keptPath);
+        qWarning("VLUserDefaults: %s could not be read and was kept as %s", qUtf8Printable(path), qUtf8Printable(keptPath));
+        m_settings = std::make_unique<QSettings>(path, propertyListFormat());
+    }
 }
 
 VLUserDefaults::~VLUserDefaults()
@@ -120,7 +132,7 @@ void VLUserDefaults::setObject(const QString &key, const QVariant &value)
         return;
     }
     // A value with no property-list form would make the whole file unwritable.
-    if (!VLPropertyList::isPropertyListValue(value)) {
+    if (VLPropertyList::toData(value, VLPropertyList::Format::Xml).isEmpty()) {
         qWarning("VLUserDefaults: the value for \"%s\" cannot be stored", qUtf8Printable(key));
         return;
     }

@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, PropertyListFormats, ::testing::Values(For
                              return info.param == Format::Xml ? "Xml" : "Binary";
                          });
 
+TEST(PropertyList, XmlRefusesCharactersXmlCannotHold)
+{
+    const QVariantMap value{{QStringLiteral("text"), QStringLiteral("vertical\x0Btab")}};
+    EXPECT_TRUE(VLPropertyList::toData(value, Format::Xml).isEmpty());
+    EXPECT_EQ(roundTrip(value, Format::Binary), QVariant(value));
+    const QVariantList pairs{QStringLiteral("🎵 kept"), QStringLiteral("tab\tand\nline")};
+    EXPECT_EQ(roundTrip(pairs, Format::Xml), QVariant(pairs));
+}
+
 TEST(PropertyList, BinaryDatesKeepMilliseconds)
 {
     const QDateTime date(QDate(2021, 4, 30), QTime(12, 0, 0, 250), Qt::UTC);
@@ -109,6 +118,36 @@ QByteArray selfContainingArray()
     data.append(QByteArray(8, '\0'));                     // top object 0
     data.append(QByteArray(7, '\0')).append(char(10));    // table offset
     return data;
+}
+
+// An array of `count` references to one text of `length` letters: small on disk, huge if every
+// reference were read as a copy of its own.
+QByteArray arraySharingOneText(quint32 count, quint32 length)
+{
+    const auto bigEndian = [](quint64 value, int width) {
+        QByteArray bytes;
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            bytes.append(char((value >> shift) & 0xff));
+        return bytes;
+    };
+    QByteArray data("bplist00");
+    const quint64 arrayOffset = data.size();
+    data.append(char(0xAF)).append(char(0x12)).append(bigEndian(count, 4)).append(QByteArray(count, char(1)));
+    const quint64 textOffset = data.size();
+    data.append(char(0x5F)).append(char(0x12)).append(bigEndian(length, 4)).append(QByteArray(length, 'a'));
+    const quint64 tableOffset = data.size();
+    data.append(bigEndian(arrayOffset, 4)).append(bigEndian(textOffset, 4));
+    data.append(QByteArray(6, '\0')).append(char(0)).append(char(4)).append(char(1));
+    data.append(bigEndian(2, 8)).append(bigEndian(0, 8)).append(bigEndian(tableOffset, 8));
+    return data;
+}
+
+TEST(PropertyList, SharedObjectsAreReadOnce)
+{
+    // Read as copies, this 200 kB file would need 10 GB.
+    const QVariantList list = VLPropertyList::fromData(arraySharingOneText(100000, 100000)).toList();
+    ASSERT_EQ(list.size(), 100000);
+    EXPECT_EQ(list.last().toString().size(), 100000);
 }
 
 TEST(PropertyList, CyclesGiveNothing)

@@ -24,6 +24,22 @@ TEST(TemporaryFolder, IsPrivateToItsOwner)
     EXPECT_EQ(modeOf(folder.path()), mode_t(0700));
 }
 
+TEST(TemporaryFolder, ALinkInItsPlaceIsNeverUsed)
+{
+    QTemporaryDir parent;
+    const QString elsewhere = parent.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString planned = parent.filePath(QStringLiteral("Vellumo"));
+    ASSERT_TRUE(QFile::link(elsewhere, planned));
+
+    VLTemporaryFolder folder(planned);
+    EXPECT_NE(folder.path(), planned);
+    EXPECT_TRUE(folder.path().startsWith(planned + QLatin1Char('-')));
+    EXPECT_EQ(modeOf(folder.path()), mode_t(0700));
+    folder.subfolder(QStringLiteral("VellumoImages"));
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+}
+
 TEST(TemporaryFolder, DefaultPathFollowsTheRuntimeFolder)
 {
     EXPECT_EQ(VLTemporaryFolder::defaultPath(), qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/Vellumo"));

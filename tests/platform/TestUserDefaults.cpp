@@ -72,6 +72,40 @@ TEST(UserDefaults, RemovingAndRefusingValues)
     EXPECT_EQ(VLUserDefaults(folder.path()).integerForKey(QStringLiteral("Kept")), 3);
 }
 
+TEST(UserDefaults, TextXmlCannotHoldIsRefused)
+{
+    QTemporaryDir folder;
+    VLUserDefaults defaults(folder.path());
+    defaults.setObject(QStringLiteral("Kept"), QStringLiteral("fine"));
+    defaults.setObject(QStringLiteral("Broken"), QStringLiteral("a\x0B" "b"));
+    EXPECT_FALSE(defaults.hasKey(QStringLiteral("Broken")));
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_EQ(VLUserDefaults(folder.path()).stringForKey(QStringLiteral("Kept")), QStringLiteral("fine"));
+}
+
+TEST(UserDefaults, AnUnreadableFileIsKeptAsideNotOverwritten)
+{
+    QTemporaryDir folder;
+    const QByteArray damaged = "<plist><dict><key>keep</key><integer>12x</integer></dict></plist>";
+    QString path;
+    {
+        VLUserDefaults defaults(folder.path());
+        path = defaults.filePath();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+
+    VLUserDefaults defaults(folder.path());
+    defaults.setObject(QStringLiteral("First Run Key"), true);
+    ASSERT_TRUE(defaults.synchronize());
+    QFile kept(path + QStringLiteral(".unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+    EXPECT_TRUE(VLUserDefaults(folder.path()).boolForKey(QStringLiteral("First Run Key")));
+}
+
 TEST(UserDefaults, StandardDefaultsCanMoveToAnotherFolder)
 {
     QTemporaryDir folder;
