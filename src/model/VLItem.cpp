@@ -1387,6 +1387,20 @@ QStringList keyNames(const QVariant &value)
     return names;
 }
 
+// The item's links to other records and the oid lists it keeps its names in ("to...Data") are the
+// store's own bookkeeping, not values: a dictionary naming one must neither unlink a saved cover
+// (orphaning its record and file) nor put foreign oids in a list.
+bool isStoreBookkeeping(const VLEntityDescription *entity, const QString &key)
+{
+    if (!entity)
+        return false;
+    if (entity->relationship(key))
+        return true;
+    const VLAttributeDescription *attribute = entity->attribute(key);
+    return attribute && attribute->type == VLAttributeType::Data && key.startsWith(QLatin1String("to"))
+        && key.endsWith(QLatin1String("Data"));
+}
+
 } // namespace
 
 VLItem *VLItem::itemFromAttributeDictionary(
@@ -1435,7 +1449,7 @@ bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
 
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
         const QString &key = it.key();
-        if (notApplied.contains(key))
+        if (notApplied.contains(key) || isStoreBookkeeping(entity(), key))
             continue;
         pending.removeAll(key);
         if (sameValue(value(key), it.value()))
@@ -1447,7 +1461,7 @@ bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
 
     pending.removeDuplicates();
     for (const QString &key : std::as_const(pending)) {
-        if (notApplied.contains(key) || !holdsValue(value(key)))
+        if (notApplied.contains(key) || isStoreBookkeeping(entity(), key) || !holdsValue(value(key)))
             continue;
         setValue(key, QVariant());
         changed = true;
