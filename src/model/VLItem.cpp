@@ -1609,11 +1609,15 @@ VLItem *VLItem::clone(VLObjectContext *target) const
     if (const VLImage *cover = coverImage()) {
         if (VLImage *coverCopy = cover->clone(target)) {
             const QString filename = coverCopy->filename();
-            if (auto *library = dynamic_cast<VLManagedObjectContext *>(target); library && !filename.isEmpty()) {
-                library->insertImageWithFilenameAndOriginalFilename(
-                    filename, cover->filename(), managedObjectContext(), !cover->hasBeenSaved());
-            }
-            copy->setCoverImage(coverCopy);
+            auto *library = dynamic_cast<VLManagedObjectContext *>(target);
+            // A cover record whose file could not be copied would point at nothing once saved:
+            // the clone goes without a cover instead.
+            if (library && !filename.isEmpty()
+                && library->insertImageWithFilenameAndOriginalFilename(
+                    filename, cover->filename(), managedObjectContext(), !cover->hasBeenSaved()))
+                copy->setCoverImage(coverCopy);
+            else
+                target->deleteObject(coverCopy);
         }
     }
     copy->updateCoverImageStatus();

@@ -637,6 +637,30 @@ TEST(AttributeDictionary, ClonesWithinALibraryCopyAStagedCover)
     EXPECT_EQ(item->clone(nullptr), nullptr);
 }
 
+TEST(AttributeDictionary, ACloneWhoseCoverFileCannotBeCopiedHasNoCover)
+{
+    LibraryFixture source;
+    LibraryFixture target;
+    VLItem *item = source.insertItem();
+    item->takeAttributesFromDictionary({{"title", "Original"}});
+    stageCover(source, item, pictureBytes(12, 8));
+    ASSERT_TRUE(source.save());
+    target.context->setFileCopier([](const QString &, const QString &) { return false; });
+
+    VLItem *copy = item->clone(target.context.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->title(), QStringLiteral("Original"));
+    EXPECT_EQ(copy->coverImage(), nullptr);
+    EXPECT_FALSE(copy->hasCoverImage());
+    ASSERT_TRUE(target.save());
+
+    const auto reopened = target.reopened();
+    EXPECT_TRUE(reopened->fetch({QStringLiteral("VLImage")}).isEmpty());
+    const QList<VLStoredObject *> items = reopened->fetch({QStringLiteral("VLBook")});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(dynamic_cast<VLItem *>(items.first())->coverImage(), nullptr);
+}
+
 TEST(AttributeDictionary, StoreLinksAndOidListsAreNeitherSetNorCleared)
 {
     LibraryFixture library;
