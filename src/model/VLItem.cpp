@@ -1633,8 +1633,12 @@ void VLItem::removeCoverImage(QVariantMap *result)
     VLImage *cover = coverImage();
     if (!cover)
         return;
-    if (const QString filename = cover->filename(); !filename.isEmpty())
+    if (const QString filename = cover->filename(); !filename.isEmpty()) {
         result->insert(oldImageFilenameKey, filename);
+        // A cover staged but never saved would otherwise still be filed into the package.
+        if (VLManagedObjectContext *library = managedObjectContext())
+            library->deleteImageWithFilename(filename);
+    }
     setCoverImage(nullptr);
     context()->deleteObject(cover);
 }
