@@ -689,7 +689,8 @@ TEST(AttributeDictionary, StoreLinksAndOidListsAreNeitherSetNorCleared)
     EXPECT_EQ(item->lentToName(), QStringLiteral("Ada Byron"));
 
     // The editor's form of a change: a new title, with the cover's link named among the keys.
-    EXPECT_TRUE(item->takeAttributesFromDictionary({{"title", "New"}, {"allKeys", QVariantList {"title", "toCoverImage"}}}));
+    EXPECT_TRUE(
+        item->takeAttributesFromDictionary({{"title", "New"}, {"allKeys", QVariantList {"title", "toCoverImage"}}}));
     ASSERT_TRUE(library.save());
     const auto reopened = library.reopened();
     bool found = false;
