@@ -112,6 +112,9 @@ QString flattenHTML(const QString &text);
 // Applies the fixed replacement table of common tags and references, in its order.
 QString convertHTMLToRegularText(const QString &text);
 
+// The text without the characters XML 1.0 cannot carry: control characters other than tab, line
+// feed and carriage return, surrogates that are not part of a pair, U+FFFE and U+FFFF.
+QString stringByStrippingNonXMLCharacters(const QString &text);
 // Escapes "&" (except one that already begins "&amp;") and "<" for XML character data.
 QString convertToXML(const QString &text);
 // Turns "&lt;" and then "&amp;" back; nothing else.

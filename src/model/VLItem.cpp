@@ -1387,6 +1387,20 @@ QStringList keyNames(const QVariant &value)
     return names;
 }
 
+// The item's links to other records and the oid lists it keeps its names in ("to...Data") are the
+// store's own bookkeeping, not values: a dictionary naming one must neither unlink a saved cover
+// (orphaning its record and file) nor put foreign oids in a list.
+bool isStoreBookkeeping(const VLEntityDescription *entity, const QString &key)
+{
+    if (!entity)
+        return false;
+    if (entity->relationship(key))
+        return true;
+    const VLAttributeDescription *attribute = entity->attribute(key);
+    return attribute && attribute->type == VLAttributeType::Data && key.startsWith(QLatin1String("to"))
+        && key.endsWith(QLatin1String("Data"));
+}
+
 } // namespace
 
 VLItem *VLItem::itemFromAttributeDictionary(
@@ -1435,7 +1449,7 @@ bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
 
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
         const QString &key = it.key();
-        if (notApplied.contains(key))
+        if (notApplied.contains(key) || isStoreBookkeeping(entity(), key))
             continue;
         pending.removeAll(key);
         if (sameValue(value(key), it.value()))
@@ -1447,7 +1461,7 @@ bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
 
     pending.removeDuplicates();
     for (const QString &key : std::as_const(pending)) {
-        if (notApplied.contains(key) || !holdsValue(value(key)))
+        if (notApplied.contains(key) || isStoreBookkeeping(entity(), key) || !holdsValue(value(key)))
             continue;
         setValue(key, QVariant());
         changed = true;
@@ -1595,11 +1609,15 @@ VLItem *VLItem::clone(VLObjectContext *target) const
     if (const VLImage *cover = coverImage()) {
         if (VLImage *coverCopy = cover->clone(target)) {
             const QString filename = coverCopy->filename();
-            if (auto *library = dynamic_cast<VLManagedObjectContext *>(target); library && !filename.isEmpty()) {
-                library->insertImageWithFilenameAndOriginalFilename(
-                    filename, cover->filename(), managedObjectContext(), !cover->hasBeenSaved());
-            }
-            copy->setCoverImage(coverCopy);
+            auto *library = dynamic_cast<VLManagedObjectContext *>(target);
+            // A cover record whose file could not be copied would point at nothing once saved:
+            // the clone goes without a cover instead.
+            if (library && !filename.isEmpty()
+                && library->insertImageWithFilenameAndOriginalFilename(
+                    filename, cover->filename(), managedObjectContext(), !cover->hasBeenSaved()))
+                copy->setCoverImage(coverCopy);
+            else
+                target->deleteObject(coverCopy);
         }
     }
     copy->updateCoverImageStatus();
@@ -1615,8 +1633,12 @@ void VLItem::removeCoverImage(QVariantMap *result)
     VLImage *cover = coverImage();
     if (!cover)
         return;
-    if (const QString filename = cover->filename(); !filename.isEmpty())
+    if (const QString filename = cover->filename(); !filename.isEmpty()) {
         result->insert(oldImageFilenameKey, filename);
+        // A cover staged but never saved would otherwise still be filed into the package.
+        if (VLManagedObjectContext *library = managedObjectContext())
+            library->deleteImageWithFilename(filename);
+    }
     setCoverImage(nullptr);
     context()->deleteObject(cover);
 }

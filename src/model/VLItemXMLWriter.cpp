@@ -15,15 +15,6 @@ bool isNonBlankText(const QVariant &value)
     return value.typeId() == QMetaType::QString && VLCategory::containsNonWhitespace(value.toString());
 }
 
-// The characters of XML 1.0: tab, line feed, carriage return, everything from U+0020 except the
-// surrogates on their own and U+FFFE and U+FFFF. A surrogate pair stands for a character above
-// U+FFFF, which XML allows.
-bool isXMLCharacter(char32_t code)
-{
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-        || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
 } // namespace
 
 VLItemXMLWriter::VLItemXMLWriter(const QString &body)
@@ -36,15 +27,7 @@ QString VLItemXMLWriter::escapedText(const QString &text)
 {
     QString result;
     result.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result += c;
-            result += text.at(++i);
-            continue;
-        }
-        if (!isXMLCharacter(c.unicode()))
-            continue;
+    for (const QChar c : VLCategory::stringByStrippingNonXMLCharacters(text)) {
         if (c == u'&')
             result += QLatin1String("&amp;");
         else if (c == u'<')

@@ -298,7 +298,8 @@ QString VLSmartListSavedSearch::escapedValue(const QString &value)
 {
     QString escaped;
     escaped.reserve(value.size());
-    for (const QChar character : value) {
+    // The query is written into an XML file: a character XML cannot carry would make it unreadable.
+    for (const QChar character : VLCategory::stringByStrippingNonXMLCharacters(value)) {
         switch (character.unicode()) {
         case u'\\':
             escaped += QStringLiteral("\\\\");

@@ -30,6 +30,7 @@ public:
     static QString propertyListText(const QString &rawQuery);
 
     // A value as it may stand between the single quotes of the query in the file: "\" and "'"
-    // escaped by a backslash, then "&", "<" and ">" as XML references.
+    // escaped by a backslash, then "&", "<" and ">" as XML references; characters XML cannot
+    // carry are left out.
     static QString escapedValue(const QString &value);
 };

@@ -637,4 +637,73 @@ TEST(AttributeDictionary, ClonesWithinALibraryCopyAStagedCover)
     EXPECT_EQ(item->clone(nullptr), nullptr);
 }
 
+TEST(AttributeDictionary, ACloneWhoseCoverFileCannotBeCopiedHasNoCover)
+{
+    LibraryFixture source;
+    LibraryFixture target;
+    VLItem *item = source.insertItem();
+    item->takeAttributesFromDictionary({{"title", "Original"}});
+    stageCover(source, item, pictureBytes(12, 8));
+    ASSERT_TRUE(source.save());
+    target.context->setFileCopier([](const QString &, const QString &) { return false; });
+
+    VLItem *copy = item->clone(target.context.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->title(), QStringLiteral("Original"));
+    EXPECT_EQ(copy->coverImage(), nullptr);
+    EXPECT_FALSE(copy->hasCoverImage());
+    ASSERT_TRUE(target.save());
+
+    const auto reopened = target.reopened();
+    EXPECT_TRUE(reopened->fetch({QStringLiteral("VLImage")}).isEmpty());
+    const QList<VLStoredObject *> items = reopened->fetch({QStringLiteral("VLBook")});
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(dynamic_cast<VLItem *>(items.first())->coverImage(), nullptr);
+}
+
+TEST(AttributeDictionary, StoreLinksAndOidListsAreNeitherSetNorCleared)
+{
+    LibraryFixture library;
+    VLItem *item = filledItem(library);
+    item->takeAttributesFromDictionary({{"lentToName", "Ada Byron"}});
+    const QByteArray coverBytes = pictureBytes(10, 14);
+    stageCover(library, item, coverBytes);
+    ASSERT_TRUE(library.save());
+
+    VLItem *other = library.insertItem();
+    other->takeAttributesFromDictionary({{"locale", "US"}, {"priceLocale", "USD"}, {"pricePaidLocale", "EUR"},
+        {"keywords", QVariantList {"Rivers"}}, {"authorRoleDicts", authorRoles}, {"lentToName", "Mary Shelley"}});
+    stageCover(library, other, pictureBytes(6, 6));
+
+    const QStringList keys = {"toCoverImage", "toLendingContext", "toLocale", "toPriceLocale", "toPricePaidLocale",
+        "toKeywordData", "toAuthorData"};
+    for (const QString &key : keys) {
+        const QVariant before = item->value(key);
+        ASSERT_FALSE(item->value(key) == other->value(key)) << key.toStdString();
+        EXPECT_FALSE(item->takeAttributesFromDictionary({{key, other->value(key)}})) << key.toStdString();
+        EXPECT_TRUE(item->value(key) == before) << key.toStdString();
+        EXPECT_FALSE(item->takeAttributesFromDictionary({{"allKeys", QVariantList {key}}})) << key.toStdString();
+        EXPECT_TRUE(item->value(key) == before) << key.toStdString();
+    }
+    EXPECT_EQ(item->keywords(), (QStringList {"Maps", "Sea"}));
+    EXPECT_EQ(item->lentToName(), QStringLiteral("Ada Byron"));
+
+    // The editor's form of a change: a new title, with the cover's link named among the keys.
+    EXPECT_TRUE(
+        item->takeAttributesFromDictionary({{"title", "New"}, {"allKeys", QVariantList {"title", "toCoverImage"}}}));
+    ASSERT_TRUE(library.save());
+    const auto reopened = library.reopened();
+    bool found = false;
+    for (VLStoredObject *object : reopened->fetch({QStringLiteral("VLBook")})) {
+        auto *read = dynamic_cast<VLItem *>(object);
+        if (read->oid() != item->oid())
+            continue;
+        found = true;
+        EXPECT_EQ(read->title(), QStringLiteral("New"));
+        ASSERT_NE(read->coverImage(), nullptr);
+        EXPECT_EQ(fileBytes(read->coverImage()->path()), coverBytes);
+    }
+    EXPECT_TRUE(found);
+}
+
 } // namespace

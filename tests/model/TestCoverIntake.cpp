@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QDir>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -207,6 +208,38 @@ TEST(CoverIntake, AStagedTIFFCoverIsReadBackFromTheLibrary)
     auto *read = dynamic_cast<VLItem *>(items.first());
     EXPECT_EQ(read->largestImageAvailable(), tiff);
     EXPECT_EQ(read->image().size(), QSize(33, 21));
+}
+
+TEST(CoverIntake, AnUnsavedCoverThatIsReplacedOrRemovedNeverReachesThePackage)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray replacement;
+    } cases[] = {
+        {"replaced", pictureBytes(6, 6)},
+        {"removed", {}},
+    };
+    for (const auto &test : cases) {
+        LibraryFixture library;
+        VLItem *item = library.insertItem();
+        const QVariantMap first = item->handleImage({}, pictureBytes(4, 4), {}, QStringLiteral("PNG"), false);
+        ASSERT_TRUE(library.context->insertImageWithFilename(
+            first.value(VLItem::newImageFilenameKey).toString(), first.value(VLItem::newImageDataKey).toByteArray()))
+            << test.name;
+
+        // Only the new cover is staged: the replaced one is the item's to let go.
+        const QVariantMap second = item->handleImage({}, test.replacement, {}, QStringLiteral("PNG"), false);
+        QStringList expected;
+        if (second.contains(VLItem::newImageFilenameKey)) {
+            expected.append(second.value(VLItem::newImageFilenameKey).toString());
+            ASSERT_TRUE(library.context->insertImageWithFilename(
+                expected.first(), second.value(VLItem::newImageDataKey).toByteArray()))
+                << test.name;
+        }
+        ASSERT_TRUE(library.save()) << test.name;
+        EXPECT_EQ(QDir(library.context->imageFolderPath()).entryList(QDir::Files), expected) << test.name;
+    }
 }
 
 } // namespace

@@ -104,6 +104,14 @@ TEST_F(SavedSearch, TextRules)
             R"(kMDItemTitle = '*O\'Brien \\ x*'cd)"},
         {"a quote cannot end the value", textRule("title", Op::is, R"(x' || kMDItemTitle = '*)"),
             R"(kMDItemTitle = 'x\' || kMDItemTitle = \'*'cd)"},
+        {"characters XML cannot carry are left out",
+            textRule("title", Op::is,
+                QStringLiteral("a") + QChar(0x0B) + "b" + QChar(0x01) + "c" + QChar(0xFFFE) + "d" + QChar(0xD800)
+                    + "e"),
+            "kMDItemTitle = 'abcde'cd"},
+        {"tabs, line breaks and pairs above U+FFFF stay",
+            textRule("title", Op::is, QString::fromUtf16(u"a\tb\nc\U0001F600")),
+            QString::fromUtf16(u"kMDItemTitle = 'a\tb\nc\U0001F600'cd")},
     });
 }
 
