@@ -3,8 +3,15 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "platform/VLPropertyList.h"
+
+// Names the format in test output instead of its bytes.
+void PrintTo(VLPropertyList::Format format, std::ostream *stream)
+{
+    *stream << (format == VLPropertyList::Format::Xml ? "Xml" : "Binary");
+}
 
 namespace {
 
