@@ -14,6 +14,7 @@
 #include "foundation/VLProductServiceDefaults.h"
 #include "platform/VLBundle.h"
 #include "platform/VLUserDefaults.h"
+#include "platform/VLXmlText.h"
 
 namespace VLCategory {
 
@@ -525,24 +526,7 @@ QString convertHTMLToRegularText(const QString &text)
 
 QString stringByStrippingNonXMLCharacters(const QString &text)
 {
-    // A surrogate pair stands for a character above U+FFFF, which XML allows; either half alone
-    // is no character.
-    const auto isXMLCharacter = [](char16_t code) {
-        return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-            || (code >= 0xE000 && code <= 0xFFFD);
-    };
-    QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            result += c;
-            result += text.at(++i);
-        } else if (isXMLCharacter(c.unicode())) {
-            result += c;
-        }
-    }
-    return result;
+    return VLXmlText::strippedOfForbiddenCharacters(text);
 }
 
 QString convertToXML(const QString &text)

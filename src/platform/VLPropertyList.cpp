@@ -2,6 +2,7 @@
 
 #include "VLBinaryPropertyListReader.h"
 #include "VLXmlPropertyListReader.h"
+#include "VLXmlText.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -53,29 +54,13 @@ plist_t dateNode(const QDateTime &date)
     return node;
 }
 
-// XML 1.0 cannot hold most control characters, U+FFFE, U+FFFF or a lone surrogate; libplist writes
-// them as they are, which would make the whole file unreadable.
-bool isXmlText(const QString &text)
-{
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        const char16_t unit = text.at(index).unicode();
-        if (QChar::isHighSurrogate(unit) && index + 1 < text.size() && QChar::isLowSurrogate(text.at(index + 1).unicode())) {
-            ++index;
-            continue;
-        }
-        const bool allowed = unit == 0x9 || unit == 0xA || unit == 0xD || (unit >= 0x20 && unit <= 0xD7FF)
-            || (unit >= 0xE000 && unit <= 0xFFFD);
-        if (!allowed)
-            return false;
-    }
-    return true;
-}
-
+// libplist writes text as it is, so XML that cannot carry a character would make the whole file
+// unreadable.
 bool holdsOnlyXmlText(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QString:
-        return isXmlText(value.toString());
+        return VLXmlText::isCarriable(value.toString());
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         const QVariantList list = value.toList();
@@ -85,7 +70,7 @@ bool holdsOnlyXmlText(const QVariant &value)
     case QMetaType::QVariantHash: {
         const QVariantMap map = value.toMap();
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!isXmlText(it.key()) || !holdsOnlyXmlText(it.value()))
+            if (!VLXmlText::isCarriable(it.key()) || !holdsOnlyXmlText(it.value()))
                 return false;
         }
         return true;
