@@ -1,15 +1,12 @@
 #include "AppController.h"
 
 #include "foundation/VLValueTransformer.h"
+#include "platform/VLAppFolders.h"
 #include "platform/VLTemporaryFolder.h"
-
-namespace {
-const QString imageStagingFolderName = QStringLiteral("VellumoImages");
-}
 
 QString AppController::appPathName()
 {
-    return QStringLiteral("Vellumo");
+    return VLAppFolders::appPathName();
 }
 
 void AppController::applicationDidFinishLaunching()
@@ -26,5 +23,5 @@ void AppController::applicationWillTerminate()
 void AppController::removeImageStagingFolder()
 {
     // Another running instance may still be staging covers there; the folder then stays.
-    VLTemporaryFolder::shared().removeSubfolder(imageStagingFolderName);
+    VLTemporaryFolder::shared().removeSubfolder(VLAppFolders::imageStagingFolderName());
 }

@@ -7,9 +7,8 @@
 class VLAddressBook;
 class VLNumberFormatter;
 
-// One open library. The services below belong to the class, shared by every library of the
-// running program: the people offered as borrowers, the default country and currency codes and
-// one currency formatter per currency code. They may be asked for from any thread.
+// One open library. The class's services are shared by every library of the running program and
+// kept by VLLibraryDefaults in the model, which the items reach without knowing the document.
 class VLDocument
 {
 public:

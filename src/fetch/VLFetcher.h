@@ -6,7 +6,7 @@
 class VLFetcher
 {
 public:
-    // Whether the bytes make a picture more than one pixel wide and high. Sites answer a missing
-    // cover with a transparent 1x1 picture, which is no cover at all.
+    // Whether the bytes make a picture more than one pixel wide and high (VLCategory::isValidImage,
+    // where the model finds it too).
     static bool isValidImage(const QByteArray &data);
 };

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/AppController.h"
+#include "platform/VLAppFolders.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ QString sharedDirectoryPath()
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (caches.isEmpty())
         return {};
-    const QString appFolder = caches + QLatin1Char('/') + AppController::appPathName();
+    const QString appFolder = caches + QLatin1Char('/') + VLAppFolders::appPathName();
     const QString shared = appFolder + QStringLiteral("/Shared");
     // On a new account even the caches folder may not exist yet.
     QDir().mkpath(shared);

@@ -61,4 +61,12 @@ QImage imageWithWidth(const QImage &image, double width)
     return imageWithSize(image, QSizeF(width, height));
 }
 
+bool isValidImage(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return false;
+    const QImage picture = QImage::fromData(data);
+    return !picture.isNull() && picture.width() > 1 && picture.height() > 1;
+}
+
 } // namespace VLCategory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QSizeF>
 
@@ -17,5 +18,9 @@ QImage imageWithSize(const QImage &image, const QSizeF &size);
 // The image scaled to the given height or width, keeping its proportions.
 QImage imageWithHeight(const QImage &image, double height);
 QImage imageWithWidth(const QImage &image, double width);
+
+// Whether the bytes make a picture more than one pixel wide and high. Sites answer a missing
+// cover with a transparent 1x1 picture, which is no cover at all.
+bool isValidImage(const QByteArray &data);
 
 } // namespace VLCategory

@@ -11,6 +11,7 @@
 #include "VLImage.h"
 #include "VLItemXMLWriter.h"
 #include "VLLabelledFieldsText.h"
+#include "VLLibraryDefaults.h"
 #include "VLLendingContext.h"
 #include "VLLocaleTables.h"
 #include "VLManagedObjectContext.h"
@@ -19,8 +20,6 @@
 #include "VLOidArray.h"
 #include "VLRoleRecord.h"
 #include "VLShopLinks.h"
-#include "document/VLDocument.h"
-#include "fetch/VLFetcher.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/DateCategory.h"
@@ -810,7 +809,7 @@ QString VLItem::formattedPrice(const QString &priceKey, const QString &currencyC
     if (!price.isValid())
         return {};
     const VLNumberFormatter *formatter
-        = VLDocument::formatterForLocale(currencyCode.isEmpty() ? usDollarCode : currencyCode);
+        = VLLibraryDefaults::formatterForLocale(currencyCode.isEmpty() ? usDollarCode : currencyCode);
     return formatter ? formatter->stringFromNumber(price.toDouble()) : QString();
 }
 
@@ -1542,8 +1541,8 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDi
 {
     QVariantMap result;
     takeDisplayColumns(result, displayDictionary, displayColumns);
-    result.insert(priceLocaleCodeKey, VLDocument::defaultCurrencyCode());
-    result.insert(pricePaidLocaleCodeKey, VLDocument::defaultCurrencyCode());
+    result.insert(priceLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
+    result.insert(pricePaidLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
     result.insert(QStringLiteral("lockedFlag"), 0);
     return result;
 }
@@ -1665,7 +1664,7 @@ QVariantMap VLItem::handleImage(
     } else {
         // Bytes that make no usable picture leave the current cover alone: a site that answers a
         // placeholder must not cost the user a cover.
-        if (!VLFetcher::isValidImage(data))
+        if (!VLCategory::isValidImage(data))
             return result;
         const QImage bitmap = QImage::fromData(data);
         size = bitmap.size();

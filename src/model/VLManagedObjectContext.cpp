@@ -8,12 +8,12 @@
 #include "VLLibraryModel.h"
 #include "VLManagedObject.h"
 #include "VLOid.h"
+#include "platform/VLAppFolders.h"
 #include "platform/VLPathComponent.h"
 #include "platform/VLTemporaryFolder.h"
 
 namespace {
 
-const QString stagingRootName = QStringLiteral("VellumoImages");
 const QString dataFileName = QStringLiteral("data.sql");
 const QString imageFolderName = QStringLiteral("images");
 const QString imageEntityName = QStringLiteral("VLImage");
@@ -86,12 +86,12 @@ QString VLManagedObjectContext::imageFolderPath() const
 
 QString VLManagedObjectContext::stagingFolderPath() const
 {
-    return VLTemporaryFolder::shared().path() + QLatin1Char('/') + stagingRootName + QLatin1Char('/') + m_uniqueId;
+    return VLTemporaryFolder::shared().path() + QLatin1Char('/') + VLAppFolders::imageStagingFolderName() + QLatin1Char('/') + m_uniqueId;
 }
 
 QString VLManagedObjectContext::ensureStagingFolder() const
 {
-    const QString root = VLTemporaryFolder::shared().subfolder(stagingRootName);
+    const QString root = VLTemporaryFolder::shared().subfolder(VLAppFolders::imageStagingFolderName());
     if (root.isEmpty())
         return {};
     const QString folder = stagingFolderPath();

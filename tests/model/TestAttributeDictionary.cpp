@@ -5,7 +5,7 @@
 
 #include "LibraryFixture.h"
 #include "PictureBytes.h"
-#include "document/VLDocument.h"
+#include "model/VLLibraryDefaults.h"
 #include "model/VLAlbum.h"
 #include "model/VLBook.h"
 #include "model/VLComic.h"
@@ -491,8 +491,8 @@ TEST(AttributeDictionary, AnImportWithADateUsedIsUsed)
 
 TEST(AttributeDictionary, DelimitedTextRowsAreReadByColumnTitle)
 {
-    const QString previousCurrency = VLDocument::defaultCurrencyCode();
-    VLDocument::setDefaultCurrencyCode(QStringLiteral("EUR"));
+    const QString previousCurrency = VLLibraryDefaults::defaultCurrencyCode();
+    VLLibraryDefaults::setDefaultCurrencyCode(QStringLiteral("EUR"));
     LibraryFixture library;
     VLItem *item = library.insertItem();
     const QVariantMap row {{"Title", "Dune"}, {"Obtained From", "Gift"}, {"Price", 9.5}, {"Description", "Sand"},
@@ -510,7 +510,7 @@ TEST(AttributeDictionary, DelimitedTextRowsAreReadByColumnTitle)
     EXPECT_EQ(item->locale(), QStringLiteral("GB"));
     EXPECT_EQ(item->priceLocale(), QStringLiteral("EUR"));
     EXPECT_TRUE(item->isOwned());
-    VLDocument::setDefaultCurrencyCode(previousCurrency);
+    VLLibraryDefaults::setDefaultCurrencyCode(previousCurrency);
 }
 
 // --- Clearing ---------------------------------------------------------------------------------------------

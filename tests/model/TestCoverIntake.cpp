@@ -6,7 +6,7 @@
 
 #include "LibraryFixture.h"
 #include "PictureBytes.h"
-#include "fetch/VLFetcher.h"
+#include "foundation/ImageCategory.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 
@@ -56,7 +56,7 @@ TEST(CoverIntake, FetchedPicturesMustBeLargerThanOnePixel)
         {"a TIFF cover", pictureBytes(30, 20, "TIFF"), true},
     };
     for (const auto &test : cases)
-        EXPECT_EQ(VLFetcher::isValidImage(test.data), test.valid) << test.name;
+        EXPECT_EQ(VLCategory::isValidImage(test.data), test.valid) << test.name;
 }
 
 TEST(CoverIntake, DataKeepsANamedFormatOrBecomesJPEG)

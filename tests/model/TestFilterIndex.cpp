@@ -4,7 +4,7 @@
 
 #include "FakeLibrary.h"
 #include "TestSupport.h"
-#include "document/VLDocument.h"
+#include "model/VLLibraryDefaults.h"
 #include "model/VLListFilterIndex.h"
 #include "platform/VLAddressBook.h"
 #include "platform/VLPropertyList.h"
@@ -57,8 +57,8 @@ protected:
     void SetUp() override
     {
         // People of the address book who have borrowed nothing must never reach the index.
-        VLDocument::loadPeopleFromAddressBook(VLAddressBook(VLTest::fixturePath(QStringLiteral("contacts/everybody"))));
-        ASSERT_TRUE(VLDocument::peopleFromAddressBook().contains(QStringLiteral("Ada Lovelace")));
+        VLLibraryDefaults::loadPeopleFromAddressBook(VLAddressBook(VLTest::fixturePath(QStringLiteral("contacts/everybody"))));
+        ASSERT_TRUE(VLLibraryDefaults::peopleFromAddressBook().contains(QStringLiteral("Ada Lovelace")));
         document.setCacheableAttributes(attributeGroups());
     }
 

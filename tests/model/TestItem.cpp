@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "document/VLDocument.h"
+#include "model/VLLibraryDefaults.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 #include "model/VLLendingContext.h"
@@ -344,7 +344,7 @@ protected:
     static void SetUpTestSuite()
     {
         QLocale::setDefault(QLocale::c());
-        VLDocument::formatterForLocale(QStringLiteral("USD"));
+        VLLibraryDefaults::formatterForLocale(QStringLiteral("USD"));
         QLocale::setDefault(QLocale::system());
     }
 };

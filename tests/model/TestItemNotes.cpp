@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "document/VLDocument.h"
+#include "model/VLLibraryDefaults.h"
 #include "foundation/VLDateUtil.h"
 #include "model/VLItem.h"
 
@@ -22,7 +22,7 @@ protected:
     static void SetUpTestSuite()
     {
         QLocale::setDefault(QLocale::c());
-        VLDocument::formatterForLocale(QStringLiteral("USD"));
+        VLLibraryDefaults::formatterForLocale(QStringLiteral("USD"));
         QLocale::setDefault(QLocale::system());
     }
 

@@ -4,7 +4,7 @@
 
 #include "LibraryFixture.h"
 #include "TestSupport.h"
-#include "document/VLDocument.h"
+#include "model/VLLibraryDefaults.h"
 #include "foundation/VLDateUtil.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
@@ -175,7 +175,7 @@ protected:
     static void SetUpTestSuite()
     {
         QLocale::setDefault(QLocale::c());
-        VLDocument::formatterForLocale(QStringLiteral("USD"));
+        VLLibraryDefaults::formatterForLocale(QStringLiteral("USD"));
     }
 
     static void TearDownTestSuite() { QLocale::setDefault(QLocale::system()); }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "foundation/AlertCategory.h"
+#include "widgets/AlertCategory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "foundation/ViewCategory.h"
+#include "widgets/ViewCategory.h"
 
 namespace {
 
