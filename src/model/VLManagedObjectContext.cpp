@@ -86,7 +86,8 @@ QString VLManagedObjectContext::imageFolderPath() const
 
 QString VLManagedObjectContext::stagingFolderPath() const
 {
-    return VLTemporaryFolder::shared().path() + QLatin1Char('/') + VLAppFolders::imageStagingFolderName() + QLatin1Char('/') + m_uniqueId;
+    return VLTemporaryFolder::shared().path() + QLatin1Char('/') + VLAppFolders::imageStagingFolderName()
+        + QLatin1Char('/') + m_uniqueId;
 }
 
 QString VLManagedObjectContext::ensureStagingFolder() const
