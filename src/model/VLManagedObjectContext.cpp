@@ -323,6 +323,7 @@ QStringList VLManagedObjectContext::stagedFileNames() const
 bool VLManagedObjectContext::imageRecordsHaveFiles(const QStringList &toFile, QString *error) const
 {
     const QString images = imageFolderPath();
+    const QSet<QString> staged(toFile.cbegin(), toFile.cend());
     QList<VLStoredObject *> records = insertedObjects();
     records << updatedObjects();
     for (const VLStoredObject *record : std::as_const(records)) {
@@ -330,10 +331,10 @@ bool VLManagedObjectContext::imageRecordsHaveFiles(const QStringList &toFile, QS
             || (!record->isInserted() && !record->changedKeys().contains(imageFilenameKey)))
             continue;
         const QString name = record->value(imageFilenameKey).toString();
-        const bool staged = isImageFileName(name) && toFile.contains(name);
-        const bool filed = isImageFileName(name) && !m_filing.removals.contains(name) && !images.isEmpty()
+        const bool isStaged = isImageFileName(name) && staged.contains(name);
+        const bool isFiled = isImageFileName(name) && !m_filing.removals.contains(name) && !images.isEmpty()
             && isPlainFile(joined(images, name));
-        if (!staged && !filed) {
+        if (!isStaged && !isFiled) {
             setError(error,
                 QStringLiteral("The cover image \"%1\" names no file that is staged or in the library.").arg(name));
             return false;
