@@ -1,10 +1,10 @@
 #include "VLImage.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "VLManagedObjectContext.h"
 #include "VLOid.h"
+#include "platform/VLPlainFile.h"
 
 const QString VLImage::filenameKey = QStringLiteral("filename");
 
@@ -12,16 +12,6 @@ namespace {
 
 const QStringList clonedKeys = {QStringLiteral("format"), QStringLiteral("width"), QStringLiteral("height"),
     QStringLiteral("size"), QStringLiteral("url"), QStringLiteral("userFlag")};
-
-QByteArray contentsOf(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 } // namespace
 
@@ -46,13 +36,13 @@ QString VLImage::path() const
 QByteArray VLImage::imageData()
 {
     if (m_cachedImageData.isEmpty())
-        m_cachedImageData = contentsOf(path());
+        m_cachedImageData = VLPlainFile::contents(path());
     return m_cachedImageData;
 }
 
 QByteArray VLImage::imageDataUncached() const
 {
-    return m_cachedImageData.isEmpty() ? contentsOf(path()) : m_cachedImageData;
+    return m_cachedImageData.isEmpty() ? VLPlainFile::contents(path()) : m_cachedImageData;
 }
 
 bool VLImage::hasBeenSaved() const

@@ -20,7 +20,7 @@ public:
     // context. For a staged picture it makes the staging folders when they are missing.
     QString path() const;
     // The picture's bytes, read from the file once and kept; nothing when the file cannot be read
-    // (and then the next call tries again).
+    // or is not a regular file of its own, a link included (and then the next call tries again).
     QByteArray imageData();
     // The kept bytes, or the file's bytes without keeping them.
     QByteArray imageDataUncached() const;

@@ -1642,6 +1642,69 @@ void VLItem::removeCoverImage(QVariantMap *result)
     context()->deleteObject(cover);
 }
 
+// A picture made ready to become a cover: its bytes, what the record says of them and the new
+// file name they go under.
+struct VLItem::CoverPicture
+{
+    QByteArray bytes;
+    QString format;
+    QSize size;
+    bool userFlag = true;
+    QString filename;
+};
+
+std::optional<VLItem::CoverPicture> VLItem::coverPicture(
+    const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser)
+{
+    CoverPicture cover;
+    if (data.isEmpty()) {
+        cover.bytes = encoded(picture, "PNG");
+        cover.format = QStringLiteral("PNG");
+        cover.size = picture.size();
+    } else {
+        // Bytes that make no usable picture leave the current cover alone: a site that answers a
+        // placeholder must not cost the user a cover.
+        if (!VLCategory::isValidImage(data))
+            return std::nullopt;
+        const QImage bitmap = QImage::fromData(data);
+        cover.size = bitmap.size();
+        cover.userFlag = isUser;
+        cover.format = keptFormat(type, url);
+        if (!cover.format.isEmpty()) {
+            cover.bytes = data;
+        } else {
+            cover.bytes = encoded(bitmap, "JPEG");
+            cover.format = QStringLiteral("JPEG");
+        }
+    }
+    if (cover.bytes.isEmpty())
+        return std::nullopt;
+    // Always a new name: a file in the package is never rewritten, so a save cut short cannot
+    // leave a saved record with another picture, or none.
+    cover.filename = VLOid::uuid() + QLatin1Char('.') + extensionOfFormat(cover.format);
+    return cover;
+}
+
+bool VLItem::replaceCoverImage(const CoverPicture &cover, QVariantMap *result)
+{
+    auto *record = context()->insertNewObject<VLImage>(imageEntity);
+    if (!record)
+        return false;
+    record->setStoredValue(QStringLiteral("format"), cover.format);
+    record->setStoredValue(QStringLiteral("userFlag"), cover.userFlag);
+    record->setStoredValue(QStringLiteral("size"), cover.bytes.size());
+    record->setStoredValue(QStringLiteral("width"), cover.size.width());
+    record->setStoredValue(QStringLiteral("height"), cover.size.height());
+    record->setStoredValue(VLImage::filenameKey, cover.filename);
+    record->setCachedImageData(cover.bytes);
+    result->insert(newImageFilenameKey, cover.filename);
+    result->insert(newImageDataKey, cover.bytes);
+
+    removeCoverImage(result);
+    setCoverImage(record);
+    return true;
+}
+
 QVariantMap VLItem::handleImage(
     const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser)
 {
@@ -1652,51 +1715,32 @@ QVariantMap VLItem::handleImage(
         removeCoverImage(&result);
         return result;
     }
+    if (const std::optional<CoverPicture> cover = coverPicture(picture, data, url, type, isUser))
+        replaceCoverImage(*cover, &result);
+    return result;
+}
 
-    QByteArray bytes;
-    QString format;
-    QSize size;
-    bool userFlag = true;
-    if (data.isEmpty()) {
-        bytes = encoded(picture, "PNG");
-        format = QStringLiteral("PNG");
-        size = picture.size();
+bool VLItem::takeInCover(
+    const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser)
+{
+    VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return false;
+    QVariantMap result;
+    if (picture.isNull() && data.isEmpty()) {
+        removeCoverImage(&result);
     } else {
-        // Bytes that make no usable picture leave the current cover alone: a site that answers a
-        // placeholder must not cost the user a cover.
-        if (!VLCategory::isValidImage(data))
-            return result;
-        const QImage bitmap = QImage::fromData(data);
-        size = bitmap.size();
-        userFlag = isUser;
-        format = keptFormat(type, url);
-        if (!format.isEmpty()) {
-            bytes = data;
-        } else {
-            bytes = encoded(bitmap, "JPEG");
-            format = QStringLiteral("JPEG");
+        const std::optional<CoverPicture> cover = coverPicture(picture, data, url, type, isUser);
+        // The file first: a record is linked only once its picture waits to be filed.
+        if (!cover || !library->insertImageWithFilename(cover->filename, cover->bytes))
+            return false;
+        if (!replaceCoverImage(*cover, &result)) {
+            library->deleteImageWithFilename(cover->filename);
+            return false;
         }
     }
-    if (bytes.isEmpty())
-        return result;
-
-    auto *record = context()->insertNewObject<VLImage>(imageEntity);
-    if (!record)
-        return result;
-    const QString filename = VLOid::uuid() + QLatin1Char('.') + extensionOfFormat(format);
-    record->setStoredValue(QStringLiteral("format"), format);
-    record->setStoredValue(QStringLiteral("userFlag"), userFlag);
-    record->setStoredValue(QStringLiteral("size"), bytes.size());
-    record->setStoredValue(QStringLiteral("width"), size.width());
-    record->setStoredValue(QStringLiteral("height"), size.height());
-    record->setStoredValue(VLImage::filenameKey, filename);
-    record->setCachedImageData(bytes);
-    result.insert(newImageFilenameKey, filename);
-    result.insert(newImageDataKey, bytes);
-
-    removeCoverImage(&result);
-    setCoverImage(record);
-    return result;
+    updateCoverImageStatus();
+    return true;
 }
 
 // --- Merge of fetched results -------------------------------------------------------------------------

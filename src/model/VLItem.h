@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 #include "VLManagedObject.h"
 #include "foundation/VLDatePattern.h"
@@ -167,6 +168,13 @@ public:
     // Does not refresh the cover flag.
     QVariantMap handleImage(
         const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser);
+    // The whole intake of a cover, as every caller needs it: handleImage(), the new picture staged
+    // in the library (the replaced one marked for removal) and the cover flag refreshed. The
+    // picture is staged before the record is linked, so no record ever names a missing file.
+    // Answers whether the cover is now as asked; false (and the cover as it was) for bytes that
+    // make no usable picture, outside a library or when the picture cannot be staged.
+    bool takeInCover(const QImage &picture, const QByteArray &data, const QString &url = {}, const QString &type = {},
+        bool isUser = false);
 
     // --- Merge of fetched results --------------------------------------------------------------------
     // Moves the values of one fetched result into the dictionary being assembled for an item: a key
@@ -375,7 +383,12 @@ protected:
         QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns);
 
 private:
+    struct CoverPicture;
+
     void attributeDidChange(const QString &key);
+    static std::optional<CoverPicture> coverPicture(
+        const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser);
+    bool replaceCoverImage(const CoverPicture &cover, QVariantMap *result);
     void removeCoverImage(QVariantMap *result);
     void setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship, const QString &codeKey,
         const QString &entityName, VLStoredObject *fallback);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "VLLibraryModel.h"
@@ -10,6 +11,7 @@
 #include "VLOid.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLPathComponent.h"
+#include "platform/VLPlainFile.h"
 #include "platform/VLTemporaryFolder.h"
 
 namespace {
@@ -30,6 +32,18 @@ bool isPlainFile(const QString &path)
     const QFileInfo info(path);
     return info.isFile() && !info.isSymLink();
 }
+
+// The names this program gives cover files: a new lower-case UUID, with the extension of the
+// picture's format or, for a cloned cover, of the original's name. Where the file system has no
+// unnamed temporary files, a file copied into place goes through one named after its target with
+// a dot and six letters added.
+const QString uuidForm = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+const QString writtenNameForm = uuidForm + QStringLiteral("(?:\\.[^./]+)?");
+const QRegularExpression writtenName(QStringLiteral("^%1$").arg(writtenNameForm));
+const QRegularExpression temporaryCopyName(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(writtenNameForm));
+// A package file kept aside while an earlier version of the program replaced it in a save: the
+// file's name and the saving context's unique id.
+const QRegularExpression keptAsideName(QStringLiteral("^\\.(.+)\\.%1\\.replaced$").arg(uuidForm));
 
 bool exists(const QString &path)
 {
@@ -177,9 +191,15 @@ bool VLManagedObjectContext::isImageFileName(const QString &filename)
     return !filename.trimmed().isEmpty() && VLPathComponent::isPlain(filename);
 }
 
+bool VLManagedObjectContext::isInPackage(const QString &filename) const
+{
+    const QString images = imageFolderPath();
+    return !images.isEmpty() && exists(joined(images, filename));
+}
+
 bool VLManagedObjectContext::insertImageWithFilename(const QString &filename, const QByteArray &data)
 {
-    if (!isImageFileName(filename) || data.isNull())
+    if (!isImageFileName(filename) || data.isNull() || isInPackage(filename))
         return false;
     const QString folder = ensureStagingFolder();
     if (folder.isEmpty())
@@ -199,14 +219,14 @@ void VLManagedObjectContext::deleteImageWithFilename(const QString &filename)
 bool VLManagedObjectContext::insertImageWithFilenameAndOriginalFilename(
     const QString &filename, const QString &originalFilename, const VLManagedObjectContext *source, bool isNew)
 {
-    if (!source || !isImageFileName(filename) || !isImageFileName(originalFilename))
+    if (!source || !isImageFileName(filename) || !isImageFileName(originalFilename) || isInPackage(filename))
         return false;
     const QString folder = ensureStagingFolder();
     if (folder.isEmpty())
         return false;
     const QString sourcePath = isNew ? joined(source->ensureStagingFolder(), originalFilename)
                                      : joined(source->imageFolderPath(), originalFilename);
-    if (sourcePath.isEmpty() || !isPlainFile(sourcePath))
+    if (sourcePath.isEmpty())
         return false;
     return m_copier(sourcePath, joined(folder, filename));
 }
@@ -218,8 +238,8 @@ void VLManagedObjectContext::setFileCopier(FileCopier copier)
 
 bool VLManagedObjectContext::copyFile(const QString &source, const QString &target)
 {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
+    QFile input;
+    if (!VLPlainFile::openForReading(input, source))
         return false;
     // A temporary file beside the target, renamed over it at the end: works across file systems
     // and never leaves half a file under the target's name.
@@ -239,6 +259,55 @@ bool VLManagedObjectContext::copyFile(const QString &source, const QString &targ
     return output.commit();
 }
 
+bool VLManagedObjectContext::openLibrary(QString *error)
+{
+    if (!openStore(dataFilePath(), error))
+        return false;
+    tidyImageFolder();
+    return true;
+}
+
+// A save files new pictures under new names before the store commits and removes replaced ones
+// only after it, so a save cut short leaves at most files that no record names (and, from earlier
+// versions of the program, files kept aside under ".replaced" names). Only names of the forms
+// this program writes are touched, so files a user put into the package stay.
+void VLManagedObjectContext::tidyImageFolder()
+{
+    const QString images = imageFolderPath();
+    const QFileInfo folder(images);
+    if (images.isEmpty() || folder.isSymLink() || !folder.isDir())
+        return;
+    const auto entries = [&images] {
+        return QDir(images).entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    for (const QString &entry : entries()) {
+        const QRegularExpressionMatch kept = keptAsideName.match(entry);
+        if (!kept.hasMatch())
+            continue;
+        const QString name = kept.captured(1);
+        // Without its file the record still names the one kept aside; with it, the file in place
+        // may be the one a finished commit names, so it stays.
+        if (isImageFileName(name) && !exists(joined(images, name)))
+            QFile::rename(joined(images, entry), joined(images, name));
+        else
+            QFile::remove(joined(images, entry));
+    }
+
+    QString error;
+    const QList<VLStoredObject *> records = fetch({imageEntityName}, &error);
+    if (!error.isEmpty())
+        return;
+    QSet<QString> named;
+    for (const VLStoredObject *record : records)
+        named.insert(record->value(imageFilenameKey).toString());
+    for (const QString &entry : entries()) {
+        const bool ours = writtenName.match(entry).hasMatch() || temporaryCopyName.match(entry).hasMatch();
+        if (ours && !named.contains(entry))
+            QFile::remove(joined(images, entry));
+    }
+}
+
 QStringList VLManagedObjectContext::stagedFileNames() const
 {
     const QString folder = stagingFolderPath();
@@ -252,8 +321,32 @@ QStringList VLManagedObjectContext::stagedFileNames() const
     return names;
 }
 
-// Files every staged image into the package before the store commits, keeping what it replaces,
-// so that a failure on either side can put the package's images back as they were.
+bool VLManagedObjectContext::imageRecordsHaveFiles(const QStringList &toFile, QString *error) const
+{
+    const QString images = imageFolderPath();
+    const QSet<QString> staged(toFile.cbegin(), toFile.cend());
+    QList<VLStoredObject *> records = insertedObjects();
+    records << updatedObjects();
+    for (const VLStoredObject *record : std::as_const(records)) {
+        if (record->entityName() != imageEntityName || record->isDeleted()
+            || (!record->isInserted() && !record->changedKeys().contains(imageFilenameKey)))
+            continue;
+        const QString name = record->value(imageFilenameKey).toString();
+        const bool isStaged = isImageFileName(name) && staged.contains(name);
+        const bool isFiled = isImageFileName(name) && !m_filing.removals.contains(name) && !images.isEmpty()
+            && isPlainFile(joined(images, name));
+        if (!isStaged && !isFiled) {
+            setError(error,
+                QStringLiteral("The cover image \"%1\" names no file that is staged or in the library.").arg(name));
+            return false;
+        }
+    }
+    return true;
+}
+
+// Files every staged image into the package before the store commits, each under a name no file
+// there has, so that until the commit the package holds every file the saved records name,
+// unchanged, and a failure on either side only has to remove what was added.
 bool VLManagedObjectContext::prepareCommit(QString *error)
 {
     m_filing = {};
@@ -274,6 +367,10 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
         if (!m_filing.removals.contains(name))
             toFile << name;
     }
+    if (!imageRecordsHaveFiles(toFile, error)) {
+        m_filing = {};
+        return false;
+    }
     if (toFile.isEmpty())
         return true;
 
@@ -286,14 +383,11 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
     for (const QString &name : std::as_const(toFile)) {
         const QString target = joined(images, name);
         if (exists(target)) {
-            const QString kept = joined(images, QStringLiteral(".%1.%2.replaced").arg(name, m_uniqueId));
-            QFile::remove(kept);
-            if (!QFile::rename(target, kept)) {
-                undoFiling();
-                setError(error, QStringLiteral("The image file \"%1\" in the library cannot be replaced.").arg(name));
-                return false;
-            }
-            m_filing.replaced.insert(name, kept);
+            undoFiling();
+            setError(error,
+                QStringLiteral("The library already has an image file \"%1\"; a new picture needs a new name.")
+                    .arg(name));
+            return false;
         }
         if (!m_copier(joined(staging, name), target)) {
             undoFiling();
@@ -308,12 +402,8 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
 void VLManagedObjectContext::undoFiling()
 {
     const QString images = imageFolderPath();
-    QStringList touched = m_filing.filed;
-    touched << m_filing.replaced.keys();
-    for (const QString &name : std::as_const(touched))
+    for (const QString &name : std::as_const(m_filing.filed))
         QFile::remove(joined(images, name));
-    for (auto kept = m_filing.replaced.cbegin(); kept != m_filing.replaced.cend(); ++kept)
-        QFile::rename(kept.value(), joined(images, kept.key()));
     m_filing = {};
 }
 
@@ -324,8 +414,6 @@ void VLManagedObjectContext::commitFailed()
 
 void VLManagedObjectContext::commitSucceeded()
 {
-    for (const QString &kept : std::as_const(m_filing.replaced))
-        QFile::remove(kept);
     const QString staging = stagingFolderPath();
     const QString images = imageFolderPath();
     for (const QString &name : std::as_const(m_filing.filed))

@@ -18,8 +18,11 @@ class VLManagedObject;
 //
 // Staging: new image files go to the folder named by uniqueId() inside "VellumoImages" of the
 // per-user temporary folder. A successful save() files every staged file into the package's
-// "images" folder and removes the files of deleted images; when a staged file cannot be filed the
-// save fails as a whole, the store keeps its last saved state and the files stay staged. Image
+// "images" folder and removes the files of deleted images; when a staged file cannot be filed, or
+// a new or renamed image record names a file that is neither staged nor in the package, the save
+// fails as a whole, the store keeps its last saved state and the files stay staged. A file in the
+// package is never overwritten: new pictures get new names, and replaced files go only after the
+// store has committed, so a save cut short anywhere leaves every saved record its file. Image
 // file names are used only when they are one plain path component, so no file outside the
 // staging folder and the package is ever read or removed.
 class VLManagedObjectContext : public VLObjectContext
@@ -33,6 +36,11 @@ public:
     // A context over the library model.
     VLManagedObjectContext();
     ~VLManagedObjectContext() override;
+
+    // Opens the package's store (see openStore()) and tidies its "images" folder after a save that
+    // was cut short: files kept aside by it are put back or removed, and files of the names this
+    // program gives covers that no image record names are removed.
+    bool openLibrary(QString *error = nullptr);
 
     // Made with the context, never stored; names the staging folder.
     QString uniqueId() const;
@@ -69,13 +77,15 @@ public:
     void setImagesDeleted(const QSet<QString> &names);
 
     // Stages a new image file (written whole or not at all). Does nothing for a missing or unsafe
-    // name or for missing data; answers whether the file was written.
+    // name, for a name the package's "images" folder already holds or for missing data; answers
+    // whether the file was written. VLItem::takeInCover() names, stages and links a cover in one.
     bool insertImageWithFilename(const QString &filename, const QByteArray &data);
     // Marks a file name for removal at the next successful save; blank or unsafe names are ignored.
     void deleteImageWithFilename(const QString &filename);
     // Stages a copy of another library's (or this library's) image file under a new name, for a
     // cloned item: from the source's staging folder when the source image is new, else from the
-    // source's package. Answers whether the copy was made.
+    // source's package, never through a link. Answers whether the copy was made; a name the
+    // package already holds is refused.
     bool insertImageWithFilenameAndOriginalFilename(
         const QString &filename, const QString &originalFilename, const VLManagedObjectContext *source, bool isNew);
 
@@ -84,7 +94,8 @@ public:
     static bool isImageFileName(const QString &filename);
 
     void setFileCopier(FileCopier copier);
-    // The copier every context starts with: through a temporary file renamed into place.
+    // The copier every context starts with: through a temporary file renamed into place; a source
+    // that is a link or not a regular file is not copied.
     static bool copyFile(const QString &source, const QString &target);
 
 protected:
@@ -96,12 +107,13 @@ private:
     struct Filing
     {
         QStringList filed;
-        // Target name -> the name the file it replaced was kept under until the commit.
-        QHash<QString, QString> replaced;
         QSet<QString> removals;
     };
 
+    bool isInPackage(const QString &filename) const;
+    void tidyImageFolder();
     QStringList stagedFileNames() const;
+    bool imageRecordsHaveFiles(const QStringList &toFile, QString *error) const;
     void undoFiling();
 
     QString m_uniqueId;

@@ -56,7 +56,7 @@ public:
     static void open(VLManagedObjectContext &into)
     {
         QString error;
-        ASSERT_TRUE(into.openStore(into.dataFilePath(), &error)) << error.toStdString();
+        ASSERT_TRUE(into.openLibrary(&error)) << error.toStdString();
         // The named entities and role records first, so that the items read as they arrive can
         // resolve their lists.
         for (const bool items : {false, true}) {

@@ -25,7 +25,7 @@ public:
         auto context = std::make_unique<VLManagedObjectContext>();
         context->setDocumentPath(m_folder.path());
         QString error;
-        EXPECT_TRUE(context->openStore(context->dataFilePath(), &error)) << error.toStdString();
+        EXPECT_TRUE(context->openLibrary(&error)) << error.toStdString();
         return context;
     }
 

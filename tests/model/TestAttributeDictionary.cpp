@@ -521,8 +521,7 @@ TEST(AttributeDictionary, ClearingEmptiesTheNamedAttributes)
     VLItem *item = filledItem(library);
     item->takeAttributesFromDictionary({{"lentToName", "Ada Byron"}, {"lentToEmail", "ada@example.org"},
         {"dateLent", noonOn(2020, 1, 1)}, {"dateDue", noonOn(2020, 2, 1)}});
-    item->handleImage({}, pictureBytes(10, 10), {}, QStringLiteral("PNG"), true);
-    item->updateCoverImageStatus();
+    ASSERT_TRUE(item->takeInCover({}, pictureBytes(10, 10), {}, QStringLiteral("PNG"), true));
     VLImage *cover = item->coverImage();
     item->setStoredValue(QStringLiteral("dateModified"), longAgo);
     ASSERT_TRUE(item->isOverdue());
@@ -559,11 +558,9 @@ TEST(AttributeDictionary, ClearingEmptiesTheNamedAttributes)
 // --- Cloning ----------------------------------------------------------------------------------------------
 
 // Gives the item a cover staged in its library, as the editor does.
-VLImage *stageCover(const LibraryFixture &library, VLItem *item, const QByteArray &bytes)
+VLImage *stageCover(VLItem *item, const QByteArray &bytes)
 {
-    const QVariantMap taken = item->handleImage({}, bytes, {}, QStringLiteral("PNG"), true);
-    library.context->insertImageWithFilename(taken.value(VLItem::newImageFilenameKey).toString(), bytes);
-    item->updateCoverImageStatus();
+    EXPECT_TRUE(item->takeInCover({}, bytes, {}, QStringLiteral("PNG"), true));
     return item->coverImage();
 }
 
@@ -580,7 +577,7 @@ TEST(AttributeDictionary, ClonesIntoAnotherLibraryWithKeywordsCoverAndLoan)
     VLItem *item = filledItem(source);
     item->takeAttributesFromDictionary({{"lentToName", "Ada Byron"}, {"dateDue", noonOn(2020, 2, 1)}});
     const QByteArray coverBytes = pictureBytes(30, 40);
-    VLImage *cover = stageCover(source, item, coverBytes);
+    VLImage *cover = stageCover(item, coverBytes);
     cover->setValue(QStringLiteral("url"), QStringLiteral("http://127.0.0.1/cover.png"));
     ASSERT_TRUE(source.save());
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
@@ -622,7 +619,7 @@ TEST(AttributeDictionary, ClonesWithinALibraryCopyAStagedCover)
     VLItem *item = library.insertItem();
     item->takeAttributesFromDictionary({{"title", "Original"}, {"keywords", QVariantList {"Maps"}}});
     const QByteArray coverBytes = pictureBytes(12, 8);
-    VLImage *cover = stageCover(library, item, coverBytes);
+    VLImage *cover = stageCover(item, coverBytes);
 
     VLItem *copy = item->clone(library.context.get());
     ASSERT_NE(copy, nullptr);
@@ -643,7 +640,7 @@ TEST(AttributeDictionary, ACloneWhoseCoverFileCannotBeCopiedHasNoCover)
     LibraryFixture target;
     VLItem *item = source.insertItem();
     item->takeAttributesFromDictionary({{"title", "Original"}});
-    stageCover(source, item, pictureBytes(12, 8));
+    stageCover(item, pictureBytes(12, 8));
     ASSERT_TRUE(source.save());
     target.context->setFileCopier([](const QString &, const QString &) { return false; });
 
@@ -667,13 +664,13 @@ TEST(AttributeDictionary, StoreLinksAndOidListsAreNeitherSetNorCleared)
     VLItem *item = filledItem(library);
     item->takeAttributesFromDictionary({{"lentToName", "Ada Byron"}});
     const QByteArray coverBytes = pictureBytes(10, 14);
-    stageCover(library, item, coverBytes);
+    stageCover(item, coverBytes);
     ASSERT_TRUE(library.save());
 
     VLItem *other = library.insertItem();
     other->takeAttributesFromDictionary({{"locale", "US"}, {"priceLocale", "USD"}, {"pricePaidLocale", "EUR"},
         {"keywords", QVariantList {"Rivers"}}, {"authorRoleDicts", authorRoles}, {"lentToName", "Mary Shelley"}});
-    stageCover(library, other, pictureBytes(6, 6));
+    stageCover(other, pictureBytes(6, 6));
 
     const QStringList keys = {"toCoverImage", "toLendingContext", "toLocale", "toPriceLocale", "toPricePaidLocale",
         "toKeywordData", "toAuthorData"};

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
@@ -9,6 +10,7 @@
 #include "foundation/ImageCategory.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
+#include "model/VLLibraryModel.h"
 
 namespace {
 
@@ -190,24 +192,66 @@ TEST(CoverIntake, NeitherPictureNorDataRemovesTheCover)
     EXPECT_TRUE(current->isDeleted());
 }
 
-TEST(CoverIntake, AStagedTIFFCoverIsReadBackFromTheLibrary)
+TEST(CoverIntake, ACoverTakenInSurvivesSaveAndReopen)
+{
+    QImage picture(9, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    const struct
+    {
+        const char *name;
+        QImage picture;
+        QByteArray data;
+        const char *type;
+        const char *format;
+        QSize size;
+    } cases[] = {
+        {"a picture alone", picture, {}, "", "png", {9, 4}},
+        {"TIFF bytes kept", {}, pictureBytes(33, 21, "TIFF"), "TIFF", "tiff", {33, 21}},
+        {"GIF bytes re-encoded", {}, pictureBytes(5, 7, "GIF"), "", "jpeg", {5, 7}},
+    };
+    for (const auto &test : cases) {
+        LibraryFixture library;
+        VLItem *item = library.insertItem();
+        ASSERT_TRUE(item->takeInCover(test.picture, test.data, {}, QString::fromLatin1(test.type), true)) << test.name;
+        EXPECT_TRUE(item->hasCoverImage()) << test.name;
+        const QByteArray taken = item->largestImageAvailable();
+        ASSERT_TRUE(library.save()) << test.name;
+
+        const auto reopened = library.reopened();
+        const QList<VLStoredObject *> items = reopened->fetch({QStringLiteral("VLBook")});
+        ASSERT_EQ(items.size(), 1) << test.name;
+        auto *read = dynamic_cast<VLItem *>(items.first());
+        read->updateAttributes();
+        EXPECT_TRUE(read->hasCoverImage()) << test.name;
+        EXPECT_EQ(read->largestImageAvailableUncached(), taken) << test.name;
+        EXPECT_EQ(formatOf(taken), QByteArray(test.format)) << test.name;
+        EXPECT_EQ(read->image().size(), test.size) << test.name;
+    }
+}
+
+TEST(CoverIntake, TakingInNothingRemovesTheCoverAndUnusableBytesChangeNothing)
 {
     LibraryFixture library;
     VLItem *item = library.insertItem();
-    const QByteArray tiff = pictureBytes(33, 21, "TIFF");
-    const QVariantMap result = item->handleImage({}, tiff, {}, QStringLiteral("TIFF"), true);
-    ASSERT_TRUE(library.context->insertImageWithFilename(
-        result.value(VLItem::newImageFilenameKey).toString(), result.value(VLItem::newImageDataKey).toByteArray()));
-    item->updateCoverImageStatus();
-    EXPECT_TRUE(item->hasCoverImage());
+    ASSERT_TRUE(item->takeInCover({}, pictureBytes(4, 4), {}, QStringLiteral("PNG")));
+    VLImage *current = item->coverImage();
     ASSERT_TRUE(library.save());
 
-    const auto reopened = library.reopened();
-    const QList<VLStoredObject *> items = reopened->fetch({QStringLiteral("VLBook")});
-    ASSERT_EQ(items.size(), 1);
-    auto *read = dynamic_cast<VLItem *>(items.first());
-    EXPECT_EQ(read->largestImageAvailable(), tiff);
-    EXPECT_EQ(read->image().size(), QSize(33, 21));
+    EXPECT_FALSE(item->takeInCover({}, pictureBytes(1, 1), {}, QStringLiteral("PNG")));
+    EXPECT_EQ(item->coverImage(), current);
+    EXPECT_TRUE(item->hasCoverImage());
+
+    ASSERT_TRUE(item->takeInCover({}, {}));
+    EXPECT_EQ(item->coverImage(), nullptr);
+    EXPECT_FALSE(item->hasCoverImage());
+    ASSERT_TRUE(library.save());
+    EXPECT_TRUE(QDir(library.context->imageFolderPath()).entryList(QDir::Files).isEmpty());
+
+    // Outside a library there is nowhere to stage a picture.
+    VLObjectContext plain(VLLibraryModel::objectModel());
+    auto *loose = plain.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+    EXPECT_FALSE(loose->takeInCover({}, pictureBytes(4, 4), {}, QStringLiteral("PNG")));
+    EXPECT_EQ(loose->coverImage(), nullptr);
 }
 
 TEST(CoverIntake, AnUnsavedCoverThatIsReplacedOrRemovedNeverReachesThePackage)
@@ -223,23 +267,66 @@ TEST(CoverIntake, AnUnsavedCoverThatIsReplacedOrRemovedNeverReachesThePackage)
     for (const auto &test : cases) {
         LibraryFixture library;
         VLItem *item = library.insertItem();
-        const QVariantMap first = item->handleImage({}, pictureBytes(4, 4), {}, QStringLiteral("PNG"), false);
-        ASSERT_TRUE(library.context->insertImageWithFilename(
-            first.value(VLItem::newImageFilenameKey).toString(), first.value(VLItem::newImageDataKey).toByteArray()))
-            << test.name;
-
-        // Only the new cover is staged: the replaced one is the item's to let go.
-        const QVariantMap second = item->handleImage({}, test.replacement, {}, QStringLiteral("PNG"), false);
+        ASSERT_TRUE(item->takeInCover({}, pictureBytes(4, 4), {}, QStringLiteral("PNG"))) << test.name;
+        ASSERT_TRUE(item->takeInCover({}, test.replacement, {}, QStringLiteral("PNG"))) << test.name;
         QStringList expected;
-        if (second.contains(VLItem::newImageFilenameKey)) {
-            expected.append(second.value(VLItem::newImageFilenameKey).toString());
-            ASSERT_TRUE(library.context->insertImageWithFilename(
-                expected.first(), second.value(VLItem::newImageDataKey).toByteArray()))
-                << test.name;
-        }
+        if (const VLImage *cover = item->coverImage())
+            expected.append(cover->filename());
         ASSERT_TRUE(library.save()) << test.name;
         EXPECT_EQ(QDir(library.context->imageFolderPath()).entryList(QDir::Files), expected) << test.name;
     }
+}
+
+TEST(CoverIntake, ASaveRefusesACoverRecordWhoseFileWasNeverStaged)
+{
+    LibraryFixture library;
+    VLItem *item = library.insertItem();
+    item->setValue(QStringLiteral("title"), QStringLiteral("Kept pending"));
+    // The middle step of the intake skipped.
+    const QVariantMap taken = item->handleImage({}, pictureBytes(4, 4), {}, QStringLiteral("PNG"), true);
+
+    QString error;
+    EXPECT_FALSE(library.context->save(&error));
+    EXPECT_TRUE(error.contains(taken.value(VLItem::newImageFilenameKey).toString())) << error.toStdString();
+    EXPECT_TRUE(library.reopened()->fetch({QStringLiteral("VLBook")}).isEmpty()) << "nothing was committed";
+    EXPECT_TRUE(item->isInserted());
+    EXPECT_TRUE(item->coverImage()->isInserted());
+
+    // Once its file waits to be filed, the same changes save.
+    ASSERT_TRUE(library.context->insertImageWithFilename(
+        taken.value(VLItem::newImageFilenameKey).toString(), taken.value(VLItem::newImageDataKey).toByteArray()));
+    ASSERT_TRUE(library.save());
+    EXPECT_EQ(library.reopened()->fetch({QStringLiteral("VLBook")}).size(), 1);
+}
+
+TEST(CoverIntake, ACoverReplacedInASaveCutShortBeforeItsCommitKeepsItsPicture)
+{
+    LibraryFixture library;
+    VLItem *item = library.insertItem();
+    const QByteArray oldBytes = pictureBytes(4, 4);
+    ASSERT_TRUE(item->takeInCover({}, oldBytes, {}, QStringLiteral("PNG")));
+    const QString oldName = item->coverImage()->filename();
+    ASSERT_TRUE(library.save());
+
+    ASSERT_TRUE(item->takeInCover({}, pictureBytes(6, 6), {}, QStringLiteral("PNG")));
+    EXPECT_NE(item->coverImage()->filename(), oldName) << "new bytes get a new name";
+    // The program is killed once the new picture is filed and before the store commits.
+    library.context->store()->setCommitGate([] {
+        ::raise(SIGKILL);
+        return false;
+    });
+    EXPECT_EXIT(library.context->save(), testing::KilledBySignal(SIGKILL), "");
+
+    const auto reopened = library.reopened();
+    const QList<VLStoredObject *> items = reopened->fetch({QStringLiteral("VLBook")});
+    ASSERT_EQ(items.size(), 1);
+    auto *read = dynamic_cast<VLItem *>(items.first());
+    ASSERT_NE(read->coverImage(), nullptr);
+    EXPECT_EQ(read->coverImage()->filename(), oldName);
+    EXPECT_EQ(read->largestImageAvailableUncached(), oldBytes);
+    EXPECT_EQ(QDir(library.context->imageFolderPath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList {oldName})
+        << "no stray file is left";
 }
 
 } // namespace

@@ -37,7 +37,7 @@ public:
     {
         context.setDocumentPath(m_folder.path());
         QString error;
-        EXPECT_TRUE(context.openStore(context.dataFilePath(), &error)) << error.toStdString();
+        EXPECT_TRUE(context.openLibrary(&error)) << error.toStdString();
         for (const QString &code : countries)
             context.insertNewObject(QStringLiteral("VLLocale"))->setValue(QStringLiteral("code"), code);
         for (const QString &code : currencies)

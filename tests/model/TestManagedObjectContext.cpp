@@ -4,9 +4,12 @@
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "model/VLImage.h"
+#include "model/VLLibraryModel.h"
 #include "model/VLManagedObject.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOid.h"
@@ -52,7 +55,7 @@ public:
     {
         into.setDocumentPath(path());
         QString error;
-        EXPECT_TRUE(into.openStore(into.dataFilePath(), &error)) << error.toStdString();
+        EXPECT_TRUE(into.openLibrary(&error)) << error.toStdString();
     }
 
     QString path() const { return m_folder.path(); }
@@ -245,10 +248,13 @@ TEST(ImageStaging, StoredNamesThatLeaveThePackageRemoveNothing)
     const QString victim = outside.filePath(QStringLiteral("victim.jpg"));
     writeFile(victim, "not the library's");
     // A store written by someone else may name any path.
-    const QString stored[] = {QStringLiteral("../victim.jpg"), victim, QStringLiteral("..")};
-    for (const QString &name : stored)
-        library.addImage(name);
-    ASSERT_TRUE(library.context.save());
+    {
+        VLObjectContext writer(VLLibraryModel::objectModel());
+        ASSERT_TRUE(writer.openStore(library.context.dataFilePath()));
+        for (const QString &name : {QStringLiteral("../victim.jpg"), victim, QStringLiteral("..")})
+            writer.insertNewObject(QStringLiteral("VLImage"))->setValue(QStringLiteral("filename"), name);
+        ASSERT_TRUE(writer.save());
+    }
     for (VLStoredObject *image : library.context.fetch({QStringLiteral("VLImage")}))
         library.context.deleteObject(image);
     ASSERT_TRUE(library.context.save());
@@ -258,27 +264,94 @@ TEST(ImageStaging, StoredNamesThatLeaveThePackageRemoveNothing)
 TEST(ImageStaging, FailedSaveTouchesNoFile)
 {
     Library library;
-    writeFile(library.image(QStringLiteral("replaced.jpg")), "old cover");
+    VLStoredObject *old = library.addImage(QStringLiteral("old.jpg"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("old.jpg"), "old cover"));
+    ASSERT_TRUE(library.context.save());
     writeFile(library.image(QStringLiteral("dropped.jpg")), "dropped cover");
+    library.context.deleteObject(old);
     library.addImage(QStringLiteral("new.jpg"));
     ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("new.jpg"), "new cover"));
-    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("replaced.jpg"), "newer cover"));
     library.context.deleteImageWithFilename(QStringLiteral("dropped.jpg"));
     library.context.store()->setCommitGate([] { return false; });
 
     EXPECT_FALSE(library.context.save());
-    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("dropped.jpg"), QStringLiteral("replaced.jpg")}));
-    EXPECT_EQ(contentsOf(library.image(QStringLiteral("replaced.jpg"))), QByteArray("old cover"));
-    EXPECT_EQ(filesIn(library.context.stagingFolderPath()),
-        (QStringList {QStringLiteral("new.jpg"), QStringLiteral("replaced.jpg")}));
+    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("dropped.jpg"), QStringLiteral("old.jpg")}));
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("old.jpg"))), QByteArray("old cover"));
+    EXPECT_EQ(filesIn(library.context.stagingFolderPath()), QStringList {QStringLiteral("new.jpg")});
     EXPECT_EQ(library.context.imagesDeleted(), QSet<QString> {QStringLiteral("dropped.jpg")});
-    EXPECT_EQ(library.storedCount(QStringLiteral("VLImage")), 0);
+    EXPECT_EQ(library.storedCount(QStringLiteral("VLImage")), 1);
 
     library.context.store()->setCommitGate({});
     ASSERT_TRUE(library.context.save());
-    EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("new.jpg"), QStringLiteral("replaced.jpg")}));
-    EXPECT_EQ(contentsOf(library.image(QStringLiteral("replaced.jpg"))), QByteArray("newer cover"));
+    EXPECT_EQ(filesIn(library.images()), QStringList {QStringLiteral("new.jpg")});
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("new.jpg"))), QByteArray("new cover"));
     EXPECT_TRUE(library.context.imagesDeleted().isEmpty());
+}
+
+TEST(ImageStaging, ANamePackageFilesAlreadyHoldIsNeverStagedOrOverwritten)
+{
+    Library library;
+    library.addImage(QStringLiteral("cover.jpg"));
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("cover.jpg"), "saved cover"));
+    ASSERT_TRUE(library.context.save());
+    writeFile(library.image(QStringLiteral("mine.jpg")), "the user's file");
+
+    EXPECT_FALSE(library.context.insertImageWithFilename(QStringLiteral("cover.jpg"), "other bytes"));
+    EXPECT_FALSE(library.context.insertImageWithFilename(QStringLiteral("mine.jpg"), "other bytes"));
+    EXPECT_FALSE(library.context.insertImageWithFilenameAndOriginalFilename(
+        QStringLiteral("mine.jpg"), QStringLiteral("cover.jpg"), &library.context, false));
+
+    // A file that turned up in the package after it was staged is not overwritten either.
+    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("late.jpg"), "staged"));
+    writeFile(library.image(QStringLiteral("late.jpg")), "already there");
+    QString error;
+    EXPECT_FALSE(library.context.save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("late.jpg"))) << error.toStdString();
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("cover.jpg"))), QByteArray("saved cover"));
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("mine.jpg"))), QByteArray("the user's file"));
+    EXPECT_EQ(contentsOf(library.image(QStringLiteral("late.jpg"))), QByteArray("already there"));
+}
+
+TEST(ImageStaging, ASaveRefusesImageRecordsWithoutTheirFiles)
+{
+    struct Case
+    {
+        const char *name;
+        // Prepares one image record for the save.
+        std::function<void(Library &)> prepare;
+    };
+    const Case cases[] = {
+        {"never staged", [](Library &library) { library.addImage(QStringLiteral("lost.jpg")); }},
+        {"no name", [](Library &library) { library.addImage(QString()); }},
+        {"a name leading out", [](Library &library) { library.addImage(QStringLiteral("../lost.jpg")); }},
+        {"staged and then marked for removal",
+            [](Library &library) {
+                library.addImage(QStringLiteral("lost.jpg"));
+                ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("lost.jpg"), "bytes"));
+                library.context.deleteImageWithFilename(QStringLiteral("lost.jpg"));
+            }},
+        {"a saved record renamed",
+            [](Library &library) {
+                VLStoredObject *image = library.addImage(QStringLiteral("kept.jpg"));
+                ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("kept.jpg"), "bytes"));
+                ASSERT_TRUE(library.context.save());
+                image->setValue(QStringLiteral("filename"), QStringLiteral("lost.jpg"));
+            }},
+    };
+    for (const Case &example : cases) {
+        SCOPED_TRACE(example.name);
+        Library library;
+        example.prepare(library);
+        VLStoredObject *list = library.context.insertNewObject(QStringLiteral("VLList"));
+        list->setValue(QStringLiteral("name"), QStringLiteral("Pending"));
+
+        QString error;
+        EXPECT_FALSE(library.context.save(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(library.storedCount(QStringLiteral("VLList")), 0) << "nothing was committed";
+        EXPECT_TRUE(list->isInserted());
+        EXPECT_TRUE(library.context.hasChanges());
+    }
 }
 
 TEST(ImageStaging, AFileThatCannotBeFiledFailsTheSave)
@@ -326,13 +399,80 @@ TEST(ImageStaging, DeletingAnImageRemovesItsFiles)
     ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("gone.jpg"), "cover"));
     ASSERT_TRUE(library.context.save());
     ASSERT_TRUE(QFile::exists(library.image(QStringLiteral("gone.jpg"))));
-    // A copy of the same name waiting in the staging folder goes as well.
-    ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("gone.jpg"), "again"));
+    // A copy of the same name left in the staging folder goes as well.
+    writeFile(library.staged(QStringLiteral("gone.jpg")), "again");
 
     library.context.deleteObject(image);
     ASSERT_TRUE(library.context.save());
     EXPECT_TRUE(filesIn(library.images()).isEmpty());
     EXPECT_TRUE(filesIn(library.context.stagingFolderPath()).isEmpty());
+}
+
+TEST(ImageStaging, OpeningTidiesWhatASaveCutShortLeft)
+{
+    Library library;
+    const QString inPlace = VLOid::uuid() + QStringLiteral(".png");
+    const QString keptAside = VLOid::uuid() + QStringLiteral(".jpg");
+    for (const QString &name : {inPlace, keptAside}) {
+        library.addImage(name);
+        ASSERT_TRUE(library.context.insertImageWithFilename(name, "saved cover"));
+    }
+    ASSERT_TRUE(library.context.save());
+    // Left by an earlier version's save: one saved file kept aside and never put back, one kept
+    // aside beside its replacement.
+    ASSERT_TRUE(QFile::rename(
+        library.image(keptAside), library.image(QStringLiteral(".%1.%2.replaced").arg(keptAside, VLOid::uuid()))));
+    writeFile(library.image(QStringLiteral(".%1.%2.replaced").arg(inPlace, VLOid::uuid())), "older cover");
+    // Filed by saves that never committed: covers, a cloned cover without an extension and a
+    // copy's temporary file.
+    const QStringList strays = {VLOid::uuid() + QStringLiteral(".jpg"), VLOid::uuid() + QStringLiteral(".tiff"),
+        VLOid::uuid(), inPlace + QStringLiteral(".AbCdEf")};
+    for (const QString &name : strays)
+        writeFile(library.image(name), "stray");
+    // The user's own files, whatever they look like.
+    const QStringList usersOwn = {QStringLiteral("notes.txt"), QStringLiteral("My Cover.jpg"),
+        VLOid::uuid().toUpper() + QStringLiteral(".jpg"), VLOid::uuid() + QStringLiteral("-mine.png"),
+        QStringLiteral(".cover.jpg.replaced"), QStringLiteral("x") + VLOid::uuid() + QStringLiteral(".png")};
+    for (const QString &name : usersOwn)
+        writeFile(library.image(name), "mine");
+
+    VLManagedObjectContext reader;
+    library.open(reader);
+    QStringList expected = usersOwn;
+    expected << inPlace << keptAside;
+    expected.sort();
+    EXPECT_EQ(filesIn(library.images()), expected);
+    EXPECT_EQ(contentsOf(library.image(inPlace)), QByteArray("saved cover"));
+    EXPECT_EQ(contentsOf(library.image(keptAside)), QByteArray("saved cover"));
+}
+
+TEST(ImageStaging, ACoverFileThatIsALinkIsNeverRead)
+{
+    QTemporaryDir outside;
+    const QString secret = outside.filePath(QStringLiteral("secret.txt"));
+    writeFile(secret, "the user's own");
+    Library library;
+    const QString name = VLOid::uuid() + QStringLiteral(".png");
+    library.addImage(name);
+    ASSERT_TRUE(library.context.insertImageWithFilename(name, "cover"));
+    ASSERT_TRUE(library.context.save());
+    // As a package made by someone else may hold it.
+    ASSERT_TRUE(QFile::remove(library.image(name)));
+    ASSERT_TRUE(QFile::link(secret, library.image(name)));
+
+    VLManagedObjectContext reader;
+    library.open(reader);
+    const QList<VLStoredObject *> images = reader.fetch({QStringLiteral("VLImage")});
+    ASSERT_EQ(images.size(), 1);
+    auto *image = dynamic_cast<VLImage *>(images.first());
+    EXPECT_EQ(image->path(), library.image(name));
+    EXPECT_TRUE(image->imageDataUncached().isEmpty());
+    EXPECT_TRUE(image->imageData().isEmpty());
+
+    Library other;
+    EXPECT_FALSE(other.context.insertImageWithFilenameAndOriginalFilename(
+        VLOid::uuid() + QStringLiteral(".png"), name, &reader, false));
+    EXPECT_TRUE(filesIn(other.context.stagingFolderPath()).isEmpty());
 }
 
 TEST(ImageStaging, ANameMarkedForDeletionThatIsNowhereIsDropped)
