@@ -9,7 +9,8 @@ class VLNumberFormatter;
 
 // One open library. The services below belong to the class, shared by every library of the
 // running program: the people offered as borrowers, the default country and currency codes and
-// one currency formatter per currency code. They may be asked for from any thread.
+// one currency formatter per currency code. Like the rest of the document layer they are used on
+// the main thread only; work on another thread gets the values it needs handed over.
 class VLDocument
 {
 public:
