@@ -1,7 +1,5 @@
 #include "VLLibraryDefaults.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <map>
 #include <optional>
 
@@ -22,7 +20,6 @@ struct People
 
 struct ClassValues
 {
-    QMutex mutex;
     std::optional<People> people;
     QString defaultLocaleCode;
     QString defaultCurrencyCode;
@@ -67,7 +64,7 @@ People peopleOf(const VLAddressBook &addressBook)
     return people;
 }
 
-// Asks for the people under the lock, reading the user's address book the first time.
+// The people, reading the user's address book the first time.
 const People &loadedPeople(ClassValues &values)
 {
     if (!values.people)
@@ -101,52 +98,37 @@ FormatterTable makeCurrencyFormatters()
 
 QStringList VLLibraryDefaults::peopleFromAddressBook()
 {
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    return loadedPeople(values).names;
+    return loadedPeople(classValues()).names;
 }
 
 QVariantMap VLLibraryDefaults::peopleFromAddressBookEmailDict()
 {
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    return loadedPeople(values).emails;
+    return loadedPeople(classValues()).emails;
 }
 
 void VLLibraryDefaults::loadPeopleFromAddressBook(const VLAddressBook &addressBook)
 {
-    People people = peopleOf(addressBook);
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    values.people = std::move(people);
+    classValues().people = peopleOf(addressBook);
 }
 
 QString VLLibraryDefaults::defaultLocaleCode()
 {
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    return values.defaultLocaleCode;
+    return classValues().defaultLocaleCode;
 }
 
 QString VLLibraryDefaults::defaultCurrencyCode()
 {
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    return values.defaultCurrencyCode;
+    return classValues().defaultCurrencyCode;
 }
 
 void VLLibraryDefaults::setDefaultLocaleCode(const QString &code)
 {
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    values.defaultLocaleCode = code;
+    classValues().defaultLocaleCode = code;
 }
 
 void VLLibraryDefaults::setDefaultCurrencyCode(const QString &code)
 {
-    ClassValues &values = classValues();
-    QMutexLocker locker(&values.mutex);
-    values.defaultCurrencyCode = code;
+    classValues().defaultCurrencyCode = code;
 }
 
 const VLNumberFormatter *VLLibraryDefaults::formatterForLocale(const QString &code)

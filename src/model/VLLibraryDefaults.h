@@ -9,7 +9,8 @@ class VLNumberFormatter;
 
 // What every library of the running program shares: the people offered as borrowers, the default
 // country and currency codes and one currency formatter per currency code. The library document
-// offers them under its own name; the items ask here. They may be asked for from any thread.
+// offers them under its own name; the items ask here. They are used on the main thread only;
+// work on another thread gets the values it needs handed over.
 class VLLibraryDefaults
 {
 public:

@@ -1,7 +1,6 @@
 #include "VLList.h"
 
-#include <QMutexLocker>
-
+#include "VLLibrarySnapshot.h"
 #include "VLListDocument.h"
 #include "VLListFilterIndex.h"
 #include "VLOid.h"
@@ -27,40 +26,32 @@ VLList *VLList::createInManagedObjectContext(VLObjectContext &context, qint64 or
 
 QString VLList::oid() const
 {
-    QMutexLocker locker(&m_mutex);
     return m_oid;
 }
 
 QStringList VLList::itemOids() const
 {
-    QMutexLocker locker(&m_mutex);
     return m_itemOids;
 }
 
 qsizetype VLList::count() const
 {
-    QMutexLocker locker(&m_mutex);
     return m_itemOids.size();
 }
 
 void VLList::setOid(const QString &oid)
 {
-    QMutexLocker locker(&m_mutex);
     m_oid = oid;
 }
 
 void VLList::setItemOids(const QStringList &itemOids)
 {
-    QMutexLocker locker(&m_mutex);
     m_itemOids = itemOids;
 }
 
 void VLList::addItem(const VLStoredObject &item)
 {
-    {
-        QMutexLocker locker(&m_mutex);
-        m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
-    }
+    m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
     updateListData();
 }
 
@@ -82,7 +73,7 @@ bool VLList::allowsItemDrop() const
 
 QVariantMap VLList::filterDictionaryFromDocument(const VLListDocument &document) const
 {
-    return VLListFilterIndex::filterDictionary(itemOids(), document);
+    return VLListFilterIndex::filterDictionary(m_itemOids, VLLibrarySnapshot(document, m_itemOids));
 }
 
 void VLList::awakeFromInsert()

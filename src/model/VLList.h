@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -15,8 +14,8 @@ class VLObjectContext;
 // in "toItemData" when updateListData() is called. Its own oid is made afresh whenever the list is
 // inserted or read, so it names the list only while the library is open.
 //
-// oid() and itemOids() may be read from another thread (the sharing export) while the main thread
-// works; every change happens on the main thread.
+// Like every stored object, a list is used on the main thread only; work on another thread gets
+// the item oids as a copy, with a VLLibrarySnapshot of the items.
 class VLList : public VLStoredObject
 {
 public:
@@ -50,14 +49,14 @@ public:
     // The library's text for the number of items on the list ("3 books").
     virtual QString descriptorForDocument(const VLListDocument &document) const;
     virtual bool allowsItemDrop() const;
-    // The list's filter index; see VLListFilterIndex.
+    // The list's filter index, built at once from a snapshot of the document; see
+    // VLListFilterIndex.
     QVariantMap filterDictionaryFromDocument(const VLListDocument &document) const;
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;
 
 private:
-    mutable QMutex m_mutex;
     QString m_oid;
     QStringList m_itemOids;
 };

@@ -11,8 +11,8 @@ class VLManagedObject;
 // its filter index covers and the text that counts its items. The library document answers it;
 // nothing here owns the objects it hands out.
 //
-// The filter index is built on the sharing export's thread, so itemForOid(), mainList() and
-// cacheableAttributesDictionary() may be asked from a thread other than the main one.
+// Asked on the main thread only, which owns the objects handed out and changes them at any moment;
+// work on another thread (the sharing export) reads a VLLibrarySnapshot taken here instead.
 class VLListDocument
 {
 public:

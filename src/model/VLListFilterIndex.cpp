@@ -4,11 +4,8 @@
 #include <QSet>
 #include <algorithm>
 
-#include "VLList.h"
-#include "VLListDocument.h"
-#include "foundation/ArrayCategory.h"
+#include "VLLibrarySnapshot.h"
 #include "foundation/StringCategory.h"
-#include "model/VLManagedObject.h"
 
 const QString VLListFilterIndex::emptyTag = QStringLiteral("[[VELLUMO EMPTY TAG]]");
 const QString VLListFilterIndex::countKey = QStringLiteral("[[[COUNT]]]");
@@ -20,21 +17,7 @@ const QString VLListFilterIndex::no = QStringLiteral("No");
 
 namespace {
 
-enum class Group { String, Array, Number, Boolean };
-
-struct GroupName
-{
-    Group group;
-    const char *name;
-};
-
-// In the order the index is written in.
-constexpr GroupName groups[] = {
-    {Group::String, "string"},
-    {Group::Array, "array"},
-    {Group::Number, "number"},
-    {Group::Boolean, "boolean"},
-};
+using Group = VLLibrarySnapshot::Group;
 
 // What one attribute has met on the list's items so far.
 struct Tally
@@ -91,20 +74,10 @@ QStringList sortedFlags(const QSet<QString> &values)
     return sorted;
 }
 
-bool isMissing(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
-QVariant valueOf(const VLStoredObject *item, const QString &key)
-{
-    return item ? item->value(key) : QVariant();
-}
-
 void tallyString(Tally &tally, const QVariant &value, const QString &oid)
 {
     const QString text = value.toString();
-    if (isMissing(value) || !VLCategory::containsNonWhitespace(text)) {
+    if (!value.isValid() || !VLCategory::containsNonWhitespace(text)) {
         tally.countEmpty(oid);
         return;
     }
@@ -114,9 +87,7 @@ void tallyString(Tally &tally, const QVariant &value, const QString &oid)
 
 void tallyArray(Tally &tally, const QVariant &value, const QString &oid)
 {
-    QStringList elements;
-    for (const QVariant &element : VLCategory::arrayValue(value))
-        elements.append(element.toString());
+    const QStringList elements = value.toStringList();
     if (elements.isEmpty()) {
         tally.countEmpty(oid);
         return;
@@ -139,7 +110,7 @@ void tallyArray(Tally &tally, const QVariant &value, const QString &oid)
 
 void tallyNumber(Tally &tally, const QVariant &value, const QString &oid)
 {
-    if (isMissing(value)) {
+    if (!value.isValid()) {
         tally.countEmpty(oid);
         return;
     }
@@ -188,29 +159,17 @@ QStringList sortedValues(Group group, const QSet<QString> &values)
     return sortedFlags(values);
 }
 
-QStringList namesOfGroup(const QVariantMap &attributes, const char *group)
-{
-    QStringList names;
-    for (const QVariant &name : VLCategory::arrayValue(attributes.value(QLatin1String(group))))
-        names.append(name.toString());
-    return names;
-}
-
 } // namespace
 
-QVariantMap VLListFilterIndex::filterDictionary(const QStringList &itemOids, const VLListDocument &document)
+QVariantMap VLListFilterIndex::filterDictionary(const QStringList &itemOids, const VLLibrarySnapshot &library)
 {
-    const QVariantMap attributes = document.cacheableAttributesDictionary();
+    const QList<VLLibrarySnapshot::Attribute> &attributes = library.attributes();
     QHash<QString, Tally> tallies;
-    QList<QPair<Group, QStringList>> namesByGroup;
-    for (const GroupName &group : groups)
-        namesByGroup.append({group.group, namesOfGroup(attributes, group.name)});
-
     for (const QString &oid : itemOids) {
-        const VLManagedObject *item = document.itemForOid(oid);
-        for (const auto &[group, names] : namesByGroup) {
-            for (const QString &name : names)
-                tally(group, tallies[name], valueOf(item, name), oid);
+        const QVariantList *values = library.valuesOfItem(oid);
+        for (qsizetype index = 0; index < attributes.size(); ++index) {
+            const VLLibrarySnapshot::Attribute &attribute = attributes.at(index);
+            tally(attribute.group, tallies[attribute.name], values ? values->at(index) : QVariant(), oid);
         }
     }
 
@@ -221,41 +180,25 @@ QVariantMap VLListFilterIndex::filterDictionary(const QStringList &itemOids, con
     QVariantMap result;
     QVariantMap counts;
     QVariantMap oids;
-    for (const auto &[group, names] : namesByGroup) {
-        for (const QString &name : names) {
-            const Tally &attribute = tallies[name];
-            const QStringList values = sortedValues(group, attribute.values);
-            QVariantMap countsOfAttribute;
-            QVariantMap oidsOfAttribute;
-            for (const QString &value : values + QStringList {emptyTag}) {
-                const auto count = attribute.counts.constFind(value);
-                if (count == attribute.counts.cend())
-                    continue;
-                countsOfAttribute.insert(value, QString::number(*count));
-                oidsOfAttribute.insert(value, attribute.oids.value(value));
-            }
-            result.insert(name, values);
-            counts.insert(name, countsOfAttribute);
-            oids.insert(name, oidsOfAttribute);
+    for (const VLLibrarySnapshot::Attribute &attribute : attributes) {
+        const Tally &tallied = tallies[attribute.name];
+        const QStringList values = sortedValues(attribute.group, tallied.values);
+        QVariantMap countsOfAttribute;
+        QVariantMap oidsOfAttribute;
+        for (const QString &value : values + QStringList {emptyTag}) {
+            const auto count = tallied.counts.constFind(value);
+            if (count == tallied.counts.cend())
+                continue;
+            countsOfAttribute.insert(value, QString::number(*count));
+            oidsOfAttribute.insert(value, tallied.oids.value(value));
         }
+        result.insert(attribute.name, values);
+        counts.insert(attribute.name, countsOfAttribute);
+        oids.insert(attribute.name, oidsOfAttribute);
     }
-    result.insert(personNameKey, borrowerNames(document));
+    result.insert(personNameKey, sortedLocalized(library.borrowerNames()));
     result.insert(allLanguagesKey, sortedLocalized(languages));
     result.insert(countKey, counts);
     result.insert(oidKey, oids);
     return result;
-}
-
-QStringList VLListFilterIndex::borrowerNames(const VLListDocument &document)
-{
-    const VLList *mainList = document.mainList();
-    if (!mainList)
-        return {};
-    QSet<QString> names;
-    for (const QString &oid : mainList->itemOids()) {
-        const QString name = valueOf(document.itemForOid(oid), QStringLiteral("lentToName")).toString();
-        if (VLCategory::containsNonWhitespace(name))
-            names.insert(name);
-    }
-    return sortedLocalized(names);
 }

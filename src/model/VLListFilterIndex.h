@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-class VLListDocument;
+class VLLibrarySnapshot;
 
 // The filter index of a list, which the sharing export writes as "filter.xml" so that the phone
 // app can filter a shared list without reading its items. For every cacheable attribute of the
@@ -13,8 +13,9 @@ class VLListDocument;
 // "personName", the people who have borrowed items of the library, and "allLanguages", the values
 // of "language" and "originalLanguage" together.
 //
-// Everything in the index is texts, arrays and dictionaries; counts are decimal texts. Building it
-// reads the items and changes nothing, so it may run on the export's thread.
+// Everything in the index is texts, arrays and dictionaries; counts are decimal texts. It is built
+// from a snapshot of the library's values that the main thread took, never from the items
+// themselves, so it may be built on any thread.
 class VLListFilterIndex
 {
 public:
@@ -26,10 +27,9 @@ public:
     static const QString yes;
     static const QString no;
 
-    static QVariantMap filterDictionary(const QStringList &itemOids, const VLListDocument &document);
-
-    // The names under "personName": every borrower ("lentToName") of an item of the library's main
-    // list, each once, sorted. The address book is never read, so that the index served to phones
-    // holds no one who has no loan from this library.
-    static QStringList borrowerNames(const VLListDocument &document);
+    // The index of the items of the oids, in their order; an oid the snapshot has no values for
+    // counts as an item without any. "personName" lists the snapshot's borrowers, sorted: the
+    // address book is never read, so that the index served to phones holds no one who has no loan
+    // from this library.
+    static QVariantMap filterDictionary(const QStringList &itemOids, const VLLibrarySnapshot &library);
 };

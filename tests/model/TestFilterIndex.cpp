@@ -5,6 +5,7 @@
 #include "FakeLibrary.h"
 #include "TestSupport.h"
 #include "model/VLLibraryDefaults.h"
+#include "model/VLLibrarySnapshot.h"
 #include "model/VLListFilterIndex.h"
 #include "platform/VLAddressBook.h"
 #include "platform/VLPropertyList.h"
@@ -62,6 +63,12 @@ protected:
         document.setCacheableAttributes(attributeGroups());
     }
 
+    // The index as the sharing export builds it: from a snapshot of the items taken beforehand.
+    QVariantMap indexOf(const QStringList &itemOids) const
+    {
+        return VLListFilterIndex::filterDictionary(itemOids, VLLibrarySnapshot(document, itemOids));
+    }
+
     FakeDocument document;
 };
 
@@ -82,7 +89,7 @@ TEST_F(FilterIndex, CountsEveryValueOfTheListsItemsAndTheItemsWithoutOne)
     document.addItem({{"lentToName", "  "}});
     const QString gone = QStringLiteral("no-such-item");
 
-    const QVariantMap index = VLListFilterIndex::filterDictionary({lent, blank, gone, lent}, document);
+    const QVariantMap index = indexOf({lent, blank, gone, lent});
 
     expectAttribute(index, "genre", {{"Fantasy"}, {{"Fantasy", 2, {lent, lent}}, {empty, 2, {blank, gone}}}});
     // A blank keyword is listed with no items; its item counts as having none.
@@ -116,7 +123,7 @@ TEST_F(FilterIndex, ValuesCountsAndOidsNameTheSameEntriesForEveryAttribute)
 {
     document.addItem({{"genre", "Drama"}, {"keywords", QStringList {"b", "  ", "a"}}, {"copies", 2}});
     document.addItem({{"genre", "drama"}, {"copies", 2}, {"isOverdue", true}});
-    const QVariantMap index = VLListFilterIndex::filterDictionary(document.mainList()->itemOids(), document);
+    const QVariantMap index = indexOf(document.mainList()->itemOids());
     for (const QString &name : attributeNames()) {
         SCOPED_TRACE(name.toStdString());
         QStringList values = index.value(name).toStringList();
@@ -138,11 +145,38 @@ TEST_F(FilterIndex, AnEmptyListHasEmptyEntriesAndStillTheBorrowers)
     document.addItem({{"lentToName", "Ben Ode"}, {"genre", "Poetry"}});
     document.addItem({{"lentToName", "ann Lee"}});
     document.addItem({{"lentToName", "Ben Ode"}});
-    const QVariantMap index = VLListFilterIndex::filterDictionary({}, document);
+    const QVariantMap index = indexOf({});
     for (const QString &name : attributeNames())
         expectAttribute(index, name, {});
     EXPECT_EQ(index.value(VLListFilterIndex::allLanguagesKey), QVariant(QStringList()));
     EXPECT_EQ(index.value(VLListFilterIndex::personNameKey), QVariant(QStringList({"ann Lee", "Ben Ode"})));
+}
+
+TEST_F(FilterIndex, ASnapshotKeepsTheValuesItWasTakenWith)
+{
+    VLTest::FakeItem &item = document.addItem({{"genre", "Fantasy"}, {"keywords", QStringList {"magic"}},
+        {"isLentOut", true}, {"lentToName", "Ann Lee"}, {"year", 1999}});
+    const QString oid = item.itemOid();
+    const VLLibrarySnapshot library(document, {oid});
+    item.set("genre", "Poetry");
+    item.set("keywords", QStringList {"verse"});
+    item.set("isLentOut", false);
+    item.set("lentToName", "Bo Yin");
+    item.set("year", QVariant());
+    const QString later = document.addItem({{"genre", "Drama"}, {"lentToName", "Cy Dee"}}).itemOid();
+
+    // What changed after the snapshot, and the item it does not cover, stay unseen.
+    const QVariantMap index = VLListFilterIndex::filterDictionary({oid, later}, library);
+    expectAttribute(index, "genre", {{"Fantasy"}, {{"Fantasy", 1, {oid}}, {empty, 1, {later}}}});
+    expectAttribute(index, "keywords", {{"magic"}, {{"magic", 1, {oid}}, {empty, 1, {later}}}});
+    expectAttribute(index, "isLentOut", {{"Yes", "No"}, {{"Yes", 1, {oid}}, {"No", 1, {later}}}});
+    expectAttribute(index, "year", {{"1999"}, {{"1999", 1, {oid}}, {empty, 1, {later}}}});
+    EXPECT_EQ(index.value(VLListFilterIndex::personNameKey), QVariant(QStringList({"Ann Lee"})));
+
+    // The list's own index is taken afresh.
+    const QVariantMap now = document.mainList()->filterDictionaryFromDocument(document);
+    EXPECT_EQ(now.value("genre"), QVariant(QStringList({"Drama", "Poetry"})));
+    EXPECT_EQ(now.value(VLListFilterIndex::personNameKey), QVariant(QStringList({"Bo Yin", "Cy Dee"})));
 }
 
 } // namespace
