@@ -45,9 +45,11 @@ TEST(NamedImages, TheArrowPointsRight)
 {
     const QImage image = VLNamedImages::image(QStringLiteral("arrow-right"), QSize(24, 24));
     ASSERT_FALSE(image.isNull());
-    // Solid at the middle of its left side and near its tip, clear in the corners of its right side.
-    EXPECT_EQ(qAlpha(image.pixel(3, 12)), 255);
-    EXPECT_GT(qAlpha(image.pixel(19, 12)), 200);
+    // Solid at the middle of its left side and near its tip, clear before its left side and in the
+    // corners of its right side.
+    EXPECT_EQ(qAlpha(image.pixel(5, 12)), 255);
+    EXPECT_GT(qAlpha(image.pixel(20, 12)), 200);
+    EXPECT_EQ(qAlpha(image.pixel(1, 12)), 0);
     EXPECT_EQ(qAlpha(image.pixel(22, 1)), 0);
     EXPECT_EQ(qAlpha(image.pixel(22, 22)), 0);
 }
