@@ -361,6 +361,7 @@ void VLDocument::loadInitialObjects()
         return;
     fixDatabase();
     VLManagedObjectContext &context = *m_context;
+    m_hasPruned = false;
 
     const QList<VLStoredObject *> mainLists
         = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
@@ -590,13 +591,51 @@ void VLDocument::prune()
         for (const VLDocumentKind::PruneEntry &entry : m_kind->pruneEntries)
             pruneEntity(entry.entityName, entry.itemKey);
     }
+    m_hasPruned = true;
+}
+
+// After one prune, a record can only become unused through a pending change: a record of a pruned
+// kind made, changed or deleted, an item deleted, or an item whose stored oid lists (data
+// attributes) or links changed. Anything else, such as a new title, leaves every use as it was, so
+// a save of such changes need not read every item of the library again.
+bool VLDocument::pruneMayFindSomething() const
+{
+    if (!m_hasPruned)
+        return true;
+    QSet<QString> prunedEntities {keywordEntity};
+    if (m_kind) {
+        for (const VLDocumentKind::PruneEntry &entry : m_kind->pruneEntries)
+            prunedEntities.insert(entry.entityName);
+    }
+    const QString itemEntity = itemEntityName();
+    for (const VLStoredObject *object : m_context->insertedObjects()) {
+        if (prunedEntities.contains(object->entityName()))
+            return true;
+    }
+    for (const VLStoredObject *object : m_context->deletedObjects()) {
+        if (object->entityName() == itemEntity)
+            return true;
+    }
+    for (const VLStoredObject *object : m_context->updatedObjects()) {
+        if (prunedEntities.contains(object->entityName()))
+            return true;
+        if (object->entityName() != itemEntity)
+            continue;
+        for (const QString &key : object->changedKeys()) {
+            const VLAttributeDescription *attribute = object->entity()->attribute(key);
+            if (!attribute || attribute->type == VLAttributeType::Data)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool VLDocument::saveDocument(QString *error)
 {
     if (!m_context)
         return fail(error, QStringLiteral("No library is open, so nothing can be saved."));
-    prune();
+    if (pruneMayFindSomething())
+        prune();
     const QVariantMap changes = oidChangeDictionary();
     QString storeError;
     if (!m_context->save(&storeError))

@@ -180,7 +180,8 @@ public:
     bool needsToBeSpotlighted() const { return m_needsToBeSpotlighted; }
     void setNeedsToBeSpotlighted(bool needs) { m_needsToBeSpotlighted = needs; }
 
-    // Saves the library in place: prunes, then writes the store and files the staged covers.
+    // Saves the library in place: prunes (when pending changes may have left something unused; the
+    // first save after loading always does), then writes the store and files the staged covers.
     // Success posts "VFSavedLibraryNotification" once, with nodeID() as its object, and leaves the
     // document unchanged. On failure the answer is false with the reason in `error`; the document
     // stays changed, every change stays pending and nothing is posted.
@@ -239,6 +240,7 @@ protected:
 private:
     void fixDatabase();
     void pruneEntity(const QString &entityName, const QString &itemKey);
+    bool pruneMayFindSomething() const;
     QSet<QString> oidsUsedByItems(const QString &itemKey) const;
     QString displayFilePath() const;
     QString layoutsFilePath() const;
@@ -253,6 +255,9 @@ private:
     QList<VLList *> m_itemLists;
     bool m_edited = false;
     bool m_needsToBeSpotlighted = false;
+    // A prune has run since the library was loaded, so a later one can only find what pending
+    // changes have left unused.
+    bool m_hasPruned = false;
     QSet<QString> m_oidsInserted;
     QSet<QString> m_oidsUpdated;
     QSet<QString> m_oidsDeleted;

@@ -106,6 +106,33 @@ TEST(DocumentPruning, UnusedKeywordsNamedEntitiesAndRolesGoAtTheNextSave)
             << expected.entity << " " << expected.name;
 }
 
+TEST(DocumentPruning, LaterSavesPruneWhatTheirChangesLeftUnused)
+{
+    PruneLibrary library;
+    const auto document = library.package.open();
+    VLManagedObjectContext &context = *document->managedObjectContext();
+    ASSERT_TRUE(document->saveDocument());
+    const QString kept = library.oid("VLKeyword", "kept");
+    const QString ann = library.oid("VLAuthor", "Ann");
+
+    // A new title leaves every keyword and author in use.
+    document->itemForOid(library.keptBook)->setValue("title", "Retitled");
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_NE(context.objectForEntity("VLKeyword", kept), nullptr);
+
+    // Taking the keyword off the book leaves it unused; deleting the book, its author.
+    document->itemForOid(library.keptBook)->setValue("keywords", QStringList());
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(context.objectForEntity("VLKeyword", kept), nullptr);
+    EXPECT_NE(context.objectForEntity("VLAuthor", ann), nullptr);
+
+    VLItem *book = document->itemForOid(library.keptBook);
+    context.deleteObject(book);
+    context.oidObjectDictionary()["VLBook"].remove(library.keptBook);
+    ASSERT_TRUE(document->saveDocument());
+    EXPECT_EQ(context.objectForEntity("VLAuthor", ann), nullptr);
+}
+
 TEST(DocumentPruning, ALibraryWithoutItemsLosesEveryKeywordAndNamedEntity)
 {
     PruneLibrary library;
