@@ -139,8 +139,9 @@ double openAndLoad(const QString &package, qint64 *items)
     return taken;
 }
 
-// The median of several saves of one changed book.
-double saveOneChange(const QString &package)
+// The median of several saves of one changed book; `first` is the first save after loading, which
+// also looks through every item for records that nothing uses any more.
+double saveOneChange(const QString &package, double *first)
 {
     VLBookDocument document;
     document.openPackage(package);
@@ -160,6 +161,7 @@ double saveOneChange(const QString &package)
         }
         times << seconds(timer);
     }
+    *first = times.first();
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
 }
@@ -195,9 +197,13 @@ int main(int argc, char **argv)
     std::printf("open and load %lld books through the document: %.3f s  (ratio to the scan: %.2f; goal <= 3)\n",
         static_cast<long long>(loaded), load, load / scan);
 
-    const double saveSmall = saveOneChange(small);
-    const double saveLarge = saveOneChange(large);
+    double firstSmall = 0;
+    double firstLarge = 0;
+    const double saveSmall = saveOneChange(small, &firstSmall);
+    const double saveLarge = saveOneChange(large, &firstLarge);
     std::printf("save one changed book: %.4f s with 100 books, %.4f s with %d books  (ratio: %.1f; goal about 1)\n",
         saveSmall, saveLarge, books, saveLarge / saveSmall);
+    std::printf("first save after loading, with the full prune: %.4f s with 100 books, %.4f s with %d books\n",
+        firstSmall, firstLarge, books);
     return 0;
 }
