@@ -289,12 +289,12 @@ QString VLDocument::packageExtension() const
 
 // --- Opening, loading, closing -------------------------------------------------------------------------
 
-std::unique_ptr<VLDocument> VLDocument::documentForPackage(const QString &path, QObject *parent)
+std::unique_ptr<VLDocument> VLDocument::documentForPackage(const QString &path)
 {
     const VLDocumentKind *kind = VLDocumentKind::forPackageExtension(QFileInfo(path).suffix());
     if (!kind)
         return nullptr;
-    return std::unique_ptr<VLDocument>(new VLDocument(*kind, parent));
+    return std::unique_ptr<VLDocument>(new VLDocument(*kind));
 }
 
 bool VLDocument::openPackage(const QString &path, QString *error)

@@ -71,7 +71,7 @@ public:
 
     // A new document of the kind whose packages carry the path's extension; nothing for a path of
     // no kind.
-    static std::unique_ptr<VLDocument> documentForPackage(const QString &path, QObject *parent = nullptr);
+    static std::unique_ptr<VLDocument> documentForPackage(const QString &path);
 
     // --- Class services, shared by every library of the program ----------------------------------
     // The names of the people in the user's address book ("first last", trimmed), read once on
