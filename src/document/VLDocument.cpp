@@ -18,6 +18,7 @@
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
+#include "platform/store/VLSqliteDatabase.h"
 
 const QString VLDocument::savedLibraryNotification = QStringLiteral("VFSavedLibraryNotification");
 const QString VLDocument::documentClosingNotification = QStringLiteral("VLDocumentClosing");
@@ -60,6 +61,18 @@ const QStringList namedEntities = {QStringLiteral("VLAuthor"), QStringLiteral("V
     QStringLiteral("VLMusicalArtist"), QStringLiteral("VLGraphicalArtist"), QStringLiteral("VLGraphicalArtistRole"),
     QStringLiteral("VLCharacter"), QStringLiteral("VLCharacterRole"), QStringLiteral("VLTrack"),
     QStringLiteral("VLActor"), QStringLiteral("VLActorRole"), QStringLiteral("VLDirector")};
+
+// Whether another program is writing to the store at this moment, so that reading it would have
+// to wait; asked without waiting.
+bool isStoreBusyElsewhere(const QString &path)
+{
+    VLSqliteDatabase probe;
+    if (!probe.open(path, VLSqliteDatabase::OpenMode::ReadOnly)
+        || !probe.execute(QStringLiteral("PRAGMA busy_timeout = 0")))
+        return false;
+    return !probe.execute(QStringLiteral("SELECT count(*) FROM sqlite_master"))
+        && probe.lastError().contains(QLatin1String("locked"));
+}
 
 bool fail(QString *error, const QString &text)
 {
@@ -336,6 +349,13 @@ bool VLDocument::openPackage(const QString &path, QString *error)
                 .arg(name));
     }
 
+    if (isStoreBusyElsewhere(store.absoluteFilePath())) {
+        lock->unlock();
+        return fail(error,
+            QStringLiteral("The library \"%1\" cannot be opened now: another program is writing to its store. "
+                           "Try again when it has finished.")
+                .arg(name));
+    }
     auto context = std::make_unique<VLManagedObjectContext>();
     context->setDocumentPath(package.absoluteFilePath());
     QString storeError;

@@ -141,6 +141,26 @@ TEST(DocumentOpening, ASecondOpenerIsToldTheLibraryIsInUse)
     EXPECT_TRUE(second.openPackage(package.path(), &error)) << error.toStdString();
 }
 
+TEST(DocumentOpening, AStoreThatAnotherProgramIsWritingIsRefusedAtOnce)
+{
+    LibraryPackage package;
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(package.filePath(VLDocument::dataFileName)).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto before = snapshot(package.path());
+
+    VLBookDocument document;
+    QString error;
+    EXPECT_FALSE(document.openPackage(package.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("another program is writing"))) << error.toStdString();
+    EXPECT_EQ(snapshot(package.path()), before);
+
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_TRUE(document.openPackage(package.path(), &error)) << error.toStdString();
+}
+
 TEST(DocumentOpening, TheLockOfAProgramThatEndedDoesNotKeepTheLibraryShut)
 {
     LibraryPackage package;
