@@ -615,9 +615,9 @@ void VLDocument::prune()
 }
 
 // After one prune, a record can only become unused through a pending change: a record of a pruned
-// kind made, changed or deleted (a role record's author may lose its last use), an item deleted, or an item whose
-// stored oid lists (data attributes) or links changed. Anything else, such as a new title, leaves every use as it was,
-// so a save of such changes need not read every item of the library again.
+// kind made, changed or deleted (a role record's author may lose its last use), an item deleted,
+// or an item whose stored oid lists (data attributes) or links changed. Anything else, such as a
+// new title, leaves every use as it was, so a save of such changes need not read every item again.
 bool VLDocument::pruneMayFindSomething() const
 {
     if (!m_hasPruned)
