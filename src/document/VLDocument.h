@@ -1,17 +1,79 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
+#include "model/VLLayout.h"
+
+class QLockFile;
 class VLAddressBook;
+class VLItem;
+class VLList;
+class VLManagedObjectContext;
 class VLNumberFormatter;
+struct VLDocumentKind;
 
-// One open library. The class's services are shared by every library of the running program and
-// kept by VLLibraryDefaults in the model, which the items reach without knowing the document.
-class VLDocument
+// One open library: its package folder, the object store inside it, its lists and the package's
+// own files ("display.plist", "layouts.plist"). This is the data side, which works without a
+// window (the sharing service and the tests open libraries headless): a window attaches to an
+// open document, connects to its signals and calls the operations marked "window side".
+//
+//     VLBookDocument library;
+//     if (!library.openPackage(path, &error)) ... show error
+//     library.loadInitialObjects();
+//     ... change items, library.updateChangeCount();
+//     if (!library.saveDocument(&error)) ... show error; the library is still changed
+//     library.close();
+//
+// A package is a folder named with its kind's extension ("vlbooklib"...), holding "data.sql",
+// "images/", "display.plist" and "layouts.plist". While a document has a package open it holds
+// the package's lock file, so a second running program cannot open, and so never writes, the same
+// library. Main thread only.
+class VLDocument : public QObject
 {
+    Q_OBJECT
+
 public:
+    static const QString savedLibraryNotification;
+    static const QString documentClosingNotification;
+    static const QString dataFileName;
+    static const QString imagesFolderName;
+    static const QString displayFileName;
+    static const QString layoutsFileName;
+    static const QString lockFileName;
+    // The keys of the change dictionary.
+    static const QString oidsInsertedKey;
+    static const QString oidsUpdatedKey;
+    static const QString oidsDeletedKey;
+    // The keys of "display.plist".
+    static const QString fontSizeKey;
+    static const QString rowHeightKey;
+    static const QString columnsKey;
+    static const QString frameStringKey;
+    static const QString splitViewWidthKey;
+    static const QString isDetailPanelOpenKey;
+    static const QString fileExportKeysKey;
+    static const QString iPodExportKeysKey;
+    static const QString backfillKeysKey;
+    static const QString exportToHTMLDictionaryKey;
+
+    // A document of no kind: every per-kind question answers nothing. Libraries are opened by the
+    // kinds.
+    explicit VLDocument(QObject *parent = nullptr);
+    ~VLDocument() override;
+
+    // A new document of the kind whose packages carry the path's extension; nothing for a path of
+    // no kind.
+    static std::unique_ptr<VLDocument> documentForPackage(const QString &path);
+
+    // --- Class services, shared by every library of the program ----------------------------------
     // The names of the people in the user's address book ("first last", trimmed), read once on
     // first use: the members of the groups named "Vellumo" in any case, each once, or everybody
     // when there is no such group. A name may occur twice; people without a name are left out.
@@ -30,4 +92,183 @@ public:
     // The shared currency formatter of a currency code, made once for every code of the price
     // currencies; nullptr for any other code.
     static const VLNumberFormatter *formatterForLocale(const QString &code);
+
+    // "Books", "Music", "Movies", "Comics".
+    static QStringList mediaTypeDisplayNames();
+
+    // --- The kind's fixed answers (nothing for a document of no kind) ----------------------------
+    QString itemType() const;
+    QString itemEntityName() const;
+    QString mediaDragType() const;
+    QString localeArrayKey() const;
+    QStringList itemCodeTypes() const;
+    QStringList duplicateKeys() const;
+    // Translated when asked.
+    QString itemNameSingular() const;
+    QString itemNamePlural() const;
+    // The empty text for a document of no kind.
+    QString intCountSingularString() const;
+    QString intCountPluralString() const;
+    QString mediaTypeDisplayName() const;
+    QString intCountKeyPath() const;
+    QString spotlightFileExtension() const;
+    QString spotlightMediaType() const;
+    QString xmlTagNameSingular() const;
+    QString xmlTagNamePlural() const;
+    QString packageExtension() const;
+
+    // --- Opening, loading, closing ---------------------------------------------------------------
+    // Opens the library package at the path: takes its lock and opens its store. Refused, with the
+    // reason in `error` and nothing changed on disk, when the path is no folder with the kind's
+    // extension, holds no readable "data.sql", the store is of a newer version or not a library's,
+    // another program has the library open, or this document already has a package open.
+    bool openPackage(const QString &path, QString *error = nullptr);
+    bool isOpen() const;
+    // Repairs the store and reads the whole library into memory: the main list, the other lists
+    // by their order, and every item, named entity and role record into the oid dictionary.
+    void loadInitialObjects();
+    // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,
+    // so that a window detaches. Unsaved changes are dropped; the caller asks to save before.
+    void close();
+
+    // An identifier of this open document within the run, never stored.
+    QString oid() const { return m_oid; }
+    // The package folder; empty when no package is open.
+    QString packagePath() const { return m_packagePath; }
+    // "data.sql" in the package; empty when none is open.
+    QString dataPath() const;
+    // The package's path as UTF-8 bytes, the form in which other parts keep a library; empty
+    // without a package.
+    QByteArray bookmarkData() const;
+    // The file-system node number of the package folder; the largest 64-bit number when there is
+    // no package or it cannot be read.
+    qint64 nodeID() const;
+
+    VLManagedObjectContext *managedObjectContext() const { return m_context.get(); }
+    VLList *mainList() const { return m_mainList; }
+    // The library's own lists other than the main list, in the order the sidebar shows them.
+    QList<VLList *> itemLists() const { return m_itemLists; }
+    void setItemLists(const QList<VLList *> &lists);
+    // Gives each list of itemLists() its index as "order"; saved with the next save.
+    void updateListOrderings();
+    // The item of the library's kind with the oid, from the oid dictionary; never reads the store.
+    VLItem *itemForOid(const QString &oid) const;
+
+    // --- Changes and saving ------------------------------------------------------------------------
+    // The library has changes a save has not written. The code that changes the library says so.
+    bool isDocumentEdited() const { return m_edited; }
+    void updateChangeCount();
+
+    // The item oids reported as inserted, updated and deleted while the document is open.
+    QSet<QString> oidsInserted() const { return m_oidsInserted; }
+    QSet<QString> oidsUpdated() const { return m_oidsUpdated; }
+    QSet<QString> oidsDeleted() const { return m_oidsDeleted; }
+    void insertOid(const QString &oid);
+    void updateOid(const QString &oid);
+    void deleteOid(const QString &oid);
+    void deleteOids(const QStringList &oids);
+
+    // {"oidsInserted", "oidsUpdated", "oidsDeleted"}: the oids (sorted) of the items of the
+    // library's kind that the context holds as inserted, updated and deleted since its last save.
+    QVariantMap oidChangeDictionary() const;
+    // Deletes the keywords, and the named entities and role records of the kind, that no item of
+    // the library uses, and takes them out of the oid dictionary. An object that an unsaved item
+    // refers to stays, whether or not that item is in the oid dictionary yet.
+    void prune();
+
+    // Whether the next successful save hands its change dictionary to the search records.
+    bool needsToBeSpotlighted() const { return m_needsToBeSpotlighted; }
+    void setNeedsToBeSpotlighted(bool needs) { m_needsToBeSpotlighted = needs; }
+
+    // Saves the library in place: prunes (when pending changes may have left something unused; the
+    // first save after loading always does), then writes the store and files the staged covers.
+    // Success posts "VFSavedLibraryNotification" once, with nodeID() as its object, and leaves the
+    // document unchanged. On failure the answer is false with the reason in `error`; the document
+    // stays changed, every change stays pending and nothing is posted.
+    bool saveDocument(QString *error = nullptr);
+
+    // --- Package files: "display.plist" and "layouts.plist" ----------------------------------------
+    // The window has loaded: only from then on is "display.plist" written. Set by the window side.
+    bool hasLoadedWindow() const { return m_hasLoadedWindow; }
+    void setHasLoadedWindow(bool loaded) { m_hasLoadedWindow = loaded; }
+
+    // Reads "display.plist": missing keys get their defaults (stored into the dictionary too), a
+    // font size or row height of 0 or less is not used. A file that is not a dictionary, or a key
+    // of the wrong form, counts as missing, with a warning.
+    void loadWindowDisplayDictionary();
+    // Writes the settings dictionary, whole and atomically; does nothing until the window has
+    // loaded. Answers whether the file was written; a failure leaves the old file.
+    bool saveWindowDisplayDictionary();
+    // Reads "layouts.plist"; a missing or damaged file, or one that is not an array, gives no
+    // layouts. Entries that are no dictionaries are skipped.
+    void loadLayoutArray();
+    // Writes the layouts, whole and atomically. Answers whether the file was written.
+    bool saveLayoutArray();
+
+    QVariantMap windowDisplayDictionary() const { return m_windowDisplayDictionary; }
+    // Sets one entry of the settings dictionary (the window side writes the file after).
+    void setWindowDisplayValue(const QString &key, const QVariant &value);
+    double fontSize() const { return m_fontSize; }
+    double rowHeight() const { return m_rowHeight; }
+    QVariantList columns() const { return m_columns; }
+    // Window side: rebuilds columns() from the main item table's columns, in their order, and
+    // stores them in the settings dictionary. Does not write the file.
+    void updateColumnArray(const QList<VLLayout::TableColumn> &tableColumns);
+    QString frameString() const { return m_frameString; }
+    QVariant splitViewWidth() const { return m_splitViewWidth; }
+    bool isDetailPanelOpen() const { return m_isDetailPanelOpen; }
+    QStringList fileExportKeys() const;
+    QStringList iPodExportKeys() const;
+    QStringList backfillKeys() const;
+    QVariantMap exportToHTMLDictionary() const;
+    QList<VLLayout> layouts() const { return m_layouts; }
+    void setLayouts(const QList<VLLayout> &layouts) { m_layouts = layouts; }
+
+Q_SIGNALS:
+    // The lists were (re)loaded: a window reloads its list sidebar.
+    void itemListsReloaded();
+    // The document is closing: a window stops its timers, closes its panels and detaches.
+    void closing();
+    // A successful save while needsToBeSpotlighted() was set: the search-record writer rewrites
+    // the records of the change dictionary's items.
+    void searchRecordsNeeded(const QVariantMap &changeDictionary);
+
+protected:
+    // The kinds' documents answer from their kind's row.
+    explicit VLDocument(const VLDocumentKind &kind, QObject *parent = nullptr);
+
+private:
+    void fixDatabase();
+    void pruneEntity(const QString &entityName, const QString &itemKey);
+    bool pruneMayFindSomething() const;
+    QSet<QString> oidsUsedByItems(const QString &itemKey) const;
+    QString displayFilePath() const;
+    QString layoutsFilePath() const;
+    QString localized(const QString &key) const;
+
+    const VLDocumentKind *m_kind = nullptr;
+    QString m_oid;
+    QString m_packagePath;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<VLManagedObjectContext> m_context;
+    VLList *m_mainList = nullptr;
+    QList<VLList *> m_itemLists;
+    bool m_edited = false;
+    bool m_needsToBeSpotlighted = false;
+    // A prune has run since the library was loaded, so a later one can only find what pending
+    // changes have left unused.
+    bool m_hasPruned = false;
+    QSet<QString> m_oidsInserted;
+    QSet<QString> m_oidsUpdated;
+    QSet<QString> m_oidsDeleted;
+
+    bool m_hasLoadedWindow = false;
+    QVariantMap m_windowDisplayDictionary;
+    double m_fontSize;
+    double m_rowHeight;
+    QVariantList m_columns;
+    QString m_frameString;
+    QVariant m_splitViewWidth;
+    bool m_isDetailPanelOpen = false;
+    QList<VLLayout> m_layouts;
 };

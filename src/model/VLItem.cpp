@@ -280,6 +280,7 @@ const VLKeyTable &VLItem::keyTable() const
             Table::readOnly("originalYear", &VLItem::originalYear),
             Table::writeOnly("toCoverImage", &VLItem::setCoverImageValue),
             Table::readWrite("keywords", &VLItem::keywords, &VLItem::setKeywordsValue),
+            Table::readOnly("keywordOids", &VLItem::keywordOids),
             Table::readOnly("firstKeyword", &VLItem::firstKeyword),
             Table::readOnly("languagesAttributedString", &VLItem::languagesAttributedString),
             Table::readOnly("lendingAttributedString", &VLItem::lendingAttributedString),

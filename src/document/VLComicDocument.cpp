@@ -1,0 +1,19 @@
+#include "VLComicDocument.h"
+
+#include "VLDocumentKind.h"
+#include "platform/VLLocalizedString.h"
+
+VLComicDocument::VLComicDocument(QObject *parent)
+    : VLDocument(VLDocumentKind::comic(), parent)
+{
+}
+
+QString VLComicDocument::itemNameSingular()
+{
+    return VLLocalizedString(VLDocumentKind::comic().itemNameSingular);
+}
+
+QString VLComicDocument::itemNamePlural()
+{
+    return VLLocalizedString(VLDocumentKind::comic().itemNamePlural);
+}

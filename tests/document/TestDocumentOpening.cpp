@@ -1,0 +1,359 @@
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "DocumentTestHelpers.h"
+#include "LibraryPackage.h"
+#include "document/VLBookDocument.h"
+#include "document/VLMovieDocument.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
+#include "platform/store/VLObjectModel.h"
+
+using VLDocumentTest::snapshot;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+void runSql(const QString &path, const char *sql)
+{
+    sqlite3 *database = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    sqlite3_close(database);
+}
+
+QString emptyStore(const QString &package)
+{
+    QDir().mkpath(package);
+    const QString store = QDir(package).filePath(VLDocument::dataFileName);
+    EXPECT_TRUE(VLLibraryModel::createEmptyStore(store));
+    return store;
+}
+
+TEST(DocumentOpening, RefusesWhatIsNoReadableLibraryAndChangesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        // Makes the thing to open inside the folder and answers its path.
+        std::function<QString(const QString &folder)> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a plain file",
+            [](const QString &folder) {
+                const QString path = folder + "/Library.vlbooklib";
+                writeFile(path, "not a folder");
+                return path;
+            },
+            "is not a library"},
+        {"a folder without the kind's extension",
+            [](const QString &folder) {
+                emptyStore(folder + "/Library");
+                return folder + "/Library";
+            },
+            "is not a library"},
+        {"a library of another kind",
+            [](const QString &folder) {
+                emptyStore(folder + "/Library.vlmovielib");
+                return folder + "/Library.vlmovielib";
+            },
+            "is not a library"},
+        {"no store",
+            [](const QString &folder) {
+                QDir().mkpath(folder + "/Library.vlbooklib/images");
+                return folder + "/Library.vlbooklib";
+            },
+            "no readable store"},
+        {"an empty store file",
+            [](const QString &folder) {
+                QDir().mkpath(folder + "/Library.vlbooklib");
+                writeFile(folder + "/Library.vlbooklib/data.sql", "");
+                return folder + "/Library.vlbooklib";
+            },
+            "no readable store"},
+        {"a store that is no database",
+            [](const QString &folder) {
+                QDir().mkpath(folder + "/Library.vlbooklib");
+                writeFile(folder + "/Library.vlbooklib/data.sql", QByteArray(4096, 'x'));
+                return folder + "/Library.vlbooklib";
+            },
+            "cannot be opened"},
+        {"another program's database",
+            [](const QString &folder) {
+                QDir().mkpath(folder + "/Library.vlbooklib");
+                runSql(folder + "/Library.vlbooklib/data.sql", "CREATE TABLE songs (name TEXT)");
+                return folder + "/Library.vlbooklib";
+            },
+            "database of another program"},
+        {"a store of a newer version",
+            [](const QString &folder) {
+                const QString store = emptyStore(folder + "/Library.vlbooklib");
+                const QByteArray sql = QStringLiteral("UPDATE \"%1\" SET value = '9999' WHERE key = 'schemaVersion'")
+                                           .arg(VLObjectModel::metadataTable())
+                                           .toUtf8();
+                runSql(store, sql.constData());
+                return folder + "/Library.vlbooklib";
+            },
+            "newer version"},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        const QString path = test.make(folder.path());
+        const auto before = snapshot(folder.path());
+        VLBookDocument document;
+        QString error;
+        EXPECT_FALSE(document.openPackage(path, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("Library"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLatin1(test.reason))) << error.toStdString();
+        EXPECT_FALSE(document.isOpen());
+        EXPECT_EQ(snapshot(folder.path()), before);
+    }
+}
+
+TEST(DocumentOpening, ASecondOpenerIsToldTheLibraryIsInUse)
+{
+    LibraryPackage package;
+    VLBookDocument first;
+    ASSERT_TRUE(first.openPackage(package.path()));
+    EXPECT_TRUE(QFile::exists(package.filePath(VLDocument::lockFileName)));
+
+    VLBookDocument second;
+    QString error;
+    EXPECT_FALSE(second.openPackage(package.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("open in another program"))) << error.toStdString();
+    EXPECT_FALSE(second.isOpen());
+
+    first.close();
+    EXPECT_FALSE(QFile::exists(package.filePath(VLDocument::lockFileName)));
+    EXPECT_TRUE(second.openPackage(package.path(), &error)) << error.toStdString();
+}
+
+TEST(DocumentOpening, AStoreThatAnotherProgramIsWritingIsRefusedAtOnce)
+{
+    LibraryPackage package;
+    sqlite3 *writer = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(package.filePath(VLDocument::dataFileName)).constData(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto before = snapshot(package.path());
+
+    VLBookDocument document;
+    QString error;
+    EXPECT_FALSE(document.openPackage(package.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("another program is writing"))) << error.toStdString();
+    EXPECT_EQ(snapshot(package.path()), before);
+
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    EXPECT_TRUE(document.openPackage(package.path(), &error)) << error.toStdString();
+}
+
+TEST(DocumentOpening, TheLockOfAProgramThatEndedDoesNotKeepTheLibraryShut)
+{
+    LibraryPackage package;
+    // What a program that crashed leaves: its lock file, naming a process that no longer runs.
+    writeFile(package.filePath(VLDocument::lockFileName),
+        "2147483646\nvellumo\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    VLBookDocument document;
+    QString error;
+    EXPECT_TRUE(document.openPackage(package.path(), &error)) << error.toStdString();
+}
+
+TEST(DocumentOpening, ADocumentOpensOnePackageAtATime)
+{
+    LibraryPackage one;
+    LibraryPackage two;
+    VLBookDocument document;
+    ASSERT_TRUE(document.openPackage(one.path()));
+    QString error;
+    EXPECT_FALSE(document.openPackage(two.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("already"))) << error.toStdString();
+    EXPECT_EQ(document.packagePath(), QDir(one.path()).absolutePath());
+}
+
+VLStoredObject *priceLocale(VLObjectContext &context, const QString &code)
+{
+    const auto found = context.fetch({QStringLiteral("VLPriceLocale"), VLFetchRequest::keyEquals("code", code)});
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+int priceLocaleCount(VLObjectContext &context, const QString &code)
+{
+    return context.fetch({QStringLiteral("VLPriceLocale"), VLFetchRequest::keyEquals("code", code)}).size();
+}
+
+TEST(DocumentRepair, DuplicateCurrenciesMergeIntoTheOldestOnePairPerLoad)
+{
+    LibraryPackage package;
+    QString paidOid;
+    QString pricedOid;
+    package.change([&](VLManagedObjectContext &context) {
+        context.deleteObject(priceLocale(context, "HKD"));
+        VLStoredObject *first = context.insertNewObject("VLPriceLocale");
+        first->setValue("code", "EUR");
+        VLStoredObject *second = context.insertNewObject("VLPriceLocale");
+        second->setValue("code", "EUR");
+        auto *priced = context.insertNewObject<VLItem>("VLBook");
+        priced->setObject(VLItem::priceLocaleKey, first);
+        auto *paid = context.insertNewObject<VLItem>("VLBook");
+        paid->setObject(VLItem::pricePaidLocaleKey, second);
+        pricedOid = priced->oid();
+        paidOid = paid->oid();
+    });
+    const qint64 original = priceLocale(*package.read(), "EUR")->objectId().row;
+
+    for (const int load : {1, 2}) {
+        SCOPED_TRACE(load);
+        package.open()->close();
+        const auto stored = package.read();
+        EXPECT_EQ(priceLocaleCount(*stored, "EUR"), 3 - load);
+        EXPECT_EQ(priceLocaleCount(*stored, "HKD"), 1);
+        const auto *priced = stored->objectForEntity("VLBook", pricedOid);
+        const auto *paid = stored->objectForEntity("VLBook", paidOid);
+        ASSERT_TRUE(priced && paid);
+        EXPECT_EQ(priced->object(VLItem::priceLocaleKey)->objectId().row, original);
+        // The record of the price paid was the third of its code: its turn comes at the second load.
+        if (load == 1)
+            EXPECT_NE(paid->object(VLItem::pricePaidLocaleKey)->objectId().row, original);
+        else
+            EXPECT_EQ(paid->object(VLItem::pricePaidLocaleKey)->objectId().row, original);
+    }
+}
+
+TEST(DocumentRepair, AStoreWithHongKongDollarsGainsNoSecond)
+{
+    LibraryPackage package;
+    package.open()->close();
+    EXPECT_EQ(priceLocaleCount(*package.read(), "HKD"), 1);
+}
+
+TEST(DocumentLoading, ListsLoadByTheirOrderAndAreRenumbered)
+{
+    LibraryPackage package;
+    package.change([](VLManagedObjectContext &context) {
+        for (const auto &[order, name] : {std::pair {5, "five"}, {2, "two"}, {9, "nine"}})
+            VLList::createInManagedObjectContext(context, order)->setValue(VLList::nameKey, name);
+    });
+    const auto document = package.open();
+    ASSERT_NE(document->mainList(), nullptr);
+    EXPECT_EQ(document->mainList()->value(VLList::libraryFlagKey).toInt(), 1);
+    QStringList names;
+    for (const VLList *list : document->itemLists())
+        names << list->value(VLList::nameKey).toString();
+    EXPECT_EQ(names, QStringList({"two", "five", "nine"}));
+
+    document->updateListOrderings();
+    ASSERT_TRUE(document->saveDocument());
+    document->close();
+    const auto stored = package.read();
+    QStringList byOrder;
+    for (const VLStoredObject *list :
+        stored->fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 0), {{"order", true}}}))
+        byOrder << QStringLiteral("%1:%2").arg(list->value("order").toInt()).arg(list->value("name").toString());
+    EXPECT_EQ(byOrder, QStringList({"0:two", "1:five", "2:nine"}));
+}
+
+TEST(DocumentLoading, ALibraryWithoutAMainListLoadsWithNone)
+{
+    LibraryPackage package;
+    package.change([](VLManagedObjectContext &context) {
+        for (VLStoredObject *list : context.fetch({VLList::entityName}))
+            context.deleteObject(list);
+    });
+    const auto document = package.open();
+    EXPECT_EQ(document->mainList(), nullptr);
+    EXPECT_TRUE(document->itemLists().isEmpty());
+}
+
+TEST(DocumentLoading, ItemForOidAnswersOnlyItemsOfTheLibrarysKind)
+{
+    for (const VLDocumentKind *kind : VLDocumentKind::all()) {
+        SCOPED_TRACE(kind->itemType.toStdString());
+        LibraryPackage package(*kind);
+        QString itemOid;
+        QString keywordOid;
+        QString otherKindOid;
+        package.change([&](VLManagedObjectContext &context) {
+            auto *item = context.insertNewObject<VLItem>(kind->itemEntityName());
+            item->setValue("title", "Kept");
+            item->setValue("keywords", QStringList {"shelf"});
+            itemOid = item->oid();
+            keywordOid = item->keywordOids().value(0);
+            const QString other = kind == &VLDocumentKind::book() ? "VLMovie" : "VLBook";
+            otherKindOid = context.insertNewObject<VLItem>(other)->oid();
+        });
+        const auto document = package.open();
+        const VLItem *item = document->itemForOid(itemOid);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->value("title").toString(), QStringLiteral("Kept"));
+        EXPECT_FALSE(keywordOid.isEmpty());
+        for (const QString &oid : {keywordOid, otherKindOid, QString(), QStringLiteral("no-such-oid")})
+            EXPECT_EQ(document->itemForOid(oid), nullptr) << oid.toStdString();
+        // Everything with an oid is in the dictionary after loading.
+        EXPECT_NE(document->managedObjectContext()->objectForEntity("VLKeyword", keywordOid), nullptr);
+    }
+}
+
+TEST(DocumentLoading, ChangesSurviveASaveAndTheNextOpening)
+{
+    LibraryPackage package;
+    QString oid;
+    package.change([&](VLManagedObjectContext &context) {
+        auto *book = context.insertNewObject<VLItem>("VLBook");
+        book->setValue("title", "Old title");
+        oid = book->oid();
+    });
+    {
+        const auto document = package.open();
+        document->itemForOid(oid)->setValue("title", "New title");
+        document->updateChangeCount();
+        EXPECT_TRUE(document->isDocumentEdited());
+        QString error;
+        ASSERT_TRUE(document->saveDocument(&error)) << error.toStdString();
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
+    const auto reopened = package.open();
+    ASSERT_NE(reopened->itemForOid(oid), nullptr);
+    EXPECT_EQ(reopened->itemForOid(oid)->value("title").toString(), QStringLiteral("New title"));
+}
+
+TEST(DocumentLoading, ClosingAnnouncesItselfAndReleasesThePackage)
+{
+    LibraryPackage package;
+    const auto document = package.open();
+    VLDocumentTest::NotificationRecorder closings(VLDocument::documentClosingNotification);
+    int closingSignals = 0;
+    QObject::connect(document.get(), &VLDocument::closing, [&] { ++closingSignals; });
+    document->close();
+    ASSERT_EQ(closings.objects.size(), 1);
+    EXPECT_EQ(closings.objects.first().value<QObject *>(), document.get());
+    EXPECT_EQ(closingSignals, 1);
+    EXPECT_FALSE(document->isOpen());
+    EXPECT_EQ(document->itemForOid(QStringLiteral("x")), nullptr);
+    EXPECT_FALSE(QFile::exists(package.filePath(VLDocument::lockFileName)));
+}
+
+TEST(DocumentLoading, NodeIdIsThePackagesInodeOrTheLargestNumber)
+{
+    VLBookDocument unopened;
+    EXPECT_EQ(unopened.nodeID(), std::numeric_limits<qint64>::max());
+    LibraryPackage package;
+    const auto document = package.open();
+    EXPECT_EQ(document->nodeID(), VLDocumentTest::inodeOf(package.path()));
+    EXPECT_EQ(document->bookmarkData(), QDir(package.path()).absolutePath().toUtf8());
+}
+
+} // namespace
