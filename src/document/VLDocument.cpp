@@ -359,7 +359,7 @@ bool VLDocument::openPackage(const QString &path, QString *error)
     auto context = std::make_unique<VLManagedObjectContext>();
     context->setDocumentPath(package.absoluteFilePath());
     QString storeError;
-    if (!context->openStore(context->dataFilePath(), &storeError)) {
+    if (!context->openLibrary(&storeError)) {
         lock->unlock();
         return fail(error, QStringLiteral("The library \"%1\" cannot be opened. %2").arg(name, storeError));
     }

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "../model/LibraryFixture.h"
+#include "LibraryFixture.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "model/VLLibraryModel.h"

@@ -1,7 +1,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "../model/LibraryFixture.h"
+#include "LibraryFixture.h"
 #include "document/VLAlbumDocument.h"
 #include "document/VLBookDocument.h"
 #include "document/VLComicDocument.h"
