@@ -30,6 +30,7 @@
 #include "foundation/VLNumberFormatter.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNumberValue.h"
+#include "platform/VLValue.h"
 #include "platform/store/VLObjectContext.h"
 
 const QString VLItem::titleKey = QStringLiteral("title");
@@ -425,14 +426,7 @@ QString numberText(const QVariant &value)
 
 bool VLItem::hasValueForKey(const QString &key) const
 {
-    const QVariant stored = value(key);
-    if (!stored.isValid())
-        return false;
-    if (stored.typeId() == QMetaType::QString)
-        return !stored.toString().isNull();
-    if (stored.typeId() == QMetaType::QDateTime)
-        return stored.toDateTime().isValid();
-    return true;
+    return !VLValue::isNothing(value(key));
 }
 
 QString VLItem::joinedForNotes(const QStringList &entries)
@@ -1324,14 +1318,10 @@ QByteArray encoded(const QImage &picture, const char *format)
     return bytes;
 }
 
-// A value an attribute dictionary may hold: missing and null texts count as nothing.
+// A value an attribute dictionary may hold.
 bool isPresent(const QVariant &value)
 {
-    if (!value.isValid())
-        return false;
-    if (value.typeId() == QMetaType::QString)
-        return !value.toString().isNull();
-    return true;
+    return !VLValue::isNothing(value);
 }
 
 // Whether an item holds a value worth clearing: an empty list holds none.

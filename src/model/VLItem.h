@@ -337,7 +337,7 @@ protected:
     };
     // Whether the text occurs in the value of one of the keys, tried in order until one holds it.
     bool valuesContainString(const QList<SearchedKey> &keys, const QString &text) const;
-    // Whether the item has a value for the key: a null text and an invalid date count as none.
+    // Whether the item has a value for the key (see VLValue::isNothing).
     bool hasValueForKey(const QString &key) const;
     // List entries as the notes join them (", "); nothing for no entry.
     static QString joinedForNotes(const QStringList &entries);

@@ -9,6 +9,7 @@
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLManagedObject.h"
+#include "platform/VLValue.h"
 
 const QString VLListFilterIndex::emptyTag = QStringLiteral("[[VELLUMO EMPTY TAG]]");
 const QString VLListFilterIndex::countKey = QStringLiteral("[[[COUNT]]]");
@@ -91,11 +92,6 @@ QStringList sortedFlags(const QSet<QString> &values)
     return sorted;
 }
 
-bool isMissing(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
 QVariant valueOf(const VLStoredObject *item, const QString &key)
 {
     return item ? item->value(key) : QVariant();
@@ -104,7 +100,7 @@ QVariant valueOf(const VLStoredObject *item, const QString &key)
 void tallyString(Tally &tally, const QVariant &value, const QString &oid)
 {
     const QString text = value.toString();
-    if (isMissing(value) || !VLCategory::containsNonWhitespace(text)) {
+    if (VLValue::isNothing(value) || !VLCategory::containsNonWhitespace(text)) {
         tally.countEmpty(oid);
         return;
     }
@@ -139,7 +135,7 @@ void tallyArray(Tally &tally, const QVariant &value, const QString &oid)
 
 void tallyNumber(Tally &tally, const QVariant &value, const QString &oid)
 {
-    if (isMissing(value)) {
+    if (VLValue::isNothing(value)) {
         tally.countEmpty(oid);
         return;
     }
