@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "VLAttributeKeys.h"
 #include "VLImage.h"
 #include "VLItemXMLWriter.h"
 #include "VLLabelledFieldsText.h"
@@ -312,16 +313,31 @@ void VLItem::awakeFromInsert()
     setStoredValue(QStringLiteral("lockedFlag"), false);
     setStoredValue(QStringLiteral("signedFlag"), false);
     m_keywordOids = {};
+    const KindTable &kind = kindTable();
+    for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
+        setStoredValue(value.key(), value.value());
+    for (const ListRow &row : kind.lists)
+        m_listOids.insert(row.key, {});
+    updateAttributes();
 }
 
 void VLItem::awakeFromFetch()
 {
     VLManagedObject::awakeFromFetch();
     m_keywordOids = oidArrayForDataKey(keywordDataKey);
+    for (const ListRow &row : kindTable().lists)
+        m_listOids.insert(row.key, oidArrayForDataKey(row.dataKey));
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     if (!object(pricePaidLocaleKey))
         setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
+    updateAttributes();
+}
+
+const VLItem::KindTable &VLItem::kindTable() const
+{
+    static const KindTable plainItem;
+    return plainItem;
 }
 
 void VLItem::updateAttributes()
@@ -436,6 +452,10 @@ QString VLItem::joinedForNotes(const QStringList &entries)
 
 QString VLItem::exportToIPodStringForKey(const QString &key) const
 {
+    for (const ListRow &row : kindTable().lists) {
+        if (key == namesKeyOf(row))
+            return joinedForNotes(listNames(row.key));
+    }
     if (key.isEmpty() || !hasValueForKey(key))
         return {};
     const QVariant stored = value(key);
@@ -523,14 +543,11 @@ bool VLItem::valuesContainString(const QList<SearchedKey> &keys, const QString &
 
 bool VLItem::containsString(const QString &text) const
 {
-    static const QList<SearchedKey> keys = [] {
-        QList<SearchedKey> searched;
-        for (const QString &key : baseIndexKeysSingle())
-            searched.append({key, false});
-        for (const QString &key : baseIndexKeysMultiple())
-            searched.append({key, true});
-        return searched;
-    }();
+    QList<SearchedKey> keys;
+    for (const QString &key : indexKeysSingle())
+        keys.append({key, false});
+    for (const QString &key : indexKeysMultiple())
+        keys.append({key, true});
     return valuesContainString(keys, text);
 }
 
@@ -542,6 +559,16 @@ QStringList VLItem::indexKeysSingle() const
 QStringList VLItem::indexKeysMultiple() const
 {
     return baseIndexKeysMultiple();
+}
+
+QStringList VLItem::indexKeysSingleOfKind() const
+{
+    return VLItem::indexKeysSingle() + kindTable().indexKeysSingle;
+}
+
+QStringList VLItem::indexKeysMultipleOfKind() const
+{
+    return VLItem::indexKeysMultiple() + kindTable().indexKeysMultiple;
 }
 
 QString VLItem::indexedString() const
@@ -1182,13 +1209,113 @@ void VLItem::takeDisplayColumns(
     QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns)
 {
     for (const ColumnTitle &column : columns) {
-        const QString key = QString::fromLatin1(column.key);
+        const QString &key = column.key;
         const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
         if (found != displayDictionary.constEnd())
             result.insert(key, *found);
         else
             result.remove(key);
     }
+}
+
+// --- The kind's lists --------------------------------------------------------------------------------------
+
+const QString &VLItem::namesKeyOf(const ListRow &row)
+{
+    return row.namesKey.isEmpty() ? row.key : row.namesKey;
+}
+
+const VLItem::ListRow *VLItem::listRow(const QString &key) const
+{
+    for (const ListRow &row : kindTable().lists) {
+        if (row.key == key)
+            return &row;
+    }
+    return nullptr;
+}
+
+QStringList VLItem::listOids(const QString &key) const
+{
+    return m_listOids.value(key);
+}
+
+QStringList VLItem::listNames(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row)
+        return {};
+    if (row->roleEntity.isEmpty())
+        return namesForOids(listOids(key), row->entity);
+    return stringsForArray(roleList(key), nameKey);
+}
+
+QVariantList VLItem::roleList(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row || row->roleEntity.isEmpty())
+        return {};
+    return roleDictionariesForOids(listOids(key), row->roleEntity);
+}
+
+QVariant VLItem::listValue(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row)
+        return {};
+    return row->roleEntity.isEmpty() ? QVariant(listNames(key)) : QVariant(roleList(key));
+}
+
+QStringList VLItem::listNamedEntityOids(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row || row->roleEntity.isEmpty())
+        return {};
+    return namedEntityOidsForRoleOids(listOids(key), row->roleEntity);
+}
+
+void VLItem::setList(const QString &key, const QVariantList &values)
+{
+    const ListRow *row = listRow(key);
+    if (!row)
+        return;
+    m_listOids.insert(key,
+        row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
+                                  : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
+    updateListData(key);
+}
+
+void VLItem::setListNames(const QString &key, const QVariantList &names)
+{
+    const ListRow *row = listRow(key);
+    if (!row || row->roleEntity.isEmpty())
+        return;
+    m_listOids.insert(key, roleOidArrayForNames(names, row->roleEntity));
+    updateListData(key);
+}
+
+void VLItem::updateListData(const QString &key)
+{
+    if (const ListRow *row = listRow(key))
+        writeOidArray(listOids(key), row->dataKey);
+}
+
+VLKeyTable::Entry VLItem::listEntry(const QString &listKey, const QString &entryKey)
+{
+    return {entryKey.isEmpty() ? listKey : entryKey,
+        [listKey](const VLStoredObject &object) { return static_cast<const VLItem &>(object).listValue(listKey); },
+        [listKey](VLStoredObject &object, const QVariant &value) {
+            static_cast<VLItem &>(object).setList(listKey, VLCategory::arrayValue(value));
+        }};
+}
+
+VLKeyTable::Entry VLItem::listNamesEntry(const QString &entryKey, const QString &listKey)
+{
+    return {entryKey,
+        [listKey](
+            const VLStoredObject &object) { return QVariant(static_cast<const VLItem &>(object).listNames(listKey)); },
+        [listKey](VLStoredObject &object, const QVariant &value) {
+            static_cast<VLItem &>(object).setListNames(listKey, VLCategory::arrayValue(value));
+        }};
 }
 
 // --- Carried pictures -----------------------------------------------------------------------------------
@@ -1414,6 +1541,9 @@ QVariantMap VLItem::dictionary() const
             continue;
         result.insert(key, VLCategory::isArray(current) ? QVariant(VLCategory::arrayValue(current)) : current);
     }
+    addStoredValues(result, kindTable().dictionaryKeys);
+    for (const ListRow &row : kindTable().lists)
+        result.insert(row.key, VLCategory::arrayValue(listValue(row.key)));
     return result;
 }
 
@@ -1526,6 +1656,31 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copyOr("datePublishedBitFlag", 0);
     copyOr("originalDatePublishedBitFlag", 0);
     copyOr("lockedFlag", false);
+
+    const KindTable &kind = kindTable();
+    takeStoredValues(dictionary, kind.dictionaryKeys);
+    for (const ListRow &row : kind.lists)
+        takeList(dictionary, row);
+    updateAttributes();
+}
+
+void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
+{
+    QVariant values = dictionary.value(row.key);
+    const bool alternate = !row.alternateKey.isEmpty() && dictionary.contains(row.alternateKey)
+        && (row.alternateWins || !dictionary.contains(row.key));
+    if (alternate) {
+        values = dictionary.value(row.alternateKey);
+        // Names given for a role list (a delimited-text row) are role dictionaries without a role,
+        // read by the list's own rule: kept, not lost.
+        if (row.alternateKey == namesKeyOf(row)) {
+            QVariantList roleDictionaries;
+            for (const QVariant &name : VLCategory::arrayValue(values))
+                roleDictionaries.append(QVariantMap {{nameKey, name}});
+            values = roleDictionaries;
+        }
+    }
+    setList(row.key, VLCategory::arrayValue(values));
 }
 
 QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
@@ -1535,6 +1690,7 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDi
     result.insert(priceLocaleCodeKey, VLDocument::defaultCurrencyCode());
     result.insert(pricePaidLocaleCodeKey, VLDocument::defaultCurrencyCode());
     result.insert(QStringLiteral("lockedFlag"), 0);
+    takeDisplayColumns(result, displayDictionary, kindTable().displayColumns);
     return result;
 }
 
@@ -1580,6 +1736,19 @@ void VLItem::clearAttributes(const QStringList &names)
         } else if (name == QLatin1String("dateDue")) {
             setDateDue(QDateTime());
             updateOverdueStatus();
+        }
+    }
+
+    const KindTable &kind = kindTable();
+    for (const QString &name : names) {
+        if (kind.clearableKeys.contains(name))
+            setStoredValue(name, QVariant());
+        for (const ListRow &row : kind.lists) {
+            if (name != row.clearedName)
+                continue;
+            setList(row.key, {});
+            if (row.refresh)
+                row.refresh(*this);
         }
     }
 }
