@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "VLAttributeKeys.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
@@ -282,8 +283,8 @@ const VLDatePattern &VLSmartListRule::dateFormatter()
 
 qint64 VLSmartListRule::dateBitForKey(const VLStoredObject &item, const QString &key)
 {
-    static const QStringList partialDates = {QStringLiteral("dateObtained"), QStringLiteral("dateUsed"),
-        QStringLiteral("datePublished"), QStringLiteral("originalDatePublished")};
+    static const QStringList partialDates = {VLAttributeKey::dateObtained, VLAttributeKey::dateUsed,
+        VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished};
     if (!partialDates.contains(key))
         return VLDateBitDay;
     return item.value(key + QStringLiteral("BitFlag")).toLongLong();
