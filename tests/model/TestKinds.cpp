@@ -7,8 +7,11 @@
 #include "model/VLBook.h"
 #include "model/VLComic.h"
 #include "model/VLMovie.h"
+#include "model/VLRoleRecord.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLValue.h"
+#include "platform/store/VLEntityDescription.h"
+#include "platform/store/VLObjectModel.h"
 
 namespace {
 
@@ -151,6 +154,50 @@ TEST(Kinds, RepeatsInListsSurviveTheDictionaryAndShareTheirRecords)
             EXPECT_EQ(library.context->oidObjectDictionary().value(array.value()).size(), records.value(array.value()))
                 << kind.entity << " " << array.value().toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The kind tables are data: each names stored attributes of its entity, and each list row one
+// stored oid array and one entity of the library's model.
+TEST(Kinds, TablesNameStoredAttributesAndEntitiesOfTheModel)
+{
+    LibraryFixture library;
+    const VLObjectModel &model = library.context->model();
+    for (const Kind &kind : kinds) {
+        const QString entityName = QString::fromLatin1(kind.entity);
+        const VLEntityDescription *entity = model.entity(entityName);
+        ASSERT_NE(entity, nullptr) << kind.entity;
+        const VLItem::KindTable &table = library.insertItem(entityName)->kindTable();
+
+        for (const QString &key : table.itemCodeTypes + table.dictionaryKeys + table.insertDefaults.keys())
+            EXPECT_NE(entity->attribute(key), nullptr) << kind.entity << " " << key.toStdString();
+        for (const QString &key : table.clearableKeys)
+            EXPECT_TRUE(table.dictionaryKeys.contains(key)) << kind.entity << " " << key.toStdString();
+
+        QStringList listKeys;
+        QStringList clearedNames;
+        for (const VLItem::ListRow &list : table.lists) {
+            const std::string row = std::string(kind.entity) + " " + list.key.toStdString();
+            listKeys.append(list.key);
+            clearedNames.append(list.clearedName);
+            const VLAttributeDescription *data = entity->attribute(list.dataKey);
+            ASSERT_NE(data, nullptr) << row;
+            EXPECT_EQ(data->type, VLAttributeType::Data) << row;
+            // A plain list names its entity, a role list its role entity, never both.
+            EXPECT_NE(list.entity.isEmpty(), list.roleEntity.isEmpty()) << row;
+            if (list.roleEntity.isEmpty()) {
+                EXPECT_NE(model.entity(list.entity), nullptr) << row;
+            } else {
+                EXPECT_NE(model.entity(list.roleEntity), nullptr) << row;
+                EXPECT_FALSE(VLRoleRecord::namedEntityName(list.roleEntity).isEmpty()) << row;
+            }
+        }
+        EXPECT_EQ(listKeys.removeDuplicates(), 0) << kind.entity;
+        EXPECT_EQ(clearedNames.removeDuplicates(), 0) << kind.entity;
     }
 }
 
