@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "VLAttributeKeys.h"
 #include "VLItem.h"
 
 // A music album: its UPC and ASIN, record label and number of discs, and its artists and tracks
@@ -21,42 +22,26 @@ public:
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
 
     // --- Item overrides -----------------------------------------------------------------------------
+    // The artists and the tracks, two plain lists.
+    const KindTable &kindTable() const override;
     const VLKeyTable &keyTable() const override;
-    // One medium, no artists, no tracks.
-    void awakeFromInsert() override;
-    void awakeFromFetch() override;
-    QStringList itemCodeTypes() const override;
-    QString xmlTagNameSingular() const override;
     QString xmlData() const override;
-    QString exportToIPodStringForKey(const QString &key) const override;
-    bool containsString(const QString &text) const override;
-    QStringList indexKeysSingle() const override;
-    QStringList indexKeysMultiple() const override;
     QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
-    QVariantMap dictionary() const override;
-    void handleDictionary(const QVariantMap &dictionary) override;
-    QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;
-    void clearAttributes(const QStringList &names) override;
+    QStringList indexKeysSingle() const override { return indexKeysSingleOfKind(); }
+    QStringList indexKeysMultiple() const override { return indexKeysMultipleOfKind(); }
 
     // --- Artists and tracks -------------------------------------------------------------------------
-    QStringList artistOids() const { return m_artistOids; }
-    QStringList trackOids() const { return m_trackOids; }
+    QStringList artistOids() const { return listOids(VLAttributeKey::artists); }
+    QStringList trackOids() const { return listOids(VLAttributeKey::tracks); }
     // The names in stored order, repeats kept.
-    QStringList artists() const;
-    QStringList tracks() const;
+    QStringList artists() const { return listNames(VLAttributeKey::artists); }
+    QStringList tracks() const { return listNames(VLAttributeKey::tracks); }
     // Blank names are skipped; the others are kept as given, in order.
-    void setArtists(const QVariantList &names);
-    void setTracks(const QVariantList &names);
-    void updateArtistData();
-    void updateTrackData();
+    void setArtists(const QVariantList &names) { setList(VLAttributeKey::artists, names); }
+    void setTracks(const QVariantList &names) { setList(VLAttributeKey::tracks, names); }
+    void updateArtistData() { updateListData(VLAttributeKey::artists); }
+    void updateTrackData() { updateListData(VLAttributeKey::tracks); }
     // Null texts when there is none.
     QString firstArtist() const;
     QString firstTrack() const;
-
-private:
-    void setArtistsValue(const QVariant &names);
-    void setTracksValue(const QVariant &names);
-
-    QStringList m_artistOids;
-    QStringList m_trackOids;
 };

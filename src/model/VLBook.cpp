@@ -1,5 +1,6 @@
 #include "VLBook.h"
 
+#include "VLAttributeKeys.h"
 #include "VLItemXMLWriter.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
@@ -10,44 +11,10 @@
 
 namespace {
 
-const QString authorRoleEntity = QStringLiteral("VLAuthorRole");
-const QString subjectEntity = QStringLiteral("VLSubject");
-const QString authorDataKey = QStringLiteral("toAuthorData");
-const QString subjectDataKey = QStringLiteral("toSubjectData");
-const QString authorsKey = QStringLiteral("authors");
-const QString authorRoleDictsKey = QStringLiteral("authorRoleDicts");
-const QString locSubjectsKey = QStringLiteral("locSubjects");
-const QString locClassificationKey = QStringLiteral("locClassification");
-const QString deweyClassNumberKey = QStringLiteral("deweyClassNumber");
-const QString volumeNumberKey = QStringLiteral("volumeNumber");
-const QString nameKey = QStringLiteral("name");
-const QString roleKey = QStringLiteral("role");
+namespace Key = VLAttributeKey;
+
 // A corporate author: shown by its name alone, never inverted.
 const QString corporateRole = QStringLiteral("ent.");
-
-// The attributes that the attribute dictionary carries as they are stored, in its order.
-const QStringList dictionaryKeys = {"isbn", "lccn", "pages", "publisher", "locClassification", "deweyClassNumber",
-    "volumeNumber", "editionNumber", "placePublished"};
-// The attributes that clearing empties (the volume and the edition are not among them).
-const QStringList clearableKeys = {"isbn", "lccn", "pages", "publisher", "deweyClassNumber", "placePublished"};
-
-const QList<VLItem::ColumnTitle> displayColumns = {
-    {"ISBN", "isbn"},
-    {"LCCN", "lccn"},
-    {"Pages", "pages"},
-    {"Publisher", "publisher"},
-    {"LOC Subjects", "locSubjects"},
-    {"LOC Classification", "locClassification"},
-    {"Authors", "authors"},
-    {"Dewey Class", "deweyClassNumber"},
-    {"Volume", "volumeNumber"},
-    {"Edition", "editionNumber"},
-    {"Place Published", "placePublished"},
-    {"Read", "usedFlag"},
-    {"Date Read", "dateUsed"},
-    {"Date Published", "datePublished"},
-    {"Original Date Published", "originalDatePublished"},
-};
 
 bool isRomanNumeral(QChar c)
 {
@@ -108,16 +75,61 @@ const QVariantMap &VLBook::ddsDictionary()
 
 // --- Item overrides ---------------------------------------------------------------------------------------
 
+const VLItem::KindTable &VLBook::kindTable() const
+{
+    static const KindTable table = {
+        .xmlTagNameSingular = QStringLiteral("book"),
+        .itemCodeTypes = {Key::isbn, Key::lccn},
+        .dictionaryKeys = {Key::isbn, Key::lccn, Key::pages, Key::publisher, Key::locClassification,
+            Key::deweyClassNumber, Key::volumeNumber, Key::editionNumber, Key::placePublished},
+        // The classification is cleared with its sort key (clearAttributes); the volume and the
+        // edition are not clearable.
+        .clearableKeys = {Key::isbn, Key::lccn, Key::pages, Key::publisher, Key::deweyClassNumber,
+            Key::placePublished},
+        .indexKeysSingle = {Key::publisher, Key::locClassification, Key::isbn, Key::lccn},
+        .indexKeysMultiple = {Key::authors, Key::locSubjects},
+        .displayColumns = {
+            {"ISBN", Key::isbn},
+            {"LCCN", Key::lccn},
+            {"Pages", Key::pages},
+            {"Publisher", Key::publisher},
+            {"LOC Subjects", Key::locSubjects},
+            {"LOC Classification", Key::locClassification},
+            {"Authors", Key::authors},
+            {"Dewey Class", Key::deweyClassNumber},
+            {"Volume", Key::volumeNumber},
+            {"Edition", Key::editionNumber},
+            {"Place Published", Key::placePublished},
+            {"Read", Key::usedFlag},
+            {"Date Read", Key::dateUsed},
+            {"Date Published", Key::datePublished},
+            {"Original Date Published", Key::originalDatePublished},
+        },
+        .lists = {
+            {.key = Key::authorRoleDicts, .dataKey = QStringLiteral("toAuthorData"),
+                .roleEntity = QStringLiteral("VLAuthorRole"), .missingRole = MissingRole::EmptyText,
+                .namesKey = Key::authors, .clearedName = Key::authors,
+                // Plain names (a delimited-text row) win over role dictionaries; each becomes an
+                // author with the empty role.
+                .alternateKey = Key::authors, .alternateWins = true,
+                .refresh = [](VLItem &book) { static_cast<VLBook &>(book).updateAuthors(); }},
+            {.key = Key::locSubjects, .dataKey = QStringLiteral("toSubjectData"),
+                .entity = QStringLiteral("VLSubject"), .clearedName = Key::locSubjects},
+        },
+    };
+    return table;
+}
+
 const VLKeyTable &VLBook::keyTable() const
 {
     using Table = VLKeyTable;
     static const VLKeyTable table(VLItem::keyTable(),
         {
-            Table::readWrite("authorRoleDicts", &VLBook::authorRoleDicts, &VLBook::setAuthorRoleDictsValue),
-            Table::readWrite("authors", &VLBook::authors, &VLBook::setAuthorsValue),
+            listEntry(Key::authorRoleDicts),
+            listNamesEntry(Key::authors, Key::authorRoleDicts),
             Table::readOnly("authorRoleOids", &VLBook::authorRoleOids),
             Table::readOnly("authorOids", &VLBook::authorOids),
-            Table::readWrite("locSubjects", &VLBook::locSubjects, &VLBook::setLocSubjectsValue),
+            listEntry(Key::locSubjects),
             Table::readOnly("subjectOids", &VLBook::subjectOids),
             Table::readOnly("authorsWithTypes", &VLBook::authorsWithTypes),
             Table::readOnly("authorsWithTypesByLastNameFirstName", &VLBook::authorsWithTypesByLastNameFirstName),
@@ -132,38 +144,12 @@ const VLKeyTable &VLBook::keyTable() const
     return table;
 }
 
-void VLBook::awakeFromInsert()
-{
-    VLItem::awakeFromInsert();
-    m_authorRoleOids = {};
-    m_subjectOids = {};
-    updateAttributes();
-}
-
-void VLBook::awakeFromFetch()
-{
-    VLItem::awakeFromFetch();
-    m_authorRoleOids = oidArrayForDataKey(authorDataKey);
-    m_subjectOids = oidArrayForDataKey(subjectDataKey);
-    updateAttributes();
-}
-
 void VLBook::updateAttributes()
 {
     VLItem::updateAttributes();
     updateLocClassificationSortable();
     updateVolumeNumber();
     updateAuthors();
-}
-
-QStringList VLBook::itemCodeTypes() const
-{
-    return {QStringLiteral("isbn"), QStringLiteral("lccn")};
-}
-
-QString VLBook::xmlTagNameSingular() const
-{
-    return QStringLiteral("book");
 }
 
 QString VLBook::xmlData() const
@@ -173,14 +159,14 @@ QString VLBook::xmlData() const
         {QStringLiteral("ill."), QStringLiteral("illustrator")},
         {QStringLiteral("trans."), QStringLiteral("translator")}, {QStringLiteral("ent."), QStringLiteral("entity")}};
     VLItemXMLWriter xml(VLItem::xmlData());
-    xml.addText(QStringLiteral("isbn"), storedValue(QStringLiteral("isbn")));
-    xml.addText(QStringLiteral("lccn"), storedValue(QStringLiteral("lccn")));
-    xml.addRoleList(QStringLiteral("authors"), QStringLiteral("author"), authorRoleDicts(), roleWords);
-    for (const char *key :
-        {"publisher", "placePublished", "volumeNumber", "editionNumber", "deweyClassNumber", "locClassification"})
-        xml.addText(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
-    xml.addList(QStringLiteral("locSubjects"), QStringLiteral("locSubject"), locSubjects());
-    xml.addInteger(QStringLiteral("pages"), storedValue(QStringLiteral("pages")));
+    xml.addText(Key::isbn, storedValue(Key::isbn));
+    xml.addText(Key::lccn, storedValue(Key::lccn));
+    xml.addRoleList(Key::authors, QStringLiteral("author"), authorRoleDicts(), roleWords);
+    for (const QString &key : {Key::publisher, Key::placePublished, Key::volumeNumber, Key::editionNumber,
+             Key::deweyClassNumber, Key::locClassification})
+        xml.addText(key, storedValue(key));
+    xml.addList(Key::locSubjects, QStringLiteral("locSubject"), locSubjects());
+    xml.addInteger(Key::pages, storedValue(Key::pages));
     addUseAndDates(xml,
         {QStringLiteral("read"), QStringLiteral("dateRead"), QStringLiteral("datePublished"),
             QStringLiteral("originalDatePublished")});
@@ -189,143 +175,28 @@ QString VLBook::xmlData() const
 
 QString VLBook::exportToIPodStringForKey(const QString &key) const
 {
-    if (key == QLatin1String("authors"))
+    if (key == Key::authors)
         return authors().isEmpty() ? QString() : joinedForNotes(authorsWithTypes());
-    if (key == QLatin1String("locSubjects"))
+    if (key == Key::locSubjects)
         return joinedForNotes(locSubjects());
     return VLItem::exportToIPodStringForKey(key);
 }
 
-bool VLBook::containsString(const QString &text) const
-{
-    static const QList<SearchedKey> keys
-        = {{QStringLiteral("publisher")}, {QStringLiteral("locClassification")}, {QStringLiteral("authors"), true},
-            {QStringLiteral("locSubjects"), true}, {QStringLiteral("isbn")}, {QStringLiteral("lccn")}};
-    return VLItem::containsString(text) || valuesContainString(keys, text);
-}
-
-QStringList VLBook::indexKeysSingle() const
-{
-    static const QStringList added = {QStringLiteral("publisher"), QStringLiteral("locClassification"),
-        QStringLiteral("isbn"), QStringLiteral("lccn")};
-    return VLItem::indexKeysSingle() + added;
-}
-
-QStringList VLBook::indexKeysMultiple() const
-{
-    static const QStringList added = {QStringLiteral("authors"), QStringLiteral("locSubjects")};
-    return VLItem::indexKeysMultiple() + added;
-}
-
 QVariantList VLBook::urlDictionariesWithAssociateTag(const QString &associateTag) const
 {
-    return {VLShopLinks::isbnStoreLink(storedValue(QStringLiteral("isbn")).toString(), locale(), associateTag)};
-}
-
-QVariantMap VLBook::dictionary() const
-{
-    QVariantMap dictionary = VLItem::dictionary();
-    addStoredValues(dictionary, dictionaryKeys);
-    dictionary.insert(locSubjectsKey, VLCategory::arrayValue(locSubjects()));
-    dictionary.insert(authorRoleDictsKey, authorRoleDicts());
-    return dictionary;
-}
-
-void VLBook::handleDictionary(const QVariantMap &dictionary)
-{
-    VLItem::handleDictionary(dictionary);
-    takeStoredValues(dictionary, {"isbn", "lccn", "pages", "publisher"});
-    setLocSubjects(VLCategory::arrayValue(dictionary.value(locSubjectsKey)));
-    takeStoredValues(dictionary, {locClassificationKey});
-    updateLocClassificationSortable();
-
-    // Plain names (a delimited-text row) win over role dictionaries; each becomes an author with
-    // the empty role.
-    if (dictionary.contains(authorsKey)) {
-        QVariantList roleDictionaries;
-        for (const QVariant &name : VLCategory::arrayValue(dictionary.value(authorsKey)))
-            roleDictionaries.append(QVariantMap {{nameKey, name}, {roleKey, QStringLiteral("")}});
-        setAuthorRoleDicts(roleDictionaries);
-    } else {
-        setAuthorRoleDicts(VLCategory::arrayValue(dictionary.value(authorRoleDictsKey)));
-    }
-    updateAuthors();
-
-    takeStoredValues(dictionary, {deweyClassNumberKey, volumeNumberKey});
-    updateVolumeNumber();
-    takeStoredValues(dictionary, {"editionNumber", "placePublished"});
-}
-
-QVariantMap VLBook::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
-{
-    QVariantMap dictionary = VLItem::dictionaryFromDisplayDictionary(displayDictionary);
-    takeDisplayColumns(dictionary, displayDictionary, displayColumns);
-    return dictionary;
+    return {VLShopLinks::isbnStoreLink(storedValue(Key::isbn).toString(), locale(), associateTag)};
 }
 
 void VLBook::clearAttributes(const QStringList &names)
 {
-    if (names.isEmpty())
-        return;
     VLItem::clearAttributes(names);
-    for (const QString &name : names) {
-        if (clearableKeys.contains(name)) {
-            setStoredValue(name, {});
-        } else if (name == locClassificationKey) {
-            setStoredValue(name, {});
-            updateLocClassificationSortable();
-        } else if (name == locSubjectsKey) {
-            setLocSubjects({});
-        } else if (name == authorsKey) {
-            setAuthorRoleDicts({});
-            updateAuthors();
-        }
+    if (names.contains(Key::locClassification)) {
+        setStoredValue(Key::locClassification, {});
+        updateLocClassificationSortable();
     }
 }
 
 // --- Authors ----------------------------------------------------------------------------------------------
-
-QVariantList VLBook::authorRoleDicts() const
-{
-    return roleDictionariesForOids(m_authorRoleOids, authorRoleEntity);
-}
-
-void VLBook::setAuthorRoleDicts(const QVariantList &roleDictionaries)
-{
-    m_authorRoleOids = roleOidArrayForIncomingArray(roleDictionaries, authorRoleEntity, MissingRole::EmptyText);
-    updateAuthorData();
-}
-
-void VLBook::setAuthorRoleDictsValue(const QVariant &roleDictionaries)
-{
-    setAuthorRoleDicts(VLCategory::arrayValue(roleDictionaries));
-}
-
-QStringList VLBook::authors() const
-{
-    return stringsForArray(authorRoleDicts(), nameKey);
-}
-
-void VLBook::setAuthors(const QVariantList &names)
-{
-    m_authorRoleOids = roleOidArrayForNames(names, authorRoleEntity);
-    updateAuthorData();
-}
-
-void VLBook::setAuthorsValue(const QVariant &names)
-{
-    setAuthors(VLCategory::arrayValue(names));
-}
-
-QStringList VLBook::authorOids() const
-{
-    return namedEntityOidsForRoleOids(m_authorRoleOids, authorRoleEntity);
-}
-
-void VLBook::updateAuthorData()
-{
-    writeOidArray(m_authorRoleOids, authorDataKey);
-}
 
 // --- Citations --------------------------------------------------------------------------------------------
 
@@ -342,7 +213,7 @@ VLCitation VLBook::citation() const
     book.editionNumber = text("editionNumber");
     book.isbn = text("isbn");
     book.lccn = text("lccn");
-    if (const QVariant pages = storedValue(QStringLiteral("pages")); pages.isValid())
+    if (const QVariant pages = storedValue(Key::pages); pages.isValid())
         book.pages = pages.toLongLong();
     if (const QVariant published = year(); published.isValid())
         book.year = published.toLongLong();
@@ -350,7 +221,7 @@ VLCitation VLBook::citation() const
     book.countryCode = locale();
     for (const QVariant &role : authorRoleDicts()) {
         const QVariantMap dictionary = role.toMap();
-        book.authorRoles += {dictionary.value(nameKey).toString(), dictionary.value(roleKey).toString()};
+        book.authorRoles += {dictionary.value(Key::name).toString(), dictionary.value(Key::role).toString()};
     }
     book.authorsWithTypesByLastNameFirstName = authorsWithTypesByLastNameFirstName();
     return book;
@@ -378,27 +249,6 @@ QString VLBook::bibTexFormattedString(const QString &text)
 
 // --- Subjects ---------------------------------------------------------------------------------------------
 
-QStringList VLBook::locSubjects() const
-{
-    return namesForOids(m_subjectOids, subjectEntity);
-}
-
-void VLBook::setLocSubjects(const QVariantList &names)
-{
-    m_subjectOids = oidArrayForIncomingArray(names, subjectEntity);
-    updateSubjectData();
-}
-
-void VLBook::setLocSubjectsValue(const QVariant &names)
-{
-    setLocSubjects(VLCategory::arrayValue(names));
-}
-
-void VLBook::updateSubjectData()
-{
-    writeOidArray(m_subjectOids, subjectDataKey);
-}
-
 // --- Derived values ---------------------------------------------------------------------------------------
 
 QString VLBook::firstAuthor() const
@@ -418,7 +268,7 @@ QString VLBook::firstLocSubject() const
 
 QString VLBook::deweyClassNumberPrefix() const
 {
-    const QVariant number = storedValue(deweyClassNumberKey);
+    const QVariant number = storedValue(Key::deweyClassNumber);
     if (!number.isValid())
         return {};
     const QString text = number.toString();
@@ -436,12 +286,12 @@ QString VLBook::deweyClassNumberDisplayString() const
 
 void VLBook::updateVolumeNumber()
 {
-    m_volumeNumberSortable = sortableVolumeNumber(storedValue(volumeNumberKey).toString());
+    m_volumeNumberSortable = sortableVolumeNumber(storedValue(Key::volumeNumber).toString());
 }
 
 void VLBook::updateLocClassificationSortable()
 {
-    m_locClassificationSortable = sortableLocClassification(storedValue(locClassificationKey).toString());
+    m_locClassificationSortable = sortableLocClassification(storedValue(Key::locClassification).toString());
 }
 
 void VLBook::updateAuthors()
@@ -450,8 +300,8 @@ void VLBook::updateAuthors()
     m_authorsWithTypesByLastNameFirstName.clear();
     for (const QVariant &element : authorRoleDicts()) {
         const QVariantMap author = element.toMap();
-        const QString name = VLCategory::stringByTrimmingWhitespace(author.value(nameKey).toString());
-        const QString role = VLCategory::stringByTrimmingWhitespace(author.value(roleKey).toString());
+        const QString name = VLCategory::stringByTrimmingWhitespace(author.value(Key::name).toString());
+        const QString role = VLCategory::stringByTrimmingWhitespace(author.value(Key::role).toString());
         if (role == corporateRole) {
             m_authorsWithTypes.append(name);
             m_authorsWithTypesByLastNameFirstName.append(name);
@@ -555,19 +405,17 @@ VLBook *VLBook::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObj
 void VLBook::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QStringList keys = {QStringLiteral("publisher"), QStringLiteral("volumeNumber"),
-        QStringLiteral("editionNumber"), QStringLiteral("placePublished"), QStringLiteral("pages"),
-        QStringLiteral("locClassification"), QStringLiteral("deweyClassNumber"), QStringLiteral("isbn"),
-        QStringLiteral("lccn"), QStringLiteral("locSubjects")};
+    static const QStringList keys = {Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished,
+        Key::pages, Key::locClassification, Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects};
     VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
     transferKeys(keys, source, destination, orderDictionary, order);
     // Sites name authors without roles; the item takes them as authors with the empty role.
-    const QVariant names = source.value(authorsKey);
-    if (!names.isValid() || !mayTransferKey(authorsKey, orderDictionary, order))
+    const QVariant names = source.value(Key::authors);
+    if (!names.isValid() || !mayTransferKey(Key::authors, orderDictionary, order))
         return;
     QVariantList roleDictionaries;
     for (const QVariant &name : VLCategory::arrayValue(names))
-        roleDictionaries.append(QVariantMap {{nameKey, name.toString()}, {roleKey, QStringLiteral("")}});
-    destination.insert(authorRoleDictsKey, roleDictionaries);
-    orderDictionary.insert(authorsKey, order);
+        roleDictionaries.append(QVariantMap {{Key::name, name.toString()}, {Key::role, QStringLiteral("")}});
+    destination.insert(Key::authorRoleDicts, roleDictionaries);
+    orderDictionary.insert(Key::authors, order);
 }

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "VLAttributeKeys.h"
 #include "VLCitation.h"
 #include "VLItem.h"
 
@@ -37,36 +38,33 @@ public:
     static const QVariantMap &ddsDictionary();
 
     // --- Item overrides -----------------------------------------------------------------------------
+    // The authors (a role list whose missing role is the empty role) and the subject headings.
+    const KindTable &kindTable() const override;
     const VLKeyTable &keyTable() const override;
-    void awakeFromInsert() override;
-    void awakeFromFetch() override;
     void updateAttributes() override;
-    QStringList itemCodeTypes() const override;
-    QString xmlTagNameSingular() const override;
     QString xmlData() const override;
     QString exportToIPodStringForKey(const QString &key) const override;
-    bool containsString(const QString &text) const override;
-    QStringList indexKeysSingle() const override;
-    QStringList indexKeysMultiple() const override;
     QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
-    QVariantMap dictionary() const override;
-    void handleDictionary(const QVariantMap &dictionary) override;
-    QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;
+    QStringList indexKeysSingle() const override { return indexKeysSingleOfKind(); }
+    QStringList indexKeysMultiple() const override { return indexKeysMultipleOfKind(); }
     void clearAttributes(const QStringList &names) override;
 
     // --- Authors ------------------------------------------------------------------------------------
-    QStringList authorRoleOids() const { return m_authorRoleOids; }
+    QStringList authorRoleOids() const { return listOids(VLAttributeKey::authorRoleDicts); }
     // {"name", "role"} per author role record, in order, repeats kept; "" for a missing part.
-    QVariantList authorRoleDicts() const;
+    QVariantList authorRoleDicts() const { return roleList(VLAttributeKey::authorRoleDicts); }
     // A missing "role" is the empty role; blank names are skipped; names and roles are kept as given.
-    void setAuthorRoleDicts(const QVariantList &roleDictionaries);
+    void setAuthorRoleDicts(const QVariantList &roleDictionaries)
+    {
+        setList(VLAttributeKey::authorRoleDicts, roleDictionaries);
+    }
     // The distinct non-blank author names, first occurrence first.
-    QStringList authors() const;
+    QStringList authors() const { return listNames(VLAttributeKey::authorRoleDicts); }
     // Authors without any role (another record than the same name with the empty role).
-    void setAuthors(const QVariantList &names);
+    void setAuthors(const QVariantList &names) { setListNames(VLAttributeKey::authorRoleDicts, names); }
     // The oid of each author role record's author, in order.
-    QStringList authorOids() const;
-    void updateAuthorData();
+    QStringList authorOids() const { return listNamedEntityOids(VLAttributeKey::authorRoleDicts); }
+    void updateAuthorData() { updateListData(VLAttributeKey::authorRoleDicts); }
 
     // --- Citations ----------------------------------------------------------------------------------
     // The book as a bibliography entry, built from its attributes each time (see VLCitation).
@@ -76,10 +74,10 @@ public:
     static QString bibTexFormattedString(const QString &text);
 
     // --- Subjects -----------------------------------------------------------------------------------
-    QStringList subjectOids() const { return m_subjectOids; }
-    QStringList locSubjects() const;
-    void setLocSubjects(const QVariantList &names);
-    void updateSubjectData();
+    QStringList subjectOids() const { return listOids(VLAttributeKey::locSubjects); }
+    QStringList locSubjects() const { return listNames(VLAttributeKey::locSubjects); }
+    void setLocSubjects(const QVariantList &names) { setList(VLAttributeKey::locSubjects, names); }
+    void updateSubjectData() { updateListData(VLAttributeKey::locSubjects); }
 
     // --- Derived values -----------------------------------------------------------------------------
     // One text per author: the name and its role in brackets ("Mary Ann Evans (ed.)"); a corporate
@@ -109,12 +107,7 @@ public:
 
 private:
     VLCitation citation() const;
-    void setAuthorRoleDictsValue(const QVariant &roleDictionaries);
-    void setAuthorsValue(const QVariant &names);
-    void setLocSubjectsValue(const QVariant &names);
 
-    QStringList m_authorRoleOids;
-    QStringList m_subjectOids;
     QStringList m_authorsWithTypes;
     QStringList m_authorsWithTypesByLastNameFirstName;
     QString m_volumeNumberSortable;

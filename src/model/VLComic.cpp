@@ -1,52 +1,12 @@
 #include "VLComic.h"
 
+#include "VLAttributeKeys.h"
 #include "VLItemXMLWriter.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "platform/VLLocalizedString.h"
 
-namespace {
-
-const QString storyEntity = QStringLiteral("VLStory");
-const QString artistRoleEntity = QStringLiteral("VLGraphicalArtistRole");
-const QString characterRoleEntity = QStringLiteral("VLCharacterRole");
-const QString storyDataKey = QStringLiteral("toStoryData");
-const QString artistDataKey = QStringLiteral("toArtistData");
-const QString characterDataKey = QStringLiteral("toCharacterData");
-const QString storiesKey = QStringLiteral("stories");
-const QString artistRoleDictsKey = QStringLiteral("artistRoleDicts");
-const QString characterRoleDictsKey = QStringLiteral("characterRoleDicts");
-const QString artistsKey = QStringLiteral("artists");
-const QString charactersKey = QStringLiteral("characters");
-const QString issueNumberKey = QStringLiteral("issueNumber");
-const QString issueCountKey = QStringLiteral("issueCount");
-const QString nameKey = QStringLiteral("name");
-
-// The attributes that the attribute dictionary carries as they are stored, in its order; all of
-// them are clearable.
-const QStringList dictionaryKeys
-    = {"gcdn", "cbdbn", "upc", "isbn", "publisher", "pages", "grade", "issueNumber", "issueCount"};
-
-const QList<VLItem::ColumnTitle> displayColumns = {
-    {"GCDN", "gcdn"},
-    {"CBDBN", "cbdbn"},
-    {"UPC", "upc"},
-    {"ISBN", "isbn"},
-    {"Publisher", "publisher"},
-    {"Pages", "pages"},
-    {"Grade", "grade"},
-    {"Issue Number", "issueNumber"},
-    {"Issue Count", "issueCount"},
-    {"Stories", "stories"},
-    {"Artists", "artists"},
-    {"Characters", "characters"},
-    {"Read", "usedFlag"},
-    {"Date Read", "dateUsed"},
-    {"Date Published", "datePublished"},
-    {"Original Date Published", "originalDatePublished"},
-};
-
-} // namespace
+namespace Key = VLAttributeKey;
 
 // --- Class values -----------------------------------------------------------------------------------------
 
@@ -60,23 +20,70 @@ const QStringList &VLComic::grades()
 QStringList VLComic::keyPathsForValuesAffectingValueForKey(const QString &key)
 {
     if (key == QLatin1String("issueNumberCountString"))
-        return {issueCountKey, issueNumberKey};
+        return {Key::issueCount, Key::issueNumber};
     return {};
 }
 
 // --- Item overrides ---------------------------------------------------------------------------------------
+
+const VLItem::KindTable &VLComic::kindTable() const
+{
+    // Every attribute the dictionary carries is clearable.
+    static const QStringList dictionaryKeys = {Key::gcdn, Key::cbdbn, Key::upc, Key::isbn, Key::publisher, Key::pages,
+        Key::grade, Key::issueNumber, Key::issueCount};
+    static const KindTable table = {
+        .xmlTagNameSingular = QStringLiteral("comic"),
+        .itemCodeTypes = {Key::gcdn, Key::cbdbn},
+        .dictionaryKeys = dictionaryKeys,
+        .clearableKeys = dictionaryKeys,
+        .indexKeysSingle = {Key::publisher, Key::gcdn, Key::cbdbn, Key::isbn, Key::upc},
+        .indexKeysMultiple = {Key::artists, Key::characters, Key::stories},
+        .displayColumns = {
+            {"GCDN", Key::gcdn},
+            {"CBDBN", Key::cbdbn},
+            {"UPC", Key::upc},
+            {"ISBN", Key::isbn},
+            {"Publisher", Key::publisher},
+            {"Pages", Key::pages},
+            {"Grade", Key::grade},
+            {"Issue Number", Key::issueNumber},
+            {"Issue Count", Key::issueCount},
+            {"Stories", Key::stories},
+            {"Artists", Key::artists},
+            {"Characters", Key::characters},
+            {"Read", Key::usedFlag},
+            {"Date Read", Key::dateUsed},
+            {"Date Published", Key::datePublished},
+            {"Original Date Published", Key::originalDatePublished},
+        },
+        .lists = {
+            {.key = Key::stories, .dataKey = QStringLiteral("toStoryData"), .entity = QStringLiteral("VLStory"),
+                .clearedName = Key::stories},
+            {.key = Key::artistRoleDicts, .dataKey = QStringLiteral("toArtistData"),
+                .roleEntity = QStringLiteral("VLGraphicalArtistRole"), .missingRole = MissingRole::NoRole,
+                .namesKey = Key::artists, .clearedName = Key::artists,
+                // A delimited-text row names artists and characters without credits.
+                .alternateKey = Key::artists,
+                .refresh = [](VLItem &comic) { static_cast<VLComic &>(comic).updateArtists(); }},
+            {.key = Key::characterRoleDicts, .dataKey = QStringLiteral("toCharacterData"),
+                .roleEntity = QStringLiteral("VLCharacterRole"), .missingRole = MissingRole::NoRole,
+                .namesKey = Key::characters, .clearedName = Key::characters, .alternateKey = Key::characters},
+        },
+    };
+    return table;
+}
 
 const VLKeyTable &VLComic::keyTable() const
 {
     using Table = VLKeyTable;
     static const VLKeyTable table(VLItem::keyTable(),
         {
-            Table::readWrite("stories", &VLComic::stories, &VLComic::setStoriesValue),
+            listEntry(Key::stories),
             Table::readOnly("storyOids", &VLComic::storyOids),
-            Table::readWrite("artistRoleDicts", &VLComic::artistRoleDicts, &VLComic::setArtistRoleDictsValue),
-            Table::readWrite("characterRoleDicts", &VLComic::characterRoleDicts, &VLComic::setCharacterRoleDictsValue),
-            Table::readWrite("artists", &VLComic::artists, &VLComic::setArtistsValue),
-            Table::readWrite("characters", &VLComic::characters, &VLComic::setCharactersValue),
+            listEntry(Key::artistRoleDicts),
+            listEntry(Key::characterRoleDicts),
+            listNamesEntry(Key::artists, Key::artistRoleDicts),
+            listNamesEntry(Key::characters, Key::characterRoleDicts),
             Table::readOnly("artistRoleOids", &VLComic::artistRoleOids),
             Table::readOnly("characterRoleOids", &VLComic::characterRoleOids),
             Table::readOnly("artistOids", &VLComic::artistOids),
@@ -89,266 +96,40 @@ const VLKeyTable &VLComic::keyTable() const
     return table;
 }
 
-void VLComic::awakeFromInsert()
-{
-    VLItem::awakeFromInsert();
-    m_storyOids = {};
-    m_artistRoleOids = {};
-    m_characterRoleOids = {};
-    updateAttributes();
-}
-
-void VLComic::awakeFromFetch()
-{
-    VLItem::awakeFromFetch();
-    m_storyOids = oidArrayForDataKey(storyDataKey);
-    m_artistRoleOids = oidArrayForDataKey(artistDataKey);
-    m_characterRoleOids = oidArrayForDataKey(characterDataKey);
-    updateAttributes();
-}
-
 void VLComic::updateAttributes()
 {
     VLItem::updateAttributes();
     updateArtists();
 }
 
-QStringList VLComic::itemCodeTypes() const
-{
-    return {QStringLiteral("gcdn"), QStringLiteral("cbdbn")};
-}
-
-QString VLComic::xmlTagNameSingular() const
-{
-    return QStringLiteral("comic");
-}
-
 QString VLComic::xmlData() const
 {
     VLItemXMLWriter xml(VLItem::xmlData());
-    for (const char *key : {"upc", "isbn", "gcdn", "cbdbn"})
-        xml.addText(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
-    for (const char *key : {"pages", "issueNumber", "issueCount"})
-        xml.addInteger(QString::fromLatin1(key), storedValue(QString::fromLatin1(key)));
-    xml.addText(QStringLiteral("publisher"), storedValue(QStringLiteral("publisher")));
-    xml.addText(QStringLiteral("grade"), storedValue(QStringLiteral("grade")));
-    xml.addNonBlankList(QStringLiteral("stories"), QStringLiteral("story"), stories());
+    for (const QString &key : {Key::upc, Key::isbn, Key::gcdn, Key::cbdbn})
+        xml.addText(key, storedValue(key));
+    for (const QString &key : {Key::pages, Key::issueNumber, Key::issueCount})
+        xml.addInteger(key, storedValue(key));
+    xml.addText(Key::publisher, storedValue(Key::publisher));
+    xml.addText(Key::grade, storedValue(Key::grade));
+    xml.addNonBlankList(Key::stories, QStringLiteral("story"), stories());
     // Credits and character notes are free text: written as they are.
-    xml.addRoleList(QStringLiteral("artists"), QStringLiteral("artist"), artistRoleDicts());
-    xml.addRoleList(QStringLiteral("characters"), QStringLiteral("character"), characterRoleDicts());
+    xml.addRoleList(Key::artists, QStringLiteral("artist"), artistRoleDicts());
+    xml.addRoleList(Key::characters, QStringLiteral("character"), characterRoleDicts());
     addUseAndDates(xml,
         {QStringLiteral("read"), QStringLiteral("dateRead"), QStringLiteral("datePublished"),
             QStringLiteral("originalDatePublished")});
     return xml.body();
 }
 
-QString VLComic::exportToIPodStringForKey(const QString &key) const
-{
-    if (key == QLatin1String("artists"))
-        return joinedForNotes(artists());
-    if (key == QLatin1String("characters"))
-        return joinedForNotes(characters());
-    if (key == QLatin1String("stories"))
-        return joinedForNotes(stories());
-    return VLItem::exportToIPodStringForKey(key);
-}
-
-bool VLComic::containsString(const QString &text) const
-{
-    static const QList<SearchedKey> keys = {{QStringLiteral("gcdn")}, {QStringLiteral("cbdbn")},
-        {QStringLiteral("isbn")}, {QStringLiteral("upc")}, {QStringLiteral("publisher")},
-        {QStringLiteral("artists"), true}, {QStringLiteral("characters"), true}, {QStringLiteral("stories"), true}};
-    return VLItem::containsString(text) || valuesContainString(keys, text);
-}
-
-QStringList VLComic::indexKeysSingle() const
-{
-    static const QStringList added = {QStringLiteral("publisher"), QStringLiteral("gcdn"), QStringLiteral("cbdbn"),
-        QStringLiteral("isbn"), QStringLiteral("upc")};
-    return VLItem::indexKeysSingle() + added;
-}
-
-QStringList VLComic::indexKeysMultiple() const
-{
-    static const QStringList added
-        = {QStringLiteral("artists"), QStringLiteral("characters"), QStringLiteral("stories")};
-    return VLItem::indexKeysMultiple() + added;
-}
-
 QVariantList VLComic::urlDictionariesWithAssociateTag(const QString &associateTag) const
 {
-    return VLShopLinks::comicLinks(storedValue(QStringLiteral("gcdn")).toString(),
-        storedValue(QStringLiteral("cbdbn")).toString(), storedValue(QStringLiteral("isbn")).toString(), locale(),
-        associateTag);
-}
-
-QVariantMap VLComic::dictionary() const
-{
-    QVariantMap dictionary = VLItem::dictionary();
-    addStoredValues(dictionary, dictionaryKeys);
-    dictionary.insert(storiesKey, VLCategory::arrayValue(stories()));
-    dictionary.insert(artistRoleDictsKey, artistRoleDicts());
-    dictionary.insert(characterRoleDictsKey, characterRoleDicts());
-    return dictionary;
-}
-
-void VLComic::handleDictionary(const QVariantMap &dictionary)
-{
-    VLItem::handleDictionary(dictionary);
-    takeStoredValues(dictionary, dictionaryKeys);
-    setStories(VLCategory::arrayValue(dictionary.value(storiesKey)));
-    takeRoleList(dictionary, artistRoleDictsKey, artistsKey, &VLComic::setArtistRoleDicts, &VLComic::setArtists);
-    updateArtists();
-    takeRoleList(
-        dictionary, characterRoleDictsKey, charactersKey, &VLComic::setCharacterRoleDicts, &VLComic::setCharacters);
-    updateCharacters();
-}
-
-void VLComic::takeRoleList(const QVariantMap &dictionary, const QString &roleDictsKey, const QString &namesKey,
-    void (VLComic::*setRoleDicts)(const QVariantList &), void (VLComic::*setNames)(const QVariantList &))
-{
-    // A delimited-text row names artists and characters without credits; they are kept, not lost.
-    if (!dictionary.contains(roleDictsKey) && dictionary.contains(namesKey))
-        (this->*setNames)(VLCategory::arrayValue(dictionary.value(namesKey)));
-    else
-        (this->*setRoleDicts)(VLCategory::arrayValue(dictionary.value(roleDictsKey)));
-}
-
-QVariantMap VLComic::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
-{
-    QVariantMap dictionary = VLItem::dictionaryFromDisplayDictionary(displayDictionary);
-    takeDisplayColumns(dictionary, displayDictionary, displayColumns);
-    return dictionary;
-}
-
-void VLComic::clearAttributes(const QStringList &names)
-{
-    if (names.isEmpty())
-        return;
-    VLItem::clearAttributes(names);
-    for (const QString &name : names) {
-        if (dictionaryKeys.contains(name)) {
-            setStoredValue(name, {});
-        } else if (name == storiesKey) {
-            setStories({});
-        } else if (name == artistsKey) {
-            setArtistRoleDicts({});
-            updateArtists();
-        } else if (name == charactersKey) {
-            setCharacterRoleDicts({});
-            updateCharacters();
-        }
-    }
+    return VLShopLinks::comicLinks(storedValue(Key::gcdn).toString(), storedValue(Key::cbdbn).toString(),
+        storedValue(Key::isbn).toString(), locale(), associateTag);
 }
 
 // --- Stories ----------------------------------------------------------------------------------------------
 
-QStringList VLComic::stories() const
-{
-    return namesForOids(m_storyOids, storyEntity);
-}
-
-void VLComic::setStories(const QVariantList &titles)
-{
-    m_storyOids = oidArrayForIncomingArray(titles, storyEntity);
-    updateStoryData();
-}
-
-void VLComic::setStoriesValue(const QVariant &titles)
-{
-    setStories(VLCategory::arrayValue(titles));
-}
-
-void VLComic::updateStoryData()
-{
-    writeOidArray(m_storyOids, storyDataKey);
-}
-
 // --- Artists and characters -------------------------------------------------------------------------------
-
-QVariantList VLComic::artistRoleDicts() const
-{
-    return roleDictionariesForOids(m_artistRoleOids, artistRoleEntity);
-}
-
-QVariantList VLComic::characterRoleDicts() const
-{
-    return roleDictionariesForOids(m_characterRoleOids, characterRoleEntity);
-}
-
-void VLComic::setArtistRoleDicts(const QVariantList &roleDictionaries)
-{
-    m_artistRoleOids = roleOidArrayForIncomingArray(roleDictionaries, artistRoleEntity, MissingRole::NoRole);
-    updateArtistData();
-}
-
-void VLComic::setCharacterRoleDicts(const QVariantList &roleDictionaries)
-{
-    m_characterRoleOids = roleOidArrayForIncomingArray(roleDictionaries, characterRoleEntity, MissingRole::NoRole);
-    updateCharacterData();
-}
-
-void VLComic::setArtists(const QVariantList &names)
-{
-    m_artistRoleOids = roleOidArrayForNames(names, artistRoleEntity);
-    updateArtistData();
-}
-
-void VLComic::setCharacters(const QVariantList &names)
-{
-    m_characterRoleOids = roleOidArrayForNames(names, characterRoleEntity);
-    updateCharacterData();
-}
-
-void VLComic::setArtistRoleDictsValue(const QVariant &roleDictionaries)
-{
-    setArtistRoleDicts(VLCategory::arrayValue(roleDictionaries));
-}
-
-void VLComic::setCharacterRoleDictsValue(const QVariant &roleDictionaries)
-{
-    setCharacterRoleDicts(VLCategory::arrayValue(roleDictionaries));
-}
-
-void VLComic::setArtistsValue(const QVariant &names)
-{
-    setArtists(VLCategory::arrayValue(names));
-}
-
-void VLComic::setCharactersValue(const QVariant &names)
-{
-    setCharacters(VLCategory::arrayValue(names));
-}
-
-QStringList VLComic::artists() const
-{
-    return stringsForArray(artistRoleDicts(), nameKey);
-}
-
-QStringList VLComic::characters() const
-{
-    return stringsForArray(characterRoleDicts(), nameKey);
-}
-
-QStringList VLComic::artistOids() const
-{
-    return namedEntityOidsForRoleOids(m_artistRoleOids, artistRoleEntity);
-}
-
-QStringList VLComic::characterOids() const
-{
-    return namedEntityOidsForRoleOids(m_characterRoleOids, characterRoleEntity);
-}
-
-void VLComic::updateArtistData()
-{
-    writeOidArray(m_artistRoleOids, artistDataKey);
-}
-
-void VLComic::updateCharacterData()
-{
-    writeOidArray(m_characterRoleOids, characterDataKey);
-}
 
 // --- Derived values ---------------------------------------------------------------------------------------
 
@@ -364,8 +145,8 @@ QString VLComic::firstArtistByLastNameFirstname() const
 
 QString VLComic::issueNumberCountString() const
 {
-    const QVariant number = storedValue(issueNumberKey);
-    const QVariant count = storedValue(issueCountKey);
+    const QVariant number = storedValue(Key::issueNumber);
+    const QVariant count = storedValue(Key::issueCount);
     const QString of = VLLocalizedString(QStringLiteral("of"));
     if (number.isValid() && count.isValid())
         return QStringLiteral("%1 %2 %3")
@@ -381,7 +162,7 @@ void VLComic::updateArtists()
 {
     QStringList names;
     for (const QVariant &artist : artistRoleDicts())
-        names.append(artist.toMap().value(nameKey).toString());
+        names.append(artist.toMap().value(Key::name).toString());
     m_artistsByLastNameFirstName = namesLastNameFirst(names);
 }
 
@@ -395,10 +176,8 @@ VLComic *VLComic::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
 void VLComic::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QStringList keys
-        = {QStringLiteral("publisher"), QStringLiteral("pages"), QStringLiteral("issueNumber"),
-            QStringLiteral("stories"), QStringLiteral("artistRoles"), QStringLiteral("artistRoleDicts"),
-            QStringLiteral("characterRoles"), QStringLiteral("characterRoleDicts"), QStringLiteral("upc")};
+    static const QStringList keys = {Key::publisher, Key::pages, Key::issueNumber, Key::stories, Key::artistRoles,
+        Key::artistRoleDicts, Key::characterRoles, Key::characterRoleDicts, Key::upc};
     VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
     transferKeys(keys, source, destination, orderDictionary, order);
 }

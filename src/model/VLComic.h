@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "VLAttributeKeys.h"
 #include "VLItem.h"
 
 // A comic: its numbers at the two comic databases, its UPC and ISBN, publisher, pages, issue number
@@ -31,52 +32,51 @@ public:
     static QStringList keyPathsForValuesAffectingValueForKey(const QString &key);
 
     // --- Item overrides -----------------------------------------------------------------------------
+    // The stories (a plain list), the artists and the characters (role lists without a role for a
+    // missing one).
+    const KindTable &kindTable() const override;
     const VLKeyTable &keyTable() const override;
-    void awakeFromInsert() override;
-    void awakeFromFetch() override;
     void updateAttributes() override;
-    QStringList itemCodeTypes() const override;
-    QString xmlTagNameSingular() const override;
     QString xmlData() const override;
-    QString exportToIPodStringForKey(const QString &key) const override;
-    bool containsString(const QString &text) const override;
-    QStringList indexKeysSingle() const override;
-    QStringList indexKeysMultiple() const override;
     QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
-    QVariantMap dictionary() const override;
-    void handleDictionary(const QVariantMap &dictionary) override;
-    QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;
-    void clearAttributes(const QStringList &names) override;
+    QStringList indexKeysSingle() const override { return indexKeysSingleOfKind(); }
+    QStringList indexKeysMultiple() const override { return indexKeysMultipleOfKind(); }
 
     // --- Stories ------------------------------------------------------------------------------------
-    QStringList storyOids() const { return m_storyOids; }
+    QStringList storyOids() const { return listOids(VLAttributeKey::stories); }
     // The titles in stored order, repeats kept.
-    QStringList stories() const;
+    QStringList stories() const { return listNames(VLAttributeKey::stories); }
     // Blank titles are skipped; the others are kept as given, in order.
-    void setStories(const QVariantList &titles);
-    void updateStoryData();
+    void setStories(const QVariantList &titles) { setList(VLAttributeKey::stories, titles); }
+    void updateStoryData() { updateListData(VLAttributeKey::stories); }
 
     // --- Artists and characters ---------------------------------------------------------------------
-    QStringList artistRoleOids() const { return m_artistRoleOids; }
-    QStringList characterRoleOids() const { return m_characterRoleOids; }
+    QStringList artistRoleOids() const { return listOids(VLAttributeKey::artistRoleDicts); }
+    QStringList characterRoleOids() const { return listOids(VLAttributeKey::characterRoleDicts); }
     // {"name", "role"} per artist or character, in order, repeats kept; "" for no role.
-    QVariantList artistRoleDicts() const;
-    QVariantList characterRoleDicts() const;
+    QVariantList artistRoleDicts() const { return roleList(VLAttributeKey::artistRoleDicts); }
+    QVariantList characterRoleDicts() const { return roleList(VLAttributeKey::characterRoleDicts); }
     // A missing or blank "role" means no role; blank names are skipped; names and roles are kept as
     // given.
-    void setArtistRoleDicts(const QVariantList &roleDictionaries);
-    void setCharacterRoleDicts(const QVariantList &roleDictionaries);
+    void setArtistRoleDicts(const QVariantList &roleDictionaries)
+    {
+        setList(VLAttributeKey::artistRoleDicts, roleDictionaries);
+    }
+    void setCharacterRoleDicts(const QVariantList &roleDictionaries)
+    {
+        setList(VLAttributeKey::characterRoleDicts, roleDictionaries);
+    }
     // Plain names: records without a role.
-    void setArtists(const QVariantList &names);
-    void setCharacters(const QVariantList &names);
+    void setArtists(const QVariantList &names) { setListNames(VLAttributeKey::artistRoleDicts, names); }
+    void setCharacters(const QVariantList &names) { setListNames(VLAttributeKey::characterRoleDicts, names); }
     // The distinct non-blank names, first occurrence first.
-    QStringList artists() const;
-    QStringList characters() const;
+    QStringList artists() const { return listNames(VLAttributeKey::artistRoleDicts); }
+    QStringList characters() const { return listNames(VLAttributeKey::characterRoleDicts); }
     // The oid of each role record's artist or character, in order.
-    QStringList artistOids() const;
-    QStringList characterOids() const;
-    void updateArtistData();
-    void updateCharacterData();
+    QStringList artistOids() const { return listNamedEntityOids(VLAttributeKey::artistRoleDicts); }
+    QStringList characterOids() const { return listNamedEntityOids(VLAttributeKey::characterRoleDicts); }
+    void updateArtistData() { updateListData(VLAttributeKey::artistRoleDicts); }
+    void updateCharacterData() { updateListData(VLAttributeKey::characterRoleDicts); }
 
     // --- Derived values -----------------------------------------------------------------------------
     // One entry per artist record, last name first, without the credit.
@@ -91,17 +91,5 @@ public:
     void updateCharacters() { }
 
 private:
-    void setStoriesValue(const QVariant &titles);
-    void setArtistRoleDictsValue(const QVariant &roleDictionaries);
-    void setCharacterRoleDictsValue(const QVariant &roleDictionaries);
-    void setArtistsValue(const QVariant &names);
-    void setCharactersValue(const QVariant &names);
-    // The role dictionaries when the dictionary has them, else its plain names, else no one.
-    void takeRoleList(const QVariantMap &dictionary, const QString &roleDictsKey, const QString &namesKey,
-        void (VLComic::*setRoleDicts)(const QVariantList &), void (VLComic::*setNames)(const QVariantList &));
-
-    QStringList m_storyOids;
-    QStringList m_artistRoleOids;
-    QStringList m_characterRoleOids;
     QStringList m_artistsByLastNameFirstName;
 };

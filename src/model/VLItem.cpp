@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "VLAttributeKeys.h"
 #include "VLImage.h"
 #include "VLItemXMLWriter.h"
 #include "VLLabelledFieldsText.h"
@@ -29,17 +30,18 @@
 #include "foundation/VLNumberFormatter.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNumberValue.h"
+#include "platform/VLValue.h"
 #include "platform/store/VLObjectContext.h"
 
-const QString VLItem::titleKey = QStringLiteral("title");
+const QString VLItem::titleKey = VLAttributeKey::title;
 const QString VLItem::keywordDataKey = QStringLiteral("toKeywordData");
 const QString VLItem::localeKey = QStringLiteral("toLocale");
 const QString VLItem::priceLocaleKey = QStringLiteral("toPriceLocale");
 const QString VLItem::pricePaidLocaleKey = QStringLiteral("toPricePaidLocale");
 const QString VLItem::coverImageKey = QStringLiteral("toCoverImage");
 const QString VLItem::lendingContextKey = QStringLiteral("toLendingContext");
-const QString VLItem::imageKey = QStringLiteral("image");
-const QString VLItem::imageUrlKey = QStringLiteral("imageUrl");
+const QString VLItem::imageKey = VLAttributeKey::image;
+const QString VLItem::imageUrlKey = VLAttributeKey::imageUrl;
 const QString VLItem::allKeysKey = QStringLiteral("allKeys");
 const QString VLItem::newImageFilenameKey = QStringLiteral("newImageFilename");
 const QString VLItem::newImageDataKey = QStringLiteral("newImageData");
@@ -58,12 +60,12 @@ const QString usCountryCode = QStringLiteral("US");
 const QString usDollarCode = QStringLiteral("USD");
 const QString englishCode = QStringLiteral("EN");
 const QString bitFlagSuffix = QStringLiteral("BitFlag");
-const QString nameKey = QStringLiteral("name");
-const QString roleKey = QStringLiteral("role");
+const QString nameKey = VLAttributeKey::name;
+const QString roleKey = VLAttributeKey::role;
 
 // The dates that are kept with a precision ("dateObtainedBitFlag"...).
-const QStringList partialDateKeys = {QStringLiteral("dateObtained"), QStringLiteral("dateUsed"),
-    QStringLiteral("datePublished"), QStringLiteral("originalDatePublished")};
+const QStringList partialDateKeys = {VLAttributeKey::dateObtained, VLAttributeKey::dateUsed,
+    VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished};
 
 bool isText(const QVariant &value)
 {
@@ -260,6 +262,17 @@ const VLKeyTable &VLItem::keyTable() const
             Table::readOnly("titleWithoutLeadingArticle", &VLItem::titleWithoutLeadingArticle),
             Table::readOnly("overdueFlag", &VLItem::overdueFlag),
             Table::readOnly("hasCoverImageFlag", &VLItem::hasCoverImageFlag),
+            // The truth values are read by name wherever flags are shown, filtered or counted.
+            Table::readOnly(VLAttributeKey::isOwned, &VLItem::isOwned),
+            Table::readOnly(VLAttributeKey::isLocked, &VLItem::isLocked),
+            Table::readOnly(VLAttributeKey::isSigned, &VLItem::isSigned),
+            Table::readOnly(VLAttributeKey::isUsed, &VLItem::isUsed),
+            Table::readOnly(VLAttributeKey::isOverdue, &VLItem::isOverdue),
+            Table::readOnly(VLAttributeKey::isLentOut, &VLItem::isLentOut),
+            Table::readOnly(VLAttributeKey::isNew, &VLItem::isNew),
+            Table::readOnly(VLAttributeKey::hasCoverImage, &VLItem::hasCoverImage),
+            Table::readOnly(VLAttributeKey::ownedShortName, &VLItem::isOwned),
+            Table::readOnly(VLAttributeKey::signedShortName, &VLItem::isSigned),
             Table::readWrite("lentOutFlag", &VLItem::lentOutFlag, &VLItem::setLentOutFlag),
             Table::readWrite("lentToName", &VLItem::lentToName, &VLItem::setLentToNameValue),
             Table::readWrite("lentToEmail", &VLItem::lentToEmail, &VLItem::setLentToEmailValue),
@@ -299,28 +312,43 @@ void VLItem::awakeFromInsert()
 {
     VLManagedObject::awakeFromInsert();
     const QDateTime now = QDateTime::currentDateTime();
-    setStoredValue(QStringLiteral("dateAdded"), now);
-    setStoredValue(QStringLiteral("dateModified"), now);
-    setStoredValue(QStringLiteral("copies"), 1);
+    setStoredValue(VLAttributeKey::dateAdded, now);
+    setStoredValue(VLAttributeKey::dateModified, now);
+    setStoredValue(VLAttributeKey::copies, 1);
     setObject(localeKey, defaultLocaleInManagedObjectContext(context()));
     setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
-    setStoredValue(QStringLiteral("rating"), 0);
-    setStoredValue(QStringLiteral("usedFlag"), false);
-    setStoredValue(QStringLiteral("ownedFlag"), true);
-    setStoredValue(QStringLiteral("lockedFlag"), false);
-    setStoredValue(QStringLiteral("signedFlag"), false);
+    setStoredValue(VLAttributeKey::rating, 0);
+    setStoredValue(VLAttributeKey::usedFlag, false);
+    setStoredValue(VLAttributeKey::ownedFlag, true);
+    setStoredValue(VLAttributeKey::lockedFlag, false);
+    setStoredValue(VLAttributeKey::signedFlag, false);
     m_keywordOids = {};
+    const KindTable &kind = kindTable();
+    for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
+        setStoredValue(value.key(), value.value());
+    for (const ListRow &row : kind.lists)
+        m_listOids.insert(row.key, {});
+    updateAttributes();
 }
 
 void VLItem::awakeFromFetch()
 {
     VLManagedObject::awakeFromFetch();
     m_keywordOids = oidArrayForDataKey(keywordDataKey);
+    for (const ListRow &row : kindTable().lists)
+        m_listOids.insert(row.key, oidArrayForDataKey(row.dataKey));
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     if (!object(pricePaidLocaleKey))
         setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
+    updateAttributes();
+}
+
+const VLItem::KindTable &VLItem::kindTable() const
+{
+    static const KindTable plainItem;
+    return plainItem;
 }
 
 void VLItem::updateAttributes()
@@ -346,43 +374,43 @@ QString VLItem::xmlData() const
 {
     VLItemXMLWriter xml;
     xml.addText(QStringLiteral("title"), storedValue(titleKey));
-    xml.addText(QStringLiteral("genre"), storedValue(QStringLiteral("genre")));
-    xml.addText(QStringLiteral("obtainedFrom"), storedValue(QStringLiteral("source")));
-    addPartialDate(xml, QStringLiteral("dateObtained"), QStringLiteral("dateObtained"));
-    xml.addText(QStringLiteral("language"), storedValue(QStringLiteral("language")));
-    xml.addText(QStringLiteral("originalLanguage"), storedValue(QStringLiteral("originalLanguage")));
-    xml.addText(QStringLiteral("format"), storedValue(QStringLiteral("format")));
+    xml.addText(QStringLiteral("genre"), storedValue(VLAttributeKey::genre));
+    xml.addText(QStringLiteral("obtainedFrom"), storedValue(VLAttributeKey::source));
+    addPartialDate(xml, QStringLiteral("dateObtained"), VLAttributeKey::dateObtained);
+    xml.addText(QStringLiteral("language"), storedValue(VLAttributeKey::language));
+    xml.addText(QStringLiteral("originalLanguage"), storedValue(VLAttributeKey::originalLanguage));
+    xml.addText(QStringLiteral("format"), storedValue(VLAttributeKey::format));
     xml.addText(QStringLiteral("locale"), locale());
-    xml.addText(QStringLiteral("location"), storedValue(QStringLiteral("location")));
-    xml.addText(QStringLiteral("series"), storedValue(QStringLiteral("series")));
-    xml.addInteger(QStringLiteral("copies"), storedValue(QStringLiteral("copies")));
-    xml.addMoney(QStringLiteral("price"), storedValue(QStringLiteral("price")), priceLocale());
-    xml.addMoney(QStringLiteral("pricePaid"), storedValue(QStringLiteral("pricePaid")), pricePaidLocale());
-    xml.addInteger(QStringLiteral("rating"), storedValue(QStringLiteral("rating")));
+    xml.addText(QStringLiteral("location"), storedValue(VLAttributeKey::location));
+    xml.addText(QStringLiteral("series"), storedValue(VLAttributeKey::series));
+    xml.addInteger(QStringLiteral("copies"), storedValue(VLAttributeKey::copies));
+    xml.addMoney(QStringLiteral("price"), storedValue(VLAttributeKey::price), priceLocale());
+    xml.addMoney(QStringLiteral("pricePaid"), storedValue(VLAttributeKey::pricePaid), pricePaidLocale());
+    xml.addInteger(QStringLiteral("rating"), storedValue(VLAttributeKey::rating));
     xml.addList(QStringLiteral("keywords"), QStringLiteral("keyword"), keywords());
     xml.addBoolean(QStringLiteral("signed"), isSigned());
     xml.addBoolean(QStringLiteral("owned"), isOwned());
     xml.addBoolean(QStringLiteral("locked"), isLocked());
-    xml.addDate(QStringLiteral("dateAdded"), storedValue(QStringLiteral("dateAdded")).toDateTime(), 0);
-    xml.addDate(QStringLiteral("dateModified"), storedValue(QStringLiteral("dateModified")).toDateTime(), 0);
+    xml.addDate(QStringLiteral("dateAdded"), storedValue(VLAttributeKey::dateAdded).toDateTime(), 0);
+    xml.addDate(QStringLiteral("dateModified"), storedValue(VLAttributeKey::dateModified).toDateTime(), 0);
     xml.addBoolean(QStringLiteral("lentOut"), isLentOut());
     xml.addText(QStringLiteral("lentToName"), lentToName());
     xml.addText(QStringLiteral("lentToEmail"), lentToEmail());
-    xml.addDate(QStringLiteral("dateLent"), dateLent(), dateBitForKey(QStringLiteral("dateLent")));
-    xml.addDate(QStringLiteral("dateDue"), dateDue(), dateBitForKey(QStringLiteral("dateDue")));
+    xml.addDate(QStringLiteral("dateLent"), dateLent(), dateBitForKey(VLAttributeKey::dateLent));
+    xml.addDate(QStringLiteral("dateDue"), dateDue(), dateBitForKey(VLAttributeKey::dateDue));
     xml.addBoolean(QStringLiteral("hasCoverImage"), hasCoverImage());
-    xml.addText(QStringLiteral("condition"), storedValue(QStringLiteral("condition")));
-    xml.addTrimmedText(QStringLiteral("description"), storedValue(QStringLiteral("productDescription")));
-    xml.addText(QStringLiteral("notes"), storedValue(QStringLiteral("notes")));
+    xml.addText(QStringLiteral("condition"), storedValue(VLAttributeKey::condition));
+    xml.addTrimmedText(QStringLiteral("description"), storedValue(VLAttributeKey::productDescription));
+    xml.addText(QStringLiteral("notes"), storedValue(VLAttributeKey::notes));
     return xml.body();
 }
 
 void VLItem::addUseAndDates(VLItemXMLWriter &xml, const UseAndDateTags &tags) const
 {
     xml.addBoolean(tags.used, isUsed());
-    addPartialDate(xml, tags.dateUsed, QStringLiteral("dateUsed"));
-    addPartialDate(xml, tags.published, QStringLiteral("datePublished"));
-    addPartialDate(xml, tags.originalPublished, QStringLiteral("originalDatePublished"));
+    addPartialDate(xml, tags.dateUsed, VLAttributeKey::dateUsed);
+    addPartialDate(xml, tags.published, VLAttributeKey::datePublished);
+    addPartialDate(xml, tags.originalPublished, VLAttributeKey::originalDatePublished);
 }
 
 void VLItem::addPartialDate(VLItemXMLWriter &xml, const QString &tag, const QString &dateKey) const
@@ -425,14 +453,7 @@ QString numberText(const QVariant &value)
 
 bool VLItem::hasValueForKey(const QString &key) const
 {
-    const QVariant stored = value(key);
-    if (!stored.isValid())
-        return false;
-    if (stored.typeId() == QMetaType::QString)
-        return !stored.toString().isNull();
-    if (stored.typeId() == QMetaType::QDateTime)
-        return stored.toDateTime().isValid();
-    return true;
+    return !VLValue::isNothing(value(key));
 }
 
 QString VLItem::joinedForNotes(const QStringList &entries)
@@ -442,6 +463,10 @@ QString VLItem::joinedForNotes(const QStringList &entries)
 
 QString VLItem::exportToIPodStringForKey(const QString &key) const
 {
+    for (const ListRow &row : kindTable().lists) {
+        if (key == namesKeyOf(row))
+            return joinedForNotes(listNames(row.key));
+    }
     if (key.isEmpty() || !hasValueForKey(key))
         return {};
     const QVariant stored = value(key);
@@ -480,15 +505,15 @@ namespace {
 
 const QStringList &baseIndexKeysSingle()
 {
-    static const QStringList keys = {QStringLiteral("title"), QStringLiteral("genre"), QStringLiteral("source"),
-        QStringLiteral("format"), QStringLiteral("notes"), QStringLiteral("condition"),
-        QStringLiteral("productDescription"), QStringLiteral("location"), QStringLiteral("series")};
+    static const QStringList keys = {VLAttributeKey::title, VLAttributeKey::genre, VLAttributeKey::source,
+        VLAttributeKey::format, VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription,
+        VLAttributeKey::location, VLAttributeKey::series};
     return keys;
 }
 
 const QStringList &baseIndexKeysMultiple()
 {
-    static const QStringList keys = {QStringLiteral("keywords")};
+    static const QStringList keys = {VLAttributeKey::keywords};
     return keys;
 }
 
@@ -529,14 +554,11 @@ bool VLItem::valuesContainString(const QList<SearchedKey> &keys, const QString &
 
 bool VLItem::containsString(const QString &text) const
 {
-    static const QList<SearchedKey> keys = [] {
-        QList<SearchedKey> searched;
-        for (const QString &key : baseIndexKeysSingle())
-            searched.append({key, false});
-        for (const QString &key : baseIndexKeysMultiple())
-            searched.append({key, true});
-        return searched;
-    }();
+    QList<SearchedKey> keys;
+    for (const QString &key : indexKeysSingle())
+        keys.append({key, false});
+    for (const QString &key : indexKeysMultiple())
+        keys.append({key, true});
     return valuesContainString(keys, text);
 }
 
@@ -548,6 +570,16 @@ QStringList VLItem::indexKeysSingle() const
 QStringList VLItem::indexKeysMultiple() const
 {
     return baseIndexKeysMultiple();
+}
+
+QStringList VLItem::indexKeysSingleOfKind() const
+{
+    return VLItem::indexKeysSingle() + kindTable().indexKeysSingle;
+}
+
+QStringList VLItem::indexKeysMultipleOfKind() const
+{
+    return VLItem::indexKeysMultiple() + kindTable().indexKeysMultiple;
 }
 
 QString VLItem::indexedString() const
@@ -583,8 +615,8 @@ std::optional<QString> presentText(const QString &text)
 QTextDocumentFragment VLItem::languagesAttributedString() const
 {
     return VLLabelledFieldsText::text({
-        {QStringLiteral("Language"), presentText(storedValue(QStringLiteral("language")))},
-        {QStringLiteral("Original Language"), presentText(storedValue(QStringLiteral("originalLanguage")))},
+        {QStringLiteral("Language"), presentText(storedValue(VLAttributeKey::language))},
+        {QStringLiteral("Original Language"), presentText(storedValue(VLAttributeKey::originalLanguage))},
     });
 }
 
@@ -654,22 +686,22 @@ int VLItem::compare(const VLItem &other) const
 
 bool VLItem::isOwned() const
 {
-    return storedValue(QStringLiteral("ownedFlag")).toBool();
+    return storedValue(VLAttributeKey::ownedFlag).toBool();
 }
 
 bool VLItem::isLocked() const
 {
-    return storedValue(QStringLiteral("lockedFlag")).toBool();
+    return storedValue(VLAttributeKey::lockedFlag).toBool();
 }
 
 bool VLItem::isSigned() const
 {
-    return storedValue(QStringLiteral("signedFlag")).toBool();
+    return storedValue(VLAttributeKey::signedFlag).toBool();
 }
 
 bool VLItem::isUsed() const
 {
-    return storedValue(QStringLiteral("usedFlag")).toBool();
+    return storedValue(VLAttributeKey::usedFlag).toBool();
 }
 
 bool VLItem::isLentOut() const
@@ -816,12 +848,12 @@ QString VLItem::formattedPrice(const QString &priceKey, const QString &currencyC
 
 QString VLItem::priceString() const
 {
-    return formattedPrice(QStringLiteral("price"), priceLocale());
+    return formattedPrice(VLAttributeKey::price, priceLocale());
 }
 
 QString VLItem::pricePaidString() const
 {
-    return formattedPrice(QStringLiteral("pricePaid"), pricePaidLocale());
+    return formattedPrice(VLAttributeKey::pricePaid, pricePaidLocale());
 }
 
 QString VLItem::partialDateString(const QString &dateKey) const
@@ -832,22 +864,22 @@ QString VLItem::partialDateString(const QString &dateKey) const
 
 QString VLItem::dateObtainedString() const
 {
-    return partialDateString(QStringLiteral("dateObtained"));
+    return partialDateString(VLAttributeKey::dateObtained);
 }
 
 QString VLItem::datePublishedString() const
 {
-    return partialDateString(QStringLiteral("datePublished"));
+    return partialDateString(VLAttributeKey::datePublished);
 }
 
 QString VLItem::originalDatePublishedString() const
 {
-    return partialDateString(QStringLiteral("originalDatePublished"));
+    return partialDateString(VLAttributeKey::originalDatePublished);
 }
 
 QString VLItem::dateUsedString() const
 {
-    const QString text = partialDateString(QStringLiteral("dateUsed"));
+    const QString text = partialDateString(VLAttributeKey::dateUsed);
     if (!text.isNull())
         return text;
     return VLLocalizedString(isUsed() ? QStringLiteral("Yes") : QStringLiteral("No"));
@@ -865,12 +897,12 @@ QString VLItem::dateDueString() const
 
 QString VLItem::dateAddedString() const
 {
-    return fullDateString(storedValue(QStringLiteral("dateAdded")).toDateTime());
+    return fullDateString(storedValue(VLAttributeKey::dateAdded).toDateTime());
 }
 
 QString VLItem::dateModifiedString() const
 {
-    return fullDateString(storedValue(QStringLiteral("dateModified")).toDateTime());
+    return fullDateString(storedValue(VLAttributeKey::dateModified).toDateTime());
 }
 
 VLDatePattern VLItem::dateFormatterForKey(const QString &key) const
@@ -897,12 +929,12 @@ QVariant VLItem::yearValue(const QString &dateKey) const
 
 QVariant VLItem::year() const
 {
-    return yearValue(QStringLiteral("datePublished"));
+    return yearValue(VLAttributeKey::datePublished);
 }
 
 QVariant VLItem::originalYear() const
 {
-    return yearValue(QStringLiteral("originalDatePublished"));
+    return yearValue(VLAttributeKey::originalDatePublished);
 }
 
 // --- Cover ----------------------------------------------------------------------------------------------
@@ -1188,13 +1220,113 @@ void VLItem::takeDisplayColumns(
     QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns)
 {
     for (const ColumnTitle &column : columns) {
-        const QString key = QString::fromLatin1(column.key);
+        const QString &key = column.key;
         const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
         if (found != displayDictionary.constEnd())
             result.insert(key, *found);
         else
             result.remove(key);
     }
+}
+
+// --- The kind's lists --------------------------------------------------------------------------------------
+
+const QString &VLItem::namesKeyOf(const ListRow &row)
+{
+    return row.namesKey.isEmpty() ? row.key : row.namesKey;
+}
+
+const VLItem::ListRow *VLItem::listRow(const QString &key) const
+{
+    for (const ListRow &row : kindTable().lists) {
+        if (row.key == key)
+            return &row;
+    }
+    return nullptr;
+}
+
+QStringList VLItem::listOids(const QString &key) const
+{
+    return m_listOids.value(key);
+}
+
+QStringList VLItem::listNames(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row)
+        return {};
+    if (row->roleEntity.isEmpty())
+        return namesForOids(listOids(key), row->entity);
+    return stringsForArray(roleList(key), nameKey);
+}
+
+QVariantList VLItem::roleList(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row || row->roleEntity.isEmpty())
+        return {};
+    return roleDictionariesForOids(listOids(key), row->roleEntity);
+}
+
+QVariant VLItem::listValue(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row)
+        return {};
+    return row->roleEntity.isEmpty() ? QVariant(listNames(key)) : QVariant(roleList(key));
+}
+
+QStringList VLItem::listNamedEntityOids(const QString &key) const
+{
+    const ListRow *row = listRow(key);
+    if (!row || row->roleEntity.isEmpty())
+        return {};
+    return namedEntityOidsForRoleOids(listOids(key), row->roleEntity);
+}
+
+void VLItem::setList(const QString &key, const QVariantList &values)
+{
+    const ListRow *row = listRow(key);
+    if (!row)
+        return;
+    m_listOids.insert(key,
+        row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
+                                  : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
+    updateListData(key);
+}
+
+void VLItem::setListNames(const QString &key, const QVariantList &names)
+{
+    const ListRow *row = listRow(key);
+    if (!row || row->roleEntity.isEmpty())
+        return;
+    m_listOids.insert(key, roleOidArrayForNames(names, row->roleEntity));
+    updateListData(key);
+}
+
+void VLItem::updateListData(const QString &key)
+{
+    if (const ListRow *row = listRow(key))
+        writeOidArray(listOids(key), row->dataKey);
+}
+
+VLKeyTable::Entry VLItem::listEntry(const QString &listKey, const QString &entryKey)
+{
+    return {entryKey.isEmpty() ? listKey : entryKey,
+        [listKey](const VLStoredObject &object) { return static_cast<const VLItem &>(object).listValue(listKey); },
+        [listKey](VLStoredObject &object, const QVariant &value) {
+            static_cast<VLItem &>(object).setList(listKey, VLCategory::arrayValue(value));
+        }};
+}
+
+VLKeyTable::Entry VLItem::listNamesEntry(const QString &entryKey, const QString &listKey)
+{
+    return {entryKey,
+        [listKey](
+            const VLStoredObject &object) { return QVariant(static_cast<const VLItem &>(object).listNames(listKey)); },
+        [listKey](VLStoredObject &object, const QVariant &value) {
+            static_cast<VLItem &>(object).setListNames(listKey, VLCategory::arrayValue(value));
+        }};
 }
 
 // --- Carried pictures -----------------------------------------------------------------------------------
@@ -1214,29 +1346,29 @@ void VLItem::setCarriedValue(const QString &key, const QVariant &value)
 namespace {
 
 const QString imageEntity = QStringLiteral("VLImage");
-const QString priceKey = QStringLiteral("price");
-const QString pricePaidKey = QStringLiteral("pricePaid");
-const QString priceLocaleCodeKey = QStringLiteral("priceLocale");
-const QString pricePaidLocaleCodeKey = QStringLiteral("pricePaidLocale");
-const QString localeCodeKey = QStringLiteral("locale");
-const QString dateModifiedKey = QStringLiteral("dateModified");
-const QString dateUsedKey = QStringLiteral("dateUsed");
-const QString usedFlagKey = QStringLiteral("usedFlag");
-const QString keywordsKey = QStringLiteral("keywords");
+const QString priceKey = VLAttributeKey::price;
+const QString pricePaidKey = VLAttributeKey::pricePaid;
+const QString priceLocaleCodeKey = VLAttributeKey::priceLocale;
+const QString pricePaidLocaleCodeKey = VLAttributeKey::pricePaidLocale;
+const QString localeCodeKey = VLAttributeKey::locale;
+const QString dateModifiedKey = VLAttributeKey::dateModified;
+const QString dateUsedKey = VLAttributeKey::dateUsed;
+const QString usedFlagKey = VLAttributeKey::usedFlag;
+const QString keywordsKey = VLAttributeKey::keywords;
 
 // What dictionary() writes, in the order it reads them.
-const QStringList dictionaryKeys = {QStringLiteral("title"), QStringLiteral("genre"), QStringLiteral("source"),
-    QStringLiteral("copies"), QStringLiteral("locale"), QStringLiteral("price"), QStringLiteral("priceLocale"),
-    QStringLiteral("pricePaid"), QStringLiteral("pricePaidLocale"), QStringLiteral("notes"),
-    QStringLiteral("condition"), QStringLiteral("productDescription"), QStringLiteral("keywords"),
-    QStringLiteral("ownedFlag"), QStringLiteral("lockedFlag"), QStringLiteral("signedFlag"), QStringLiteral("location"),
-    QStringLiteral("dateObtained"), QStringLiteral("dateObtainedBitFlag"), QStringLiteral("rating"),
-    QStringLiteral("series"), QStringLiteral("imageSmall"), QStringLiteral("imageMedium"), QStringLiteral("imageLarge"),
-    QStringLiteral("imageUser"), QStringLiteral("imageSmallUrl"), QStringLiteral("imageMediumUrl"),
-    QStringLiteral("imageLargeUrl"), QStringLiteral("language"), QStringLiteral("originalLanguage"),
-    QStringLiteral("format"), QStringLiteral("usedFlag"), QStringLiteral("dateUsed"), QStringLiteral("dateUsedBitFlag"),
-    QStringLiteral("datePublished"), QStringLiteral("datePublishedBitFlag"), QStringLiteral("originalDatePublished"),
-    QStringLiteral("originalDatePublishedBitFlag")};
+const QStringList dictionaryKeys = {VLAttributeKey::title, VLAttributeKey::genre, VLAttributeKey::source,
+    VLAttributeKey::copies, VLAttributeKey::locale, VLAttributeKey::price, VLAttributeKey::priceLocale,
+    VLAttributeKey::pricePaid, VLAttributeKey::pricePaidLocale, VLAttributeKey::notes, VLAttributeKey::condition,
+    VLAttributeKey::productDescription, VLAttributeKey::keywords, VLAttributeKey::ownedFlag, VLAttributeKey::lockedFlag,
+    VLAttributeKey::signedFlag, VLAttributeKey::location, VLAttributeKey::dateObtained,
+    VLAttributeKey::dateObtainedBitFlag, VLAttributeKey::rating, VLAttributeKey::series, QStringLiteral("imageSmall"),
+    QStringLiteral("imageMedium"), QStringLiteral("imageLarge"), QStringLiteral("imageUser"),
+    QStringLiteral("imageSmallUrl"), QStringLiteral("imageMediumUrl"), QStringLiteral("imageLargeUrl"),
+    VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::format, VLAttributeKey::usedFlag,
+    VLAttributeKey::dateUsed, VLAttributeKey::dateUsedBitFlag, VLAttributeKey::datePublished,
+    VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
+    VLAttributeKey::originalDatePublishedBitFlag};
 
 // The delimited-text form's column titles (before localisation) and the keys they stand for.
 const QList<VLItem::ColumnTitle> displayColumns = {
@@ -1263,11 +1395,10 @@ const QList<VLItem::ColumnTitle> displayColumns = {
 };
 
 // The keys of a fetched result that every kind merges, in order; the price follows on its own.
-const QStringList transferredKeys = {QStringLiteral("title"), QStringLiteral("language"),
-    QStringLiteral("originalLanguage"), QStringLiteral("series"), QStringLiteral("datePublished"),
-    QStringLiteral("datePublishedBitFlag"), QStringLiteral("originalDatePublished"),
-    QStringLiteral("originalDatePublishedBitFlag"), QStringLiteral("format"), QStringLiteral("productDescription"),
-    QStringLiteral("locale"), QStringLiteral("imageUrl"), QStringLiteral("image")};
+const QStringList transferredKeys = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage,
+    VLAttributeKey::series, VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag,
+    VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format,
+    VLAttributeKey::productDescription, VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
 
 // Cover formats: the record's format name and its file extension.
 struct CoverFormat
@@ -1324,14 +1455,10 @@ QByteArray encoded(const QImage &picture, const char *format)
     return bytes;
 }
 
-// A value an attribute dictionary may hold: missing and null texts count as nothing.
+// A value an attribute dictionary may hold.
 bool isPresent(const QVariant &value)
 {
-    if (!value.isValid())
-        return false;
-    if (value.typeId() == QMetaType::QString)
-        return !value.toString().isNull();
-    return true;
+    return !VLValue::isNothing(value);
 }
 
 // Whether an item holds a value worth clearing: an empty list holds none.
@@ -1424,6 +1551,9 @@ QVariantMap VLItem::dictionary() const
             continue;
         result.insert(key, VLCategory::isArray(current) ? QVariant(VLCategory::arrayValue(current)) : current);
     }
+    addStoredValues(result, kindTable().dictionaryKeys);
+    for (const ListRow &row : kindTable().lists)
+        result.insert(row.key, VLCategory::arrayValue(listValue(row.key)));
     return result;
 }
 
@@ -1536,6 +1666,31 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copyOr("datePublishedBitFlag", 0);
     copyOr("originalDatePublishedBitFlag", 0);
     copyOr("lockedFlag", false);
+
+    const KindTable &kind = kindTable();
+    takeStoredValues(dictionary, kind.dictionaryKeys);
+    for (const ListRow &row : kind.lists)
+        takeList(dictionary, row);
+    updateAttributes();
+}
+
+void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
+{
+    QVariant values = dictionary.value(row.key);
+    const bool alternate = !row.alternateKey.isEmpty() && dictionary.contains(row.alternateKey)
+        && (row.alternateWins || !dictionary.contains(row.key));
+    if (alternate) {
+        values = dictionary.value(row.alternateKey);
+        // Names given for a role list (a delimited-text row) are role dictionaries without a role,
+        // read by the list's own rule: kept, not lost.
+        if (row.alternateKey == namesKeyOf(row)) {
+            QVariantList roleDictionaries;
+            for (const QVariant &name : VLCategory::arrayValue(values))
+                roleDictionaries.append(QVariantMap {{nameKey, name}});
+            values = roleDictionaries;
+        }
+    }
+    setList(row.key, VLCategory::arrayValue(values));
 }
 
 QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
@@ -1544,7 +1699,8 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDi
     takeDisplayColumns(result, displayDictionary, displayColumns);
     result.insert(priceLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
     result.insert(pricePaidLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
-    result.insert(QStringLiteral("lockedFlag"), 0);
+    result.insert(VLAttributeKey::lockedFlag, 0);
+    takeDisplayColumns(result, displayDictionary, kindTable().displayColumns);
     return result;
 }
 
@@ -1555,11 +1711,11 @@ void VLItem::handleDisplayDictionary(const QVariantMap &displayDictionary)
 
 void VLItem::clearAttributes(const QStringList &names)
 {
-    static const QStringList plainKeys = {QStringLiteral("format"), QStringLiteral("series"),
-        QStringLiteral("productDescription"), QStringLiteral("notes"), QStringLiteral("condition")};
-    static const QStringList partialDates = {QStringLiteral("datePublished"), QStringLiteral("originalDatePublished")};
+    static const QStringList plainKeys = {VLAttributeKey::format, VLAttributeKey::series,
+        VLAttributeKey::productDescription, VLAttributeKey::notes, VLAttributeKey::condition};
+    static const QStringList partialDates = {VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished};
     static const QStringList loanFields
-        = {QStringLiteral("lentToName"), QStringLiteral("lentToEmail"), QStringLiteral("dateLent")};
+        = {VLAttributeKey::lentToName, VLAttributeKey::lentToEmail, VLAttributeKey::dateLent};
 
     for (const QString &name : names) {
         if (name == QLatin1String("cover")) {
@@ -1590,6 +1746,19 @@ void VLItem::clearAttributes(const QStringList &names)
         } else if (name == QLatin1String("dateDue")) {
             setDateDue(QDateTime());
             updateOverdueStatus();
+        }
+    }
+
+    const KindTable &kind = kindTable();
+    for (const QString &name : names) {
+        if (kind.clearableKeys.contains(name))
+            setStoredValue(name, QVariant());
+        for (const ListRow &row : kind.lists) {
+            if (name != row.clearedName)
+                continue;
+            setList(row.key, {});
+            if (row.refresh)
+                row.refresh(*this);
         }
     }
 }

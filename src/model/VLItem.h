@@ -16,6 +16,7 @@
 
 #include "VLManagedObject.h"
 #include "foundation/VLDatePattern.h"
+#include "platform/store/VLKeyTable.h"
 
 class VLImage;
 class VLItemXMLWriter;
@@ -29,9 +30,10 @@ class VLRoleRecord;
 // for sorting and filtering (the sort title, the overdue and cover flags), the display texts of
 // prices and dates, and the country and currency records reached by code.
 //
-// The kinds derive from it. They override the life cycle (awakeFromInsert, awakeFromFetch,
-// updateAttributes) and the attribute-dictionary hooks, calling the base version first, and add
-// their own lists of named entities and role records with the helpers under "Lists of oids".
+// The kinds derive from it. Each describes itself in one constant table (kindTable(): its codes,
+// stored attributes, columns and its lists of named entities and role records), which the base
+// walks for the life cycle, the attribute dictionary, clearing, searching and the notes; a kind
+// overrides updateAttributes() and the text forms only for what no table row can say.
 class VLItem : public VLManagedObject
 {
 public:
@@ -48,7 +50,55 @@ public:
     struct ColumnTitle
     {
         const char *title;
-        const char *key;
+        QString key;
+    };
+
+    // One ordered to-many list of a kind. The base keeps its oids in memory, writes them to the data
+    // attribute after every change and reads them back at every fetch; the kind's accessors are
+    // one-line wrappers around listNames(), roleList(), setList() and the other list helpers.
+    struct ListRow
+    {
+        // The exchange key: an array of names for a plain list ("locSubjects"), of {"name", "role"}
+        // dictionaries for a role list ("authorRoleDicts").
+        QString key;
+        // The stored attribute that holds the oids ("toSubjectData").
+        QString dataKey;
+        // The named entity of a plain list's oids; empty for a role list.
+        QString entity = {};
+        // The role-record entity of a role list's oids; empty for a plain list.
+        QString roleEntity = {};
+        MissingRole missingRole = MissingRole::NoRole;
+        // The key under which listNames() is read and the notes export writes the names; the key
+        // itself when empty ("authors" for the authors).
+        QString namesKey = {};
+        // The name by which clearAttributes() empties the list.
+        QString clearedName = {};
+        // Another key an attribute dictionary may carry the list under: the names key (plain names,
+        // each a record without a role by the row's rule) or a key of the same form. It is taken
+        // when the dictionary lacks the key, or whenever present if alternateWins.
+        QString alternateKey = {};
+        bool alternateWins = false;
+        // Rebuilds the kind's values derived from the list after clearAttributes() empties it.
+        void (*refresh)(VLItem &) = nullptr;
+    };
+
+    // What a kind adds to every item, as data that the base walks.
+    struct KindTable
+    {
+        QString xmlTagNameSingular;
+        QStringList itemCodeTypes;
+        // Stored attributes a new item of the kind starts with, besides the common defaults.
+        QVariantMap insertDefaults = {};
+        // The stored attributes that the attribute dictionary carries as they are, in its order.
+        QStringList dictionaryKeys;
+        // The stored attributes that clearAttributes() empties by their own name.
+        QStringList clearableKeys;
+        // The searched attributes added to the base's: single texts, then lists.
+        QStringList indexKeysSingle;
+        QStringList indexKeysMultiple;
+        // The delimited-text columns added to the base's.
+        QList<ColumnTitle> displayColumns;
+        QList<ListRow> lists;
     };
 
     static const QString titleKey;
@@ -104,8 +154,10 @@ public:
     virtual void updateAttributes();
 
     // --- What the kinds provide (nothing here) -----------------------------------------------------
+    // The kind's table; a plain item's is empty.
+    virtual const KindTable &kindTable() const;
     // The names of the kind's product-code attributes.
-    virtual QStringList itemCodeTypes() const { return {}; }
+    QStringList itemCodeTypes() const { return kindTable().itemCodeTypes; }
     // The kind's links to shop pages.
     virtual QVariantList urlDictionariesWithAssociateTag(const QString & /*associateTag*/) const { return {}; }
     // The address of the kind's first link with the given associate tag; an empty address when it
@@ -113,19 +165,19 @@ public:
     QUrl urlWithAssociateTag(const QString &associateTag) const;
     QUrl url() const;
     // The element name of one item of the kind in the XML form.
-    virtual QString xmlTagNameSingular() const { return {}; }
-    // The attribute-dictionary exchange, filled in by the base and the kinds together: each kind
-    // calls the base version first and adds its own keys.
+    QString xmlTagNameSingular() const { return kindTable().xmlTagNameSingular; }
+    // The attribute-dictionary exchange: the common keys, then the stored attributes and the
+    // lists of the kind's table.
     //
     // The item's values under their keys; a missing value leaves its key out. The oid, the dates
     // added and modified, the cover and the loan are not part of it.
-    virtual QVariantMap dictionary() const;
+    QVariantMap dictionary() const;
     // Fills a newly imported item completely: every value is taken, a missing one clears the
     // attribute or sets its default. The dates added and modified, the cover and the loan are left.
-    virtual void handleDictionary(const QVariantMap &dictionary);
+    void handleDictionary(const QVariantMap &dictionary);
     // A row of the delimited-text form, keyed by localised column titles, as an attribute
     // dictionary; the values are taken as they are.
-    virtual QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const;
+    QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const;
     // Clears the named attributes ("cover", "price", "title"...); names the item does not clear are
     // ignored. Does not touch the date modified.
     virtual void clearAttributes(const QStringList &names);
@@ -208,8 +260,9 @@ public:
     // --- Quick search and search index ------------------------------------------------------------------
     // Whether the text occurs in one of the searched attributes, case aside (an accented letter only
     // matches itself, however it is composed). The empty text occurs nowhere.
-    virtual bool containsString(const QString &text) const;
-    // The keys of the searched attributes that hold one text, then of those that hold a list.
+    bool containsString(const QString &text) const;
+    // The keys of the searched attributes that hold one text, then of those that hold a list: the
+    // base's answer the common ones, a kind's add those of its table (with ...OfKind()).
     virtual QStringList indexKeysSingle() const;
     virtual QStringList indexKeysMultiple() const;
     // The item's search text: the values of indexKeysSingle() and the lists of indexKeysMultiple(),
@@ -329,6 +382,27 @@ public:
     QStringList oidArrayForDataKey(const QString &dataKey) const;
     void writeOidArray(const QStringList &oids, const QString &dataKey);
 
+    // --- The kind's lists (the rows of kindTable().lists, named by their key) --------------------------
+    // A key that names no list of the kind reads as an empty list and sets nothing.
+    //
+    // The oid array kept in memory.
+    QStringList listOids(const QString &key) const;
+    // A plain list's names in stored order, repeats kept; a role list's distinct non-blank names,
+    // first occurrence first.
+    QStringList listNames(const QString &key) const;
+    // A role list's {"name", "role"} dictionaries in order, repeats kept; "" for a missing part.
+    QVariantList roleList(const QString &key) const;
+    // The oid of each role record's named entity, in order.
+    QStringList listNamedEntityOids(const QString &key) const;
+    // A plain list from names, a role list from role dictionaries (read by the row's missing-role
+    // rule); the data attribute is written.
+    void setList(const QString &key, const QVariantList &values);
+    // A role list from plain names: records without a role (a record whose role is the empty text
+    // is another record).
+    void setListNames(const QString &key, const QVariantList &names);
+    // Writes the oid array to the list's data attribute.
+    void updateListData(const QString &key);
+
     // --- Carried pictures ------------------------------------------------------------------------------
     // The values of carriedImageKeys ("imageSmall"... as data, "imageSmallUrl"... as texts), held
     // in memory only.
@@ -345,7 +419,7 @@ protected:
     };
     // Whether the text occurs in the value of one of the keys, tried in order until one holds it.
     bool valuesContainString(const QList<SearchedKey> &keys, const QString &text) const;
-    // Whether the item has a value for the key: a null text and an invalid date count as none.
+    // Whether the item has a value for the key (see VLValue::isNothing).
     bool hasValueForKey(const QString &key) const;
     // List entries as the notes join them (", "); nothing for no entry.
     static QString joinedForNotes(const QStringList &entries);
@@ -373,6 +447,15 @@ protected:
     // The oids of role records without a role for plain names (elements that are no texts or blank
     // are skipped); a record whose role is the empty text is another record.
     QStringList roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName);
+    // The key-table entry of a list under its key (or another name): it reads the exchange form
+    // and sets the list from one.
+    static VLKeyTable::Entry listEntry(const QString &listKey, const QString &entryKey = {});
+    // The key-table entry of a role list's plain names: it reads listNames() and sets the list with
+    // setListNames().
+    static VLKeyTable::Entry listNamesEntry(const QString &entryKey, const QString &listKey);
+    // The common index keys followed by the kind's table's.
+    QStringList indexKeysSingleOfKind() const;
+    QStringList indexKeysMultipleOfKind() const;
     // The stored values of the keys that have one, into a dictionary.
     void addStoredValues(QVariantMap &dictionary, const QStringList &keys) const;
     // Each key's value of the dictionary becomes the stored value; an absent key clears it.
@@ -407,8 +490,14 @@ private:
     VLLendingContext *lendingContextMadeIfNeeded();
     VLNamedEntity *namedEntityWithName(const QString &name, const QString &entityName);
     VLManagedObject *insertRegistered(const QString &entityName);
+    const ListRow *listRow(const QString &key) const;
+    static const QString &namesKeyOf(const ListRow &row);
+    void takeList(const QVariantMap &dictionary, const ListRow &row);
+    QVariant listValue(const QString &key) const;
 
     QStringList m_keywordOids;
+    // The oid arrays of the kind's lists, by list key.
+    QHash<QString, QStringList> m_listOids;
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;

@@ -5,6 +5,7 @@
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLManagedObject.h"
+#include "platform/VLValue.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ constexpr GroupName groups[] = {
     {VLLibrarySnapshot::Group::Boolean, "boolean"},
 };
 
-bool isMissing(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
 // The value as plain data that owns nothing of the item: derived values (names of people and
 // keywords) are resolved here, on the main thread, through the oid dictionary.
 QVariant plainValue(VLLibrarySnapshot::Group group, const QVariant &value)
@@ -34,7 +30,7 @@ QVariant plainValue(VLLibrarySnapshot::Group group, const QVariant &value)
     switch (group) {
     case VLLibrarySnapshot::Group::String:
     case VLLibrarySnapshot::Group::Number:
-        return isMissing(value) ? QVariant() : QVariant(value.toString());
+        return VLValue::isNothing(value) ? QVariant() : QVariant(value.toString());
     case VLLibrarySnapshot::Group::Array: {
         QStringList elements;
         for (const QVariant &element : VLCategory::arrayValue(value))

@@ -6,6 +6,7 @@
 
 #include "VLLibrarySnapshot.h"
 #include "foundation/StringCategory.h"
+#include "platform/VLValue.h"
 
 const QString VLListFilterIndex::emptyTag = QStringLiteral("[[VELLUMO EMPTY TAG]]");
 const QString VLListFilterIndex::countKey = QStringLiteral("[[[COUNT]]]");
@@ -77,7 +78,7 @@ QStringList sortedFlags(const QSet<QString> &values)
 void tallyString(Tally &tally, const QVariant &value, const QString &oid)
 {
     const QString text = value.toString();
-    if (!value.isValid() || !VLCategory::containsNonWhitespace(text)) {
+    if (VLValue::isNothing(value) || !VLCategory::containsNonWhitespace(text)) {
         tally.countEmpty(oid);
         return;
     }
@@ -110,7 +111,7 @@ void tallyArray(Tally &tally, const QVariant &value, const QString &oid)
 
 void tallyNumber(Tally &tally, const QVariant &value, const QString &oid)
 {
-    if (!value.isValid()) {
+    if (VLValue::isNothing(value)) {
         tally.countEmpty(oid);
         return;
     }

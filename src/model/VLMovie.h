@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "VLAttributeKeys.h"
 #include "VLItem.h"
 
 // A movie: its UPC and ASIN, studio, audience rating, aspect ratio, region code, running time and
@@ -23,39 +24,34 @@ public:
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
 
     // --- Item overrides -----------------------------------------------------------------------------
+    // The directors (a plain list) and the cast (a role list without a role for a missing one;
+    // cleared by the name "actorRoles").
+    const KindTable &kindTable() const override;
     const VLKeyTable &keyTable() const override;
-    // One medium, no directors, no cast.
-    void awakeFromInsert() override;
-    void awakeFromFetch() override;
     void updateAttributes() override;
-    QStringList itemCodeTypes() const override;
-    QString xmlTagNameSingular() const override;
     QString xmlData() const override;
-    QString exportToIPodStringForKey(const QString &key) const override;
-    bool containsString(const QString &text) const override;
-    QStringList indexKeysSingle() const override;
-    QStringList indexKeysMultiple() const override;
     QVariantList urlDictionariesWithAssociateTag(const QString &associateTag) const override;
-    QVariantMap dictionary() const override;
-    void handleDictionary(const QVariantMap &dictionary) override;
-    QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const override;
-    void clearAttributes(const QStringList &names) override;
+    QStringList indexKeysSingle() const override { return indexKeysSingleOfKind(); }
+    QStringList indexKeysMultiple() const override { return indexKeysMultipleOfKind(); }
 
     // --- Directors ----------------------------------------------------------------------------------
-    QStringList directorOids() const { return m_directorOids; }
+    QStringList directorOids() const { return listOids(VLAttributeKey::directors); }
     // The names in stored order, repeats kept.
-    QStringList directors() const;
+    QStringList directors() const { return listNames(VLAttributeKey::directors); }
     // Blank names are skipped; the others are kept as given, in order.
-    void setDirectors(const QVariantList &names);
-    void updateDirectorData();
+    void setDirectors(const QVariantList &names) { setList(VLAttributeKey::directors, names); }
+    void updateDirectorData() { updateListData(VLAttributeKey::directors); }
 
     // --- Cast ---------------------------------------------------------------------------------------
-    QStringList actorRoleOids() const { return m_actorRoleOids; }
+    QStringList actorRoleOids() const { return listOids(VLAttributeKey::actorRoleDicts); }
     // {"name", "role"} per cast member, in order, repeats kept; "" for no role.
-    QVariantList actorRoleDicts() const;
+    QVariantList actorRoleDicts() const { return roleList(VLAttributeKey::actorRoleDicts); }
     // A missing or blank "role" means no role; blank names are skipped; names and roles are kept as
     // given.
-    void setActorRoleDicts(const QVariantList &roleDictionaries);
+    void setActorRoleDicts(const QVariantList &roleDictionaries)
+    {
+        setList(VLAttributeKey::actorRoleDicts, roleDictionaries);
+    }
     // The cast under the name the movie sites deliver it by ("actorRoles": {"name", "role"}
     // dictionaries, the role where the site gives one). It is the same cast: what is set here is
     // stored, so that a fetched cast is not lost.
@@ -63,11 +59,11 @@ public:
     void setActorRoles(const QVariantList &roleDictionaries) { setActorRoleDicts(roleDictionaries); }
     // The distinct non-blank actor names and roles, first occurrence first; the two lists are not
     // aligned.
-    QStringList actors() const;
+    QStringList actors() const { return listNames(VLAttributeKey::actorRoleDicts); }
     QStringList roles() const;
     // The oid of each cast member's actor, in order.
-    QStringList actorOids() const;
-    void updateActorRoleData();
+    QStringList actorOids() const { return listNamedEntityOids(VLAttributeKey::actorRoleDicts); }
+    void updateActorRoleData() { updateListData(VLAttributeKey::actorRoleDicts); }
 
     // --- Derived values -----------------------------------------------------------------------------
     QStringList directorsByLastNameFirstName() const { return m_directorsByLastNameFirstName; }
@@ -85,11 +81,6 @@ public:
     void updateActorRoleArrays();
 
 private:
-    void setDirectorsValue(const QVariant &names);
-    void setActorRoleDictsValue(const QVariant &roleDictionaries);
-
-    QStringList m_directorOids;
-    QStringList m_actorRoleOids;
     QStringList m_directorsByLastNameFirstName;
     QStringList m_actorsByLastNameFirstName;
     QStringList m_rolesByLastNameFirstName;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "VLAttributeKeys.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
 #include "platform/VLLocalizedString.h"
+#include "platform/VLValue.h"
 #include "platform/store/VLStoredObject.h"
 
 namespace {
@@ -42,22 +44,17 @@ std::optional<bool> orderHolds(const QString &op, int order, const QString &grea
 // arithmetic and means "always" anyway.
 constexpr qint64 longestPeriod = 1 << 20;
 
-bool isMissing(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
 // The elements of a to-many value; a single value stands for itself.
 QVariantList elementsOf(const QVariant &value)
 {
     if (VLCategory::isArray(value))
         return VLCategory::arrayValue(value);
-    return isMissing(value) ? QVariantList() : QVariantList {value};
+    return VLValue::isNothing(value) ? QVariantList() : QVariantList {value};
 }
 
 double numberOf(const QVariant &value)
 {
-    if (isMissing(value))
+    if (VLValue::isNothing(value))
         return 0;
     if (value.typeId() == QMetaType::QString)
         return VLCategory::doubleValue(value.toString());
@@ -66,7 +63,7 @@ double numberOf(const QVariant &value)
 
 bool truthOf(const QVariant &value)
 {
-    if (isMissing(value))
+    if (VLValue::isNothing(value))
         return false;
     if (value.typeId() == QMetaType::QString)
         return VLCategory::boolValue(value.toString());
@@ -286,8 +283,8 @@ const VLDatePattern &VLSmartListRule::dateFormatter()
 
 qint64 VLSmartListRule::dateBitForKey(const VLStoredObject &item, const QString &key)
 {
-    static const QStringList partialDates = {QStringLiteral("dateObtained"), QStringLiteral("dateUsed"),
-        QStringLiteral("datePublished"), QStringLiteral("originalDatePublished")};
+    static const QStringList partialDates = {VLAttributeKey::dateObtained, VLAttributeKey::dateUsed,
+        VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished};
     if (!partialDates.contains(key))
         return VLDateBitDay;
     return item.value(key + QStringLiteral("BitFlag")).toLongLong();

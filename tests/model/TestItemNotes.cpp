@@ -102,7 +102,9 @@ TEST_F(ItemNotes, FlagsAsYesOrNo)
     };
     const Case newItem[] = {
         {"ownedFlag", "Yes"},
+        {"owned", "Yes"},
         {"signedFlag", "No"},
+        {"signed", "No"},
         {"lentOutFlag", "No"},
         {"usedFlag", "No"},
     };
@@ -115,7 +117,9 @@ TEST_F(ItemNotes, FlagsAsYesOrNo)
     item->setLentOutFlag(true);
     const Case changed[] = {
         {"ownedFlag", "No"},
+        {"owned", "No"},
         {"signedFlag", "Yes"},
+        {"signed", "Yes"},
         {"lentOutFlag", "Yes"},
         {"usedFlag", "Yes"},
     };

@@ -7,7 +7,11 @@
 #include "model/VLBook.h"
 #include "model/VLComic.h"
 #include "model/VLMovie.h"
+#include "model/VLRoleRecord.h"
 #include "platform/VLLocalizedString.h"
+#include "platform/VLValue.h"
+#include "platform/store/VLEntityDescription.h"
+#include "platform/store/VLObjectModel.h"
 
 namespace {
 
@@ -150,6 +154,131 @@ TEST(Kinds, RepeatsInListsSurviveTheDictionaryAndShareTheirRecords)
             EXPECT_EQ(library.context->oidObjectDictionary().value(array.value()).size(), records.value(array.value()))
                 << kind.entity << " " << array.value().toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The kind tables are data: each names stored attributes of its entity, and each list row one
+// stored oid array and one entity of the library's model.
+TEST(Kinds, TablesNameStoredAttributesAndEntitiesOfTheModel)
+{
+    LibraryFixture library;
+    const VLObjectModel &model = library.context->model();
+    for (const Kind &kind : kinds) {
+        const QString entityName = QString::fromLatin1(kind.entity);
+        const VLEntityDescription *entity = model.entity(entityName);
+        ASSERT_NE(entity, nullptr) << kind.entity;
+        const VLItem::KindTable &table = library.insertItem(entityName)->kindTable();
+
+        for (const QString &key : table.itemCodeTypes + table.dictionaryKeys + table.insertDefaults.keys())
+            EXPECT_NE(entity->attribute(key), nullptr) << kind.entity << " " << key.toStdString();
+        for (const QString &key : table.clearableKeys)
+            EXPECT_TRUE(table.dictionaryKeys.contains(key)) << kind.entity << " " << key.toStdString();
+
+        QStringList listKeys;
+        QStringList clearedNames;
+        for (const VLItem::ListRow &list : table.lists) {
+            const std::string row = std::string(kind.entity) + " " + list.key.toStdString();
+            listKeys.append(list.key);
+            clearedNames.append(list.clearedName);
+            const VLAttributeDescription *data = entity->attribute(list.dataKey);
+            ASSERT_NE(data, nullptr) << row;
+            EXPECT_EQ(data->type, VLAttributeType::Data) << row;
+            // A plain list names its entity, a role list its role entity, never both.
+            EXPECT_NE(list.entity.isEmpty(), list.roleEntity.isEmpty()) << row;
+            if (list.roleEntity.isEmpty()) {
+                EXPECT_NE(model.entity(list.entity), nullptr) << row;
+            } else {
+                EXPECT_NE(model.entity(list.roleEntity), nullptr) << row;
+                EXPECT_FALSE(VLRoleRecord::namedEntityName(list.roleEntity).isEmpty()) << row;
+            }
+        }
+        EXPECT_EQ(listKeys.removeDuplicates(), 0) << kind.entity;
+        EXPECT_EQ(clearedNames.removeDuplicates(), 0) << kind.entity;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An item of the kind with every value the keys below need: a loan, dates, codes and lists.
+QVariantMap filledItemValues(const QString &entity)
+{
+    const QDateTime date(QDate(1999, 3, 14), QTime(12, 0), Qt::UTC);
+    QVariantMap values
+        = {{"title", "The Hours"}, {"genre", "Fiction"}, {"source", "Market"}, {"copies", 2}, {"price", 12.5},
+            {"pricePaid", 10.0}, {"notes", "Signed copy"}, {"condition", "Good"}, {"productDescription", "A novel"},
+            {"keywords", QVariantList {"SF"}}, {"location", "Shelf 2"}, {"rating", 3}, {"series", "Modern"},
+            {"language", "English"}, {"originalLanguage", "French"}, {"format", "Paperback"}, {"dateObtained", date},
+            {"usedFlag", true}, {"dateUsed", date}, {"datePublished", date}, {"originalDatePublished", date},
+            {"signedFlag", true}, {"lockedFlag", true}, {"locale", "US"}, {"lentToName", "Ann Lee"}, {"dateDue", date}};
+    const QVariantMap roleDictionary = {{"name", "Ann Lee"}, {"role", "ed."}};
+    if (entity == QLatin1String("VLBook"))
+        values.insert({{"isbn", "0140449132"}, {"lccn", "2001012345"}, {"pages", 320}, {"publisher", "Penguin"},
+            {"placePublished", "London"}, {"editionNumber", "2nd"}, {"volumeNumber", "Vol. 2"},
+            {"deweyClassNumber", "823.8"}, {"locClassification", "PR4034 .P7"},
+            {"authorRoleDicts", QVariantList {roleDictionary}}, {"locSubjects", QVariantList {"Courtship"}}});
+    if (entity == QLatin1String("VLAlbum"))
+        values.insert({{"upc", "075678317729"}, {"asin", "B000002J0Q"}, {"label", "Philips"}, {"numberOfMedia", 2},
+            {"artists", QVariantList {"Nina Simone"}}, {"tracks", QVariantList {"Sinnerman"}}});
+    if (entity == QLatin1String("VLMovie"))
+        values.insert({{"upc", "027616066627"}, {"asin", "B00005JKZY"}, {"studio", "Orion"}, {"audienceRating", "PG"},
+            {"aspectRatio", "1.85:1"}, {"regionCode", "2"}, {"duration", 96}, {"numberOfMedia", 1},
+            {"directors", QVariantList {"Sidney Lumet"}}, {"actorRoleDicts", QVariantList {roleDictionary}}});
+    if (entity == QLatin1String("VLComic"))
+        values.insert({{"gcdn", "12345"}, {"cbdbn", "678"}, {"upc", "759606085017"}, {"isbn", "0785111999"},
+            {"publisher", "Marvel"}, {"pages", 32}, {"grade", "VF"}, {"issueNumber", 3}, {"issueCount", 12},
+            {"stories", QVariantList {"Origin"}}, {"artistRoleDicts", QVariantList {roleDictionary}},
+            {"characterRoleDicts", QVariantList {roleDictionary}}});
+    return values;
+}
+
+// The keys by which the library reads items of every kind: its sort keys, its filter and cache
+// groups, its flag columns, and the names the notes export takes the flags by.
+const QStringList readByEveryLibrary
+    = {"titleWithoutLeadingArticle", "lentToNameLastNameFirst", "firstKeyword", "genre", "source", "location", "locale",
+        "format", "series", "language", "originalLanguage", "keywords", "year", "originalYear", "rating", "copies",
+        "isLentOut", "isLocked", "isOverdue", "isOwned", "isUsed", "isSigned", "owned", "signed"};
+
+const QMap<QString, QStringList> readByKindLibrary = {
+    {"VLBook",
+        {"placePublished", "publisher", "deweyClassNumberDisplayString", "authorsWithTypesByLastNameFirstName",
+            "authorsWithTypes", "locSubjects", "firstAuthorByLastNameFirstname", "firstLocSubject",
+            "locClassificationSortable", "volumeNumberSortable"}},
+    {"VLAlbum", {"label", "artists", "tracks", "firstArtist", "firstTrack"}},
+    {"VLMovie",
+        {"studio", "audienceRating", "aspectRatio", "regionCode", "directors", "actors", "roles",
+            "directorsByLastNameFirstName", "actorsByLastNameFirstName", "rolesByLastNameFirstName",
+            "firstDirectorByLastNameFirstname", "firstActorByLastNameFirstname", "firstRoleByLastNameFirstname"}},
+    {"VLComic",
+        {"publisher", "grade", "artists", "characters", "stories", "artistsByLastNameFirstName", "firstCharacter",
+            "firstArtistByLastNameFirstname"}},
+};
+
+TEST(Kinds, EveryKeyOfTheKindsKeyListsAnswersByName)
+{
+    LibraryFixture library;
+    for (const Kind &kind : kinds) {
+        const QString entity = QString::fromLatin1(kind.entity);
+        VLItem *item = library.insertItem(entity);
+        ASSERT_NE(item, nullptr) << kind.entity;
+        item->takeAttributesFromDictionary(filledItemValues(entity));
+
+        const VLItem::KindTable &table = item->kindTable();
+        QStringList keys = item->indexKeysSingle() + item->indexKeysMultiple() + item->itemCodeTypes()
+            + table.dictionaryKeys + table.clearableKeys + readByEveryLibrary + readByKindLibrary.value(entity);
+        for (const VLItem::ColumnTitle &column : table.displayColumns)
+            keys.append(column.key);
+        for (const VLItem::ListRow &list : table.lists)
+            keys << list.key << list.clearedName;
+        keys.removeDuplicates();
+
+        for (const QString &key : std::as_const(keys))
+            EXPECT_FALSE(VLValue::isNothing(item->value(key))) << kind.entity << " " << key.toStdString();
     }
 }
 

@@ -4,15 +4,7 @@
 
 #include "VLStoredObject.h"
 #include "platform/VLNumberValue.h"
-
-namespace {
-
-bool isNothing(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
-
-} // namespace
+#include "platform/VLValue.h"
 
 VLFetchRequest::Predicate VLFetchRequest::keyEquals(const QString &key, const QVariant &value)
 {
@@ -21,8 +13,8 @@ VLFetchRequest::Predicate VLFetchRequest::keyEquals(const QString &key, const QV
 
 bool VLFetchRequest::sameValue(const QVariant &a, const QVariant &b)
 {
-    if (isNothing(a) || isNothing(b))
-        return isNothing(a) && isNothing(b);
+    if (VLValue::isNothing(a) || VLValue::isNothing(b))
+        return VLValue::isNothing(a) && VLValue::isNothing(b);
     if (VLNumberValue::isNumberOrTruthValue(a) && VLNumberValue::isNumberOrTruthValue(b))
         return a.toDouble() == b.toDouble();
     return a == b;
@@ -30,8 +22,8 @@ bool VLFetchRequest::sameValue(const QVariant &a, const QVariant &b)
 
 int VLFetchRequest::compareValues(const QVariant &a, const QVariant &b)
 {
-    if (isNothing(a) || isNothing(b))
-        return int(!isNothing(a)) - int(!isNothing(b));
+    if (VLValue::isNothing(a) || VLValue::isNothing(b))
+        return int(!VLValue::isNothing(a)) - int(!VLValue::isNothing(b));
     if (VLNumberValue::isNumberOrTruthValue(a) && VLNumberValue::isNumberOrTruthValue(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
