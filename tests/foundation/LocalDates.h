@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QDateTime>
-#include <QTimeZone>
-#include <gtest/gtest.h>
+
+#include "LocalClock.h"
 
 namespace VLTest {
 
@@ -12,14 +12,4 @@ inline QDateTime localDate(int year, int month, int day, int hour = 0, int minut
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
 }
 
-// Clock changes are tested on the clock the test run pins; a run by hand elsewhere skips them.
-inline bool localClockIsBerlin()
-{
-    return QTimeZone::systemTimeZoneId() == "Europe/Berlin";
-}
-
 } // namespace VLTest
-
-#define VL_SKIP_UNLESS_BERLIN()                                                                                        \
-    if (!VLTest::localClockIsBerlin())                                                                                 \
-    GTEST_SKIP() << "needs the local time zone Europe/Berlin (TZ=Europe/Berlin, as CTest sets it)"

@@ -1,8 +1,8 @@
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimeZone>
 #include <gtest/gtest.h>
 
+#include "LocalClock.h"
 #include "QtPrinters.h"
 
 #include "RuleBuilders.h"
@@ -18,11 +18,6 @@ using namespace VLTest;
 
 const QString book = QStringLiteral("com.kestrova.vellumo.book");
 const QString bookType = QStringLiteral("kMDItemContentType = 'com.kestrova.vellumo.book'");
-
-bool localClockIsBerlin()
-{
-    return QTimeZone::systemTimeZoneId() == "Europe/Berlin";
-}
 
 class SavedSearch : public ::testing::Test
 {
@@ -142,8 +137,7 @@ TEST_F(SavedSearch, NumberAndBooleanRules)
 
 TEST_F(SavedSearch, DateRulesAsDayIntervals)
 {
-    if (!localClockIsBerlin())
-        GTEST_SKIP() << "needs the local time zone Europe/Berlin (TZ=Europe/Berlin, as CTest sets it)";
+    VL_SKIP_UNLESS_BERLIN();
     const QString a = QStringLiteral("kMDItemContentCreationDate");
     expectClauses({
         {"is: one day, half open", dateRule("dateAdded", Op::is, "06-15-1999"),
