@@ -101,17 +101,19 @@ QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
     QHash<QStringView, quint32> objectOfText;
     objectOfText.reserve(texts.size());
     QList<QStringView> distinct;
+    distinct.reserve(texts.size());
     QList<quint32> references;
     references.reserve(texts.size());
     qsizetype textBytes = 0;
     for (const QString &text : texts) {
-        auto found = objectOfText.constFind(text);
-        if (found == objectOfText.constEnd()) {
-            found = objectOfText.insert(text, quint32(distinct.size() + 1));
+        // One look-up: a text met for the first time gets 0, which no text's object has.
+        quint32 &object = objectOfText[text];
+        if (object == 0) {
             distinct.append(text);
+            object = quint32(distinct.size());
             textBytes += markerSize + 2 * text.size();
         }
-        references.append(*found);
+        references.append(object);
     }
 
     const quint64 objectCount = quint64(distinct.size()) + 1;
