@@ -30,6 +30,8 @@ const QString siteSubmarino = QStringLiteral("Submarino");
 const QString siteSubmarinoImages = QStringLiteral("SubmarinoImages");
 
 const QString isbnPrefix = QStringLiteral("978");
+// ISBN-13s under this prefix were never given an ISBN-10.
+const QString isbn13OnlyPrefix = QStringLiteral("979");
 const QString submarinoProductPage = QStringLiteral("/books_productdetails.asp?Query=ProductPage&ProdTypeId=");
 const QString submarinoPopUp = QStringLiteral("javascript:openPopUp('/AllProdsBigImage.asp?");
 const QString submarinoPopUpProduct = submarinoPopUp + QStringLiteral("Query=ProductPage&ProdTypeId=");
@@ -395,9 +397,9 @@ QString VLCodeFormatter::isbnFromEAN(const QString &ean)
     if (!VLCategory::containsNonWhitespace(ean) || ean.size() < 12)
         return {};
     const QString code = VLCategory::stringByStrippingDashesAndWhitespace(ean);
-    if (code.size() < 12)
+    if (code.size() < 12 || code.startsWith(isbn13OnlyPrefix))
         return {};
-    // The "978" or "979" in front and the EAN's own check digit play no part.
+    // The EAN's own check digit plays no part.
     const QString digits = code.mid(3, 9);
     const std::optional<int> sum = weightedDigitSum(digits, isbnWeight);
     if (!sum)
@@ -457,8 +459,10 @@ QString VLCodeFormatter::isbnFromString(const QString &text)
     if (digit < 0)
         return {};
     const QString rest = VLCategory::stringByStrippingDashesAndWhitespace(text.mid(digit));
-    // Twelve digits that begin with 978 are the front of an ISBN-13, whatever follows.
-    const QString ean = rightmostWindow(rest, 12, [](const QString &window) { return isValidEAN(window, isbnPrefix); });
+    // Twelve digits that begin with 978 are the front of an ISBN-13, whatever follows. One that
+    // begins with 979 has no ISBN-10, and the ten digits at its end are no ISBN-10 either.
+    const QString ean = rightmostWindow(rest, 12,
+        [](const QString &window) { return isValidEAN(window, isbnPrefix) || isValidEAN(window, isbn13OnlyPrefix); });
     if (!ean.isEmpty())
         return isbnFromEAN(ean);
     return rightmostWindow(rest, 10, isValidISBNorASIN);

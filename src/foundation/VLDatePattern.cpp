@@ -4,6 +4,7 @@
 
 #include <QCalendar>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -208,7 +209,11 @@ bool VLDatePattern::readField(
         int value = 0;
         int digits = 0;
         while (digits < maximumDigits && position < text.size() && text.at(position).isDigit()) {
-            value = value * 10 + text.at(position).digitValue();
+            // A wide field ("yyyyyyyyyy") may hold more digits than any number a date has.
+            const int digit = text.at(position).digitValue();
+            if (value > (std::numeric_limits<int>::max() - digit) / 10)
+                return false;
+            value = value * 10 + digit;
             ++digits;
             ++position;
         }

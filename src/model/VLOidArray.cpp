@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 
+#include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/VLPropertyList.h"
 
 QStringList VLOidArray::fromData(const QVariant &data)
@@ -22,9 +23,6 @@ QStringList VLOidArray::fromData(const QVariant &data)
 
 QByteArray VLOidArray::toData(const QStringList &oids)
 {
-    QVariantList elements;
-    elements.reserve(oids.size());
-    for (const QString &oid : oids)
-        elements.append(oid);
-    return VLPropertyList::toData(elements, VLPropertyList::Format::Binary);
+    // Every list save, sort and drag writes this; a writer of its own keeps it fast.
+    return VLBinaryPropertyListWriter::textArray(oids);
 }

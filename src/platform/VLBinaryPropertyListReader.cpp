@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -15,6 +16,8 @@ constexpr qsizetype headerSize = 8;
 constexpr qsizetype trailerSize = 32;
 // Seconds from 1970 to 2001, where property-list dates count from.
 constexpr double referenceDateOffset = 978307200.0;
+// Bounds the nesting of the value read, not only of the path through the file: shared objects let a
+// small file nest a value arbitrarily deep, and destroying it would then overflow the stack.
 constexpr int maximumDepth = 512;
 // Objects may be shared, so a small file can describe a huge tree; stop well before memory runs out.
 constexpr qint64 maximumValues = 8'000'000;
@@ -50,6 +53,13 @@ public:
     }
 
 private:
+    // A value read once, with the number of container levels it holds (0 for a scalar).
+    struct Known
+    {
+        QVariant value;
+        int height = 0;
+    };
+
     std::optional<quint64> unsignedAt(quint64 offset, int width) const
     {
         if (offset > quint64(m_size) || quint64(width) > quint64(m_size) - offset)
@@ -97,11 +107,14 @@ private:
             return {};
         // Writers store equal values once and refer to them many times; sharing the value read the
         // first time keeps a small file from expanding into copies that fill the memory.
-        if (const auto known = m_values.constFind(object); known != m_values.constEnd())
-            return *known;
+        if (const auto known = m_values.constFind(object); known != m_values.constEnd()) {
+            m_height = known->height;
+            return depth + known->height <= maximumDepth ? known->value : QVariant();
+        }
+        m_height = 0;
         QVariant value = readUncachedObject(object, depth);
         if (value.isValid())
-            m_values.insert(object, value);
+            m_values.insert(object, Known {value, m_height});
         return value;
     }
 
@@ -224,6 +237,7 @@ private:
     {
         QVariantList list;
         list.reserve(qsizetype(count));
+        int height = 0;
         for (quint64 index = 0; index < count; ++index) {
             const auto reference = unsignedAt(offset + index * m_referenceSize, m_referenceSize);
             if (!reference || *reference >= m_objectCount)
@@ -231,14 +245,17 @@ private:
             QVariant element = readObject(*reference, depth + 1);
             if (!element.isValid())
                 return {};
+            height = std::max(height, m_height);
             list.append(std::move(element));
         }
+        m_height = height + 1;
         return list;
     }
 
     QVariant readDictionary(quint64 offset, quint64 count, int depth)
     {
         QVariantMap map;
+        int height = 0;
         for (quint64 index = 0; index < count; ++index) {
             const auto keyReference = unsignedAt(offset + index * m_referenceSize, m_referenceSize);
             const auto valueReference = unsignedAt(offset + (count + index) * m_referenceSize, m_referenceSize);
@@ -250,8 +267,10 @@ private:
             QVariant value = readObject(*valueReference, depth + 1);
             if (!value.isValid())
                 return {};
+            height = std::max(height, m_height);
             map.insert(key.toString(), std::move(value));
         }
+        m_height = height + 1;
         return map;
     }
 
@@ -263,7 +282,9 @@ private:
     quint64 m_tableOffset = 0;
     qint64 m_valueCount = 0;
     QSet<quint64> m_path;
-    QHash<quint64, QVariant> m_values;
+    QHash<quint64, Known> m_values;
+    // The height of the object readObject() read last: what a container's height is made from.
+    int m_height = 0;
 };
 
 } // namespace

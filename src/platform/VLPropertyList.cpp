@@ -29,9 +29,18 @@ struct PlistDeleter
 };
 using PlistPointer = std::unique_ptr<void, PlistDeleter>;
 
+// The XML form writes a date as an ISO 8601 text with a four-digit year, and libplist reads back
+// nothing else (a year before 1 or after 9999 comes back as another date); the binary form goes
+// through that text too for dates far from 2001.
+bool hasFourDigitYear(const QDateTime &date)
+{
+    const int year = date.toUTC().date().year();
+    return year >= 1 && year <= 9999;
+}
+
 plist_t dateNode(const QDateTime &date)
 {
-    if (!date.isValid())
+    if (!date.isValid() || !hasFourDigitYear(date))
         return nullptr;
     const qint64 milliseconds = date.toMSecsSinceEpoch() - referenceDateOffset * 1000;
     qint64 seconds = milliseconds / 1000;
@@ -141,6 +150,20 @@ plist_t nodeFromVariant(const QVariant &value, int depth)
     }
 }
 
+// libplist writes a year before 1000 with fewer than four digits ("800-01-01T..."), which no ISO
+// 8601 reader (ours included) accepts; pad it. Text values cannot hold "<date>": libplist escapes "<".
+QByteArray withFourDigitYears(QByteArray xml)
+{
+    static const QByteArray tag("<date>");
+    for (qsizetype start = xml.indexOf(tag); start >= 0; start = xml.indexOf(tag, start + 1)) {
+        const qsizetype year = start + tag.size();
+        const qsizetype dash = xml.indexOf('-', year);
+        if (dash > year && dash - year < 4)
+            xml.insert(year, QByteArray(4 - (dash - year), '0'));
+    }
+    return xml;
+}
+
 } // namespace
 
 QVariant VLPropertyList::fromData(const QByteArray &data)
@@ -176,7 +199,7 @@ QByteArray VLPropertyList::toData(const QVariant &value, Format format)
         plist_to_bin_free(bytes);
     } else {
         plist_to_xml(root.get(), &bytes, &length);
-        data = QByteArray(bytes, length);
+        data = withFourDigitYears(QByteArray(bytes, length));
         plist_to_xml_free(bytes);
     }
     return data;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,11 @@ VLTemporaryFolder::VLTemporaryFolder(const QString &path)
         QByteArray pattern = QFile::encodeName(m_path) + "-XXXXXX";
         m_path = ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
     }
+    if (m_path.isEmpty()) {
+        // Without a folder there is nothing to lock: every subfolder is refused instead.
+        qWarning("No private temporary folder could be made at %s", qPrintable(path));
+        return;
+    }
     m_lockName = QStringLiteral("%1-%2%3")
                      .arg(QCoreApplication::applicationPid())
                      .arg(quintptr(this), 0, 16)
@@ -59,7 +65,8 @@ VLTemporaryFolder::VLTemporaryFolder(const QString &path)
 
 VLTemporaryFolder::~VLTemporaryFolder()
 {
-    m_lock->unlock();
+    if (m_lock)
+        m_lock->unlock();
 }
 
 QString VLTemporaryFolder::path() const
@@ -81,16 +88,22 @@ bool VLTemporaryFolder::removeSubfolder(const QString &name) const
 {
     if (m_path.isEmpty() || !VLPathComponent::isPlain(name))
         return false;
-    QDir folder(m_path + QLatin1Char('/') + name);
-    if (!folder.exists())
+    const QString path = m_path + QLatin1Char('/') + name;
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
         return true;
     if (!isSoleInstance())
         return false;
-    return folder.removeRecursively();
+    // A link in our folder is removed as a link: following it would empty whatever it points to.
+    if (entry.isSymLink() || !entry.isDir())
+        return QFile::remove(path);
+    return QDir(path).removeRecursively();
 }
 
 bool VLTemporaryFolder::isSoleInstance() const
 {
+    if (m_path.isEmpty())
+        return false;
     const QStringList locks = QDir(m_path).entryList({QLatin1Char('*') + lockSuffix}, QDir::Files | QDir::Hidden);
     bool alone = true;
     for (const QString &name : locks) {

@@ -9,6 +9,20 @@ namespace {
 
 constexpr int maximumDepth = 512;
 
+// Earlier versions wrote years before 1000 with fewer digits ("800-01-01T00:00:00Z"); ISO 8601
+// wants four.
+QString withFourDigitYear(const QString &date)
+{
+    const qsizetype dash = date.indexOf(u'-');
+    if (dash < 1 || dash > 3)
+        return date;
+    for (qsizetype index = 0; index < dash; ++index) {
+        if (date.at(index) < u'0' || date.at(index) > u'9')
+            return date;
+    }
+    return QString(4 - dash, u'0') + date;
+}
+
 class Reader
 {
 public:
@@ -89,7 +103,7 @@ private:
             return ok ? QVariant(value) : QVariant();
         }
         if (tag == QLatin1String("date")) {
-            const QDateTime date = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+            const QDateTime date = QDateTime::fromString(withFourDigitYear(text.trimmed()), Qt::ISODate);
             return date.isValid() ? QVariant(date.toUTC()) : QVariant();
         }
         if (tag == QLatin1String("data")) {

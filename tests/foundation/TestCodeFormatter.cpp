@@ -237,7 +237,8 @@ TEST(CodeFormatter, ConvertsEanToIsbn)
             {"978-0-306-40615-7", "0306406152"},
             {"978030640615", "0306406152"},
             {"9780804429573", "080442957X"},
-            {"9790306406157", "0306406152"}, // 979 is not examined either
+            {"9790306406157", nullptr}, // a 979 code has no ISBN-10
+            {"979-1000000060", nullptr},
             {"97803064061", nullptr},
             {"978-03064061", nullptr},
             {"9780a06406157", nullptr},
@@ -297,6 +298,9 @@ TEST(CodeFormatter, FindsIsbnInText)
             {"0306406152 and 080442957X", "080442957X"}, // the right-most wins
             {"9780306406157 then 0306406152", "0306406152"}, // the ISBN-13's front comes first
             {"B000FC1PJI", nullptr}, // an ASIN does not count as an ISBN here
+            // A 979 code has no ISBN-10, not even when its last ten digits look like one.
+            {"9791000000060", nullptr},
+            {"EAN 979-10-00000-06-0", nullptr},
             {"0306406153", nullptr},
             {"no digits in here", nullptr},
             {"short", nullptr},

@@ -88,6 +88,7 @@ TEST(DatePattern, ReadsTextsThatMatchThePattern)
         {"h:mm a", "12:30 PM", localDate(2000, 1, 1, 12, 30)},
         {"'Day' d 'of' M, yyyy", "Day 5 of 3, 2021", localDate(2021, 3, 5)},
         {"MM/yyyy", "03/2021", localDate(2021, 3, 1)},
+        {"yyyyyyyyyyMMdd", "00000020210305", localDate(2021, 3, 5)}, // a wide field takes its width
         // Two-digit years: "yy" places them near today, other year fields take them as typed.
         {"M/d/yy", "3/5/05", localDate(2005, 3, 5)},
         {"M/d/yy", "3/5/99", localDate(1999, 3, 5)},
@@ -109,6 +110,8 @@ TEST(DatePattern, ReadsTextsThatMatchThePattern)
         {"h:mm a", "13:00 PM", QDateTime()},
         {"MMMM yyyy", "Marchember 2021", QDateTime()},
         {"'literal only'", "literal only", QDateTime()},
+        {"yyyyyyyyyyd", "99999999995", QDateTime()}, // more than a number holds
+        {"yyyyyyyyyyyyyyyyyyyy", "99999999999999999999", QDateTime()},
     };
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(testing::Message() << c.pattern << " reading '" << c.text << "'");

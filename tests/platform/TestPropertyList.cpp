@@ -2,6 +2,7 @@
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -127,16 +128,18 @@ QByteArray selfContainingArray()
     return data;
 }
 
+QByteArray bigEndian(quint64 value, int width)
+{
+    QByteArray bytes;
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+        bytes.append(char((value >> shift) & 0xff));
+    return bytes;
+}
+
 // An array of `count` references to one text of `length` letters: small on disk, huge if every
 // reference were read as a copy of its own.
 QByteArray arraySharingOneText(quint32 count, quint32 length)
 {
-    const auto bigEndian = [](quint64 value, int width) {
-        QByteArray bytes;
-        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
-            bytes.append(char((value >> shift) & 0xff));
-        return bytes;
-    };
     QByteArray data("bplist00");
     const quint64 arrayOffset = data.size();
     data.append(char(0xAF)).append(char(0x12)).append(bigEndian(count, 4)).append(QByteArray(count, char(1)));
@@ -233,6 +236,91 @@ TEST(PropertyList, UidsStayApartFromIntegers)
     EXPECT_EQ(copy[0].metaType(), QMetaType::fromType<VLPropertyListUid>());
     EXPECT_EQ(copy[0].value<VLPropertyListUid>().value, 7u);
     EXPECT_EQ(copy[1].typeId(), QMetaType::LongLong);
+}
+
+// A binary list of arrays only, with four-byte references: object k of `arrays` refers to the
+// objects listed for it; the last object is the top one.
+QByteArray binaryListOfArrays(const QList<QList<quint32>> &arrays)
+{
+    QByteArray data("bplist00");
+    QList<quint64> offsets;
+    for (const QList<quint32> &references : arrays) {
+        offsets.append(data.size());
+        data.append(char(0xAF)).append(char(0x12)).append(bigEndian(references.size(), 4));
+        for (const quint32 reference : references)
+            data.append(bigEndian(reference, 4));
+    }
+    const quint64 tableOffset = data.size();
+    for (const quint64 offset : offsets)
+        data.append(bigEndian(offset, 4));
+    data.append(QByteArray(6, '\0')).append(char(4)).append(char(4));
+    data.append(bigEndian(arrays.size(), 8)).append(bigEndian(arrays.size() - 1, 8)).append(bigEndian(tableOffset, 8));
+    return data;
+}
+
+// Arrays nested `levels` deep through shared objects: object k holds object k - 1, and the top
+// array names them in that order, so no path through the file is more than two steps deeper than
+// an object already read, however deep the value is.
+QByteArray nestedThroughSharing(quint32 levels)
+{
+    QList<QList<quint32>> arrays {{}};
+    QList<quint32> top;
+    for (quint32 level = 1; level < levels; ++level) {
+        arrays.append(QList<quint32> {level - 1});
+        top.append(level);
+    }
+    arrays.append(top);
+    return binaryListOfArrays(arrays);
+}
+
+int nesting(const QVariant &value)
+{
+    int deepest = 0;
+    if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &element : value.toList())
+            deepest = std::max(deepest, nesting(element));
+        return deepest + 1;
+    }
+    return 0;
+}
+
+TEST(PropertyList, NestingIsBoundedThroughSharedObjects)
+{
+    const QVariant shallow = VLPropertyList::fromData(nestedThroughSharing(400));
+    ASSERT_TRUE(shallow.isValid());
+    EXPECT_EQ(nesting(shallow), 401);
+    EXPECT_FALSE(VLPropertyList::fromData(nestedThroughSharing(600)).isValid());
+    // Read whole, this one would overflow the stack when its value is destroyed.
+    EXPECT_FALSE(VLPropertyList::fromData(nestedThroughSharing(200000)).isValid());
+}
+
+TEST(PropertyList, XmlDatesHaveFourDigitYears)
+{
+    const QDateTime early(QDate(800, 1, 1), QTime(12, 30), Qt::UTC);
+    const QByteArray xml = VLPropertyList::toData(QVariantList {early}, Format::Xml);
+    EXPECT_TRUE(xml.contains("<date>0800-01-01T12:30:00Z</date>")) << xml.toStdString();
+    EXPECT_EQ(VLPropertyList::fromData(xml), QVariant(QVariantList {early}));
+    EXPECT_EQ(roundTrip(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC), Format::Xml),
+        QVariant(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)));
+    EXPECT_EQ(roundTrip(early, Format::Binary), QVariant(early));
+}
+
+TEST(PropertyList, XmlWrittenWithShortYearsStillReads)
+{
+    const QByteArray xml = "<plist version=\"1.0\"><array><date>800-01-01T12:30:00Z</date>"
+                           "<date>5-06-07T00:00:00Z</date></array></plist>";
+    EXPECT_EQ(VLPropertyList::fromData(xml),
+        QVariant(QVariantList {
+            QDateTime(QDate(800, 1, 1), QTime(12, 30), Qt::UTC), QDateTime(QDate(5, 6, 7), QTime(0, 0), Qt::UTC)}));
+}
+
+TEST(PropertyList, YearsBeyondFourDigitsAreRefusedWhenWritten)
+{
+    for (const int year : {-1, -800, 10000, 12345}) {
+        const QVariantMap settings {{QStringLiteral("date"), QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC)}};
+        for (const Format format : {Format::Xml, Format::Binary})
+            EXPECT_TRUE(VLPropertyList::toData(settings, format).isEmpty()) << year;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -97,6 +99,51 @@ TEST(TemporaryFolder, SubfolderNamesArePlainNames)
         EXPECT_FALSE(folder.removeSubfolder(name)) << name.toStdString();
     }
     EXPECT_TRUE(QDir(parent.path()).exists());
+}
+
+// Something a user keeps, with one file in it.
+QString folderWithOneFile(const QTemporaryDir &parent, const QString &name)
+{
+    const QString folder = parent.filePath(name);
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/keep.txt"));
+    file.open(QIODevice::WriteOnly);
+    return folder;
+}
+
+TEST(TemporaryFolder, RemovingASubfolderNeverFollowsALink)
+{
+    QTemporaryDir parent;
+    VLTemporaryFolder folder(parent.filePath(QStringLiteral("Vellumo")));
+    const QString kept = folderWithOneFile(parent, QStringLiteral("kept"));
+    const QString keptInside = folderWithOneFile(parent, QStringLiteral("keptInside"));
+    // One link planted in the subfolder's place, one inside a real subfolder.
+    ASSERT_TRUE(QFile::link(kept, folder.path() + QStringLiteral("/VellumoImages")));
+    const QString scan = folder.subfolder(QStringLiteral("VellumoScan"));
+    ASSERT_TRUE(QFile::link(keptInside, scan + QStringLiteral("/link")));
+
+    EXPECT_TRUE(folder.removeSubfolder(QStringLiteral("VellumoImages")));
+    EXPECT_TRUE(folder.removeSubfolder(QStringLiteral("VellumoScan")));
+    EXPECT_FALSE(QFileInfo(folder.path() + QStringLiteral("/VellumoImages")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(scan));
+    EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/keep.txt")));
+    EXPECT_TRUE(QFileInfo::exists(keptInside + QStringLiteral("/keep.txt")));
+}
+
+TEST(TemporaryFolder, NoFolderMeansNoLockAndNoSubfolders)
+{
+    QTemporaryDir parent;
+    const QString file = folderWithOneFile(parent, QStringLiteral("parent")) + QStringLiteral("/keep.txt");
+    // The lock files of this process, wherever they would go.
+    const QStringList ourLocks {QStringLiteral("%1-*").arg(QCoreApplication::applicationPid())};
+    const QDir root(QStringLiteral("/"));
+
+    // Nothing can be made under a file.
+    VLTemporaryFolder folder(file + QStringLiteral("/Vellumo"));
+    EXPECT_TRUE(folder.path().isEmpty());
+    EXPECT_TRUE(folder.subfolder(QStringLiteral("VellumoImages")).isEmpty());
+    EXPECT_FALSE(folder.isSoleInstance());
+    EXPECT_TRUE(root.entryList(ourLocks, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "VLSqliteDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -28,7 +29,9 @@ bool VLSqliteDatabase::open(const QString &path, OpenMode mode)
         flags |= SQLITE_OPEN_READONLY;
         break;
     }
-    const QByteArray name = QFile::encodeName(path);
+    // SQLite reads a name that begins "file:" as a URI with options of its own; an absolute path
+    // never does.
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     if (sqlite3_open_v2(name.constData(), &m_database, flags, nullptr) != SQLITE_OK) {
         m_openError = m_database ? QString::fromUtf8(sqlite3_errmsg(m_database)) : QStringLiteral("out of memory");
         sqlite3_close(m_database);

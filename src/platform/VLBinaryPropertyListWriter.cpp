@@ -1,0 +1,147 @@
+#include "VLBinaryPropertyListWriter.h"
+
+#include <QHash>
+#include <QList>
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+constexpr uchar arrayMarker = 0xA0;
+constexpr uchar asciiTextMarker = 0x50;
+constexpr uchar utf16TextMarker = 0x60;
+constexpr uchar integerMarker = 0x10;
+// A count from 15 up follows the marker as an integer object.
+constexpr int largestInlineCount = 14;
+constexpr int trailerSize = 32;
+
+// References and offsets take as few bytes as their largest value needs.
+int neededBytes(quint64 value)
+{
+    int bytes = 1;
+    while (bytes < 8 && value >> (8 * bytes) != 0)
+        ++bytes;
+    return bytes;
+}
+
+// Integer objects (counts) are 1, 2, 4 or 8 bytes wide; the marker holds the power of two.
+int integerExponent(quint64 value)
+{
+    if (value <= 0xff)
+        return 0;
+    if (value <= 0xffff)
+        return 1;
+    return value <= 0xffffffffu ? 2 : 3;
+}
+
+class Output
+{
+public:
+    explicit Output(qsizetype capacity)
+    {
+        m_data.resize(capacity);
+        m_cursor = reinterpret_cast<uchar *>(m_data.data());
+    }
+
+    qsizetype size() const { return m_cursor - reinterpret_cast<const uchar *>(m_data.constData()); }
+
+    void byte(uchar value) { *m_cursor++ = value; }
+
+    void bigEndian(quint64 value, int width)
+    {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+            *m_cursor++ = uchar(value >> shift);
+    }
+
+    void marker(uchar type, quint64 count)
+    {
+        if (count <= largestInlineCount) {
+            byte(type | uchar(count));
+            return;
+        }
+        byte(type | 0x0f);
+        const int exponent = integerExponent(count);
+        byte(integerMarker | uchar(exponent));
+        bigEndian(count, 1 << exponent);
+    }
+
+    void text(QStringView text)
+    {
+        const char16_t *units = text.utf16();
+        const bool ascii = std::all_of(units, units + text.size(), [](char16_t unit) { return unit < 0x80; });
+        if (ascii) {
+            marker(asciiTextMarker, quint64(text.size()));
+            m_cursor = std::transform(units, units + text.size(), m_cursor, [](char16_t unit) { return uchar(unit); });
+        } else {
+            marker(utf16TextMarker, quint64(text.size()));
+            for (qsizetype index = 0; index < text.size(); ++index)
+                bigEndian(units[index], 2);
+        }
+    }
+
+    QByteArray take()
+    {
+        m_data.truncate(size());
+        return std::move(m_data);
+    }
+
+private:
+    QByteArray m_data;
+    uchar *m_cursor = nullptr;
+};
+
+// The most bytes a marker with its count can take.
+constexpr qsizetype markerSize = 1 + 1 + 8;
+
+} // namespace
+
+QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
+{
+    // Object 0 is the array; then each distinct text, in the order it first appears.
+    QHash<QStringView, quint32> objectOfText;
+    objectOfText.reserve(texts.size());
+    QList<QStringView> distinct;
+    distinct.reserve(texts.size());
+    QList<quint32> references;
+    references.reserve(texts.size());
+    qsizetype textBytes = 0;
+    for (const QString &text : texts) {
+        // One look-up: a text met for the first time gets 0, which no text's object has.
+        quint32 &object = objectOfText[text];
+        if (object == 0) {
+            distinct.append(text);
+            object = quint32(distinct.size());
+            textBytes += markerSize + 2 * text.size();
+        }
+        references.append(object);
+    }
+
+    const quint64 objectCount = quint64(distinct.size()) + 1;
+    const int referenceSize = neededBytes(objectCount);
+    Output output(8 + markerSize + qsizetype(references.size()) * referenceSize + textBytes + qsizetype(objectCount) * 8
+        + trailerSize);
+    QList<quint64> offsets;
+    offsets.reserve(qsizetype(objectCount));
+    for (const char letter : std::string_view("bplist00"))
+        output.byte(uchar(letter));
+    offsets.append(quint64(output.size()));
+    output.marker(arrayMarker, quint64(references.size()));
+    for (const quint32 reference : references)
+        output.bigEndian(reference, referenceSize);
+    for (const QStringView text : distinct) {
+        offsets.append(quint64(output.size()));
+        output.text(text);
+    }
+
+    const quint64 tableOffset = quint64(output.size());
+    const int offsetSize = neededBytes(tableOffset);
+    for (const quint64 offset : offsets)
+        output.bigEndian(offset, offsetSize);
+    output.bigEndian(0, 6);
+    output.byte(uchar(offsetSize));
+    output.byte(uchar(referenceSize));
+    output.bigEndian(objectCount, 8);
+    output.bigEndian(0, 8);
+    output.bigEndian(tableOffset, 8);
+    return output.take();
+}

@@ -1,0 +1,83 @@
+#include <QStringList>
+#include <QUuid>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <plist/plist.h>
+
+#include "platform/VLBinaryPropertyListWriter.h"
+#include "platform/VLPropertyList.h"
+
+namespace {
+
+QVariantList asValues(const QStringList &texts)
+{
+    return QVariantList(texts.cbegin(), texts.cend());
+}
+
+// The texts of an array as libplist reads it; nothing when it reads no array of texts.
+std::optional<QStringList> readByLibplist(const QByteArray &data)
+{
+    plist_t root = nullptr;
+    plist_from_bin(data.constData(), uint32_t(data.size()), &root);
+    const std::unique_ptr<void, void (*)(plist_t)> owner(root, plist_free);
+    if (!root || plist_get_node_type(root) != PLIST_ARRAY)
+        return std::nullopt;
+    QStringList texts;
+    // Walked with an iterator: libplist finds an element by its index one step at a time.
+    plist_array_iter iterator = nullptr;
+    plist_array_new_iter(root, &iterator);
+    const std::unique_ptr<void, void (*)(void *)> iteratorOwner(iterator, free);
+    for (plist_t node = nullptr; plist_array_next_item(root, iterator, &node), node;) {
+        if (plist_get_node_type(node) != PLIST_STRING)
+            return std::nullopt;
+        char *text = nullptr;
+        plist_get_string_val(node, &text);
+        texts.append(QString::fromUtf8(text));
+        free(text);
+    }
+    return texts;
+}
+
+QStringList uuids(int count)
+{
+    QStringList texts;
+    for (int index = 0; index < count; ++index)
+        texts.append(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return texts;
+}
+
+struct WriterCase
+{
+    const char *name;
+    QStringList texts;
+};
+
+// Sizes where the count moves out of the marker (15), the references and offsets widen (256,
+// 65536 objects), texts that are not ASCII, empty or repeated.
+TEST(BinaryPropertyListWriter, WritesWhatLibplistWritesAndBothReadItBack)
+{
+    const WriterCase cases[] = {
+        {"empty", {}},
+        {"one", uuids(1)},
+        {"fourteen", uuids(14)},
+        {"fifteen", uuids(15)},
+        {"more than 255 objects", uuids(300)},
+        {"more than 65535 objects", uuids(70000)},
+        {"repeated", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a")}},
+        {"empty text", {QString(), QStringLiteral("x")}},
+        {"not ascii",
+            {QStringLiteral("Ære"), QStringLiteral("東京"), QStringLiteral("🎵 and é"), QStringLiteral("plain")}},
+        {"long texts", {QString(300, u'x'), QString(70000, u'y'), QString(20, QChar(0x00e9))}},
+    };
+    for (const WriterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray ours = VLBinaryPropertyListWriter::textArray(c.texts);
+        EXPECT_EQ(ours, VLPropertyList::toData(asValues(c.texts), VLPropertyList::Format::Binary));
+        EXPECT_EQ(VLPropertyList::fromData(ours), QVariant(asValues(c.texts)));
+        EXPECT_EQ(readByLibplist(ours), std::optional<QStringList>(c.texts));
+    }
+}
+
+} // namespace
