@@ -35,6 +35,14 @@ QString VLRoleRecord::name() const
     return entity ? entity->name() : QString();
 }
 
+bool VLRoleRecord::hasRole(const QString &role) const
+{
+    const QString own = this->role();
+    if (role.isNull() || own.isNull())
+        return role.isNull() && own.isNull();
+    return own == role;
+}
+
 void VLRoleRecord::setRole(const QString &role)
 {
     setStoredValue(roleKey, role.isNull() ? QVariant() : QVariant(role));
