@@ -60,14 +60,67 @@ void VLList::addItem(const VLStoredObject &item)
     {
         QMutexLocker locker(&m_mutex);
         m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
+        m_itemDataStale = true;
     }
-    updateListData();
+    // Encoding the whole list for each added item made adding items quadratic.
+    markKeyChanged(toItemDataKey);
+    VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }
 
 void VLList::updateListData()
 {
-    setValue(toItemDataKey, VLOidArray::toData(itemOids()));
+    storeItemOids();
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
+}
+
+void VLList::storeItemOids()
+{
+    const QStringList oids = itemOids();
+    {
+        QMutexLocker locker(&m_mutex);
+        m_itemDataStale = false;
+    }
+    setStoredValue(toItemDataKey, VLOidArray::toData(oids));
+}
+
+QVariant VLList::itemData() const
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_itemDataStale)
+            return VLOidArray::toData(m_itemOids);
+    }
+    return storedValue(toItemDataKey);
+}
+
+void VLList::setItemData(const QVariant &data)
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_itemDataStale = false;
+    }
+    setStoredValue(toItemDataKey, data);
+}
+
+void VLList::willSave()
+{
+    VLStoredObject::willSave();
+    bool stale = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        stale = m_itemDataStale;
+    }
+    if (stale)
+        storeItemOids();
+}
+
+const VLKeyTable &VLList::keyTable() const
+{
+    static const VLKeyTable table(VLStoredObject::keyTable(),
+        {
+            VLKeyTable::readWrite(toItemDataKey, &VLList::itemData, &VLList::setItemData),
+        });
+    return table;
 }
 
 QString VLList::descriptorForDocument(const VLListDocument &document) const

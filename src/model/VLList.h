@@ -12,8 +12,8 @@ class VLObjectContext;
 
 // A named, ordered selection of the items of one library (entity "VLList"). The list keeps its
 // items' oids in memory, in list order and with repeats, and stores them as a binary property list
-// in "toItemData" when updateListData() is called. Its own oid is made afresh whenever the list is
-// inserted or read, so it names the list only while the library is open.
+// in "toItemData" when updateListData() is called, or before the next save after addItem(). Its own oid is made afresh
+// whenever the list is inserted or read, so it names the list only while the library is open.
 //
 // oid() and itemOids() may be read from another thread (the sharing export) while the main thread
 // works; every change happens on the main thread.
@@ -41,8 +41,9 @@ public:
     // Replaces the working item oids; call updateListData() to store them.
     void setItemOids(const QStringList &itemOids);
 
-    // Puts the item's oid at the front, whether or not the list already holds it, and stores the
-    // list.
+    // Puts the item's oid at the front, whether or not the list already holds it, and announces
+    // the change. The list's data is encoded once, before the next save, however many items are
+    // added; "toItemData" reads the working oids meanwhile.
     void addItem(const VLStoredObject &item);
     // Stores the working item oids in "toItemData" and announces the change.
     void updateListData();
@@ -53,11 +54,19 @@ public:
     // The list's filter index; see VLListFilterIndex.
     QVariantMap filterDictionaryFromDocument(const VLListDocument &document) const;
 
+    const VLKeyTable &keyTable() const override;
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    void willSave() override;
 
 private:
+    QVariant itemData() const;
+    void setItemData(const QVariant &data);
+    void storeItemOids();
+
     mutable QMutex m_mutex;
     QString m_oid;
     QStringList m_itemOids;
+    // Items were added since "toItemData" was last written.
+    bool m_itemDataStale = false;
 };
