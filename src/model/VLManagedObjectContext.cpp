@@ -128,8 +128,12 @@ QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
     const QString &entityName, const QStringList &oids) const
 {
     QList<VLManagedObject *> objects;
+    const auto entry = m_oidObjectDictionary.constFind(entityName);
+    if (entityName.isEmpty() || entry == m_oidObjectDictionary.cend())
+        return objects;
+    objects.reserve(oids.size());
     for (const QString &oid : oids) {
-        if (VLManagedObject *object = objectForEntity(entityName, oid))
+        if (VLManagedObject *object = oid.isEmpty() ? nullptr : entry->value(oid, nullptr))
             objects << object;
     }
     return objects;

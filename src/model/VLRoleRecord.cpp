@@ -26,7 +26,10 @@ QString VLRoleRecord::role() const
 
 VLNamedEntity *VLRoleRecord::namedEntity() const
 {
-    return dynamic_cast<VLNamedEntity *>(object(linkName(entityName())));
+    // The entity's one relationship (see linkOf); asked for every role of every item shown.
+    if (!entity() || entity()->relationships().size() != 1)
+        return nullptr;
+    return dynamic_cast<VLNamedEntity *>(object(entity()->relationships().first().name));
 }
 
 QString VLRoleRecord::name() const

@@ -427,7 +427,10 @@ QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &col
         // Beyond some 290 million years the milliseconds no longer fit in 64 bits.
         if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e15)
             return {};
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC).toLocalTime();
+        // Left in UTC: the object turns it into local time when it is asked for (see
+        // VLStoredObject::storedValue); converting every date of a library as it is read costs
+        // more than reading its rows.
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
     }
     case VLAttributeType::Data:
         if (column.typeId() == QMetaType::QString)

@@ -66,7 +66,7 @@ public:
     // fail at its last step, or to look at the file in the middle of one).
     void setCommitGate(std::function<bool()> gate);
 
-    // The store's format of a value and back, by attribute type.
+    // The store's format of a value and back, by attribute type; dates are read back in UTC.
     static QVariant columnValue(VLAttributeType type, const QVariant &value);
     static QVariant attributeValue(VLAttributeType type, const QVariant &column);
 

@@ -2,6 +2,7 @@
 
 #include "VLObjectContext.h"
 
+#include <QDateTime>
 #include <algorithm>
 
 VLStoredObject::VLStoredObject() = default;
@@ -106,7 +107,15 @@ QVariant VLStoredObject::storedValue(const QString &key) const
         return {};
     if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
         const QVariant *value = attributeValue(index);
-        return value ? *value : QVariant();
+        if (!value)
+            return {};
+        // Dates come from the store in UTC and are given in local time, as they are set.
+        if (value->typeId() == QMetaType::QDateTime) {
+            const QDateTime date = value->toDateTime();
+            if (date.timeSpec() == Qt::UTC)
+                return date.toLocalTime();
+        }
+        return *value;
     }
     if (const qsizetype index = m_entity->relationshipIndex(key); index >= 0) {
         VLStoredObject *linked = object(index);

@@ -24,7 +24,8 @@ class VLObjectContext;
 // an attribute answers its value (see VLAttributeType), a to-one relationship the object it
 // points to (a VLStoredObject * in the QVariant), a to-many inverse the list of objects that point
 // here (a QList<VLStoredObject *>). A key the object does not know reads as nothing and writes
-// nothing. storedValue() and setStoredValue() reach the entity's keys without the table.
+// nothing. storedValue() and setStoredValue() reach the entity's keys without the table. Dates read
+// as local time.
 //
 // A subclass stands for an entity when the model names it (VLObjectModel); it must have a public
 // default constructor and may not reach its context or entity before awakeFromInsert() or
