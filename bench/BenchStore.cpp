@@ -5,6 +5,9 @@
 //     bench_store                         the whole run (1,000, 10,000 and 100,000 books)
 //     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
 //     bench_store --add-only              only the adding, for profiling it
+//     bench_store --folder DIR            the libraries in DIR, kept after the run
+//     bench_store --folder DIR --sizes N --load-only
+//                                         only the loading of the library of N books made before
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -376,11 +379,17 @@ int main(int argc, char *argv[])
 {
     QList<int> sizes {1000, 10000, 100000};
     bool addOnly = false;
+    bool loadOnly = false;
+    QString kept;
     for (int index = 1; index < argc; ++index) {
         if (qstrcmp(argv[index], "--add-only") == 0)
             addOnly = true;
+        if (qstrcmp(argv[index], "--load-only") == 0)
+            loadOnly = true;
         if (index + 1 == argc)
             break;
+        if (qstrcmp(argv[index], "--folder") == 0)
+            kept = QString::fromLocal8Bit(argv[index + 1]);
         if (qstrcmp(argv[index], "--sizes") == 0) {
             sizes.clear();
             for (const QByteArray &size : QByteArray(argv[index + 1]).split(','))
@@ -391,16 +400,20 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     if (!folder.isValid())
         return 1;
-    const auto package = [&folder](const QString &name) { return folder.filePath(name); };
+    if (!kept.isEmpty())
+        QDir().mkpath(kept);
+    const auto package = [&folder, &kept](const QString &name) {
+        return kept.isEmpty() ? folder.filePath(name) : QDir(kept).filePath(name);
+    };
 
     std::printf("Library store, %d authors per book (seconds; memory is each case's own process)\n", authorsPerBook);
     QList<Result> added;
-    for (const int size : std::as_const(sizes)) {
+    for (const int size : loadOnly ? QList<int>() : sizes) {
         const QString name = QStringLiteral("added-%1").arg(size);
         added << inChild([&] { return addBooks(package(name), size); });
         report(qPrintable(QStringLiteral("add %1 books through the model").arg(size)), added.last());
     }
-    if (sizes.size() > 1) {
+    if (added.size() > 1) {
         const double growth = added.at(1).seconds / added.at(0).seconds;
         std::printf("  growth %d -> %d books: %.1fx the time for %.0fx the books\n", sizes.at(0), sizes.at(1), growth,
             double(sizes.at(1)) / sizes.at(0));
@@ -410,6 +423,10 @@ int main(int argc, char *argv[])
         return 0;
     const int largest = sizes.last();
     const QString built = package(QStringLiteral("added-%1").arg(largest));
+    if (loadOnly) {
+        report("open and load", inChild([&] { return loadBooks(built); }));
+        return 0;
+    }
     const Result plain = inChild([&] { return insertPlainly(built, package(QStringLiteral("plain"))); });
     report("  plain prepared inserts, same rows", plain);
     report(qPrintable(QStringLiteral("add+save %1 vs plain inserts").arg(largest)), added.last(), "plain", &plain);
