@@ -229,8 +229,10 @@ std::optional<VLObjectStore::Row> VLObjectStore::row(const VLEntityDescription &
     VLSqliteStatement &select = cachedStatement(
         selectClause(entity) + QStringLiteral(" WHERE %1 = ?").arg(quoted(VLObjectModel::primaryKeyColumn())));
     select.bind(1, row);
-    if (select.step() != VLSqliteStatement::Step::Row)
+    if (select.step() != VLSqliteStatement::Step::Row) {
+        select.reset();
         return std::nullopt;
+    }
     Row found;
     rowFrom(entity, select, found);
     select.reset();
