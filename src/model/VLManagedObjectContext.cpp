@@ -241,12 +241,15 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
     if (entityName.isEmpty())
         return;
     QHash<QString, VLManagedObject *> entry;
+    entry.reserve(objects.size());
     for (VLStoredObject *object : objects) {
         auto *managed = dynamic_cast<VLManagedObject *>(object);
-        if (managed && !managed->oid().isEmpty())
-            entry.insert(managed->oid(), managed);
+        if (!managed)
+            continue;
+        if (QString oid = managed->oid(); !oid.isEmpty())
+            entry.insert(std::move(oid), managed);
     }
-    m_oidObjectDictionary.insert(entityName, entry);
+    m_oidObjectDictionary.insert(entityName, std::move(entry));
     m_nameIndexes.clear();
 }
 
