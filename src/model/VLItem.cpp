@@ -77,15 +77,6 @@ bool isNonBlankText(const QVariant &value)
     return isText(value) && VLCategory::containsNonWhitespace(value.toString());
 }
 
-// A null role (no role) only matches a record without one; QString's == alone would take the empty
-// role for no role.
-bool sameRole(const QString &recordRole, const QString &role)
-{
-    if (role.isNull() || recordRole.isNull())
-        return role.isNull() && recordRole.isNull();
-    return recordRole == role;
-}
-
 // The role a kind's role dictionary stands for; a null text for no role.
 QString roleOf(const QVariantMap &dictionary, VLItem::MissingRole missingRole)
 {
@@ -1048,20 +1039,15 @@ VLManagedObject *VLItem::insertRegistered(const QString &entityName)
     // Registered even when the library's load made no entry for the entity yet, so that the next
     // search finds the record instead of making a second one for the same name.
     if (VLManagedObjectContext *library = managedObjectContext(); library && object)
-        library->oidObjectDictionary()[entityName].insert(object->oid(), object);
+        library->registerObject(entityName, object);
     return object;
 }
 
 VLNamedEntity *VLItem::namedEntityWithName(const QString &name, const QString &entityName)
 {
-    if (const VLManagedObjectContext *library = managedObjectContext()) {
-        for (VLManagedObject *candidate : library->oidObjectDictionary().value(entityName)) {
-            auto *entity = dynamic_cast<VLNamedEntity *>(candidate);
-            // A record on its way out of the store would leave the item with an oid that no longer
-            // resolves after the save.
-            if (entity && !entity->isDeleted() && entity->name() == name)
-                return entity;
-        }
+    if (VLManagedObjectContext *library = managedObjectContext()) {
+        if (VLNamedEntity *entity = library->namedEntityWithName(entityName, name))
+            return entity;
     }
     auto *entity = dynamic_cast<VLNamedEntity *>(insertRegistered(entityName));
     if (entity)
@@ -1107,16 +1093,8 @@ QStringList VLItem::roleOidArrayForIncomingArray(
         const QString role = roleOf(dictionary, missingRole);
 
         VLRoleRecord *found = nullptr;
-        if (const VLManagedObjectContext *library = managedObjectContext()) {
-            for (VLManagedObject *candidate : library->oidObjectDictionary().value(roleEntityName)) {
-                auto *record = dynamic_cast<VLRoleRecord *>(candidate);
-                if (record && !record->isDeleted() && record->name() == name.toString()
-                    && sameRole(record->role(), role)) {
-                    found = record;
-                    break;
-                }
-            }
-        }
+        if (VLManagedObjectContext *library = managedObjectContext())
+            found = library->roleRecordWithNameAndRole(roleEntityName, name.toString(), role);
         if (!found) {
             found = dynamic_cast<VLRoleRecord *>(insertRegistered(roleEntityName));
             if (!found)

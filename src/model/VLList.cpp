@@ -52,13 +52,51 @@ void VLList::setItemOids(const QStringList &itemOids)
 void VLList::addItem(const VLStoredObject &item)
 {
     m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
-    updateListData();
+    m_itemDataStale = true;
+    // Encoding the whole list for each added item made adding items quadratic.
+    markKeyChanged(toItemDataKey);
+    VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }
 
 void VLList::updateListData()
 {
-    setValue(toItemDataKey, VLOidArray::toData(itemOids()));
+    storeItemOids();
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
+}
+
+void VLList::storeItemOids()
+{
+    m_itemDataStale = false;
+    setStoredValue(toItemDataKey, VLOidArray::toData(m_itemOids));
+}
+
+QVariant VLList::itemData() const
+{
+    if (m_itemDataStale)
+        return VLOidArray::toData(m_itemOids);
+    return storedValue(toItemDataKey);
+}
+
+void VLList::setItemData(const QVariant &data)
+{
+    m_itemDataStale = false;
+    setStoredValue(toItemDataKey, data);
+}
+
+void VLList::willSave()
+{
+    VLStoredObject::willSave();
+    if (m_itemDataStale)
+        storeItemOids();
+}
+
+const VLKeyTable &VLList::keyTable() const
+{
+    static const VLKeyTable table(VLStoredObject::keyTable(),
+        {
+            VLKeyTable::readWrite(toItemDataKey, &VLList::itemData, &VLList::setItemData),
+        });
+    return table;
 }
 
 QString VLList::descriptorForDocument(const VLListDocument &document) const

@@ -11,8 +11,9 @@ class VLObjectContext;
 
 // A named, ordered selection of the items of one library (entity "VLList"). The list keeps its
 // items' oids in memory, in list order and with repeats, and stores them as a binary property list
-// in "toItemData" when updateListData() is called. Its own oid is made afresh whenever the list is
-// inserted or read, so it names the list only while the library is open.
+// in "toItemData" when updateListData() is called, or before the next save after addItem(). Its own
+// oid is made afresh whenever the list is inserted or read, so it names the list only while the
+// library is open.
 //
 // Like every stored object, a list is used on the main thread only; work on another thread gets
 // the item oids as a copy, with a VLLibrarySnapshot of the items.
@@ -40,8 +41,9 @@ public:
     // Replaces the working item oids; call updateListData() to store them.
     void setItemOids(const QStringList &itemOids);
 
-    // Puts the item's oid at the front, whether or not the list already holds it, and stores the
-    // list.
+    // Puts the item's oid at the front, whether or not the list already holds it, and announces
+    // the change. The list's data is encoded once, before the next save, however many items are
+    // added; "toItemData" reads the working oids meanwhile.
     void addItem(const VLStoredObject &item);
     // Stores the working item oids in "toItemData" and announces the change.
     void updateListData();
@@ -53,10 +55,17 @@ public:
     // VLListFilterIndex.
     QVariantMap filterDictionaryFromDocument(const VLListDocument &document) const;
 
+    const VLKeyTable &keyTable() const override;
     void awakeFromInsert() override;
     void awakeFromFetch() override;
+    void willSave() override;
 
 private:
+    QVariant itemData() const;
+    void setItemData(const QVariant &data);
+    void storeItemOids();
     QString m_oid;
     QStringList m_itemOids;
+    // Items were added since "toItemData" was last written.
+    bool m_itemDataStale = false;
 };

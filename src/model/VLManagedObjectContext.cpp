@@ -8,7 +8,9 @@
 
 #include "VLLibraryModel.h"
 #include "VLManagedObject.h"
+#include "VLNamedEntity.h"
 #include "VLOid.h"
+#include "VLRoleRecord.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLPathComponent.h"
 #include "platform/VLPlainFile.h"
@@ -117,6 +119,8 @@ QString VLManagedObjectContext::ensureStagingFolder() const
 
 QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary()
 {
+    // The caller may add objects the index would not know of.
+    m_nameIndexes.clear();
     return m_oidObjectDictionary;
 }
 
@@ -139,11 +143,111 @@ QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
     const QString &entityName, const QStringList &oids) const
 {
     QList<VLManagedObject *> objects;
+    const auto entry = m_oidObjectDictionary.constFind(entityName);
+    if (entityName.isEmpty() || entry == m_oidObjectDictionary.cend())
+        return objects;
+    objects.reserve(oids.size());
     for (const QString &oid : oids) {
-        if (VLManagedObject *object = objectForEntity(entityName, oid))
+        if (VLManagedObject *object = oid.isEmpty() ? nullptr : entry->value(oid, nullptr))
             objects << object;
     }
     return objects;
+}
+
+void VLManagedObjectContext::registerObject(const QString &entityName, VLManagedObject *object)
+{
+    if (entityName.isEmpty() || !object)
+        return;
+    m_oidObjectDictionary[entityName].insert(object->oid(), object);
+    if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
+        indexObject(*index, object);
+}
+
+VLManagedObjectContext::NameIndex &VLManagedObjectContext::nameIndex(const QString &entityName)
+{
+    if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
+        return *index;
+    // A role entity's index also lists the named entities its records link to under their names,
+    // so those are built first.
+    const QString namedEntityName = VLRoleRecord::namedEntityName(entityName);
+    if (!namedEntityName.isEmpty())
+        nameIndex(namedEntityName);
+    NameIndex &index = m_nameIndexes[entityName];
+    for (VLManagedObject *object : m_oidObjectDictionary.value(entityName))
+        indexObject(index, object);
+    return index;
+}
+
+void VLManagedObjectContext::indexObject(NameIndex &index, VLManagedObject *object)
+{
+    if (auto *entity = dynamic_cast<VLNamedEntity *>(object)) {
+        const QString name = entity->name();
+        if (name.isNull())
+            return;
+        QList<VLNamedEntity *> &named = index.entitiesByName[name];
+        if (!named.contains(entity))
+            named << entity;
+    } else if (auto *record = dynamic_cast<VLRoleRecord *>(object)) {
+        VLNamedEntity *entity = record->namedEntity();
+        if (!entity)
+            return;
+        QList<VLRoleRecord *> &records = index.recordsByEntity[entity];
+        if (!records.contains(record))
+            records << record;
+        // The linked entity is found by its name even when it is not registered itself.
+        const auto named = m_nameIndexes.find(entity->entityName());
+        if (named != m_nameIndexes.end())
+            indexObject(*named, entity);
+    }
+}
+
+bool VLManagedObjectContext::isRegistered(const QString &entityName, const VLManagedObject *object) const
+{
+    return objectForEntity(entityName, object->oid()) == object;
+}
+
+VLNamedEntity *VLManagedObjectContext::namedEntityWithName(const QString &entityName, const QString &name)
+{
+    for (VLNamedEntity *entity : nameIndex(entityName).entitiesByName.value(name)) {
+        // A record on its way out of the store would leave the item with an oid that no longer
+        // resolves after the save.
+        if (!entity->isDeleted() && entity->name() == name && isRegistered(entityName, entity))
+            return entity;
+    }
+    return nullptr;
+}
+
+VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
+    const QString &roleEntityName, const QString &name, const QString &role)
+{
+    const QString namedEntityName = VLRoleRecord::namedEntityName(roleEntityName);
+    if (namedEntityName.isEmpty())
+        return nullptr;
+    const NameIndex &records = nameIndex(roleEntityName);
+    for (const VLNamedEntity *entity : nameIndex(namedEntityName).entitiesByName.value(name)) {
+        if (entity->name() != name)
+            continue;
+        for (VLRoleRecord *record : records.recordsByEntity.value(entity)) {
+            if (!record->isDeleted() && record->namedEntity() == entity && record->hasRole(role)
+                && isRegistered(roleEntityName, record))
+                return record;
+        }
+    }
+    return nullptr;
+}
+
+void VLManagedObjectContext::objectDidChangeValue(VLStoredObject *object, const QString &key)
+{
+    if (m_nameIndexes.isEmpty())
+        return;
+    const auto index = m_nameIndexes.find(object->entityName());
+    if (index == m_nameIndexes.end())
+        return;
+    // A new name or a new link files the object anew; its old entry is passed over from now on.
+    if (key == VLNamedEntity::nameKey || key == VLRoleRecord::linkName(object->entityName())) {
+        if (auto *managed = dynamic_cast<VLManagedObject *>(object))
+            indexObject(*index, managed);
+    }
 }
 
 void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
@@ -152,12 +256,16 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
     if (entityName.isEmpty())
         return;
     QHash<QString, VLManagedObject *> entry;
+    entry.reserve(objects.size());
     for (VLStoredObject *object : objects) {
         auto *managed = dynamic_cast<VLManagedObject *>(object);
-        if (managed && !managed->oid().isEmpty())
-            entry.insert(managed->oid(), managed);
+        if (!managed)
+            continue;
+        if (QString oid = managed->oid(); !oid.isEmpty())
+            entry.insert(std::move(oid), managed);
     }
-    m_oidObjectDictionary.insert(entityName, entry);
+    m_oidObjectDictionary.insert(entityName, std::move(entry));
+    m_nameIndexes.clear();
 }
 
 VLStoredObject *VLManagedObjectContext::recordWithCode(const QString &entityName, const QString &code)

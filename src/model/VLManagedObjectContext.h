@@ -11,6 +11,8 @@
 #include "platform/store/VLObjectContext.h"
 
 class VLManagedObject;
+class VLNamedEntity;
+class VLRoleRecord;
 
 // The object context of one open library. Besides the store's work it knows the library package's
 // folder, keeps the oid dictionary through which objects find each other, and stages new cover
@@ -56,9 +58,12 @@ public:
     QString ensureStagingFolder() const;
 
     // Entity name -> (oid -> object), filled by the library's loading and kept up to date by the
-    // code that inserts and deletes objects.
+    // code that inserts and deletes objects. Changing it through the first form lets the name index
+    // start afresh; registerObject() keeps the index.
     QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary();
     const QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary() const;
+    // Puts an object into the oid dictionary under the entity name.
+    void registerObject(const QString &entityName, VLManagedObject *object);
     // The object of an oid; nothing for an empty entity name or oid, an entity without an entry or
     // an oid not in it.
     VLManagedObject *objectForEntity(const QString &entityName, const QString &oid) const;
@@ -67,6 +72,14 @@ public:
     // Replaces the entity's entry by one made from the objects (a later object with the same oid
     // wins; objects without an oid are left out).
     void updateOidObjectDictionaryWithObjects(const QList<VLStoredObject *> &objects, const QString &entityName);
+
+    // The named entity of the entity (an author, a keyword...) registered in the oid dictionary with
+    // exactly this name, leaving out those deleted; nothing when there is none.
+    VLNamedEntity *namedEntityWithName(const QString &entityName, const QString &name);
+    // The role record of the role entity registered in the oid dictionary whose named entity has
+    // exactly this name and whose role is the role (see VLRoleRecord::hasRole), leaving out those
+    // deleted; nothing when there is none.
+    VLRoleRecord *roleRecordWithNameAndRole(const QString &roleEntityName, const QString &name, const QString &role);
 
     // The first record of the entity whose "code" is the code (the country and currency records),
     // found once and remembered for this context; nothing when no record has it.
@@ -102,6 +115,7 @@ protected:
     bool prepareCommit(QString *error) override;
     void commitFailed() override;
     void commitSucceeded() override;
+    void objectDidChangeValue(VLStoredObject *object, const QString &key) override;
 
 private:
     struct Filing
@@ -112,6 +126,22 @@ private:
 
     bool isInPackage(const QString &filename) const;
     void tidyImageFolder();
+    // Finding a named entity or role record by name without comparing every registered one. Built
+    // per entity from the oid dictionary when first asked, kept current as objects are registered,
+    // renamed and relinked; what it answers is checked against the objects, so an entry that went
+    // out of date (a deleted object, an old name) is passed over.
+    struct NameIndex
+    {
+        // Named entities by name.
+        QHash<QString, QList<VLNamedEntity *>> entitiesByName;
+        // Role records by the named entity they link to.
+        QHash<const VLNamedEntity *, QList<VLRoleRecord *>> recordsByEntity;
+    };
+
+    NameIndex &nameIndex(const QString &entityName);
+    void indexObject(NameIndex &index, VLManagedObject *object);
+    bool isRegistered(const QString &entityName, const VLManagedObject *object) const;
+
     QStringList stagedFileNames() const;
     bool imageRecordsHaveFiles(const QStringList &toFile, QString *error) const;
     void undoFiling();
@@ -120,6 +150,7 @@ private:
     QString m_documentPath;
     QHash<QString, QHash<QString, VLManagedObject *>> m_oidObjectDictionary;
     QHash<std::pair<QString, QString>, VLStoredObject *> m_recordsByCode;
+    QHash<QString, NameIndex> m_nameIndexes;
     QSet<QString> m_imagesDeleted;
     FileCopier m_copier;
     Filing m_filing;

@@ -26,13 +26,24 @@ QString VLRoleRecord::role() const
 
 VLNamedEntity *VLRoleRecord::namedEntity() const
 {
-    return dynamic_cast<VLNamedEntity *>(object(linkName(entityName())));
+    // The entity's one relationship (see linkOf); asked for every role of every item shown.
+    if (!entity() || entity()->relationships().size() != 1)
+        return nullptr;
+    return dynamic_cast<VLNamedEntity *>(object(entity()->relationships().first().name));
 }
 
 QString VLRoleRecord::name() const
 {
     const VLNamedEntity *entity = namedEntity();
     return entity ? entity->name() : QString();
+}
+
+bool VLRoleRecord::hasRole(const QString &role) const
+{
+    const QString own = this->role();
+    if (role.isNull() || own.isNull())
+        return role.isNull() && own.isNull();
+    return own == role;
 }
 
 void VLRoleRecord::setRole(const QString &role)

@@ -22,6 +22,10 @@ public:
     // The linked entity's name; a null text without one.
     QString name() const;
 
+    // Whether the record stands for the role: a null role only matches a record without one
+    // (QString's == alone would take the empty role for no role).
+    bool hasRole(const QString &role) const;
+
     void setRole(const QString &role);
     void setNamedEntity(VLNamedEntity *entity);
 

@@ -132,6 +132,47 @@ TEST(List, ListUpdatedIsPostedWithTheCurrentOidOnlyWhenTheItemsAreStored)
     EXPECT_EQ(list->itemOids(), QStringList({item.itemOid(), item.itemOid(), "x"}));
 }
 
+TEST(List, ManyAddsAreEncodedOnceAndStoredByEverySave)
+{
+    VLTest::LibraryFolder library;
+    QStringList expected;
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Shelf"));
+        ASSERT_TRUE(context->save());
+        // Batches as the application saves them; the list is a saved object between them.
+        for (int batch = 0; batch < 3; ++batch) {
+            for (int index = 0; index < 40; ++index) {
+                const FakeItem item;
+                list->addItem(item);
+                expected.prepend(item.itemOid());
+            }
+            EXPECT_TRUE(list->isUpdated());
+            // Read before the save, the data already holds every added item.
+            EXPECT_EQ(VLPropertyList::fromData(list->value(VLList::toItemDataKey).toByteArray()),
+                QVariant(QVariantList(expected.cbegin(), expected.cend())));
+            ASSERT_TRUE(context->save());
+        }
+        // Data set by hand wins over the items added before it.
+        list->addItem(FakeItem());
+        list->setValue(
+            VLList::toItemDataKey, VLPropertyList::toData(QVariantList {"kept"}, VLPropertyList::Format::Binary));
+        ASSERT_TRUE(context->save());
+    }
+    {
+        auto context = library.open();
+        VLList *list = listNamed(*context, QStringLiteral("Shelf"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->itemOids(), QStringList {"kept"});
+        list->setItemOids(expected);
+        list->updateListData();
+        ASSERT_TRUE(context->save());
+    }
+    auto context = library.open();
+    EXPECT_EQ(listNamed(*context, QStringLiteral("Shelf"))->itemOids(), expected);
+}
+
 TEST(List, StoredOidsThatDoNotReadAsTextsGiveWayToTheItemsAddedLater)
 {
     struct Case

@@ -246,6 +246,71 @@ TEST_F(ObjectStore, PendingChangesAreAnswered)
     EXPECT_TRUE(all(*openContext(), QStringLiteral("Record")).isEmpty());
 }
 
+TEST_F(ObjectStore, ChangedKeysAndClearedValuesAreWrittenAndReadBack)
+{
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1600000000000LL, Qt::UTC).toLocalTime();
+    {
+        auto context = openContext();
+        VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+        record->setValue(QStringLiteral("text"), QStringLiteral("first"));
+        record->setValue(QStringLiteral("count"), 3);
+        record->setValue(QStringLiteral("when"), when);
+        record->setValue(QStringLiteral("bytes"), QByteArray("abc"));
+        ASSERT_TRUE(context->save());
+    }
+    {
+        auto context = openContext();
+        VLStoredObject *record = all(*context, QStringLiteral("Record")).first();
+        record->setValue(QStringLiteral("count"), QVariant());
+        record->setValue(QStringLiteral("amount"), 2.5);
+        record->setValue(QStringLiteral("text"), QStringLiteral("first"));
+        // In the order of the entity's attributes, each once.
+        record->setValue(QStringLiteral("amount"), 3.5);
+        EXPECT_EQ(record->changedKeys(), (QStringList {QStringLiteral("count"), QStringLiteral("amount")}));
+        EXPECT_FALSE(record->value(QStringLiteral("count")).isValid());
+        ASSERT_TRUE(context->save());
+        EXPECT_TRUE(record->changedKeys().isEmpty());
+    }
+    auto context = openContext();
+    const VLStoredObject *record = all(*context, QStringLiteral("Record")).first();
+    EXPECT_EQ(record->value(QStringLiteral("text")), QStringLiteral("first"));
+    EXPECT_FALSE(record->value(QStringLiteral("count")).isValid());
+    EXPECT_EQ(record->value(QStringLiteral("amount")), 3.5);
+    EXPECT_FALSE(record->value(QStringLiteral("flag")).isValid());
+    EXPECT_EQ(record->value(QStringLiteral("when")), when);
+    EXPECT_EQ(record->value(QStringLiteral("bytes")), QByteArray("abc"));
+}
+
+TEST_F(ObjectStore, NewRowsKeepTheirLinksWhicheverObjectWasInsertedFirst)
+{
+    QStringList roleOrder;
+    {
+        auto context = openContext();
+        VLStoredObject *saved = context->insertNewObject(QStringLiteral("Person"));
+        saved->setValue(QStringLiteral("name"), QStringLiteral("saved"));
+        ASSERT_TRUE(context->save());
+        // Roles before the person they link to, one role to a saved person, one without a link.
+        for (const char *role : {"to new", "to saved", "unlinked", "to new too"})
+            context->insertNewObject(QStringLiteral("Role"))
+                ->setValue(QStringLiteral("role"), QString::fromLatin1(role));
+        VLStoredObject *fresh = context->insertNewObject(QStringLiteral("Person"));
+        fresh->setValue(QStringLiteral("name"), QStringLiteral("new"));
+        const QList<VLStoredObject *> roles = context->insertedObjects().mid(0, 4);
+        roles.at(0)->setObject(QStringLiteral("toPerson"), fresh);
+        roles.at(1)->setObject(QStringLiteral("toPerson"), saved);
+        roles.at(3)->setObject(QStringLiteral("toPerson"), fresh);
+        ASSERT_TRUE(context->save());
+        EXPECT_TRUE(roles.at(0)->changedKeys().isEmpty());
+    }
+    auto context = openContext();
+    for (const VLStoredObject *role : all(*context, QStringLiteral("Role"))) {
+        const VLStoredObject *person = role->object(QStringLiteral("toPerson"));
+        roleOrder << role->value(QStringLiteral("role")).toString() + QStringLiteral(": ")
+                + (person ? person->value(QStringLiteral("name")).toString() : QStringLiteral("-"));
+    }
+    EXPECT_EQ(roleOrder, (QStringList {"to new: new", "to saved: saved", "unlinked: -", "to new too: new"}));
+}
+
 TEST_F(ObjectStore, EachSavedObjectExistsOnceInAContext)
 {
     VLObjectId id;

@@ -114,6 +114,16 @@ const VLAttributeDescription *VLEntityDescription::attribute(const QString &name
     return found == m_attributeIndex.constEnd() ? nullptr : &m_attributes.at(*found);
 }
 
+qsizetype VLEntityDescription::attributeIndex(const QString &name) const
+{
+    return m_attributeIndex.value(name, -1);
+}
+
+qsizetype VLEntityDescription::relationshipIndex(const QString &name) const
+{
+    return m_relationshipIndex.value(name, -1);
+}
+
 const VLRelationshipDescription *VLEntityDescription::relationship(const QString &name) const
 {
     const auto found = m_relationshipIndex.constFind(name);

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class VLStoredObject;
 
@@ -48,6 +50,10 @@ struct VLInverseDescription
     QString relationship;
 };
 
+// The attributes of an object that have a value, as (index in the entity's attributes(), value) in
+// index order. Most of an item's forty-odd attributes are empty, so only those with a value take room.
+using VLAttributeValues = std::vector<std::pair<int, QVariant>>;
+
 // Makes an empty object of the C++ class that stands for an entity (see VLObjectModel).
 using VLObjectFactory = std::unique_ptr<VLStoredObject> (*)();
 
@@ -78,9 +84,13 @@ public:
     // Every attribute, inherited ones first.
     const QList<VLAttributeDescription> &attributes() const { return m_attributes; }
     const VLAttributeDescription *attribute(const QString &name) const;
+    // The position of an attribute in attributes(), or -1.
+    qsizetype attributeIndex(const QString &name) const;
     // Every to-one relationship, inherited ones first.
     const QList<VLRelationshipDescription> &relationships() const { return m_relationships; }
     const VLRelationshipDescription *relationship(const QString &name) const;
+    // The position of a relationship in relationships(), or -1.
+    qsizetype relationshipIndex(const QString &name) const;
     // The to-many relationships answered from other entities' to-one relationships.
     const QList<VLInverseDescription> &inverses() const { return m_inverses; }
     const VLInverseDescription *inverse(const QString &name) const;

@@ -55,7 +55,7 @@ void VLObjectContext::deleteObject(VLStoredObject *object)
     }
 }
 
-VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, const VLObjectStore::Row &row)
+VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, VLObjectStore::Row &row)
 {
     const VLObjectId id {entity.name(), row.row};
     if (VLStoredObject *known = m_saved.value(id))
@@ -63,9 +63,12 @@ VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, 
     VLStoredObject *object = adopt(entity.makeObject(), &entity);
     object->m_state = VLStoredObject::State::Saved;
     object->m_row = row.row;
-    object->m_values = row.attributes;
-    for (auto reference = row.references.cbegin(); reference != row.references.cend(); ++reference)
-        object->m_references.insert(reference.key(), {nullptr, reference.value()});
+    object->m_values = std::move(row.attributes);
+    if (!row.references.empty()) {
+        object->m_references.resize(row.references.size());
+        for (size_t index = 0; index < row.references.size(); ++index)
+            object->m_references[index].row = row.references[index];
+    }
     m_saved.insert(id, object);
     object->awakeFromFetch();
     return object;
@@ -83,11 +86,8 @@ QList<VLStoredObject *> VLObjectContext::fetch(const VLFetchRequest &request, QS
     QList<VLStoredObject *> found;
     if (m_store) {
         for (const VLEntityDescription *entity : m_model.concreteEntities(request.entityName)) {
-            const std::optional<QList<VLObjectStore::Row>> rows = m_store->rows(*entity, error);
-            if (!rows)
-                continue;
-            for (const VLObjectStore::Row &row : *rows)
-                found << materialize(*entity, row);
+            m_store->rows(
+                *entity, [&](VLObjectStore::Row &row) { found << materialize(*entity, row); }, error);
         }
     }
     for (VLStoredObject *object : std::as_const(m_inserted)) {
@@ -122,7 +122,7 @@ VLStoredObject *VLObjectContext::existingObject(const VLObjectId &id)
     const VLEntityDescription *entity = m_model.entity(id.entityName);
     if (!entity || entity->isAbstract() || !m_store)
         return nullptr;
-    const std::optional<VLObjectStore::Row> row = m_store->row(*entity, id.row);
+    std::optional<VLObjectStore::Row> row = m_store->row(*entity, id.row);
     return row ? materialize(*entity, *row) : nullptr;
 }
 
@@ -134,8 +134,7 @@ QList<VLStoredObject *> VLObjectContext::objectsLinkedTo(
     QList<VLStoredObject *> candidates;
     if (m_store && destination->hasPermanentId()) {
         for (const VLEntityDescription *entity : m_model.concreteEntities(inverse.source)) {
-            for (const VLObjectStore::Row &row :
-                m_store->rowsLinkedTo(*entity, inverse.relationship, destination->m_row))
+            for (VLObjectStore::Row &row : m_store->rowsLinkedTo(*entity, inverse.relationship, destination->m_row))
                 candidates << materialize(*entity, row);
         }
     }
@@ -171,6 +170,11 @@ bool VLObjectContext::save(QString *error)
             *error = QStringLiteral("The library has no store to save to.");
         return false;
     }
+    // On copies: an object may change others as it gets ready.
+    for (const QList<VLStoredObject *> &pending : {m_inserted, m_updated}) {
+        for (VLStoredObject *object : pending)
+            object->willSave();
+    }
     if (!m_store->begin(error))
         return false;
     QHash<const VLStoredObject *, qint64> newRows;
@@ -188,55 +192,125 @@ bool VLObjectContext::save(QString *error)
     return true;
 }
 
-QVariant VLObjectContext::referenceColumn(const VLStoredObject *object, const QString &relationship,
+std::optional<QVariant> VLObjectContext::referenceColumn(const VLStoredObject *object, qsizetype relationshipIndex,
     const QHash<const VLStoredObject *, qint64> &newRows) const
 {
-    const auto reference = object->m_references.constFind(relationship);
-    if (reference == object->m_references.cend())
-        return {};
-    if (!reference->object)
-        return reference->row;
-    const VLStoredObject *target = reference->object;
+    if (relationshipIndex >= qsizetype(object->m_references.size()))
+        return QVariant();
+    const VLStoredObject::Reference &reference = object->m_references[relationshipIndex];
+    if (!reference.object)
+        return reference.row > 0 ? QVariant(reference.row) : QVariant();
+    const VLStoredObject *target = reference.object;
     if (target->isDeleted())
-        return {};
-    const qint64 row = target->m_row > 0 ? target->m_row : newRows.value(target);
-    return row > 0 ? QVariant(row) : QVariant();
+        return QVariant();
+    if (target->m_row > 0)
+        return QVariant(target->m_row);
+    if (const auto row = newRows.constFind(target); row != newRows.cend())
+        return QVariant(*row);
+    return std::nullopt;
 }
 
-bool VLObjectContext::writeChanges(QHash<const VLStoredObject *, qint64> &newRows, QString *error)
+QList<QList<const VLStoredObject *>> VLObjectContext::insertionOrder() const
 {
-    // New rows first, without their links, so that links between new objects can name rows.
+    QList<QList<const VLStoredObject *>> groups;
+    QHash<const VLEntityDescription *, qsizetype> groupOf;
     for (const VLStoredObject *object : std::as_const(m_inserted)) {
-        VLObjectStore::Values values;
-        for (const VLAttributeDescription &attribute : object->m_entity->attributes()) {
-            const QVariant value = object->m_values.value(attribute.name);
-            if (value.isValid())
-                values << std::pair(attribute.name, value);
+        const auto group = groupOf.constFind(object->m_entity);
+        if (group != groupOf.cend()) {
+            groups[*group] << object;
+        } else {
+            groupOf.insert(object->m_entity, groups.size());
+            groups.append({object});
         }
-        const std::optional<qint64> row = m_store->insertRow(*object->m_entity, values, error);
-        if (!row)
-            return false;
-        newRows.insert(object, *row);
     }
-    for (const VLStoredObject *object : std::as_const(m_inserted)) {
+    const auto linksToAny
+        = [](const QList<const VLStoredObject *> &group, const QList<QList<const VLStoredObject *>> &others) {
+              for (const VLRelationshipDescription &relationship : group.first()->m_entity->relationships()) {
+                  for (const QList<const VLStoredObject *> &other : others) {
+                      if (&other != &group && other.first()->m_entity->isKindOf(relationship.destination))
+                          return true;
+                  }
+              }
+              return false;
+          };
+    QList<QList<const VLStoredObject *>> ordered;
+    while (!groups.isEmpty()) {
+        // Entities that link to one another in a circle leave no free entity; the first is taken.
+        qsizetype next = 0;
+        for (qsizetype index = 0; index < groups.size(); ++index) {
+            if (!linksToAny(groups.at(index), groups)) {
+                next = index;
+                break;
+            }
+        }
+        ordered << groups.takeAt(next);
+    }
+    return ordered;
+}
+
+bool VLObjectContext::insertNewRows(QHash<const VLStoredObject *, qint64> &newRows, QString *error)
+{
+    // Each new row goes in with its links in one statement; only a link to a row that does not
+    // exist yet (entities that link in a circle) is written by an update afterwards. Rows of one
+    // entity keep the order their objects were inserted in.
+    QList<const VLStoredObject *> linkedLater;
+    for (const QList<const VLStoredObject *> &group : insertionOrder()) {
+        for (const VLStoredObject *object : group) {
+            const VLEntityDescription &entity = *object->m_entity;
+            VLObjectStore::Values values;
+            values.reserve(qsizetype(object->m_values.size() + object->m_references.size()));
+            for (const auto &[index, value] : object->m_values)
+                values << std::pair(entity.attributes().at(index).name, value);
+            bool complete = true;
+            for (qsizetype index = 0; index < qsizetype(object->m_references.size()); ++index) {
+                const std::optional<QVariant> row = referenceColumn(object, index, newRows);
+                if (!row)
+                    complete = false;
+                else if (row->isValid())
+                    values << std::pair(entity.relationships().at(index).name, *row);
+            }
+            const std::optional<qint64> row = m_store->insertRow(entity, values, error);
+            if (!row)
+                return false;
+            newRows.insert(object, *row);
+            if (!complete)
+                linkedLater << object;
+        }
+    }
+    for (const VLStoredObject *object : std::as_const(linkedLater)) {
         VLObjectStore::Values links;
-        for (const VLRelationshipDescription &relationship : object->m_entity->relationships()) {
-            const QVariant row = referenceColumn(object, relationship.name, newRows);
+        for (qsizetype index = 0; index < qsizetype(object->m_references.size()); ++index) {
+            const QVariant row = referenceColumn(object, index, newRows).value_or(QVariant());
             if (row.isValid())
-                links << std::pair(relationship.name, row);
+                links << std::pair(object->m_entity->relationships().at(index).name, row);
         }
         if (!m_store->updateRow(*object->m_entity, newRows.value(object), links, error))
             return false;
     }
+    return true;
+}
+
+bool VLObjectContext::writeChanges(QHash<const VLStoredObject *, qint64> &newRows, QString *error)
+{
+    if (!insertNewRows(newRows, error))
+        return false;
     for (const VLStoredObject *object : std::as_const(m_updated)) {
+        const VLEntityDescription &entity = *object->m_entity;
+        const qsizetype attributes = entity.attributes().size();
+        const qsizetype keys = attributes + entity.relationships().size();
         VLObjectStore::Values values;
-        for (const QString &key : object->m_changedKeys) {
-            if (object->m_entity->attribute(key))
-                values << std::pair(key, object->m_values.value(key));
-            else
-                values << std::pair(key, referenceColumn(object, key, newRows));
+        for (qsizetype key = 0; key < keys; ++key) {
+            if (!object->isChanged(key))
+                continue;
+            if (key < attributes) {
+                const QVariant *value = object->attributeValue(key);
+                values << std::pair(object->keyName(key), value ? *value : QVariant());
+            } else {
+                values << std::pair(
+                    object->keyName(key), referenceColumn(object, key - attributes, newRows).value_or(QVariant()));
+            }
         }
-        if (!m_store->updateRow(*object->m_entity, object->m_row, values, error))
+        if (!m_store->updateRow(entity, object->m_row, values, error))
             return false;
     }
     // Deletions last, so that unlinking the deleted rows wins over anything written above.
@@ -252,14 +326,14 @@ void VLObjectContext::applySave(const QHash<const VLStoredObject *, qint64> &new
     for (VLStoredObject *object : std::as_const(m_inserted)) {
         object->m_row = newRows.value(object);
         object->m_state = VLStoredObject::State::Saved;
-        object->m_changedKeys.clear();
+        object->clearChanges();
         m_saved.insert(object->objectId(), object);
     }
     for (VLStoredObject *object : std::as_const(m_updated))
-        object->m_changedKeys.clear();
+        object->clearChanges();
     for (VLStoredObject *object : std::as_const(m_deleted)) {
         object->m_state = VLStoredObject::State::Gone;
-        object->m_changedKeys.clear();
+        object->clearChanges();
         m_saved.remove(object->objectId());
     }
     m_inserted.clear();
@@ -275,3 +349,5 @@ bool VLObjectContext::prepareCommit(QString *)
 void VLObjectContext::commitFailed() { }
 
 void VLObjectContext::commitSucceeded() { }
+
+void VLObjectContext::objectDidChangeValue(VLStoredObject *, const QString &) { }

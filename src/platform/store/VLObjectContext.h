@@ -79,17 +79,26 @@ protected:
     virtual bool prepareCommit(QString *error);
     virtual void commitFailed();
     virtual void commitSucceeded();
+    // Runs after every change of an object's stored key (an attribute's value or a to-one link),
+    // for the indexes a subclass keeps over its objects.
+    virtual void objectDidChangeValue(VLStoredObject *object, const QString &key);
 
 private:
     friend class VLStoredObject;
 
     VLStoredObject *adopt(std::unique_ptr<VLStoredObject> object, const VLEntityDescription *entity);
-    VLStoredObject *materialize(const VLEntityDescription &entity, const VLObjectStore::Row &row);
+    // The object of a row, made from it (taking its contents) unless the context has it already.
+    VLStoredObject *materialize(const VLEntityDescription &entity, VLObjectStore::Row &row);
     QList<VLStoredObject *> objectsLinkedTo(const VLStoredObject *destination, const VLInverseDescription &inverse);
     void objectDidChange(VLStoredObject *object);
 
     bool writeChanges(QHash<const VLStoredObject *, qint64> &newRows, QString *error);
-    QVariant referenceColumn(const VLStoredObject *object, const QString &relationship,
+    bool insertNewRows(QHash<const VLStoredObject *, qint64> &newRows, QString *error);
+    // The new objects by entity, the entities that others link to first.
+    QList<QList<const VLStoredObject *>> insertionOrder() const;
+    // What a link of an object writes to the store: the destination's row, or nothing for no link
+    // or a deleted destination; std::nullopt while the destination is new and has no row yet.
+    std::optional<QVariant> referenceColumn(const VLStoredObject *object, qsizetype relationshipIndex,
         const QHash<const VLStoredObject *, qint64> &newRows) const;
     void applySave(const QHash<const VLStoredObject *, qint64> &newRows);
 

@@ -180,49 +180,74 @@ QString VLObjectStore::selectClause(const VLEntityDescription &entity) const
     return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(entity.name()));
 }
 
-VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement) const
+void VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement, Row &row) const
 {
-    Row row;
     row.row = statement.column(0).toLongLong();
-    int index = 1;
-    for (const VLAttributeDescription &attribute : entity.attributes()) {
-        const QVariant value = attributeValue(attribute.type, statement.column(index++));
+    row.attributes.clear();
+    row.references.clear();
+    const QList<VLAttributeDescription> &attributes = entity.attributes();
+    int column = 1;
+    for (qsizetype index = 0; index < attributes.size(); ++index, ++column) {
+        if (statement.isNull(column))
+            continue;
+        QVariant value = attributeValue(attributes.at(index).type, statement.column(column));
         if (value.isValid())
-            row.attributes.insert(attribute.name, value);
+            row.attributes.emplace_back(int(index), std::move(value));
     }
-    for (const VLRelationshipDescription &relationship : entity.relationships()) {
-        const qint64 destination = statement.column(index++).toLongLong();
-        if (destination > 0)
-            row.references.insert(relationship.name, destination);
+    const qsizetype relationships = entity.relationships().size();
+    for (qsizetype index = 0; index < relationships; ++index, ++column) {
+        if (statement.isNull(column))
+            continue;
+        const qint64 destination = statement.column(column).toLongLong();
+        if (destination <= 0)
+            continue;
+        if (row.references.empty())
+            row.references.resize(relationships);
+        row.references[index] = destination;
     }
-    return row;
 }
 
-std::optional<QList<VLObjectStore::Row>> VLObjectStore::rows(const VLEntityDescription &entity, QString *error)
+bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error)
 {
     VLSqliteStatement select = m_database.prepare(
         selectClause(entity) + QStringLiteral(" ORDER BY %1").arg(quoted(VLObjectModel::primaryKeyColumn())));
-    QList<Row> rows;
+    Row row;
     VLSqliteStatement::Step step = select.step();
     while (step == VLSqliteStatement::Step::Row) {
-        rows << rowFrom(entity, select);
+        rowFrom(entity, select, row);
+        visitor(row);
         step = select.step();
     }
-    if (step != VLSqliteStatement::Step::Done) {
-        fail(error, QStringLiteral("The objects of %1 cannot be read: %2").arg(entity.name(), m_database.lastError()));
-        return std::nullopt;
-    }
-    return rows;
+    if (step != VLSqliteStatement::Step::Done)
+        return fail(
+            error, QStringLiteral("The objects of %1 cannot be read: %2").arg(entity.name(), m_database.lastError()));
+    return true;
 }
 
 std::optional<VLObjectStore::Row> VLObjectStore::row(const VLEntityDescription &entity, qint64 row)
 {
-    VLSqliteStatement select = m_database.prepare(
+    VLSqliteStatement &select = cachedStatement(
         selectClause(entity) + QStringLiteral(" WHERE %1 = ?").arg(quoted(VLObjectModel::primaryKeyColumn())));
     select.bind(1, row);
-    if (select.step() != VLSqliteStatement::Step::Row)
+    if (select.step() != VLSqliteStatement::Step::Row) {
+        select.reset();
         return std::nullopt;
-    return rowFrom(entity, select);
+    }
+    Row found;
+    rowFrom(entity, select, found);
+    select.reset();
+    return found;
+}
+
+VLSqliteStatement &VLObjectStore::cachedStatement(const QString &sql)
+{
+    std::unique_ptr<VLSqliteStatement> &statement = m_statements[sql];
+    // One that did not compile is tried again rather than kept.
+    if (!statement || !statement->isValid())
+        statement = std::make_unique<VLSqliteStatement>(m_database.prepare(sql));
+    else
+        statement->reset();
+    return *statement;
 }
 
 QList<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
@@ -235,8 +260,11 @@ QList<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
               .arg(quoted(relationship), quoted(VLObjectModel::primaryKeyColumn())));
     select.bind(1, destinationRow);
     QList<Row> rows;
-    while (select.step() == VLSqliteStatement::Step::Row)
-        rows << rowFrom(entity, select);
+    while (select.step() == VLSqliteStatement::Step::Row) {
+        Row row;
+        rowFrom(entity, select, row);
+        rows << std::move(row);
+    }
     return rows;
 }
 
@@ -281,8 +309,10 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
                   .arg(
                       quoted(entity.name()), columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
     }
-    VLSqliteStatement insert = m_database.prepare(sql);
-    if (!insert.isValid() || !bindValues(entity, insert, values, 1) || !insert.run()) {
+    VLSqliteStatement &insert = cachedStatement(sql);
+    const bool inserted = insert.isValid() && bindValues(entity, insert, values, 1) && insert.run();
+    insert.reset();
+    if (!inserted) {
         fail(error,
             QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
         return std::nullopt;
@@ -297,12 +327,13 @@ bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, con
     QStringList assignments;
     for (const auto &[name, value] : values)
         assignments << quoted(name) + QStringLiteral(" = ?");
-    VLSqliteStatement update
-        = m_database.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                 .arg(quoted(entity.name()), assignments.join(QStringLiteral(", ")),
-                                     quoted(VLObjectModel::primaryKeyColumn())));
-    if (!update.isValid() || !bindValues(entity, update, values, 1) || !update.bind(int(values.size()) + 1, row)
-        || !update.run())
+    VLSqliteStatement &update = cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                                    .arg(quoted(entity.name()), assignments.join(QStringLiteral(", ")),
+                                                        quoted(VLObjectModel::primaryKeyColumn())));
+    const bool updated = update.isValid() && bindValues(entity, update, values, 1)
+        && update.bind(int(values.size()) + 1, row) && update.run();
+    update.reset();
+    if (!updated)
         return fail(
             error, QStringLiteral("An object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
     return true;
@@ -310,10 +341,12 @@ bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, con
 
 bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QString *error)
 {
-    VLSqliteStatement remove
-        = m_database.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                 .arg(quoted(entity.name()), quoted(VLObjectModel::primaryKeyColumn())));
-    if (!remove.bind(1, row) || !remove.run())
+    VLSqliteStatement &remove
+        = cachedStatement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(quoted(entity.name()), quoted(VLObjectModel::primaryKeyColumn())));
+    const bool removed = remove.bind(1, row) && remove.run();
+    remove.reset();
+    if (!removed)
         return fail(
             error, QStringLiteral("An object of %1 cannot be removed: %2").arg(entity.name(), m_database.lastError()));
 
@@ -323,9 +356,11 @@ bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QSt
         for (const VLRelationshipDescription &relationship : source->relationships()) {
             if (relationship.destination != entity.name())
                 continue;
-            VLSqliteStatement unlink = m_database.prepare(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
-                                                              .arg(quoted(source->name()), quoted(relationship.name)));
-            if (!unlink.bind(1, row) || !unlink.run())
+            VLSqliteStatement &unlink = cachedStatement(QStringLiteral("UPDATE %1 SET %2 = NULL WHERE %2 = ?")
+                                                            .arg(quoted(source->name()), quoted(relationship.name)));
+            const bool unlinked = unlink.bind(1, row) && unlink.run();
+            unlink.reset();
+            if (!unlinked)
                 return fail(error,
                     QStringLiteral("The links to a removed object of %1 cannot be cleared: %2")
                         .arg(entity.name(), m_database.lastError()));
@@ -394,7 +429,10 @@ QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &col
         // Beyond some 290 million years the milliseconds no longer fit in 64 bits.
         if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e15)
             return {};
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC).toLocalTime();
+        // Left in UTC: the object turns it into local time when it is asked for (see
+        // VLStoredObject::storedValue); converting every date of a library as it is read costs
+        // more than reading its rows.
+        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
     }
     case VLAttributeType::Data:
         if (column.typeId() == QMetaType::QString)

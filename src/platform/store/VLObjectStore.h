@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "VLObjectModel.h"
@@ -22,13 +23,15 @@ class VLObjectStore
 {
 public:
     // A stored object as read: its row, its attributes in memory form, and the rows its to-one
-    // relationships point to.
+    // relationships point to (by relationship index, 0 for no link; empty when there is none).
     struct Row
     {
         qint64 row = 0;
-        QHash<QString, QVariant> attributes;
-        QHash<QString, qint64> references;
+        VLAttributeValues attributes;
+        std::vector<qint64> references;
     };
+    // Takes each row read; it may keep the row's contents.
+    using RowVisitor = std::function<void(Row &row)>;
 
     // Property values to write: attributes in memory form, relationships as destination rows
     // (nothing for no link).
@@ -43,8 +46,9 @@ public:
     QString path() const { return m_path; }
     const VLObjectModel &model() const { return m_model; }
 
-    // Every row of a concrete entity's table, in row order; nothing when the table cannot be read.
-    std::optional<QList<Row>> rows(const VLEntityDescription &entity, QString *error = nullptr);
+    // Hands every row of a concrete entity's table to the visitor, in row order; false when the
+    // table cannot be read.
+    bool rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error = nullptr);
     std::optional<Row> row(const VLEntityDescription &entity, qint64 row);
     // The rows whose relationship points to the destination row.
     QList<Row> rowsLinkedTo(const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow);
@@ -62,7 +66,7 @@ public:
     // fail at its last step, or to look at the file in the middle of one).
     void setCommitGate(std::function<bool()> gate);
 
-    // The store's format of a value and back, by attribute type.
+    // The store's format of a value and back, by attribute type; dates are read back in UTC.
     static QVariant columnValue(VLAttributeType type, const QVariant &value);
     static QVariant attributeValue(VLAttributeType type, const QVariant &column);
 
@@ -72,7 +76,10 @@ private:
     bool prepareSchema(QString *error);
     bool writeSchema(QString *error);
     QString selectClause(const VLEntityDescription &entity) const;
-    Row rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement) const;
+    void rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement, Row &row) const;
+    // A prepared statement kept for the life of the store, reset for its next use: a save of many
+    // new rows runs the same few statements again and again.
+    VLSqliteStatement &cachedStatement(const QString &sql);
     bool bindValues(
         const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex) const;
     bool fail(QString *error, const QString &what) const;
@@ -81,4 +88,5 @@ private:
     const VLObjectModel &m_model;
     VLSqliteDatabase m_database;
     std::function<bool()> m_commitGate;
+    std::unordered_map<QString, std::unique_ptr<VLSqliteStatement>> m_statements;
 };

@@ -131,6 +131,11 @@ int VLSqliteStatement::columnCount() const
     return m_statement ? sqlite3_column_count(m_statement) : 0;
 }
 
+bool VLSqliteStatement::isNull(int index) const
+{
+    return !m_statement || sqlite3_column_type(m_statement, index) == SQLITE_NULL;
+}
+
 QVariant VLSqliteStatement::column(int index) const
 {
     if (!m_statement)

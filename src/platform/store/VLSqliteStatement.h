@@ -41,6 +41,7 @@ public:
     // The current row's value of a column (the first is 0): qlonglong, double, QString (an empty
     // text stays an empty, non-null text), QByteArray or nothing for NULL.
     QVariant column(int index) const;
+    bool isNull(int index) const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;

@@ -2,6 +2,9 @@
 
 #include "VLObjectContext.h"
 
+#include <QDateTime>
+#include <algorithm>
+
 VLStoredObject::VLStoredObject() = default;
 
 VLStoredObject::~VLStoredObject() = default;
@@ -28,7 +31,7 @@ bool VLStoredObject::isInserted() const
 
 bool VLStoredObject::isUpdated() const
 {
-    return m_state == State::Saved && !m_changedKeys.isEmpty();
+    return m_state == State::Saved && !m_changedKeys.empty();
 }
 
 bool VLStoredObject::isDeleted() const
@@ -43,7 +46,13 @@ bool VLStoredObject::hasChanges() const
 
 QStringList VLStoredObject::changedKeys() const
 {
-    return m_changedKeys.values();
+    QStringList keys;
+    const qsizetype count = m_entity ? m_entity->attributes().size() + m_entity->relationships().size() : 0;
+    for (qsizetype key = 0; key < count; ++key) {
+        if (isChanged(key))
+            keys << keyName(key);
+    }
+    return keys;
 }
 
 QVariant VLStoredObject::value(const QString &key) const
@@ -96,10 +105,20 @@ QVariant VLStoredObject::storedValue(const QString &key) const
 {
     if (!m_entity)
         return {};
-    if (m_entity->attribute(key))
-        return m_values.value(key);
-    if (m_entity->relationship(key)) {
-        VLStoredObject *linked = object(key);
+    if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
+        const QVariant *value = attributeValue(index);
+        if (!value)
+            return {};
+        // Dates come from the store in UTC and are given in local time, as they are set.
+        if (value->typeId() == QMetaType::QDateTime) {
+            const QDateTime date = value->toDateTime();
+            if (date.timeSpec() == Qt::UTC)
+                return date.toLocalTime();
+        }
+        return *value;
+    }
+    if (const qsizetype index = m_entity->relationshipIndex(key); index >= 0) {
+        VLStoredObject *linked = object(index);
         return linked ? QVariant::fromValue(linked) : QVariant();
     }
     if (m_entity->inverse(key))
@@ -111,18 +130,22 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
 {
     if (!m_entity || m_state == State::Gone || m_state == State::Detached)
         return false;
-    if (const VLAttributeDescription *attribute = m_entity->attribute(key)) {
-        const std::optional<QVariant> converted = attribute->converted(value);
+    if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
+        std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
         if (!converted)
             return false;
-        const QVariant current = m_values.value(key);
-        if (current.isValid() == converted->isValid() && current == *converted)
+        const auto position = std::lower_bound(m_values.begin(), m_values.end(), index,
+            [](const std::pair<int, QVariant> &entry, qsizetype wanted) { return entry.first < wanted; });
+        const bool present = position != m_values.end() && position->first == index;
+        if (present == converted->isValid() && (!present || position->second == *converted))
             return true;
-        if (converted->isValid())
-            m_values.insert(key, *converted);
+        if (!converted->isValid())
+            m_values.erase(position);
+        else if (present)
+            position->second = std::move(*converted);
         else
-            m_values.remove(key);
-        markChanged(key);
+            m_values.insert(position, {int(index), std::move(*converted)});
+        markChanged(index);
         return true;
     }
     if (m_entity->relationship(key)) {
@@ -137,18 +160,25 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
 
 VLStoredObject *VLStoredObject::object(const QString &relationship) const
 {
-    const auto found = m_references.find(relationship);
-    if (found == m_references.end())
+    return m_entity ? object(m_entity->relationshipIndex(relationship)) : nullptr;
+}
+
+VLStoredObject *VLStoredObject::object(qsizetype relationshipIndex) const
+{
+    if (relationshipIndex < 0 || relationshipIndex >= qsizetype(m_references.size()))
         return nullptr;
+    Reference *found = &m_references[relationshipIndex];
     if (!found->object && found->row > 0 && m_context) {
-        const VLRelationshipDescription *description = m_entity->relationship(relationship);
-        found->object = m_context->existingObject({description->destination, found->row});
-        if (!found->object) {
+        const VLRelationshipDescription &description = m_entity->relationships().at(relationshipIndex);
+        VLStoredObject *target = m_context->existingObject({description.destination, found->row});
+        // Reading the target may have read other objects; the reference is looked up afresh.
+        found = &m_references[relationshipIndex];
+        if (!target) {
             // The row is gone; the link reads as nothing from now on.
-            m_references.erase(found);
+            *found = {};
             return nullptr;
         }
-        found->row = 0;
+        *found = {target, 0};
     }
     // An object removed by a save is no longer linked; one pending deletion still is.
     if (found->object && found->object->m_state == State::Gone)
@@ -160,21 +190,21 @@ bool VLStoredObject::setObject(const QString &relationship, VLStoredObject *obje
 {
     if (!m_entity || m_state == State::Gone || m_state == State::Detached)
         return false;
-    const VLRelationshipDescription *description = m_entity->relationship(relationship);
-    if (!description)
+    const qsizetype index = m_entity->relationshipIndex(relationship);
+    if (index < 0)
         return false;
     if (object) {
-        if (object->m_context != m_context || !object->m_entity || !object->m_entity->isKindOf(description->destination)
+        if (object->m_context != m_context || !object->m_entity
+            || !object->m_entity->isKindOf(m_entity->relationships().at(index).destination)
             || object->m_state == State::Gone)
             return false;
     }
-    if (this->object(relationship) == object)
+    if (this->object(index) == object)
         return true;
-    if (object)
-        m_references.insert(relationship, Reference {object, 0});
-    else
-        m_references.remove(relationship);
-    markChanged(relationship);
+    if (m_references.empty())
+        m_references.resize(m_entity->relationships().size());
+    m_references[index] = {object, 0};
+    markChanged(m_entity->attributes().size() + index);
     return true;
 }
 
@@ -198,10 +228,50 @@ void VLStoredObject::awakeFromInsert() { }
 
 void VLStoredObject::awakeFromFetch() { }
 
-void VLStoredObject::markChanged(const QString &key)
+void VLStoredObject::willSave() { }
+
+void VLStoredObject::markKeyChanged(const QString &key)
 {
-    const bool wasUnchanged = m_changedKeys.isEmpty();
-    m_changedKeys.insert(key);
-    if (wasUnchanged && m_state == State::Saved && m_context)
+    if (!m_entity || m_state == State::Gone || m_state == State::Detached)
+        return;
+    if (const qsizetype index = m_entity->attributeIndex(key); index >= 0)
+        markChanged(index);
+    else if (const qsizetype link = m_entity->relationshipIndex(key); link >= 0)
+        markChanged(m_entity->attributes().size() + link);
+}
+
+const QVariant *VLStoredObject::attributeValue(qsizetype index) const
+{
+    const auto position = std::lower_bound(m_values.begin(), m_values.end(), index,
+        [](const std::pair<int, QVariant> &entry, qsizetype wanted) { return entry.first < wanted; });
+    return position != m_values.end() && position->first == index ? &position->second : nullptr;
+}
+
+void VLStoredObject::markChanged(qsizetype key)
+{
+    const bool wasUnchanged = m_changedKeys.empty();
+    if (wasUnchanged)
+        m_changedKeys.resize((m_entity->attributes().size() + m_entity->relationships().size() + 63) / 64);
+    m_changedKeys[key / 64] |= quint64(1) << (key % 64);
+    if (!m_context)
+        return;
+    if (wasUnchanged && m_state == State::Saved)
         m_context->objectDidChange(this);
+    m_context->objectDidChangeValue(this, keyName(key));
+}
+
+bool VLStoredObject::isChanged(qsizetype key) const
+{
+    return qsizetype(m_changedKeys.size()) > key / 64 && (m_changedKeys[key / 64] >> (key % 64)) & 1;
+}
+
+void VLStoredObject::clearChanges()
+{
+    m_changedKeys = {};
+}
+
+const QString &VLStoredObject::keyName(qsizetype key) const
+{
+    const qsizetype attributes = m_entity->attributes().size();
+    return key < attributes ? m_entity->attributes().at(key).name : m_entity->relationships().at(key - attributes).name;
 }

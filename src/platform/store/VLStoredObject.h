@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 #include "VLEntityDescription.h"
 #include "VLKeyTable.h"
@@ -23,7 +24,8 @@ class VLObjectContext;
 // an attribute answers its value (see VLAttributeType), a to-one relationship the object it
 // points to (a VLStoredObject * in the QVariant), a to-many inverse the list of objects that point
 // here (a QList<VLStoredObject *>). A key the object does not know reads as nothing and writes
-// nothing. storedValue() and setStoredValue() reach the entity's keys without the table.
+// nothing. storedValue() and setStoredValue() reach the entity's keys without the table. Dates read
+// as local time.
 //
 // A subclass stands for an entity when the model names it (VLObjectModel); it must have a public
 // default constructor and may not reach its context or entity before awakeFromInsert() or
@@ -83,6 +85,14 @@ public:
     virtual void awakeFromInsert();
     // Runs when a saved object is read from the store; subclasses call the base first.
     virtual void awakeFromFetch();
+    // Runs at the start of every save of a context while the object has changes to write, before
+    // anything is written: the place to encode a value that changes often but is stored rarely.
+    virtual void willSave();
+
+protected:
+    // Marks a stored key as changed before its value is set, so that the next save writes the
+    // object; willSave() sets the value.
+    void markKeyChanged(const QString &key);
 
 private:
     friend class VLObjectContext;
@@ -96,15 +106,23 @@ private:
         qint64 row = 0;
     };
 
-    void markChanged(const QString &key);
+    const QVariant *attributeValue(qsizetype index) const;
+    VLStoredObject *object(qsizetype relationshipIndex) const;
+    // Changed keys are numbered as the entity's attributes, then its relationships.
+    void markChanged(qsizetype key);
+    bool isChanged(qsizetype key) const;
+    void clearChanges();
+    const QString &keyName(qsizetype key) const;
 
     VLObjectContext *m_context = nullptr;
     const VLEntityDescription *m_entity = nullptr;
     State m_state = State::Detached;
     qint64 m_row = 0;
-    QHash<QString, QVariant> m_values;
-    mutable QHash<QString, Reference> m_references;
-    QSet<QString> m_changedKeys;
+    VLAttributeValues m_values;
+    // By relationship index; empty while the object has no link.
+    mutable std::vector<Reference> m_references;
+    // One bit per changed key; empty while nothing changed.
+    std::vector<quint64> m_changedKeys;
 };
 
 Q_DECLARE_METATYPE(VLStoredObject *)

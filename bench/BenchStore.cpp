@@ -1,0 +1,452 @@
+// The library store at scale: adding books through the model, opening and loading a library, and
+// saving one changed item, each beside what plain SQLite needs for the same rows. Every case runs
+// in a child process of its own, so that its peak resident memory (VmHWM) is its own.
+//
+//     bench_store                         the whole run (1,000, 10,000 and 100,000 books)
+//     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
+//     bench_store --add-only              only the adding, for profiling it
+//     bench_store --folder DIR            the libraries in DIR, kept after the run
+//     bench_store --folder DIR --sizes N --load-only
+//                                         only the loading of the library of N books made before
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/VLBook.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLOidArray.h"
+#include "platform/store/VLObjectModel.h"
+
+namespace {
+
+constexpr int authorsPerBook = 3;
+constexpr int saveBatch = 1000;
+
+struct Result
+{
+    double seconds = 0;
+    double peakMegabytes = 0;
+    double residentMegabytes = 0;
+    qint64 count = 0;
+};
+
+double statusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Runs the case in a child process and reads its result back through a pipe.
+Result inChild(const std::function<Result()> &work)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        Result result = work();
+        result.peakMegabytes = statusMegabytes("VmHWM:");
+        if (result.residentMegabytes == 0)
+            result.residentMegabytes = statusMegabytes("VmRSS:");
+        const ssize_t written = write(channel[1], &result, sizeof result);
+        _exit(written == ssize_t(sizeof result) ? 0 : 1);
+    }
+    close(channel[1]);
+    Result result;
+    if (read(channel[0], &result, sizeof result) != ssize_t(sizeof result))
+        result = {};
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return result;
+}
+
+QString authorName(int book, int position, int poolSize)
+{
+    // Authors repeat across books, as they do in a real library.
+    const int author = (book * 7 + position * 104729) % poolSize;
+    return QStringLiteral("Author %1 Surname%2").arg(author).arg(author % 97);
+}
+
+// Opens the library as the document does: named entities and role records first, then the items,
+// each entity's objects registered in the oid dictionary.
+std::unique_ptr<VLManagedObjectContext> openLibrary(const QString &package)
+{
+    auto context = std::make_unique<VLManagedObjectContext>();
+    context->setDocumentPath(package);
+    QString error;
+    if (!context->openStore(context->dataFilePath(), &error)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(package), qPrintable(error));
+        std::exit(1);
+    }
+    for (const bool items : {false, true}) {
+        for (const VLEntityDescription *entity : VLLibraryModel::objectModel().entities()) {
+            if (!entity->isAbstract() && entity->attribute(QStringLiteral("oid"))
+                && entity->isKindOf(QStringLiteral("VLItem")) == items)
+                context->updateOidObjectDictionaryWithObjects(context->fetch({entity->name()}), entity->name());
+        }
+    }
+    return context;
+}
+
+VLList *mainList(VLObjectContext &context)
+{
+    const auto lists = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
+    return lists.isEmpty() ? nullptr : dynamic_cast<VLList *>(lists.first());
+}
+
+void saveOrDie(VLObjectContext &context)
+{
+    QString error;
+    if (!context.save(&error)) {
+        std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+}
+
+void makeEmptyLibrary(const QString &package)
+{
+    QDir().mkpath(package);
+    QString error;
+    if (!VLLibraryModel::createEmptyStore(package + QStringLiteral("/data.sql"), &error)) {
+        std::fprintf(stderr, "cannot make a library: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+}
+
+// Adds books the way the application does: insert, fill, find or create the authors, put on the
+// main list; saved every thousand books and at the end.
+Result addBooks(const QString &package, int count)
+{
+    makeEmptyLibrary(package);
+    QElapsedTimer timer;
+    timer.start();
+    auto context = openLibrary(package);
+    VLList *library = mainList(*context);
+    const int poolSize = std::max(10, count / 2);
+    const QDateTime firstDay(QDate(1950, 1, 1), QTime(0, 0));
+    for (int index = 0; index < count; ++index) {
+        auto *book = context->insertNewObject<VLBook>(QStringLiteral("VLBook"));
+        book->setValue(QStringLiteral("title"), QStringLiteral("The Book Number %1").arg(index));
+        book->setValue(QStringLiteral("isbn"), QStringLiteral("978%1").arg(index, 10, 10, QLatin1Char('0')));
+        book->setValue(QStringLiteral("datePublished"), firstDay.addDays(index % 25000));
+        book->setValue(QStringLiteral("price"), 5.0 + (index % 400) * 0.25);
+        QVariantList authors;
+        for (int position = 0; position < authorsPerBook; ++position)
+            authors << QVariantMap {{QStringLiteral("name"), authorName(index, position, poolSize)}};
+        book->setAuthorRoleDicts(authors);
+        library->addItem(*book);
+        if ((index + 1) % saveBatch == 0)
+            saveOrDie(*context);
+    }
+    saveOrDie(*context);
+    return {double(timer.nsecsElapsed()) / 1e9, 0, 0, count};
+}
+
+// Opens the library in a fresh context and reads what the library window shows of each book.
+Result loadBooks(const QString &package)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto context = openLibrary(package);
+    qint64 characters = 0;
+    qint64 count = 0;
+    for (VLManagedObject *object : context->oidObjectDictionary().value(QStringLiteral("VLBook"))) {
+        const auto *book = static_cast<const VLBook *>(object);
+        characters += book->title().size() + book->authorsWithTypes().join(QStringLiteral("; ")).size()
+            + book->value(QStringLiteral("datePublished")).toDateTime().date().year();
+        ++count;
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (characters == 0)
+        std::fprintf(stderr, "nothing was read\n");
+    return {seconds, 0, statusMegabytes("VmRSS:"), count};
+}
+
+sqlite3 *openDatabase(const QString &path)
+{
+    sqlite3 *database = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &database, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return database;
+}
+
+QString textColumn(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(statement, column)) : QString();
+}
+
+// What plain SQLite needs for the same view: every book's title, date and author list, the author
+// names joined in through their role records.
+Result scanBooks(const QString &package)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3 *database = openDatabase(package + QStringLiteral("/data.sql"));
+    QHash<QString, QString> authorByRole;
+    sqlite3_stmt *roles = nullptr;
+    sqlite3_prepare_v2(database,
+        "SELECT r.oid, a.name, r.role FROM VLAuthorRole r JOIN VLAuthor a ON r.toAuthor = a._pk", -1, &roles, nullptr);
+    while (sqlite3_step(roles) == SQLITE_ROW) {
+        const QString role = textColumn(roles, 2);
+        authorByRole.insert(textColumn(roles, 0),
+            role.isEmpty() ? textColumn(roles, 1)
+                           : textColumn(roles, 1) + QStringLiteral(" (") + role + QLatin1Char(')'));
+    }
+    sqlite3_finalize(roles);
+
+    struct Shown
+    {
+        QString title;
+        QString authors;
+        double date;
+    };
+    QList<Shown> shown;
+    sqlite3_stmt *books = nullptr;
+    sqlite3_prepare_v2(database, "SELECT title, datePublished, toAuthorData FROM VLBook", -1, &books, nullptr);
+    while (sqlite3_step(books) == SQLITE_ROW) {
+        const QByteArray data(static_cast<const char *>(sqlite3_column_blob(books, 2)), sqlite3_column_bytes(books, 2));
+        QStringList names;
+        for (const QString &oid : VLOidArray::fromData(data))
+            names << authorByRole.value(oid);
+        shown.append({textColumn(books, 0), names.join(QStringLiteral("; ")), sqlite3_column_double(books, 1)});
+    }
+    sqlite3_finalize(books);
+    sqlite3_close(database);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    return {seconds, 0, statusMegabytes("VmRSS:"), shown.size()};
+}
+
+// The same rows as the model wrote them, inserted with plain prepared statements in one
+// transaction into an empty library.
+Result insertPlainly(const QString &source, const QString &package)
+{
+    makeEmptyLibrary(package);
+    struct Table
+    {
+        QString name;
+        QStringList columns;
+        QList<QList<QVariant>> rows;
+    };
+    sqlite3 *from = openDatabase(source + QStringLiteral("/data.sql"));
+    QList<Table> tables;
+    for (const QString &name : {QStringLiteral("VLAuthor"), QStringLiteral("VLAuthorRole"), QStringLiteral("VLBook"),
+             QStringLiteral("VLList")}) {
+        Table table {name, {}, {}};
+        sqlite3_stmt *select = nullptr;
+        const QByteArray sql
+            = QStringLiteral("SELECT * FROM %1 WHERE _pk > %2")
+                  .arg(name, name == QLatin1String("VLList") ? QStringLiteral("1") : QStringLiteral("0"))
+                  .toUtf8();
+        sqlite3_prepare_v2(from, sql.constData(), -1, &select, nullptr);
+        for (int column = 0; column < sqlite3_column_count(select); ++column)
+            table.columns << QString::fromUtf8(sqlite3_column_name(select, column));
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            QList<QVariant> row;
+            for (int column = 0; column < table.columns.size(); ++column) {
+                switch (sqlite3_column_type(select, column)) {
+                case SQLITE_INTEGER:
+                    row << QVariant(qlonglong(sqlite3_column_int64(select, column)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(select, column));
+                    break;
+                case SQLITE_TEXT:
+                    row << QVariant(textColumn(select, column));
+                    break;
+                case SQLITE_BLOB:
+                    row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(select, column)),
+                        sqlite3_column_bytes(select, column)));
+                    break;
+                default:
+                    row << QVariant();
+                }
+            }
+            table.rows << row;
+        }
+        sqlite3_finalize(select);
+        tables << table;
+    }
+    sqlite3_close(from);
+
+    sqlite3 *to = openDatabase(package + QStringLiteral("/data.sql"));
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
+    qint64 count = 0;
+    for (const Table &table : std::as_const(tables)) {
+        QStringList quotedColumns;
+        for (const QString &column : table.columns)
+            quotedColumns << QLatin1Char('"') + column + QLatin1Char('"');
+        const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                   .arg(table.name, quotedColumns.join(QLatin1Char(',')),
+                                       QStringList(table.columns.size(), QStringLiteral("?")).join(QLatin1Char(',')))
+                                   .toUtf8();
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(to, sql.constData(), -1, &insert, nullptr);
+        for (const QList<QVariant> &row : table.rows) {
+            for (int column = 0; column < row.size(); ++column) {
+                const QVariant &value = row.at(column);
+                switch (value.typeId()) {
+                case QMetaType::LongLong:
+                    sqlite3_bind_int64(insert, column + 1, value.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    sqlite3_bind_double(insert, column + 1, value.toDouble());
+                    break;
+                case QMetaType::QString: {
+                    const QByteArray text = value.toString().toUtf8();
+                    sqlite3_bind_text(insert, column + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QByteArray: {
+                    const QByteArray data = value.toByteArray();
+                    sqlite3_bind_blob(insert, column + 1, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default:
+                    sqlite3_bind_null(insert, column + 1);
+                }
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            ++count;
+        }
+        sqlite3_finalize(insert);
+    }
+    sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    sqlite3_close(to);
+    return {seconds, 0, 0, count};
+}
+
+// The time of saving after one book's title changed: the median of several saves.
+Result saveOneItem(const QString &package)
+{
+    auto context = openLibrary(package);
+    const QList<VLManagedObject *> books = context->oidObjectDictionary().value(QStringLiteral("VLBook")).values();
+    QList<double> times;
+    for (int round = 0; round < 15; ++round) {
+        books.at(round % books.size())->setValue(QStringLiteral("title"), QStringLiteral("Changed %1").arg(round));
+        QElapsedTimer timer;
+        timer.start();
+        saveOrDie(*context);
+        times << double(timer.nsecsElapsed()) / 1e9;
+    }
+    std::sort(times.begin(), times.end());
+    return {times.at(times.size() / 2), 0, 0, books.size()};
+}
+
+void report(const char *work, const Result &result, const char *baseline = nullptr, const Result *base = nullptr)
+{
+    std::printf("%-34s %10.3f s  peak %7.0f MB  resident %7.0f MB  (%lld)", work, result.seconds, result.peakMegabytes,
+        result.residentMegabytes, qlonglong(result.count));
+    if (base && base->seconds > 0)
+        std::printf("   %s %.3f s, ratio %.2f", baseline, base->seconds, result.seconds / base->seconds);
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QList<int> sizes {1000, 10000, 100000};
+    bool addOnly = false;
+    bool loadOnly = false;
+    QString kept;
+    for (int index = 1; index < argc; ++index) {
+        if (qstrcmp(argv[index], "--add-only") == 0)
+            addOnly = true;
+        if (qstrcmp(argv[index], "--load-only") == 0)
+            loadOnly = true;
+        if (index + 1 == argc)
+            break;
+        if (qstrcmp(argv[index], "--folder") == 0)
+            kept = QString::fromLocal8Bit(argv[index + 1]);
+        if (qstrcmp(argv[index], "--sizes") == 0) {
+            sizes.clear();
+            for (const QByteArray &size : QByteArray(argv[index + 1]).split(','))
+                sizes << size.toInt();
+        }
+    }
+    std::sort(sizes.begin(), sizes.end());
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return 1;
+    if (!kept.isEmpty())
+        QDir().mkpath(kept);
+    const auto package = [&folder, &kept](const QString &name) {
+        return kept.isEmpty() ? folder.filePath(name) : QDir(kept).filePath(name);
+    };
+
+    std::printf("Library store, %d authors per book (seconds; memory is each case's own process)\n", authorsPerBook);
+    QList<Result> added;
+    for (const int size : loadOnly ? QList<int>() : sizes) {
+        const QString name = QStringLiteral("added-%1").arg(size);
+        added << inChild([&] { return addBooks(package(name), size); });
+        report(qPrintable(QStringLiteral("add %1 books through the model").arg(size)), added.last());
+    }
+    if (added.size() > 1) {
+        const double growth = added.at(1).seconds / added.at(0).seconds;
+        std::printf("  growth %d -> %d books: %.1fx the time for %.0fx the books\n", sizes.at(0), sizes.at(1), growth,
+            double(sizes.at(1)) / sizes.at(0));
+    }
+
+    if (addOnly)
+        return 0;
+    const int largest = sizes.last();
+    const QString built = package(QStringLiteral("added-%1").arg(largest));
+    if (loadOnly) {
+        report("open and load", inChild([&] { return loadBooks(built); }));
+        return 0;
+    }
+    const Result plain = inChild([&] { return insertPlainly(built, package(QStringLiteral("plain"))); });
+    report("  plain prepared inserts, same rows", plain);
+    report(qPrintable(QStringLiteral("add+save %1 vs plain inserts").arg(largest)), added.last(), "plain", &plain);
+
+    for (const int size : std::as_const(sizes)) {
+        if (size < 10000 && sizes.size() > 1)
+            continue;
+        const QString library = package(QStringLiteral("added-%1").arg(size));
+        const Result scan = inChild([&] { return scanBooks(library); });
+        const Result load = inChild([&] { return loadBooks(library); });
+        report(qPrintable(QStringLiteral("  plain SQLite scan, %1 books").arg(size)), scan);
+        report(qPrintable(QStringLiteral("open and load %1 books").arg(size)), load, "scan", &scan);
+    }
+
+    const QString small = package(QStringLiteral("small"));
+    inChild([&] { return addBooks(small, 100); });
+    const Result saveSmall = inChild([&] { return saveOneItem(small); });
+    const Result saveLarge = inChild([&] { return saveOneItem(built); });
+    report("save one changed item, 100 books", saveSmall);
+    report(
+        qPrintable(QStringLiteral("save one changed item, %1 books").arg(largest)), saveLarge, "100 books", &saveSmall);
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "LibraryFixture.h"
+#include "model/VLItem.h"
+#include "model/VLNamedEntity.h"
+#include "model/VLRoleRecord.h"
+
+namespace {
+
+const QString author = QStringLiteral("VLAuthor");
+const QString authorRole = QStringLiteral("VLAuthorRole");
+
+QVariantMap roleDictionary(const QString &name, const QString &role)
+{
+    return {{QStringLiteral("name"), name}, {QStringLiteral("role"), role}};
+}
+
+// The author role records an item names, made or found as the kinds do.
+VLRoleRecord *authorRecord(LibraryFixture &library, VLItem *item, const QString &name, const QString &role)
+{
+    const QStringList oids
+        = item->roleOidArrayForIncomingArray({roleDictionary(name, role)}, authorRole, VLItem::MissingRole::EmptyText);
+    return oids.size() == 1 ? dynamic_cast<VLRoleRecord *>(library.context->objectForEntity(authorRole, oids.first()))
+                            : nullptr;
+}
+
+TEST(NameIndex, FollowsInsertsRenamesAndDeletions)
+{
+    LibraryFixture library;
+    VLManagedObjectContext &context = *library.context;
+    VLItem *item = library.insertItem();
+    VLRoleRecord *record = authorRecord(library, item, QStringLiteral("Ann Lee"), QStringLiteral("ed."));
+    ASSERT_NE(record, nullptr);
+    VLNamedEntity *ann = record->namedEntity();
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Ann Lee")), ann);
+    EXPECT_EQ(context.roleRecordWithNameAndRole(authorRole, QStringLiteral("Ann Lee"), QStringLiteral("ed.")), record);
+    EXPECT_EQ(
+        context.roleRecordWithNameAndRole(authorRole, QStringLiteral("Ann Lee"), QStringLiteral("trans.")), nullptr);
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("ann lee")), nullptr);
+
+    // A renamed author is found by the new name only, with its role records.
+    ann->setValue(QStringLiteral("name"), QStringLiteral("Ann Lee-Park"));
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Ann Lee")), nullptr);
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Ann Lee-Park")), ann);
+    EXPECT_EQ(
+        context.roleRecordWithNameAndRole(authorRole, QStringLiteral("Ann Lee-Park"), QStringLiteral("ed.")), record);
+    EXPECT_EQ(authorRecord(library, item, QStringLiteral("Ann Lee-Park"), QStringLiteral("ed.")), record);
+
+    // A record linked to another author moves with its link.
+    VLRoleRecord *other = authorRecord(library, item, QStringLiteral("Bo Ek"), QStringLiteral("ed."));
+    ASSERT_NE(other, nullptr);
+    record->setNamedEntity(other->namedEntity());
+    EXPECT_EQ(
+        context.roleRecordWithNameAndRole(authorRole, QStringLiteral("Ann Lee-Park"), QStringLiteral("ed.")), nullptr);
+    const VLRoleRecord *found
+        = context.roleRecordWithNameAndRole(authorRole, QStringLiteral("Bo Ek"), QStringLiteral("ed."));
+    EXPECT_TRUE(found == record || found == other);
+
+    // Deleted ones are passed over, and the next search makes a new one.
+    ASSERT_TRUE(library.save());
+    context.deleteObject(ann);
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Ann Lee-Park")), nullptr);
+    VLRoleRecord *remade = authorRecord(library, item, QStringLiteral("Ann Lee-Park"), QStringLiteral("ed."));
+    ASSERT_NE(remade, nullptr);
+    EXPECT_NE(remade->namedEntity(), ann);
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Ann Lee-Park")), remade->namedEntity());
+}
+
+TEST(NameIndex, AFailedSaveKeepsWhatItFindsAndAReopenedLibraryFindsTheSame)
+{
+    LibraryFixture library;
+    VLItem *item = library.insertItem();
+    VLRoleRecord *record = authorRecord(library, item, QStringLiteral("Ann Lee"), QString());
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(library.save());
+    record->namedEntity()->setValue(QStringLiteral("name"), QStringLiteral("Ann Park"));
+    VLRoleRecord *added = authorRecord(library, item, QStringLiteral("Cy Ode"), QStringLiteral("trans."));
+
+    library.context->store()->setCommitGate([] { return false; });
+    EXPECT_FALSE(library.context->save());
+    EXPECT_EQ(authorRecord(library, item, QStringLiteral("Ann Park"), QString()), record);
+    EXPECT_EQ(authorRecord(library, item, QStringLiteral("Cy Ode"), QStringLiteral("trans.")), added);
+    library.context->store()->setCommitGate({});
+    ASSERT_TRUE(library.save());
+
+    const auto reader = library.reopened();
+    const VLRoleRecord *reread
+        = reader->roleRecordWithNameAndRole(authorRole, QStringLiteral("Ann Park"), QStringLiteral(""));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->oid(), record->oid());
+    EXPECT_EQ(reader->roleRecordWithNameAndRole(authorRole, QStringLiteral("Ann Park"), QString()), nullptr)
+        << "the empty role is another role than none";
+    EXPECT_EQ(reader->namedEntityWithName(author, QStringLiteral("Ann Lee")), nullptr);
+    ASSERT_NE(reader->namedEntityWithName(author, QStringLiteral("Cy Ode")), nullptr);
+    EXPECT_EQ(reader->namedEntityWithName(author, QStringLiteral("Cy Ode"))->oid(), added->namedEntity()->oid());
+}
+
+TEST(NameIndex, ObjectsPutIntoTheDictionaryByHandAreFound)
+{
+    LibraryFixture library;
+    VLManagedObjectContext &context = *library.context;
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), nullptr);
+    auto *dee = context.insertNewObject<VLNamedEntity>(author);
+    dee->setName(QStringLiteral("Dee"));
+    context.oidObjectDictionary()[author].insert(dee->oid(), dee);
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), dee);
+    context.oidObjectDictionary()[author].remove(dee->oid());
+    EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), nullptr);
+}
+
+} // namespace
