@@ -49,7 +49,7 @@ QWidget *fetchGrid(LookUp stage)
     return grid;
 }
 
-// A made-up cover: a dark band over a warm gradient, a light lower edge for the mirror to show.
+// A made-up cover: a dark band over a warm gradient, with a red lower edge for the mirror to show.
 QImage sampleCover(const QSize &size)
 {
     QImage cover(size, QImage::Format_ARGB32_Premultiplied);
@@ -59,11 +59,12 @@ QImage sampleCover(const QSize &size)
     background.setColorAt(1, QColor(241, 196, 15));
     painter.fillRect(cover.rect(), background);
     painter.fillRect(QRect(0, size.height() / 5, size.width(), size.height() / 5), QColor(33, 47, 61));
-    painter.fillRect(QRect(0, size.height() * 9 / 10, size.width(), size.height() / 10), QColor(236, 240, 241));
+    painter.fillRect(
+        QRect(0, size.height() * 19 / 20, size.width(), size.height() - size.height() * 19 / 20), QColor(192, 57, 43));
     return cover;
 }
 
-enum class Well { Empty, EmptyWithGradient, EmptyFramed, Cover, SmallCoverReflected, CoverReflected };
+enum class Well { Empty, EmptyFramedWithGradient, Cover, SmallCoverReflected, CoverReflected };
 
 QWidget *coverWell(Well state)
 {
@@ -71,11 +72,9 @@ QWidget *coverWell(Well state)
     switch (state) {
     case Well::Empty:
         break;
-    case Well::EmptyWithGradient:
-        well->setUseEmptyGradient(true);
-        break;
-    case Well::EmptyFramed:
+    case Well::EmptyFramedWithGradient:
         well->setImageFrameStyle(VLImageViewBase::FrameStyle::GrayBezel);
+        well->setUseEmptyGradient(true);
         break;
     case Well::Cover:
         well->setImage(sampleCover(QSize(80, 110)));
@@ -115,8 +114,7 @@ QList<GalleryEntry> fetchGridAndImageViewEntries()
         {QStringLiteral("cover-well"), QStringLiteral("VLDraggableImageView"), QSize(120, 150),
             {
                 {QStringLiteral("empty"), [] { return coverWell(Well::Empty); }},
-                {QStringLiteral("empty, gradient"), [] { return coverWell(Well::EmptyWithGradient); }},
-                {QStringLiteral("empty, framed"), [] { return coverWell(Well::EmptyFramed); }},
+                {QStringLiteral("empty, framed, gradient"), [] { return coverWell(Well::EmptyFramedWithGradient); }},
                 {QStringLiteral("with a cover"), [] { return coverWell(Well::Cover); }},
                 {QStringLiteral("small cover, reflection"), [] { return coverWell(Well::SmallCoverReflected); }},
                 {QStringLiteral("large cover, reflection"), [] { return coverWell(Well::CoverReflected); }},
