@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ControlEntries.h"
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
@@ -206,7 +207,7 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
-    const QList<GalleryEntry> entries = galleryEntries();
+    const QList<GalleryEntry> entries = galleryEntries() + controlEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
