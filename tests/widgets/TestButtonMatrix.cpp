@@ -181,6 +181,24 @@ TEST(RoundedMatrixButtonCell, BodyAdjustsToItsPlace)
     }
 }
 
+// Two rows of two 40 x 20 cells over red. Neighbouring bodies leave one pixel column between their
+// fills, covered only by the two outlines, so a little red shows there: at x = 39 normally, one to
+// the left when the top right cell is disabled and the bottom row's last two cells close up.
+TEST(RoundedMatrixButtonCell, LastColumnClosesUpUnderADisabledCell)
+{
+    const ForcedLook forced(ForcedLook::Light);
+    const QColor background(255, 0, 0);
+    const auto showsRed = [](const QColor &color) { return color.red() - color.green() > 30; };
+    for (bool disabledAbove : {false, true}) {
+        VLButtonMatrix matrix;
+        fillMatrix(matrix, 2, 2);
+        matrix.cellAt(0, 1)->setEnabled(!disabledAbove);
+        const QImage image = VLTest::renderedOver(matrix, background);
+        EXPECT_EQ(showsRed(image.pixelColor(38, 30)), disabledAbove) << VLTest::describe(image.pixelColor(38, 30));
+        EXPECT_EQ(showsRed(image.pixelColor(39, 30)), !disabledAbove) << VLTest::describe(image.pixelColor(39, 30));
+    }
+}
+
 TEST(RoundedMatrixButtonCell, CornersFillAndDisabledCellsInBothLooks)
 {
     struct Case
