@@ -23,38 +23,6 @@ QPointF unitVector(const QPointF &vector)
     return length > 0 ? vector / length : QPointF();
 }
 
-// A line toward the corner and an arc of the radius that touches both sides meeting there, ending on
-// the side toward the next corner.
-void appendArcFromPoint(QPainterPath &path, const QPointF &corner, const QPointF &next, qreal radius)
-{
-    const QPointF incoming = unitVector(path.currentPosition() - corner);
-    const QPointF outgoing = unitVector(next - corner);
-    const qreal cosine = std::clamp(QPointF::dotProduct(incoming, outgoing), qreal(-1), qreal(1));
-    const qreal halfAngle = std::acos(cosine) / 2;
-    if (incoming.isNull() || outgoing.isNull() || halfAngle < 1e-9 || halfAngle > M_PI_2 - 1e-9) {
-        path.lineTo(corner);
-        return;
-    }
-    const qreal tangentDistance = radius / std::tan(halfAngle);
-    const QPointF arcStart = corner + incoming * tangentDistance;
-    const QPointF arcEnd = corner + outgoing * tangentDistance;
-    const QPointF center = corner + unitVector(incoming + outgoing) * (radius / std::sin(halfAngle));
-
-    // Angles as QPainterPath counts them: from three o'clock, counter-clockwise as seen on screen.
-    const auto angleOf = [&center](const QPointF &point) {
-        return qRadiansToDegrees(std::atan2(center.y() - point.y(), point.x() - center.x()));
-    };
-    const qreal startAngle = angleOf(arcStart);
-    qreal sweep = angleOf(arcEnd) - startAngle;
-    if (sweep > 180)
-        sweep -= 360;
-    else if (sweep <= -180)
-        sweep += 360;
-
-    path.lineTo(arcStart);
-    path.arcTo(QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius), startAngle, sweep);
-}
-
 void appendRoundedRect(QPainterPath &path, const QRectF &rect, qreal radius, const QPointF &start,
     const std::array<CornerStep, 4> &corners)
 {
@@ -70,7 +38,7 @@ void appendRoundedRect(QPainterPath &path, const QRectF &rect, qreal radius, con
         const CornerStep &step = corners.at(index);
         const QPointF next = index + 1 < corners.size() ? corners.at(index + 1).point : start;
         if (step.kind == Corner::Arc)
-            appendArcFromPoint(path, step.point, next, usedRadius);
+            VLCategory::appendBezierPathWithArcFromPoint(path, step.point, next, usedRadius);
         else
             path.lineTo(step.point);
     }
@@ -120,6 +88,40 @@ QPainterPath newPath(void (*append)(QPainterPath &, const QRectF &, qreal), cons
 } // namespace
 
 namespace VLCategory {
+
+void appendBezierPathWithArcFromPoint(QPainterPath &path, const QPointF &corner, const QPointF &next, qreal radius)
+{
+    if (path.elementCount() == 0) {
+        path.moveTo(corner);
+        return;
+    }
+    const QPointF incoming = unitVector(path.currentPosition() - corner);
+    const QPointF outgoing = unitVector(next - corner);
+    const qreal cosine = std::clamp(QPointF::dotProduct(incoming, outgoing), qreal(-1), qreal(1));
+    const qreal halfAngle = std::acos(cosine) / 2;
+    if (!(radius > 0) || incoming.isNull() || outgoing.isNull() || halfAngle < 1e-9 || halfAngle > M_PI_2 - 1e-9) {
+        path.lineTo(corner);
+        return;
+    }
+    const qreal tangentDistance = radius / std::tan(halfAngle);
+    const QPointF arcStart = corner + incoming * tangentDistance;
+    const QPointF arcEnd = corner + outgoing * tangentDistance;
+    const QPointF center = corner + unitVector(incoming + outgoing) * (radius / std::sin(halfAngle));
+
+    // Angles as QPainterPath counts them: from three o'clock, counter-clockwise as seen on screen.
+    const auto angleOf = [&center](const QPointF &point) {
+        return qRadiansToDegrees(std::atan2(center.y() - point.y(), point.x() - center.x()));
+    };
+    const qreal startAngle = angleOf(arcStart);
+    qreal sweep = angleOf(arcEnd) - startAngle;
+    if (sweep > 180)
+        sweep -= 360;
+    else if (sweep <= -180)
+        sweep += 360;
+
+    path.lineTo(arcStart);
+    path.arcTo(QRectF(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius), startAngle, sweep);
+}
 
 void appendBezierPathWithRoundedRect(QPainterPath &path, const QRectF &r, qreal radius)
 {

@@ -28,6 +28,14 @@ void appendBezierPathWithRoundedRectFlatLeft(QPainterPath &path, const QRectF &r
 void appendBezierPathWithRoundedRectFlatTop(QPainterPath &path, const QRectF &rect, qreal radius);
 void appendBezierPathWithRoundedRectFlatBottom(QPainterPath &path, const QRectF &rect, qreal radius);
 
+// A corner rounded towards a point: a line from the path's current point toward the corner, then the
+// arc of the radius that touches both the line in and the line from the corner to the next point,
+// ending where it touches the second line (the path goes no further toward the next point). The
+// radius is not limited by the lengths of the sides: a large one places the arc's ends beyond them.
+// Where the three points lie on one line, or the radius is not positive, the path goes straight to
+// the corner; an empty path only moves to the corner.
+void appendBezierPathWithArcFromPoint(QPainterPath &path, const QPointF &corner, const QPointF &next, qreal radius);
+
 // The two colours of one gradient fill as straight (not premultiplied) red, green, blue and alpha
 // from 0 to 1, and the differences end minus start.
 struct GradientInterpolation

@@ -83,6 +83,12 @@ QImage VLNamedImages::image(const QString &name, const QSize &size, qreal device
     return result;
 }
 
+QSize VLNamedImages::naturalSize(const QString &name)
+{
+    const QSvgRenderer *renderer = rendererForName(name);
+    return renderer ? renderer->defaultSize() : QSize();
+}
+
 void VLNamedImages::draw(QPainter &painter, const QString &name, const QRect &rect)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;

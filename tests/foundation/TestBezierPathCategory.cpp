@@ -1,7 +1,9 @@
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -107,6 +109,65 @@ TEST(RoundedRect, AppendAddsASubpath)
     EXPECT_TRUE(path.contains(QPointF(5, 5)));
     EXPECT_TRUE(path.contains(QPointF(40, 10)));
     EXPECT_FALSE(path.contains(QPointF(15, 5)));
+}
+
+// The distance from a point to the nearest of many points along the path.
+qreal distanceToPath(const QPainterPath &path, const QPointF &point)
+{
+    qreal nearest = std::numeric_limits<qreal>::max();
+    constexpr int samples = 4000;
+    for (int step = 0; step <= samples; ++step) {
+        const QPointF along = path.pointAtPercent(qreal(step) / samples);
+        nearest = std::min(nearest, std::hypot(along.x() - point.x(), along.y() - point.y()));
+    }
+    return nearest;
+}
+
+TEST(ArcFromPoint, RoundsTheCornerThroughTheTangentPoints)
+{
+    struct Case
+    {
+        const char *name;
+        QPointF start, corner, next;
+        qreal radius;
+        QList<QPointF> onPath; // the ends of the arc and its middle, or points of the straight line
+        QPointF end; // where the path stops: the arc's end on the line toward the next point
+        bool cornerOnPath;
+    };
+    const Case cases[] = {
+        // A circle of 4 around (6, 4) touches y = 0 at (6, 0) and x = 10 at (10, 4); its middle point
+        // lies 4 from the centre on the diagonal toward the corner.
+        {"right angle", {0, 0}, {10, 0}, {10, 10}, 4, {{6, 0}, {8.8284, 1.1716}, {10, 4}}, {10, 4}, false},
+        // Sides meeting at 135 degrees: the tangent points lie 5 tan(22.5) = 2.0711 from the corner,
+        // the centre 5 below the first one.
+        {"obtuse", {0, 0}, {10, 0}, {20, 10}, 5, {{7.9289, 0}, {9.8423, 0.3806}, {11.4645, 1.4645}}, {11.4645, 1.4645},
+            false},
+        // Sides of 4 cannot hold a radius of 10: the arc starts behind the start point and ends beyond
+        // the next one, as the platform's arc does.
+        {"radius beyond the sides", {0, 0}, {4, 0}, {4, 4}, 10, {{-6, 0}, {1.0711, 2.9289}, {4, 10}}, {4, 10}, false},
+        {"straight on", {0, 0}, {10, 0}, {20, 0}, 4, {{5, 0}}, {10, 0}, true},
+        {"turning back", {0, 0}, {10, 0}, {2, 0}, 4, {{5, 0}}, {10, 0}, true},
+        {"next point on the corner", {0, 0}, {10, 0}, {10, 0}, 4, {{5, 0}}, {10, 0}, true},
+        {"no radius", {0, 0}, {10, 0}, {10, 10}, 0, {{5, 0}}, {10, 0}, true},
+    };
+    for (const Case &c : cases) {
+        QPainterPath path;
+        path.moveTo(c.start);
+        appendBezierPathWithArcFromPoint(path, c.corner, c.next, c.radius);
+        EXPECT_NEAR(path.currentPosition().x(), c.end.x(), 1e-3) << c.name;
+        EXPECT_NEAR(path.currentPosition().y(), c.end.y(), 1e-3) << c.name;
+        for (const QPointF &point : c.onPath)
+            EXPECT_LT(distanceToPath(path, point), 0.02) << c.name << " through " << point.x() << "," << point.y();
+        EXPECT_EQ(distanceToPath(path, c.corner) < 0.02, c.cornerOnPath) << c.name;
+    }
+}
+
+TEST(ArcFromPoint, OnAnEmptyPathOnlyMovesToTheCorner)
+{
+    QPainterPath path;
+    appendBezierPathWithArcFromPoint(path, QPointF(3, 4), QPointF(10, 10), 2);
+    EXPECT_EQ(path.elementCount(), 1);
+    EXPECT_EQ(path.currentPosition(), QPointF(3, 4));
 }
 
 // A transparent picture with a path filled into it.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ControlEntries.h"
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
@@ -207,8 +208,7 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
-    QList<GalleryEntry> entries = galleryEntries();
-    entries.append(fetchGridAndImageViewEntries());
+    const QList<GalleryEntry> entries = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
