@@ -23,6 +23,7 @@
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
+#include "TableGallery.h"
 #include "widgets/VLDateFormatSelectTextField.h"
 #include "widgets/VLDateFormatSelectTextFieldDelegate.h"
 #include "widgets/VLDatePickerPopUpButton.h"
@@ -206,7 +207,7 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
-    const QList<GalleryEntry> entries = galleryEntries();
+    const QList<GalleryEntry> entries = galleryEntries() + tableGalleryEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
