@@ -20,7 +20,8 @@ constexpr double goal = 1.5;
 constexpr int rounds = 7;
 constexpr int repaintsPerRound = 40;
 
-// Rows of three short texts, made when asked, so that the model costs the same at any size.
+// Rows of three short texts, made when asked, so that the model costs the same at any size; the
+// texts repeat every hundred rows, so that both tables lay out texts of the same lengths.
 class NumberedRows : public QAbstractTableModel
 {
 public:
@@ -36,7 +37,7 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        return QStringLiteral("Row %1, column %2").arg(index.row()).arg(index.column());
+        return QStringLiteral("Row %1, column %2").arg(index.row() % 100).arg(index.column());
     }
 
 private:
