@@ -16,8 +16,7 @@ QRect VLDynamicSortableTableView::rectOfRow(int row) const
     const QRect standard = standardRectOfRow(row);
     if (!delegate())
         return standard;
-    auto *self = const_cast<VLDynamicSortableTableView *>(this);
-    return delegate()->tableViewRectOfRow(self, row, standard).value_or(standard);
+    return delegate()->tableViewRectOfRow(this, row, standard).value_or(standard);
 }
 
 VLRange VLDynamicSortableTableView::rowsInRect(const QRect &rect) const
@@ -25,8 +24,7 @@ VLRange VLDynamicSortableTableView::rowsInRect(const QRect &rect) const
     const VLRange standard = VLTableView::rowsInRect(rect);
     if (!delegate())
         return standard;
-    auto *self = const_cast<VLDynamicSortableTableView *>(this);
-    return delegate()->tableViewRowsInRect(self, rect, standard).value_or(standard);
+    return delegate()->tableViewRowsInRect(this, rect, standard).value_or(standard);
 }
 
 void VLDynamicSortableTableView::drawRows(QPaintEvent *event)

@@ -19,7 +19,7 @@ public:
     virtual bool displayQuickLookWindow() { return false; }
 
     // Where a row is drawn while the rows move to new places; nothing keeps the default rectangle.
-    virtual std::optional<QRect> tableViewRectOfRow(VLTableView *tableView, int row, const QRect &defaultRect)
+    virtual std::optional<QRect> tableViewRectOfRow(const VLTableView *tableView, int row, const QRect &defaultRect)
     {
         Q_UNUSED(tableView);
         Q_UNUSED(row);
@@ -29,7 +29,7 @@ public:
 
     // Which rows to draw for an area while the rows move; nothing keeps the default range.
     virtual std::optional<VLRange> tableViewRowsInRect(
-        VLTableView *tableView, const QRect &rect, const VLRange &defaultRange)
+        const VLTableView *tableView, const QRect &rect, const VLRange &defaultRange)
     {
         Q_UNUSED(tableView);
         Q_UNUSED(rect);

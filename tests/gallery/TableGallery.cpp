@@ -67,7 +67,7 @@ public:
         combo.palette = option.palette;
         combo.currentText = index.data().toString();
         combo.editable = false;
-        QWidget *widget = const_cast<QWidget *>(option.widget);
+        const QWidget *widget = option.widget;
         QStyle *style = widget ? widget->style() : QApplication::style();
         style->drawComplexControl(QStyle::CC_ComboBox, &combo, painter, widget);
         style->drawControl(QStyle::CE_ComboBoxLabel, &combo, painter, widget);
@@ -78,7 +78,7 @@ public:
 class GlidingDelegate : public VLTableViewDelegate
 {
 public:
-    std::optional<QRect> tableViewRectOfRow(VLTableView *, int row, const QRect &defaultRect) override
+    std::optional<QRect> tableViewRectOfRow(const VLTableView *, int row, const QRect &defaultRect) override
     {
         if (row == 1)
             return defaultRect.translated(0, defaultRect.height());

@@ -331,12 +331,18 @@ TEST(DropHighlight, DragEntryArmsTheFlagsAndExitClearsEverything)
 class MovingDelegate : public VLTableViewDelegate
 {
 public:
-    std::optional<QRect> tableViewRectOfRow(VLTableView *table, int row, const QRect &defaultRect) override
+    std::optional<QRect> tableViewRectOfRow(const VLTableView *table, int row, const QRect &defaultRect) override
     {
-        EXPECT_EQ(static_cast<VLDynamicSortableTableView *>(table)->standardRectOfRow(row), defaultRect);
+        EXPECT_EQ(static_cast<const VLDynamicSortableTableView *>(table)->standardRectOfRow(row), defaultRect);
         if (row != 0)
             return std::nullopt;
         return defaultRect.translated(0, 50);
+    }
+
+    // Row 0 is drawn wherever it goes, so every area draws it too.
+    std::optional<VLRange> tableViewRowsInRect(const VLTableView *, const QRect &, const VLRange &defaultRange) override
+    {
+        return VLRange {0, defaultRange.location + defaultRange.length};
     }
 };
 
@@ -353,6 +359,11 @@ TEST(DynamicRows, ARowIsDrawnWhereTheDelegateMovesItAndHitTestingStaysPlain)
     EXPECT_EQ(host.table->rectOfRow(0).top(), 50);
     EXPECT_EQ(host.table->standardRectOfRow(0).top(), 0);
     EXPECT_EQ(host.table->rowAt(5), 0);
+    EXPECT_EQ(host.table->rowsInRect(QRect(0, 50, 200, 10)), (VLRange {0, 6}));
+
+    // Only the area around the moved row is drawn again.
+    const QImage area = host.table->viewport()->grab(QRect(0, 50, 200, 10)).toImage();
+    expectColorNear(area.pixelColor(sampleX, 5), QColor(200, 0, 200), "row 0 in a partial repaint");
 }
 
 // A pop-up cell that fills its cell, so that the rows it draws are easy to find.
