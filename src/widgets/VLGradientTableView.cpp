@@ -9,8 +9,8 @@
 #include "foundation/ApplicationCategory.h"
 #include "foundation/BezierPathCategory.h"
 #include "foundation/VLFont.h"
+#include "model/VLGradientColorProvider.h"
 #include "platform/VLLocalizedString.h"
-#include "widgets/VLGradientColorProvider.h"
 #include "widgets/VLTableViewDataSource.h"
 
 namespace {

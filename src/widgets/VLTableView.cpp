@@ -12,7 +12,7 @@
 
 #include "foundation/ApplicationCategory.h"
 #include "foundation/BezierPathCategory.h"
-#include "widgets/VLGradientColorProvider.h"
+#include "model/VLGradientColorProvider.h"
 #include "widgets/VLNamedColors.h"
 #include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTableViewDataSource.h"

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "foundation/VLRange.h"
-#include "widgets/VLGradientColors.h"
+#include "model/VLGradientColors.h"
 
 class VLTableViewDataSource;
 class VLTableViewDelegate;

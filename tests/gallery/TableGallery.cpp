@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 #include "foundation/VLFont.h"
+#include "model/VLGradientColorProvider.h"
 #include "widgets/VLDynamicSortableTableView.h"
-#include "widgets/VLGradientColorProvider.h"
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLStandardGradientTableView.h"
 #include "widgets/VLStandardTableView.h"

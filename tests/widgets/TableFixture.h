@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "widgets/VLGradientColorProvider.h"
+#include "model/VLGradientColorProvider.h"
 #include "widgets/VLTableView.h"
 #include "widgets/VLTableViewDataSource.h"
 #include "widgets/VLTableViewDelegate.h"
