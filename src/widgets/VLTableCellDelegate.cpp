@@ -20,6 +20,10 @@ void VLTableCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     const bool selected = isDrawnSelected(*option, index);
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    if (selected && VLTableView::hasKeyFocus(option->widget))
+    if (!selected)
+        return;
+    if (const auto *table = qobject_cast<const VLTableView *>(option->widget))
+        option->palette.setColor(QPalette::Text, table->selectedTextColor());
+    else if (VLTableView::hasKeyFocus(option->widget))
         option->palette.setColor(QPalette::Text, option->palette.color(QPalette::HighlightedText));
 }

@@ -3,8 +3,8 @@
 #include <QStyledItemDelegate>
 
 // The cells of the program's tables, drawn over the selection the table draws itself: the style's
-// selection highlight and focus frame are left out, and text on a selection the user works in takes
-// the highlighted text colour. Rows whose drag picture is being drawn are drawn as if unselected.
+// selection highlight and focus frame are left out, and text on a selected row takes the colour the
+// table chooses for it. Rows whose drag picture is being drawn are drawn as if unselected.
 class VLTableCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

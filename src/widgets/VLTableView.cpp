@@ -158,6 +158,23 @@ QPixmap VLTableView::dragImageForRows(const QList<int> &rows)
     return image;
 }
 
+std::optional<VLGradientColors> VLTableView::activeGradientColors() const
+{
+    if (!isKey() || m_usesDisabledGradientSelectionOnly)
+        return std::nullopt;
+    // A window that holds no colours keeps the inactive ones rather than drawing nothing.
+    auto *provider = dynamic_cast<VLGradientColorProvider *>(window());
+    return provider ? provider->itemListsTableViewGradientColorDictionary() : std::nullopt;
+}
+
+QColor VLTableView::selectedTextColor() const
+{
+    // The inactive gradient colours are light in both looks.
+    if (m_usesGradientSelection && !activeGradientColors())
+        return QColor(Qt::black);
+    return palette().color(isKey() ? QPalette::HighlightedText : QPalette::Text);
+}
+
 QColor VLTableView::secondarySelectedControlColor()
 {
     return VLNamedColors::color(
@@ -300,15 +317,7 @@ void VLTableView::drawOverlays(QPainter &painter, const QRect &clip)
 
 void VLTableView::drawGradientSelection(QPainter &painter, const QRect &clip)
 {
-    VLGradientColors colors = inactiveGradientColors;
-    if (isKey() && !m_usesDisabledGradientSelectionOnly) {
-        // A window that holds no colours keeps the inactive ones rather than drawing nothing.
-        if (auto *provider = dynamic_cast<VLGradientColorProvider *>(window())) {
-            if (const std::optional<VLGradientColors> windowColors
-                = provider->itemListsTableViewGradientColorDictionary())
-                colors = *windowColors;
-        }
-    }
+    const VLGradientColors colors = activeGradientColors().value_or(inactiveGradientColors);
     const VLRange rows = rowsInRect(clip);
     const int firstShown = int(rows.location);
     const int lastShown = int(rows.location + rows.length) - 1;

@@ -67,6 +67,9 @@ public:
     // The rows as dragging shows them: their cells, drawn while draggedRows() names them.
     QPixmap dragImageForRows(const QList<int> &rows);
 
+    // The colour of text on a selected row, readable on the selection as it is drawn now.
+    QColor selectedTextColor() const;
+
     // The colour of a selection in a table the user does not work in.
     static QColor secondarySelectedControlColor();
 
@@ -110,6 +113,10 @@ protected:
     void setHasBreakBetweenGradientSelectedRows(bool hasBreak);
 
 private:
+    // The window's colours for a gradient selection while the user works in the table; nothing when
+    // the fixed inactive colours are used.
+    std::optional<VLGradientColors> activeGradientColors() const;
+
     // Draws the selection as gradient blocks in the window's colours while the user works in the
     // table, in the fixed inactive colours otherwise.
     void drawGradientSelection(QPainter &painter, const QRect &clip);

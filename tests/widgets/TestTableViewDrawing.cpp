@@ -424,6 +424,38 @@ TEST(TextFieldCell, HighlightColourByFocusAndSelectionStyle)
     EXPECT_EQ(cell.highlightColorWithFrame(QRect(), host.table), VLTableView::secondarySelectedControlColor());
 }
 
+TEST(SelectedText, ReadableOnTheSelectionAsDrawn)
+{
+    struct Case
+    {
+        const char *name;
+        bool gradient;
+        bool focused;
+        bool windowHasColours;
+        QPalette::ColorRole role; // NoRole for black
+    };
+    const Case cases[] = {
+        {"plain, focused", false, true, true, QPalette::HighlightedText},
+        {"plain, not focused", false, false, true, QPalette::Text},
+        {"gradient, focused", true, true, true, QPalette::HighlightedText},
+        {"gradient, not focused", true, false, true, QPalette::NoRole},
+        {"gradient, focused, window without colours", true, true, false, QPalette::NoRole},
+    };
+    for (const Case &c : cases) {
+        TableHost<VLStandardGradientTableView> host(3, 10);
+        host.table->setUsesGradientSelection(c.gradient);
+        if (!c.windowHasColours)
+            host.window.colors.reset();
+        ASSERT_TRUE(host.show(c.focused)) << c.name;
+        for (ForcedLook::Look look : looks) {
+            const ForcedLook forced(look);
+            const QColor expected
+                = c.role == QPalette::NoRole ? QColor(Qt::black) : host.table->palette().color(c.role);
+            EXPECT_EQ(host.table->selectedTextColor(), expected) << c.name << ", " << ForcedLook::name(look);
+        }
+    }
+}
+
 // A cell that notes which rows the table names as dragged while it draws.
 class DragWatchingCell : public QStyledItemDelegate
 {
