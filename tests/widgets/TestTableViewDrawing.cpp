@@ -261,11 +261,18 @@ TEST(DropHighlight, OnRowStrokeInTheOwnersBottomLineColour)
 {
     TableHost<VLGradientTableView> host(6, 20);
     host.table->setOn(2);
-    const QImage picture = host.picture();
-    // The two-pixel stroke runs along the top of the rectangle inset by (2.5, 1.5).
-    expectColorNear(picture.pixelColor(sampleX, 41), fakeGradientColors().bottomLineColor, "stroke", 12);
-    expectColorNear(picture.pixelColor(sampleX, 30), QApplication::palette().color(QPalette::Base), "inside", 40);
-    expectColorNear(picture.pixelColor(sampleX, 39), QApplication::palette().color(QPalette::Base), "outside", 1);
+    for (ForcedLook::Look look : looks) {
+        const ForcedLook forced(look);
+        const QImage picture = host.picture();
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        const std::string label = std::string(ForcedLook::name(look)) + " look, ";
+        // The two-pixel stroke runs along the top of the rectangle inset by (2.5, 1.5); inside, the
+        // fill starts nearly clear at the top.
+        expectColorNear(picture.pixelColor(sampleX, 41), fakeGradientColors().bottomLineColor, label + "stroke", 12);
+        expectColorNear(picture.pixelColor(sampleX, 44),
+            mix(base, fakeGradientColors().bottomLineColor, 0.1 + 0.8 * (44.5 - 41.5) / 17), label + "fill", 6);
+        expectColorNear(picture.pixelColor(sampleX, 39), base, label + "outside", 1);
+    }
 }
 
 TEST(DropHighlight, BetweenRowsLineAndItsLighterFormOnTheSelection)
@@ -292,10 +299,14 @@ TEST(DropHighlight, BetweenRowsLineAndItsLighterFormOnTheSelection)
         TableHost<VLGradientTableView> host(10, 10);
         host.select(c.selected);
         host.table->setAbove(c.above);
-        const QImage picture = host.picture();
-        expectColorNear(picture.pixelColor(sampleX, c.lineY), c.color, c.name, 6);
-        expectColorNear(picture.pixelColor(sampleX, c.lineY - 1), c.color, c.name, 6);
-        EXPECT_NE(picture.pixelColor(sampleX, c.lineY + 2), c.color) << c.name;
+        for (ForcedLook::Look look : looks) {
+            const ForcedLook forced(look);
+            const QImage picture = host.picture();
+            const std::string label = std::string(c.name) + ", " + ForcedLook::name(look) + " look";
+            expectColorNear(picture.pixelColor(sampleX, c.lineY), c.color, label, 6);
+            expectColorNear(picture.pixelColor(sampleX, c.lineY - 1), c.color, label, 6);
+            EXPECT_NE(picture.pixelColor(sampleX, c.lineY + 2), c.color) << label;
+        }
     }
 }
 
