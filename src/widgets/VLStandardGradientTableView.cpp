@@ -1,0 +1,6 @@
+#include "VLStandardGradientTableView.h"
+
+VLStandardGradientTableView::VLStandardGradientTableView(QWidget *parent)
+    : VLTableView(parent)
+{
+}
