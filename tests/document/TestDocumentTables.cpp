@@ -414,11 +414,11 @@ TEST(DocumentTables, ANewDocumentStartsWithItsKindsColumnsAndFilterTitles)
             EXPECT_NE(document->columnTables()->column(identifier), nullptr) << identifier.toStdString();
 
         const VLDocumentFilters &filters = VLDocumentFilters::forKind(*row.kind);
-        EXPECT_EQ(document->filterKeys(), filters.sortedTitles());
-        EXPECT_EQ(document->filterKeys().size(), row.filters);
+        const QStringList filterKeys = document->filterKeys();
+        EXPECT_EQ(filterKeys, filters.sortedTitles());
+        EXPECT_EQ(filterKeys.size(), row.filters);
         const QStringList titles = filters.entries().keys();
-        EXPECT_EQ(QSet<QString>(document->filterKeys().begin(), document->filterKeys().end()),
-            QSet<QString>(titles.begin(), titles.end()));
+        EXPECT_EQ(QSet<QString>(filterKeys.begin(), filterKeys.end()), QSet<QString>(titles.begin(), titles.end()));
 
         const VLDocumentStartState &start = VLDocumentStartState::forKind(*row.kind);
         EXPECT_EQ(start.listsTitle(), row.listsTitle);
@@ -449,6 +449,8 @@ TEST(DocumentTables, EveryKeyTheTablesNameIsAnsweredByAnItemOfTheKind)
         SCOPED_TRACE(row.name);
         const VLItem *item = library.insertItem(row.kind->itemEntityName());
         ASSERT_NE(item, nullptr);
+        // A misspelt key is caught.
+        EXPECT_FALSE(answers(*item, QStringLiteral("titel")));
         // Which table names the key, for the failure message.
         QList<std::pair<QString, QString>> keys;
         const VLDocumentCellRules &cells = VLDocumentCellRules::forKind(*row.kind);
