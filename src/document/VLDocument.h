@@ -237,13 +237,13 @@ public:
     QVariant splitViewWidth() const { return m_splitViewWidth; }
     bool isDetailPanelOpen() const { return m_isDetailPanelOpen; }
     QStringList fileExportKeys() const;
+    QStringList iPodExportKeys() const;
+    QStringList backfillKeys() const;
+    QVariantMap exportToHTMLDictionary() const;
     // The translated titles the filter browser offers; a new document of a kind starts with all
     // of the kind's, sorted.
     QStringList filterKeys() const { return m_filterKeys; }
     void setFilterKeys(const QStringList &keys) { m_filterKeys = keys; }
-    QStringList iPodExportKeys() const;
-    QStringList backfillKeys() const;
-    QVariantMap exportToHTMLDictionary() const;
     QList<VLLayout> layouts() const { return m_layouts; }
     void setLayouts(const QList<VLLayout> &layouts) { m_layouts = layouts; }
 
