@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "model/VLLibraryDefaults.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 #include "model/VLLendingContext.h"
+#include "model/VLLibraryDefaults.h"
 
 namespace {
 
