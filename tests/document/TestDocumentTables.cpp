@@ -73,6 +73,21 @@ QStringList titlesOf(const QList<VLSmartListCriterion> &criteria)
     return titles;
 }
 
+// --- Value types ------------------------------------------------------------------------------------------
+
+// The words are stored in smart-list rules, so each must read back as its type.
+TEST(DocumentTables, ValueTypeWordsReadBackAndUnknownWordsAreNone)
+{
+    const QStringList words = {"text", "string", "integer", "float", "date", "boolean", "rating", "image"};
+    for (const QString &word : words) {
+        const std::optional<VLValueType> type = VLValueTypeWord::fromWord(word);
+        ASSERT_TRUE(type.has_value()) << word.toStdString();
+        EXPECT_EQ(VLValueTypeWord::word(*type), word);
+    }
+    EXPECT_FALSE(VLValueTypeWord::fromWord("Text").has_value());
+    EXPECT_FALSE(VLValueTypeWord::fromWord("").has_value());
+}
+
 // --- Columns ------------------------------------------------------------------------------------------------
 
 TEST(DocumentTables, ColumnTablesHoldTheStatedColumnsAndPairOptionsTitlesWithIds)
