@@ -9,7 +9,14 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "VLDocumentCellRules.h"
+#include "VLDocumentColumns.h"
+#include "VLDocumentFilters.h"
 #include "VLDocumentKind.h"
+#include "VLDocumentListColors.h"
+#include "VLDocumentSmartListCriteria.h"
+#include "VLDocumentSortKeys.h"
+#include "VLDocumentStartState.h"
 #include "model/VLItem.h"
 #include "model/VLLibraryDefaults.h"
 #include "model/VLList.h"
@@ -151,6 +158,9 @@ VLDocument::VLDocument(const VLDocumentKind &kind, QObject *parent)
     : VLDocument(parent)
 {
     m_kind = &kind;
+    const VLDocumentStartState &start = VLDocumentStartState::forKind(kind);
+    m_columns = start.defaultColumnArray();
+    m_filterKeys = start.filterKeys();
 }
 
 VLDocument::~VLDocument()
@@ -298,6 +308,52 @@ QString VLDocument::xmlTagNamePlural() const
 QString VLDocument::packageExtension() const
 {
     return m_kind ? m_kind->packageExtension : QString();
+}
+
+// --- The kind's tables ---------------------------------------------------------------------------------
+
+namespace {
+
+template <class Table> const Table *tableOfKind(const VLDocumentKind *kind)
+{
+    return kind ? &Table::forKind(*kind) : nullptr;
+}
+
+} // namespace
+
+const VLDocumentCellRules *VLDocument::cellRules() const
+{
+    return tableOfKind<VLDocumentCellRules>(m_kind);
+}
+
+const VLDocumentColumns *VLDocument::columnTables() const
+{
+    return tableOfKind<VLDocumentColumns>(m_kind);
+}
+
+const VLDocumentFilters *VLDocument::filterTables() const
+{
+    return tableOfKind<VLDocumentFilters>(m_kind);
+}
+
+const VLDocumentListColors *VLDocument::listColors() const
+{
+    return tableOfKind<VLDocumentListColors>(m_kind);
+}
+
+const VLDocumentSmartListCriteria *VLDocument::smartListCriteria() const
+{
+    return tableOfKind<VLDocumentSmartListCriteria>(m_kind);
+}
+
+const VLDocumentSortKeys *VLDocument::sortKeyTables() const
+{
+    return tableOfKind<VLDocumentSortKeys>(m_kind);
+}
+
+const VLDocumentStartState *VLDocument::startState() const
+{
+    return tableOfKind<VLDocumentStartState>(m_kind);
 }
 
 // --- Opening, loading, closing -------------------------------------------------------------------------

@@ -14,11 +14,18 @@
 
 class QLockFile;
 class VLAddressBook;
+class VLDocumentCellRules;
+class VLDocumentColumns;
+class VLDocumentFilters;
+class VLDocumentSmartListCriteria;
+class VLDocumentSortKeys;
+class VLDocumentStartState;
 class VLItem;
 class VLList;
 class VLManagedObjectContext;
 class VLNumberFormatter;
 struct VLDocumentKind;
+struct VLDocumentListColors;
 
 // One open library: its package folder, the object store inside it, its lists and the package's
 // own files ("display.plist", "layouts.plist"). This is the data side, which works without a
@@ -117,6 +124,16 @@ public:
     QString xmlTagNamePlural() const;
     QString packageExtension() const;
 
+    // --- The kind's tables, kept for the run (nothing for a document of no kind) ------------------
+    const VLDocumentCellRules *cellRules() const;
+    const VLDocumentColumns *columnTables() const;
+    const VLDocumentFilters *filterTables() const;
+    const VLDocumentListColors *listColors() const;
+    const VLDocumentSmartListCriteria *smartListCriteria() const;
+    const VLDocumentSortKeys *sortKeyTables() const;
+    // The kind's start state: what the library window applies when it is built.
+    const VLDocumentStartState *startState() const;
+
     // --- Opening, loading, closing ---------------------------------------------------------------
     // Opens the library package at the path: takes its lock and opens its store. Refused, with the
     // reason in `error` and nothing changed on disk, when the path is no folder with the kind's
@@ -210,7 +227,9 @@ public:
     void setWindowDisplayValue(const QString &key, const QVariant &value);
     double fontSize() const { return m_fontSize; }
     double rowHeight() const { return m_rowHeight; }
+    // A new document of a kind starts with the kind's default columns.
     QVariantList columns() const { return m_columns; }
+    void setColumns(const QVariantList &columns) { m_columns = columns; }
     // Window side: rebuilds columns() from the main item table's columns, in their order, and
     // stores them in the settings dictionary. Does not write the file.
     void updateColumnArray(const QList<VLLayout::TableColumn> &tableColumns);
@@ -221,6 +240,10 @@ public:
     QStringList iPodExportKeys() const;
     QStringList backfillKeys() const;
     QVariantMap exportToHTMLDictionary() const;
+    // The translated titles the filter browser offers; a new document of a kind starts with all
+    // of the kind's, sorted.
+    QStringList filterKeys() const { return m_filterKeys; }
+    void setFilterKeys(const QStringList &keys) { m_filterKeys = keys; }
     QList<VLLayout> layouts() const { return m_layouts; }
     void setLayouts(const QList<VLLayout> &layouts) { m_layouts = layouts; }
 
@@ -267,6 +290,7 @@ private:
     double m_fontSize;
     double m_rowHeight;
     QVariantList m_columns;
+    QStringList m_filterKeys;
     QString m_frameString;
     QVariant m_splitViewWidth;
     bool m_isDetailPanelOpen = false;

@@ -12,8 +12,8 @@
 #include "VLImage.h"
 #include "VLItemXMLWriter.h"
 #include "VLLabelledFieldsText.h"
-#include "VLLibraryDefaults.h"
 #include "VLLendingContext.h"
+#include "VLLibraryDefaults.h"
 #include "VLLocaleTables.h"
 #include "VLManagedObjectContext.h"
 #include "VLNamedEntity.h"
@@ -262,6 +262,8 @@ const VLKeyTable &VLItem::keyTable() const
             Table::readOnly(VLAttributeKey::isLentOut, &VLItem::isLentOut),
             Table::readOnly(VLAttributeKey::isNew, &VLItem::isNew),
             Table::readOnly(VLAttributeKey::hasCoverImage, &VLItem::hasCoverImage),
+            // The cover cell of the item table asks imageForKey() for its picture by this name.
+            Table::readOnly("largestImageAvailable", &VLItem::largestImageAvailable),
             Table::readOnly(VLAttributeKey::ownedShortName, &VLItem::isOwned),
             Table::readOnly(VLAttributeKey::signedShortName, &VLItem::isSigned),
             Table::readWrite("lentOutFlag", &VLItem::lentOutFlag, &VLItem::setLentOutFlag),

@@ -3,6 +3,7 @@
 
 #include "LibraryPackage.h"
 #include "document/VLBookDocument.h"
+#include "document/VLDocumentStartState.h"
 #include "platform/VLPropertyList.h"
 
 namespace {
@@ -35,20 +36,22 @@ TEST(DocumentDisplaySettings, DefaultsFillWhatIsMissingOrMisshapen)
     const QVariantList twoColumns {QVariantMap {{"identifier", "title"}, {"width", 200.0}},
         QVariantMap {{"identifier", "authors"}, {"width", 120.0}}};
     const QVariantMap defaults {{"fontSize", 11.0}, {"rowHeight", 62.0}};
+    // A book library without stored columns shows the kind's own.
+    const QVariantList bookColumns = VLDocumentStartState::forKind(VLDocumentKind::book()).defaultColumnArray();
     const Case cases[] = {
-        {"no file", QVariant(), 11.0, 62.0, {}, false, defaults},
-        {"damaged bytes", QByteArray("bplist00 broken"), 11.0, 62.0, {}, false, defaults},
-        {"an array instead of a dictionary", QVariantList {1, 2}, 11.0, 62.0, {}, false, defaults},
+        {"no file", QVariant(), 11.0, 62.0, bookColumns, false, defaults},
+        {"damaged bytes", QByteArray("bplist00 broken"), 11.0, 62.0, bookColumns, false, defaults},
+        {"an array instead of a dictionary", QVariantList {1, 2}, 11.0, 62.0, bookColumns, false, defaults},
         {"stored settings",
             QVariantMap {{"fontSize", 14.0}, {"rowHeight", 30.0}, {"columns", twoColumns}, {"isDetailPanelOpen", true}},
             14.0, 30.0, twoColumns, true, {{"fontSize", 14.0}, {"rowHeight", 30.0}}},
         // A size of 0 or less is not used, but stays in the file until it is next written.
-        {"sizes of zero and less", QVariantMap {{"fontSize", -2.0}, {"rowHeight", 0.0}}, 11.0, 62.0, {}, false,
+        {"sizes of zero and less", QVariantMap {{"fontSize", -2.0}, {"rowHeight", 0.0}}, 11.0, 62.0, bookColumns, false,
             {{"fontSize", -2.0}, {"rowHeight", 0.0}}},
         {"values of the wrong form",
             QVariantMap {{"fontSize", "large"}, {"rowHeight", QVariantList {}}, {"columns", QVariantList {"title"}},
                 {"isDetailPanelOpen", "yes"}, {"fileExportKeys", 3}},
-            11.0, 62.0, {}, false, defaults},
+            11.0, 62.0, bookColumns, false, defaults},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
@@ -69,7 +72,7 @@ TEST(DocumentDisplaySettings, DefaultsFillWhatIsMissingOrMisshapen)
         const QVariantMap settings = document->windowDisplayDictionary();
         EXPECT_EQ(settings.value("fontSize").toDouble(), test.storedSizes.value("fontSize").toDouble());
         EXPECT_EQ(settings.value("rowHeight").toDouble(), test.storedSizes.value("rowHeight").toDouble());
-        EXPECT_EQ(settings.contains("columns"), !test.columns.isEmpty());
+        EXPECT_EQ(settings.value("columns").toList(), test.columns);
         for (const char *key : {"fileExportKeys", "iPodExportKeys", "backfillKeys", "exportToHTMLDictionary"})
             EXPECT_TRUE(settings.contains(key)) << key;
     }

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
-#include "model/VLLibraryDefaults.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 #include "model/VLLendingContext.h"
+#include "model/VLLibraryDefaults.h"
 
 namespace {
 
@@ -453,6 +453,23 @@ TEST(Item, CoverPictureAndTheKeptPicture)
     item->updateCoverImageStatus();
     EXPECT_FALSE(item->hasCoverImage());
     EXPECT_EQ(item->imageForKey(QStringLiteral("imageLarge")).size(), QSize(2, 3));
+}
+
+// The item table's cover cell reads the picture by the name of the cover's bytes.
+TEST(Item, CoverPictureByTheNameOfItsBytes)
+{
+    LibraryFixture library;
+    VLItem *item = library.insertItem();
+    const QString key = QStringLiteral("largestImageAvailable");
+    EXPECT_TRUE(item->imageForKey(key).isNull());
+
+    const QByteArray coverBytes = pngOfSize(4, 3);
+    ASSERT_TRUE(library.context->insertImageWithFilename(QStringLiteral("cover.png"), coverBytes));
+    auto *cover = library.context->insertNewObject<VLImage>(QStringLiteral("VLImage"));
+    cover->setValue(QStringLiteral("filename"), QStringLiteral("cover.png"));
+    item->setCoverImage(cover);
+    EXPECT_EQ(item->value(key).toByteArray(), coverBytes);
+    EXPECT_EQ(item->imageForKey(key).size(), QSize(4, 3));
 }
 
 TEST(Item, UnknownNamesReadAsNothingAndWriteNothing)

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QTranslator>
 
-// Translations of the default strings table for the life of the object, as a translated build
-// would give them.
+// Translations of one strings table (the default table unless named) for the life of the object,
+// as a translated build would give them.
 class ScopedTranslation : public QTranslator
 {
 public:
-    explicit ScopedTranslation(QHash<QString, QString> translations)
+    explicit ScopedTranslation(
+        QHash<QString, QString> translations, QByteArray table = QByteArrayLiteral("Localizable"))
         : m_translations(std::move(translations))
+        , m_table(std::move(table))
     {
         QCoreApplication::installTranslator(this);
     }
@@ -19,7 +21,7 @@ public:
 
     QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
-        if (QByteArray(context) != "Localizable")
+        if (QByteArray(context) != m_table)
             return {};
         return m_translations.value(QString::fromUtf8(sourceText));
     }
@@ -27,4 +29,5 @@ public:
 
 private:
     QHash<QString, QString> m_translations;
+    QByteArray m_table;
 };
