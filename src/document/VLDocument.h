@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "VLBatchAttributes.h"
+#include "VLBibliographyExport.h"
 #include "VLHTMLExportTemplate.h"
 #include "VLLabelAndPhoneKeys.h"
 #include "VLQuizQuestionTemplate.h"
@@ -143,6 +144,15 @@ public:
     const QMap<QString, QString> &labelAttributeDictionary() const;
     QList<VLBatchAttributes::MultipleEditEntry> multipleEditableAttributes() const;
     QList<VLQuizQuestionTemplate> questionTemplateArray() const;
+
+    // Writes the chosen books to the file the user chose as BibTeX entries or as MLA citations
+    // (RTF); the export sheet offers these formats to book libraries only. An empty path is a
+    // cancelled save panel: nothing is written. A failure leaves any old file as it was and gives
+    // the reason, which the window shows.
+    VLBibliographyExport::Outcome exportItemsToBibtex(
+        const QStringList &oids, const QString &path, QString *error = nullptr) const;
+    VLBibliographyExport::Outcome exportItemsToMLA(
+        const QStringList &oids, const QString &path, QString *error = nullptr) const;
 
     // --- Opening, loading, closing ---------------------------------------------------------------
     // Opens the library package at the path: takes its lock and opens its store. Refused, with the

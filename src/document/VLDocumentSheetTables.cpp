@@ -91,3 +91,15 @@ QList<VLQuizQuestionTemplate> VLDocument::questionTemplateArray() const
 {
     return VLQuizQuestionTemplate::forKind(m_kind);
 }
+
+VLBibliographyExport::Outcome VLDocument::exportItemsToBibtex(
+    const QStringList &oids, const QString &path, QString *error) const
+{
+    return VLBibliographyExport::writeBibtex(*this, oids, path, error);
+}
+
+VLBibliographyExport::Outcome VLDocument::exportItemsToMLA(
+    const QStringList &oids, const QString &path, QString *error) const
+{
+    return VLBibliographyExport::writeMLA(*this, oids, path, error);
+}

@@ -45,7 +45,10 @@ void appendText(QByteArray &rtf, QStringView text)
             rtf += char(code);
         } else if (code >= 0x80) {
             // The parameter is a signed 16-bit number; each half of a surrogate pair is written alone.
-            rtf += "\\u" + QByteArray::number(qint16(code)) + fallbackFor(character);
+            // The fallback is written as a hex escape, a token of its own, so that no reader takes the
+            // text after it for part of the escape.
+            rtf += "\\u" + QByteArray::number(qint16(code)) + "\\'"
+                + QByteArray::number(fallbackFor(character), 16).rightJustified(2, '0');
         }
         // Other control characters have no place in running text and are left out.
     }

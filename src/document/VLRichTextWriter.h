@@ -7,7 +7,7 @@
 // Writes styled text as RTF, the form word processors open: runs of plain, italic and underlined
 // text, paragraphs at the line feeds, and a hanging indent for a paragraph whose first run asks for
 // one. Only 7-bit ASCII is written: other characters become \u escapes, each followed by an ASCII
-// letter (the accented letter's base letter, else "?") for readers that do not know them. No
+// fallback (the accented letter's base letter, else "?") for readers that do not know them. No
 // document attributes (page size, margins, info) are written.
 class VLRichTextWriter
 {

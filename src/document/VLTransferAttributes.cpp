@@ -57,6 +57,7 @@ const QList<TransferRow> &commonRows()
         full("notes", "Notes", Type::String),
         full("productDescription", "Description", Type::String),
         full("keywords", "Keywords", Type::String, true),
+        full("copies", "Copies", Type::Integer),
         full("price", "Price", Type::Float),
         full("pricePaid", "Price Paid", Type::Float),
         full("rating", "Rating", Type::Rating),
