@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,80 @@ TEST(DocumentTableKeys, ImportTitlesBecomeAttributesOfTheKind)
                 continue;
             const QVariantMap taken = item->dictionaryFromDisplayDictionary({{title, QStringLiteral("7")}});
             EXPECT_NE(taken, nothing) << title.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// An item of the kind with a value for everything the kind exports, set by the value's type.
+void fillEverything(VLItem &item, const VLDocument &document)
+{
+    const auto &exportable = document.exportableAttributesDictionary();
+    for (auto entry = exportable.cbegin(); entry != exportable.cend(); ++entry) {
+        QVariant value;
+        if (entry->toMany) {
+            value = QStringList {QStringLiteral("Ann Lee")};
+        } else {
+            switch (entry->type) {
+            case VLTableValueType::Integer:
+            case VLTableValueType::Rating:
+                value = 3;
+                break;
+            case VLTableValueType::Float:
+                value = 12.5;
+                break;
+            case VLTableValueType::Boolean:
+                value = true;
+                break;
+            case VLTableValueType::Date:
+                value = QDateTime(QDate(2001, 2, 3), QTime(12, 0));
+                break;
+            default:
+                value = QStringLiteral("Some text");
+            }
+        }
+        item.setValue(entry.key(), value);
+    }
+    item.setValue(QStringLiteral("locale"), QStringLiteral("US"));
+    // The cast is read-only under its names; it is set as roles.
+    item.setValue(QStringLiteral("actorRoleDicts"), QVariantList {QVariantMap {{"name", "Ann Lee"}, {"role", "Hero"}}});
+}
+
+QSet<QString> elementNames(const QString &xml)
+{
+    QSet<QString> names;
+    static const QRegularExpression element(QStringLiteral("<([A-Za-z]+)[ >]"));
+    for (auto match = element.globalMatch(xml); match.hasNext();)
+        names.insert(match.next().captured(1));
+    return names;
+}
+
+} // namespace
+
+TEST(DocumentTableKeys, SmallScreenKeysAreElementNamesOfTheItemsXML)
+{
+    // Attribute names whose elements are named otherwise, the comic's issue text and the comic's
+    // place of publication, which names no comic value.
+    const QSet<QString> notElements = {"source", "productDescription", "issueNumberCountString", "placePublished"};
+    LibraryFixture library;
+    for (const Kind &kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<VLDocument> document = kind.make();
+        VLItem *item = library.insertItem(kind.kind.itemEntityName());
+        ASSERT_NE(item, nullptr);
+        fillEverything(*item, *document);
+        const QSet<QString> names = elementNames(item->formatXML());
+        QStringList keys = document->formatiPhoneKeys() + document->formatiPhoneKeysWide();
+        for (const auto &multiple : document->formatiPhoneKeysMultiple())
+            keys << multiple.list << multiple.member;
+        EXPECT_GT(names.size(), 30);
+        for (const QString &key : keys) {
+            const bool isElement = !notElements.contains(key)
+                || (key == QLatin1String("placePublished") && kind.name != std::string("comic"));
+            if (isElement) {
+                EXPECT_TRUE(names.contains(key)) << key.toStdString();
+            }
         }
     }
 }
