@@ -9,6 +9,9 @@
 #include <limits>
 #include <sys/stat.h>
 
+#include "VLAlbumDocument.h"
+#include "VLBookDocument.h"
+#include "VLComicDocument.h"
 #include "VLDocumentCellRules.h"
 #include "VLDocumentColumns.h"
 #include "VLDocumentFilters.h"
@@ -17,6 +20,7 @@
 #include "VLDocumentSmartListCriteria.h"
 #include "VLDocumentSortKeys.h"
 #include "VLDocumentStartState.h"
+#include "VLMovieDocument.h"
 #include "model/VLItem.h"
 #include "model/VLLibraryDefaults.h"
 #include "model/VLList.h"
@@ -360,10 +364,17 @@ const VLDocumentStartState *VLDocument::startState() const
 
 std::unique_ptr<VLDocument> VLDocument::documentForPackage(const QString &path)
 {
+    // The kind's own class, so that what only one kind offers (a book library's citations) is there.
     const VLDocumentKind *kind = VLDocumentKind::forPackageExtension(QFileInfo(path).suffix());
-    if (!kind)
-        return nullptr;
-    return std::unique_ptr<VLDocument>(new VLDocument(*kind));
+    if (kind == &VLDocumentKind::book())
+        return std::make_unique<VLBookDocument>();
+    if (kind == &VLDocumentKind::album())
+        return std::make_unique<VLAlbumDocument>();
+    if (kind == &VLDocumentKind::movie())
+        return std::make_unique<VLMovieDocument>();
+    if (kind == &VLDocumentKind::comic())
+        return std::make_unique<VLComicDocument>();
+    return nullptr;
 }
 
 bool VLDocument::openPackage(const QString &path, QString *error)

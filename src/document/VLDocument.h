@@ -10,6 +10,12 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "VLBatchAttributes.h"
+#include "VLBibliographyExport.h"
+#include "VLHTMLExportTemplate.h"
+#include "VLLabelAndPhoneKeys.h"
+#include "VLQuizQuestionTemplate.h"
+#include "VLTransferAttributes.h"
 #include "model/VLLayout.h"
 
 class QLockFile;
@@ -133,6 +139,37 @@ public:
     const VLDocumentSortKeys *sortKeyTables() const;
     // The kind's start state: what the library window applies when it is built.
     const VLDocumentStartState *startState() const;
+
+    // --- Tables of the sheets, exports, labels and the quiz (the kind's; see each table's class) ---
+    // A document of no kind answers the common parts where there are any, else nothing. The kept
+    // tables are constant: a sheet or game that keeps working fields in them takes a copy.
+    QStringList backfillableAttributes() const;
+    QStringList clearableAttributes() const;
+    QString displayAttributeKeyForKey(const QString &key) const;
+    const QMap<QString, VLTransferAttributes::Entry> &exportableAttributesDictionary() const;
+    QStringList exportableAttributesToFile() const;
+    QStringList exportableAttributesToIPod() const;
+    QStringList exportConfigurationArray() const;
+    const QMap<QString, VLHTMLExportTemplate::Entry> &exportToHTMLTemplateDictionary() const;
+    QStringList formatiPhoneKeys() const;
+    QStringList formatiPhoneKeysLine() const;
+    QList<VLLabelAndPhoneKeys::MultipleKey> formatiPhoneKeysMultiple() const;
+    QStringList formatiPhoneKeysWide() const;
+    QString formatiPhoneSubtitleKey() const;
+    const QMap<QString, VLTransferAttributes::Entry> &importableAttributesDictionary() const;
+    QList<VLTransferAttributes::ImportSource> importConfigurationArray() const;
+    const QMap<QString, QString> &labelAttributeDictionary() const;
+    QList<VLBatchAttributes::MultipleEditEntry> multipleEditableAttributes() const;
+    QList<VLQuizQuestionTemplate> questionTemplateArray() const;
+
+    // Writes the chosen books to the file the user chose as BibTeX entries or as MLA citations
+    // (RTF); the export sheet offers these formats to book libraries only. An empty path is a
+    // cancelled save panel: nothing is written. A failure leaves any old file as it was and gives
+    // the reason, which the window shows.
+    VLBibliographyExport::Outcome exportItemsToBibtex(
+        const QStringList &oids, const QString &path, QString *error = nullptr) const;
+    VLBibliographyExport::Outcome exportItemsToMLA(
+        const QStringList &oids, const QString &path, QString *error = nullptr) const;
 
     // --- Opening, loading, closing ---------------------------------------------------------------
     // Opens the library package at the path: takes its lock and opens its store. Refused, with the

@@ -282,6 +282,8 @@ const VLKeyTable &VLItem::keyTable() const
             Table::readOnly("dateDueString", &VLItem::dateDueString),
             Table::readOnly("dateAddedString", &VLItem::dateAddedString),
             Table::readOnly("dateModifiedString", &VLItem::dateModifiedString),
+            // The cover's bytes, which the HTML export writes as an image file beside its pages.
+            Table::readOnly("largestImageAvailable", &VLItem::largestImageAvailable),
             Table::readOnly("year", &VLItem::year),
             Table::readOnly("originalYear", &VLItem::originalYear),
             Table::writeOnly("toCoverImage", &VLItem::setCoverImageValue),

@@ -102,19 +102,24 @@ TEST(DocumentKinds, ThePackageExtensionChoosesTheKind)
     {
         const char *path;
         const char *itemType;
+        const char *className;
     };
     const Case cases[] = {
-        {"/x/Reading.vlbooklib", "Book"},
-        {"/x/Records.VLMUSICLIB", "Album"},
-        {"/x/Films.vlmovielib", "Movie"},
-        {"/x/Strips.vlcomiclib", "Comic"},
-        {"/x/Notes.txt", nullptr},
-        {"/x/vlbooklib", nullptr},
+        {"/x/Reading.vlbooklib", "Book", "VLBookDocument"},
+        {"/x/Records.VLMUSICLIB", "Album", "VLAlbumDocument"},
+        {"/x/Films.vlmovielib", "Movie", "VLMovieDocument"},
+        {"/x/Strips.vlcomiclib", "Comic", "VLComicDocument"},
+        {"/x/Notes.txt", nullptr, nullptr},
+        {"/x/vlbooklib", nullptr, nullptr},
     };
     for (const Case &test : cases) {
         const auto document = VLDocument::documentForPackage(QString::fromLatin1(test.path));
         const QString itemType = document ? document->itemType() : QStringLiteral("(none)");
         EXPECT_EQ(itemType, test.itemType ? QString::fromLatin1(test.itemType) : QStringLiteral("(none)")) << test.path;
+        // The kind's own class, so that what only one kind offers is there.
+        if (document) {
+            EXPECT_STREQ(document->metaObject()->className(), test.className) << test.path;
+        }
     }
 }
 
