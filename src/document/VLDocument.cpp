@@ -160,6 +160,8 @@ VLDocument::VLDocument(const VLDocumentKind &kind, QObject *parent)
     : VLDocument(parent)
 {
     m_kind = &kind;
+    // Again, now that the kind's site list can be read.
+    reloadDefaults();
 }
 
 VLDocument::~VLDocument()
