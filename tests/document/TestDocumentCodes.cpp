@@ -46,9 +46,9 @@ void expectCodes(
     EXPECT_TRUE(read(VLDocument(), QStringLiteral("0306406152")).isEmpty());
 }
 
-TEST(DocumentCodes, RawCodesOfEachKind)
+const QList<CodeCase> &rawCodeCases()
 {
-    const QList<CodeCase> cases = {
+    static const QList<CodeCase> cases = {
         {books, "0306406152", {{"isbn", "0306406152"}}},
         {books, "9780306406157", {{"isbn", "0306406152"}}},
         {books, "B000FC1PJI", {{"isbn", "B000FC1PJI"}}},
@@ -77,13 +77,12 @@ TEST(DocumentCodes, RawCodesOfEachKind)
         {books + media + comics, "", {}},
         {books + media + comics, QString(), {}},
     };
-    expectCodes(
-        cases, [](const VLDocument &document, const QString &text) { return document.codeDictionaryForRawCode(text); });
+    return cases;
 }
 
-TEST(DocumentCodes, DroppedLinksAndTextsOfEachKind)
+const QList<CodeCase> &droppedCases()
 {
-    const QList<CodeCase> cases = {
+    static const QList<CodeCase> cases = {
         {books, "https://www.amazon.com/dp/0306406152/ref=nosim", {{"isbn", "0306406152"}}},
         {books, "0306406152", {{"isbn", "0306406152"}}},
         {books, "https://shop.example/item/978-0-306-40615-7", {{"isbn", "0306406152"}}},
@@ -102,9 +101,44 @@ TEST(DocumentCodes, DroppedLinksAndTextsOfEachKind)
         {comics, "https://www.example.com/issue/12345/", {}},
         {comics, "12345", {}},
     };
-    expectCodes(cases, [](const VLDocument &document, const QString &text) {
+    return cases;
+}
+
+TEST(DocumentCodes, RawCodesOfEachKind)
+{
+    expectCodes(rawCodeCases(),
+        [](const VLDocument &document, const QString &text) { return document.codeDictionaryForRawCode(text); });
+}
+
+TEST(DocumentCodes, DroppedLinksAndTextsOfEachKind)
+{
+    expectCodes(droppedCases(), [](const VLDocument &document, const QString &text) {
         return document.codeDictionaryFromDraggedInURL(QUrl(text));
     });
+}
+
+// Every code type the tables answer, but for a comic series and the prefix letter, is one of the
+// kind's item codes and is kept by an item of the kind under that key.
+TEST(DocumentCodes, TheCodeTypesAreItemCodesOfTheKind)
+{
+    const QStringList notItemKeys = {"prefix", "gcdn_series", "cbdbn_series"};
+    for (const QList<CodeCase> *cases : {&rawCodeCases(), &droppedCases()}) {
+        for (const CodeCase &test : *cases) {
+            for (const VLDocumentKind *kind : test.kinds) {
+                LibraryFixture library;
+                VLItem *item = library.insertItem(kind->itemEntityName());
+                ASSERT_NE(item, nullptr);
+                for (auto code = test.expected.cbegin(); code != test.expected.cend(); ++code) {
+                    if (notItemKeys.contains(code.key()))
+                        continue;
+                    SCOPED_TRACE(kind->itemType.toStdString() + " " + code.key().toStdString());
+                    EXPECT_TRUE(kind->itemCodeTypes.contains(code.key()));
+                    item->setValue(code.key(), code.value());
+                    EXPECT_EQ(item->value(code.key()), code.value());
+                }
+            }
+        }
+    }
 }
 
 TEST(DocumentCodes, ADropHandsItsCodeToTheWindow)
