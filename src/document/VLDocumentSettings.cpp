@@ -17,7 +17,7 @@ const QString VLDocumentSettings::statisticsDisplayKey = QStringLiteral("Statist
 VLDocumentSettings VLDocumentSettings::read(const VLUserDefaults &defaults, const VLDocumentKind *kind)
 {
     VLDocumentSettings settings;
-    const QString tag = defaults.objectForKey(associateTagKey).toString();
+    const QString tag = defaults.stringForKey(associateTagKey);
     settings.associateTagURLSuffix = tag.isEmpty() ? QStringLiteral("") : QStringLiteral("/ref=nosim/") + tag;
     settings.shouldUseSpotlight = defaults.hasKey(allowSpotlightKey) && defaults.integerForKey(allowSpotlightKey) == 1;
     settings.spotlightViewCode = defaults.hasKey(spotlightViewKey) ? defaults.objectForKey(spotlightViewKey).toString()

@@ -116,14 +116,19 @@ QStringList collectFetchableKeys(const VLDocumentKind &kind)
 
 QMap<QString, QString> VLFetcherRegistry::fetcherDictionary(const VLDocumentKind &kind)
 {
-    const QString prefix = kindPrefix(kind);
-    QMap<QString, QString> dictionary;
-    for (const Source &source : sources) {
-        const QString identifier = QString::fromLatin1(source.identifier);
-        if (identifier.startsWith(prefix))
-            dictionary.insert(identifier, QString::fromLatin1(source.className));
+    static QHash<const VLDocumentKind *, QMap<QString, QString>> dictionaries;
+    auto dictionary = dictionaries.find(&kind);
+    if (dictionary == dictionaries.end()) {
+        const QString prefix = kindPrefix(kind);
+        QMap<QString, QString> entries;
+        for (const Source &source : sources) {
+            const QString identifier = QString::fromLatin1(source.identifier);
+            if (identifier.startsWith(prefix))
+                entries.insert(identifier, QString::fromLatin1(source.className));
+        }
+        dictionary = dictionaries.insert(&kind, entries);
     }
-    return dictionary;
+    return *dictionary;
 }
 
 QStringList VLFetcherRegistry::fetcherAttributeArray(const VLDocumentKind &kind)

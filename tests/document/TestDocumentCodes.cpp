@@ -122,12 +122,14 @@ TEST(DocumentCodes, DroppedLinksAndTextsOfEachKind)
 TEST(DocumentCodes, TheCodeTypesAreItemCodesOfTheKind)
 {
     const QStringList notItemKeys = {"prefix", "gcdn_series", "cbdbn_series"};
-    for (const QList<CodeCase> *cases : {&rawCodeCases(), &droppedCases()}) {
-        for (const CodeCase &test : *cases) {
-            for (const VLDocumentKind *kind : test.kinds) {
-                LibraryFixture library;
-                VLItem *item = library.insertItem(kind->itemEntityName());
-                ASSERT_NE(item, nullptr);
+    for (const VLDocumentKind *kind : VLDocumentKind::all()) {
+        LibraryFixture library;
+        VLItem *item = library.insertItem(kind->itemEntityName());
+        ASSERT_NE(item, nullptr);
+        for (const QList<CodeCase> *cases : {&rawCodeCases(), &droppedCases()}) {
+            for (const CodeCase &test : *cases) {
+                if (!test.kinds.contains(kind))
+                    continue;
                 for (auto code = test.expected.cbegin(); code != test.expected.cend(); ++code) {
                     if (notItemKeys.contains(code.key()))
                         continue;
