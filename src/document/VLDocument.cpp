@@ -146,7 +146,18 @@ bool hasDisplayShape(const QString &key, const QVariant &value)
 } // namespace
 
 VLDocument::VLDocument(QObject *parent)
+    : VLDocument(nullptr, parent)
+{
+}
+
+VLDocument::VLDocument(const VLDocumentKind &kind, QObject *parent)
+    : VLDocument(&kind, parent)
+{
+}
+
+VLDocument::VLDocument(const VLDocumentKind *kind, QObject *parent)
     : QObject(parent)
+    , m_kind(kind)
     , m_oid(VLOid::uuid())
     , m_fontSize(VLLayout::smallSystemFontSize)
     , m_rowHeight(VLLayout::defaultRowHeight)
@@ -154,14 +165,6 @@ VLDocument::VLDocument(QObject *parent)
     reloadDefaults();
     connect(
         &VLUserDefaults::standardUserDefaults(), &VLUserDefaults::defaultsChanged, this, &VLDocument::reloadDefaults);
-}
-
-VLDocument::VLDocument(const VLDocumentKind &kind, QObject *parent)
-    : VLDocument(parent)
-{
-    m_kind = &kind;
-    // Again, now that the kind's site list can be read.
-    reloadDefaults();
 }
 
 VLDocument::~VLDocument()

@@ -277,6 +277,7 @@ protected:
     explicit VLDocument(const VLDocumentKind &kind, QObject *parent = nullptr);
 
 private:
+    VLDocument(const VLDocumentKind *kind, QObject *parent);
     void fixDatabase();
     void pruneEntity(const QString &entityName, const QString &itemKey);
     bool pruneMayFindSomething() const;
