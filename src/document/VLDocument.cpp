@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
 #include <algorithm>
 #include <limits>
@@ -21,14 +22,19 @@
 #include "VLDocumentSortKeys.h"
 #include "VLDocumentStartState.h"
 #include "VLMovieDocument.h"
+#include "model/VLAlbum.h"
+#include "model/VLBook.h"
+#include "model/VLComic.h"
 #include "model/VLItem.h"
 #include "model/VLLibraryDefaults.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
+#include "model/VLMovie.h"
 #include "model/VLOid.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
+#include "platform/VLUserDefaults.h"
 #include "platform/store/VLSqliteDatabase.h"
 
 const QString VLDocument::savedLibraryNotification = QStringLiteral("VFSavedLibraryNotification");
@@ -151,20 +157,30 @@ bool hasDisplayShape(const QString &key, const QVariant &value)
 } // namespace
 
 VLDocument::VLDocument(QObject *parent)
-    : QObject(parent)
-    , m_oid(VLOid::uuid())
-    , m_fontSize(VLLayout::smallSystemFontSize)
-    , m_rowHeight(VLLayout::defaultRowHeight)
+    : VLDocument(nullptr, parent)
 {
 }
 
 VLDocument::VLDocument(const VLDocumentKind &kind, QObject *parent)
-    : VLDocument(parent)
+    : VLDocument(&kind, parent)
 {
-    m_kind = &kind;
-    const VLDocumentStartState &start = VLDocumentStartState::forKind(kind);
-    m_columns = start.defaultColumnArray();
-    m_filterKeys = start.filterKeys();
+}
+
+VLDocument::VLDocument(const VLDocumentKind *kind, QObject *parent)
+    : QObject(parent)
+    , m_kind(kind)
+    , m_oid(VLOid::uuid())
+    , m_fontSize(VLLayout::smallSystemFontSize)
+    , m_rowHeight(VLLayout::defaultRowHeight)
+{
+    if (kind) {
+        const VLDocumentStartState &start = VLDocumentStartState::forKind(*kind);
+        m_columns = start.defaultColumnArray();
+        m_filterKeys = start.filterKeys();
+    }
+    reloadDefaults();
+    connect(
+        &VLUserDefaults::standardUserDefaults(), &VLUserDefaults::defaultsChanged, this, &VLDocument::reloadDefaults);
 }
 
 VLDocument::~VLDocument()
@@ -867,4 +883,76 @@ QStringList VLDocument::backfillKeys() const
 QVariantMap VLDocument::exportToHTMLDictionary() const
 {
     return m_windowDisplayDictionary.value(exportToHTMLDictionaryKey).toMap();
+}
+
+// --- Settings from the user defaults, online sites and codes ------------------------------------------
+
+void VLDocument::reloadDefaults()
+{
+    const VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
+    VLDocumentSettings::applyProgramWide(defaults);
+    const VLDocumentSettings previous = m_settings;
+    m_settings = VLDocumentSettings::read(defaults, m_kind);
+    const bool statisticsChanged = m_settings.hasStatisticsDisplayDictionary
+        && (!m_hasAppliedDefaults || !previous.hasStatisticsDisplayDictionary
+            || previous.statisticsDisplayDictionary != m_settings.statisticsDisplayDictionary);
+    m_hasAppliedDefaults = true;
+    if (statisticsChanged)
+        Q_EMIT statisticsDisplayChanged();
+}
+
+QMap<QString, QString> VLDocument::fetcherDictionary() const
+{
+    return m_kind ? VLFetcherRegistry::fetcherDictionary(*m_kind) : QMap<QString, QString>();
+}
+
+QStringList VLDocument::fetcherAttributeArray() const
+{
+    return m_kind ? VLFetcherRegistry::fetcherAttributeArray(*m_kind) : QStringList();
+}
+
+QVariantMap VLDocument::codeDictionaryForRawCode(const QString &raw) const
+{
+    return m_kind ? VLDocumentCodes::codeDictionaryForRawCode(*m_kind, raw) : QVariantMap();
+}
+
+VLItem *VLDocument::itemFromAttributeDictionary(const QVariantMap &dictionary) const
+{
+    return m_kind ? VLItem::itemFromAttributeDictionary(dictionary, m_context.get(), itemEntityName()) : nullptr;
+}
+
+void VLDocument::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const
+{
+    using Transfer = void (*)(const QVariantMap &, QVariantMap &, QVariantMap &, qint64);
+    static const QHash<const VLDocumentKind *, Transfer> transfers = {
+        {&VLDocumentKind::book(), VLBook::transferDataFromSourceDictionary},
+        {&VLDocumentKind::album(), VLAlbum::transferDataFromSourceDictionary},
+        {&VLDocumentKind::movie(), VLMovie::transferDataFromSourceDictionary},
+        {&VLDocumentKind::comic(), VLComic::transferDataFromSourceDictionary},
+    };
+    if (const Transfer transfer = transfers.value(m_kind))
+        transfer(source, destination, orderDictionary, order);
+}
+
+QVariantMap VLDocument::codeDictionaryFromDraggedInURL(const QUrl &url) const
+{
+    return m_kind ? VLDocumentCodes::codeDictionaryFromDraggedInURL(*m_kind, url) : QVariantMap();
+}
+
+bool VLDocument::shouldAcceptDraggedInURL(const QUrl &url) const
+{
+    return !codeDictionaryFromDraggedInURL(url).isEmpty();
+}
+
+bool VLDocument::actOnDraggedInURL(const QUrl &url)
+{
+    if (!m_kind || !m_draggedInCodeHandler || !shouldAcceptDraggedInURL(url))
+        return false;
+    const std::optional<VLDraggedInCode> code
+        = VLDocumentCodes::draggedInCode(*m_kind, codeDictionaryFromDraggedInURL(url));
+    if (!code)
+        return false;
+    m_draggedInCodeHandler(*code);
+    return true;
 }

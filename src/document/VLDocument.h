@@ -5,13 +5,17 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 #include "VLBatchAttributes.h"
 #include "VLBibliographyExport.h"
+#include "VLDocumentCodes.h"
+#include "VLDocumentSettings.h"
 #include "VLHTMLExportTemplate.h"
 #include "VLLabelAndPhoneKeys.h"
 #include "VLQuizQuestionTemplate.h"
@@ -284,6 +288,39 @@ public:
     QList<VLLayout> layouts() const { return m_layouts; }
     void setLayouts(const QList<VLLayout> &layouts) { m_layouts = layouts; }
 
+    // --- Settings from the user defaults, online sites and codes ----------------------------------
+    // Reads the library's settings and its active sites from the standard user defaults again and
+    // sets the program-wide values. Done when the document is made and on every defaultsChanged()
+    // of the standard user defaults while it lives.
+    void reloadDefaults();
+    const VLDocumentSettings &settings() const { return m_settings; }
+    // The library's active sites in the user's order. Each fetch run makes its own fetchers from
+    // them (VLFetcherRegistry::makeFetchers), since a fetcher serves one run at a time.
+    QList<VLFetcherRegistry::Site> fetchers() const { return m_settings.fetchers; }
+    // The kind's sources and the attribute keys their sites can fill; nothing for no kind.
+    QMap<QString, QString> fetcherDictionary() const;
+    QStringList fetcherAttributeArray() const;
+
+    // The code dictionary of a raw code; empty when the text is no code of the library's kind.
+    QVariantMap codeDictionaryForRawCode(const QString &raw) const;
+    // A new item of the library's kind in its context with the dictionary's attributes. It joins
+    // no list and nothing records it: the caller adds it, reports it and marks the change.
+    VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
+    // Merges one fetched result into the attributes collected for a code, a lower order winning;
+    // nothing for no kind.
+    void transferDataFromSourceDictionary(
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const;
+
+    // Window side: links and texts dropped on the list sidebar. A drop is accepted when the link
+    // holds a code of the kind; acting on it hands the code to the handler the window installed
+    // (the item editor, or multiple add for a comic series) and answers whether it did. Without a
+    // handler nothing is acted on.
+    using DraggedInCodeHandler = std::function<void(const VLDraggedInCode &)>;
+    QVariantMap codeDictionaryFromDraggedInURL(const QUrl &url) const;
+    bool shouldAcceptDraggedInURL(const QUrl &url) const;
+    bool actOnDraggedInURL(const QUrl &url);
+    void setDraggedInCodeHandler(DraggedInCodeHandler handler) { m_draggedInCodeHandler = std::move(handler); }
+
 Q_SIGNALS:
     // The lists were (re)loaded: a window reloads its list sidebar.
     void itemListsReloaded();
@@ -292,12 +329,15 @@ Q_SIGNALS:
     // A successful save while needsToBeSpotlighted() was set: the search-record writer rewrites
     // the records of the change dictionary's items.
     void searchRecordsNeeded(const QVariantMap &changeDictionary);
+    // The user chose other statistics: the statistics line is worked out again.
+    void statisticsDisplayChanged();
 
 protected:
     // The kinds' documents answer from their kind's row.
     explicit VLDocument(const VLDocumentKind &kind, QObject *parent = nullptr);
 
 private:
+    VLDocument(const VLDocumentKind *kind, QObject *parent);
     void fixDatabase();
     void pruneEntity(const QString &entityName, const QString &itemKey);
     bool pruneMayFindSomething() const;
@@ -332,4 +372,8 @@ private:
     QVariant m_splitViewWidth;
     bool m_isDetailPanelOpen = false;
     QList<VLLayout> m_layouts;
+
+    VLDocumentSettings m_settings;
+    bool m_hasAppliedDefaults = false;
+    DraggedInCodeHandler m_draggedInCodeHandler;
 };

@@ -154,3 +154,8 @@ QString VLUserDefaults::filePath() const
 {
     return m_settings->fileName();
 }
+
+void VLUserDefaults::postDefaultsChanged()
+{
+    Q_EMIT defaultsChanged();
+}

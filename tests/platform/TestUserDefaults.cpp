@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -114,6 +115,18 @@ TEST(UserDefaults, StandardDefaultsCanMoveToAnotherFolder)
     VLUserDefaults::standardUserDefaults().synchronize();
     EXPECT_TRUE(VLUserDefaults::standardUserDefaults().filePath().startsWith(folder.path()));
     EXPECT_EQ(VLUserDefaults(folder.path()).stringForKey(QStringLiteral("Default Locale Key")), QStringLiteral("GB"));
+}
+
+TEST(UserDefaults, WritingTellsNobodyUntilTheChangeIsPosted)
+{
+    QTemporaryDir folder;
+    VLUserDefaults defaults(folder.path());
+    QSignalSpy changes(&defaults, &VLUserDefaults::defaultsChanged);
+    defaults.setObject(QStringLiteral("Associate Tag Key"), QStringLiteral("abc"));
+    defaults.removeObject(QStringLiteral("Default Locale Key"));
+    EXPECT_EQ(changes.count(), 0);
+    defaults.postDefaultsChanged();
+    EXPECT_EQ(changes.count(), 1);
 }
 
 } // namespace
