@@ -37,6 +37,13 @@ VLTabView::VLTabView(QWidget *parent)
     m_overlay->hide();
 }
 
+// A running dissolve stops when the widget base deletes it, after this part of the view has gone:
+// it must not call back into the view then.
+VLTabView::~VLTabView()
+{
+    disconnect(m_animation, nullptr, this, nullptr);
+}
+
 QVariantAnimation *VLTabView::animation() const
 {
     return m_animation->state() == QAbstractAnimation::Stopped ? nullptr : m_animation;
@@ -69,6 +76,8 @@ QImage VLTabView::pagePicture(QWidget *page) const
     QImage picture(contentsRect().size(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     if (page) {
+        // A view not yet shown has not laid its pages out; each page fills the view's contents.
+        page->setGeometry(contentsRect());
         QPainter painter(&picture);
         page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
     }

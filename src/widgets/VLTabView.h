@@ -14,6 +14,7 @@ class VLTabView : public QStackedWidget
 
 public:
     explicit VLTabView(QWidget *parent = nullptr);
+    ~VLTabView() override;
 
     // The running dissolve; nullptr between changes. Its value runs from 0 (the old page) to 1.
     QVariantAnimation *animation() const;

@@ -2,6 +2,7 @@
 #include <QTest>
 #include <QVariantAnimation>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "PixelSamples.h"
 #include "widgets/VLTabView.h"
@@ -99,6 +100,17 @@ TEST_F(TabViewFixture, AChangeDuringADissolveEndsItBeforeTheNextStarts)
     tabView->animation()->setCurrentTime(400);
     EXPECT_EQ(tabView->animation(), nullptr);
     expectPixel(tabView->grab().toImage(), 50, 30, Qt::green, "end of the second dissolve");
+}
+
+TEST(TabView, CanGoAwayDuringADissolve)
+{
+    auto view = std::make_unique<VLTabView>();
+    view->resize(40, 30);
+    view->addWidget(page(Qt::red));
+    view->addWidget(page(Qt::blue));
+    view->selectIndex(1);
+    ASSERT_NE(view->animation(), nullptr);
+    view.reset();
 }
 
 TEST_F(TabViewFixture, ChoosingANonexistentPageChangesNothing)
