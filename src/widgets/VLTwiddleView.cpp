@@ -158,7 +158,7 @@ void VLTwiddleView::updateForNewView()
     refresh();
 }
 
-void VLTwiddleView::close()
+void VLTwiddleView::stopFollowing()
 {
     disconnect(m_connection);
     m_source = nullptr;

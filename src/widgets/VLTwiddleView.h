@@ -39,8 +39,9 @@ public:
     // Follows the nearest item source: the chooser is enabled only while an item is shown, and the
     // text is read again.
     void updateForNewView();
-    // Stops following the item source.
-    void close();
+    // Stops following the item source; the owner calls it before the pane goes away. (Not close(),
+    // which would hide the widget's own.)
+    void stopFollowing();
 
 private:
     struct Section

@@ -138,9 +138,9 @@ TEST_F(TwiddleFixture, TheChooserIsDisabledWhileNoItemIsShown)
     EXPECT_TRUE(pane->popUpButton()->isEnabled());
     source.show(nullptr);
     EXPECT_FALSE(pane->popUpButton()->isEnabled());
-    pane->close();
+    pane->stopFollowing();
     source.show(item);
-    EXPECT_FALSE(pane->popUpButton()->isEnabled()) << "a closed pane follows nothing";
+    EXPECT_FALSE(pane->popUpButton()->isEnabled()) << "a pane that stopped following ignores the item";
 }
 
 TEST_F(TwiddleFixture, UpdatingForANewViewReadsTheTextAgain)
