@@ -25,6 +25,7 @@
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
 #include "ImageViewGallery.h"
+#include "TabViewGallery.h"
 #include "TableGallery.h"
 #include "widgets/VLDateFormatSelectTextField.h"
 #include "widgets/VLDateFormatSelectTextFieldDelegate.h"
@@ -209,8 +210,8 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
-    const QList<GalleryEntry> entries
-        = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries() + tableGalleryEntries();
+    const QList<GalleryEntry> entries = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries()
+        + tableGalleryEntries() + tabViewGalleryEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
