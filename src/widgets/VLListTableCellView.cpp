@@ -72,6 +72,10 @@ VLListTableCellView::VLListTableCellView(QWidget *parent)
     m_iconImageView->setGraphicsEffect(m_iconOpacity);
 
     m_nameTextField->setFrame(false);
+    // The name lies on the row, selected or not; only an editor of its own would be opaque.
+    QPalette namePalette = m_nameTextField->palette();
+    namePalette.setColor(QPalette::Base, Qt::transparent);
+    m_nameTextField->setPalette(namePalette);
     m_nameTextField->setFont(VLFont::fontWithName(QStringLiteral("Helvetica-Bold"), 11));
     m_countTextField->setFont(VLFont::systemFontOfSize(9));
     m_countTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
