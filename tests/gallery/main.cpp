@@ -25,6 +25,7 @@
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
 #include "ImageViewGallery.h"
+#include "ItemTableGallery.h"
 #include "TableGallery.h"
 #include "widgets/VLDateFormatSelectTextField.h"
 #include "widgets/VLDateFormatSelectTextFieldDelegate.h"
@@ -210,7 +211,8 @@ int main(int argc, char **argv)
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
     const QList<GalleryEntry> entries
-        = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries() + tableGalleryEntries();
+        = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries() + tableGalleryEntries()
+        + itemTableGalleryEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
