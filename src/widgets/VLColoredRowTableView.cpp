@@ -102,6 +102,9 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
     const int selectedRows = selectionModel() ? int(selectionModel()->selectedRows().size()) : 0;
     if (selectedRows == 0)
         return nullptr;
+    // The submenus are the menu's children, which clearing its items leaves behind.
+    for (QMenu *submenu : m_menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        submenu->deleteLater();
     m_menu->clear();
     VLColoredRowTableViewDataSource *owner = itemDataSource();
     // Every command goes to whoever owns the rows at the time it is chosen.

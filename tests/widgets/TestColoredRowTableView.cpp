@@ -149,6 +149,18 @@ TEST_F(ItemMenu, RatingItemsCarryZeroToFiveWithStarsAsTallAsNone)
     EXPECT_EQ(host.owner.heard, QStringList {"rating 3"});
 }
 
+TEST_F(ItemMenu, RebuildingKeepsNoOldSubmenus)
+{
+    host.select({0});
+    host.owner.allowsShowInLists = true;
+    QMenu *menu = nullptr;
+    for (int rightClick = 0; rightClick < 3; ++rightClick) {
+        menu = host.table.menuForEvent(QPoint());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly).size(), 2);
+}
+
 TEST_F(ItemMenu, PrintCarriesTagOne)
 {
     host.select({0});
