@@ -25,6 +25,7 @@
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
 #include "ImageViewGallery.h"
+#include "ItemTableGallery.h"
 #include "TabViewGallery.h"
 #include "TableGallery.h"
 #include "widgets/VLDateFormatSelectTextField.h"
@@ -210,8 +211,13 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
-    const QList<GalleryEntry> entries = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries()
-        + tableGalleryEntries() + tabViewGalleryEntries();
+    // One line a widget family, so that each adds its pictures without touching the others'.
+    QList<GalleryEntry> entries = galleryEntries();
+    entries += controlEntries();
+    entries += fetchGridAndImageViewEntries();
+    entries += itemTableGalleryEntries();
+    entries += tabViewGalleryEntries();
+    entries += tableGalleryEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
