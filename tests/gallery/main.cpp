@@ -24,6 +24,7 @@
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
+#include "HUDGallery.h"
 #include "ImageViewGallery.h"
 #include "TableGallery.h"
 #include "widgets/VLDateFormatSelectTextField.h"
@@ -209,8 +210,8 @@ int main(int argc, char **argv)
     if (!QDir().mkpath(folder.absolutePath()))
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
-    const QList<GalleryEntry> entries
-        = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries() + tableGalleryEntries();
+    const QList<GalleryEntry> entries = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries()
+        + tableGalleryEntries() + hudAndPanelEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
