@@ -72,6 +72,7 @@ TEST(GradientPanel, DrawsTheBandAtOnceAndFollowsTheLook)
     const ForcedLook light(ForcedLook::Light);
     VLGradientPanel panel;
     panel.resize(200, 200);
+    panel.show();
     EXPECT_EQ(panel.gradientHeaderHeight(), 0);
     expectPanelPixels(panel.background(), true, 0, "light, new");
     panel.setGradientHeaderHeight(72);
@@ -139,7 +140,7 @@ TEST(PreferencesFrame, RestoresAtHeight364KeepingTheTopOrFallsBack)
         EXPECT_EQ(VLGradientPanel::restoredPreferencesFrame(QString::fromLatin1(c.text)), c.frame) << c.text;
 }
 
-TEST(PreferencesFrame, IsKeptWhenThePanelMovesAndRestoredUnderItsNameOnly)
+TEST(PreferencesFrame, IsKeptWhenThePanelClosesAndRestoredUnderItsNameOnly)
 {
     VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
     defaults.removeObject(preferencesKey);
@@ -148,6 +149,8 @@ TEST(PreferencesFrame, IsKeptWhenThePanelMovesAndRestoredUnderItsNameOnly)
         EXPECT_FALSE(panel.setFrameUsingName(QStringLiteral("PreferencesWindow")));
         panel.setFrameAutosaveName(QStringLiteral("PreferencesWindow"));
         panel.setGeometry(120, 200, 480, 400);
+        panel.show();
+        panel.close();
     }
     const QStringList parts = defaults.stringForKey(preferencesKey).split(QLatin1Char(' '));
     ASSERT_EQ(parts.size(), 8);

@@ -125,6 +125,7 @@ TEST(HUDToolTipWindow, AsksItsControllerAndDrawsAgainOnResize)
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::ToolTip));
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     window.resize(200, 100);
+    window.show();
     // No controller yet: no pointer.
     EXPECT_GE(qAlpha(window.background().pixel(0, 0)), 225);
 
