@@ -53,6 +53,7 @@ QWidget *bubble(bool withController)
         window->setController(&placer);
     auto *text = new QLabel(QStringLiteral("Kind of Blue\nMiles Davis, 1959"), window);
     text->setStyleSheet(QStringLiteral("color: white"));
+    text->adjustSize();
     text->move(int(pointerSize) + 8, 14);
     return window;
 }
@@ -122,13 +123,14 @@ QWidget *sheet(qreal headerHeight)
         header->setIcon(icon);
         header->setTitle(QStringLiteral("Backfill"));
         header->setDescriptor(QStringLiteral("Fills empty fields of the selected items from the catalogues."));
-        header->setGeometry(0, 0, 300, int(headerHeight));
+        header->setGeometry(0, 0, 260, int(headerHeight));
         top = int(headerHeight) + 10;
     }
     auto *group = new VLInfoHeaderView(panel);
     group->setTitle(QStringLiteral("Fields"));
-    group->setGeometry(20, top, 260, 18);
+    group->setGeometry(20, top, 220, 18);
     auto *text = new QLabel(QStringLiteral("Title, genre, publisher"), panel);
+    text->adjustSize();
     text->move(24, top + 26);
     return panel;
 }
@@ -137,6 +139,7 @@ QWidget *gradientWindow()
 {
     auto *window = new VLGradientWindow;
     auto *text = new QLabel(QStringLiteral("Content over the bottom bar"), window);
+    text->adjustSize();
     text->move(12, 12);
     return window;
 }
@@ -145,10 +148,10 @@ QWidget *dropView()
 {
     auto *panel = new VLGradientPanel;
     auto *view = new VLAcceptFileDragView(panel);
-    view->setGeometry(20, 20, 260, 80);
+    view->setGeometry(20, 20, 220, 80);
     auto *hint = new QLabel(QStringLiteral("Drop a first-version library file (.vell) here"), view);
     hint->setWordWrap(true);
-    hint->setGeometry(0, 0, 260, 80);
+    hint->setGeometry(0, 0, 220, 80);
     hint->setAlignment(Qt::AlignCenter);
     return panel;
 }
@@ -185,7 +188,7 @@ QList<GalleryEntry> hudAndPanelEntries()
             2},
         {QStringLiteral("gradient-panel"),
             QStringLiteral("VLGradientPanel with VLPanelHeaderView and VLInfoHeaderView; VLGradientWindow"),
-            QSize(300, 150),
+            QSize(260, 150),
             {
                 {QStringLiteral("sheet, band 72 and panel header"), [] { return sheet(72); }},
                 {QStringLiteral("no band"), [] { return sheet(0); }},
@@ -193,7 +196,7 @@ QList<GalleryEntry> hudAndPanelEntries()
             }},
         {QStringLiteral("file-drop-view"),
             QStringLiteral("VLAcceptFileDragView (draws nothing itself; here with a hint label in a panel)"),
-            QSize(300, 120),
+            QSize(260, 120),
             {
                 {QStringLiteral("in a gradient panel"), [] { return dropView(); }},
             }},
