@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <optional>
@@ -133,6 +134,7 @@ TEST(PreferencesFrame, RestoresAtHeight364KeepingTheTopOrFallsBack)
         {"left top wide high 0 0 800 600", std::nullopt},
         {"100 300 0 0 0 0 800 600", std::nullopt},
         {"100 300 -500 400 0 0 800 600", std::nullopt},
+        {"100 300 inf 400 0 0 800 600", std::nullopt},
         {"50000 50000 500 400 0 0 800 600", std::nullopt},
         {"", std::nullopt},
     };
@@ -140,26 +142,38 @@ TEST(PreferencesFrame, RestoresAtHeight364KeepingTheTopOrFallsBack)
         EXPECT_EQ(VLGradientPanel::restoredPreferencesFrame(QString::fromLatin1(c.text)), c.frame) << c.text;
 }
 
-TEST(PreferencesFrame, IsKeptWhenThePanelClosesAndRestoredUnderItsNameOnly)
+TEST(PreferencesFrame, IsKeptWhenThePanelMovesOrClosesAndRestoredUnderItsNameOnly)
 {
     VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
     defaults.removeObject(preferencesKey);
+    // The panel's own area is kept, not that of the frame around it.
+    QRect kept;
     {
         VLGradientPanel panel;
         EXPECT_FALSE(panel.setFrameUsingName(QStringLiteral("PreferencesWindow")));
         panel.setFrameAutosaveName(QStringLiteral("PreferencesWindow"));
-        panel.setGeometry(120, 200, 480, 400);
+        panel.setGeometry(100, 100, 480, 400);
         panel.show();
+        panel.move(120, 200);
+        QCoreApplication::processEvents();
+        const QRect moved = panel.geometry();
+        EXPECT_TRUE(defaults.stringForKey(preferencesKey)
+                        .startsWith(QStringLiteral("%1 %2 480 400 ").arg(moved.x()).arg(moved.y())))
+            << defaults.stringForKey(preferencesKey).toStdString();
+        panel.resize(470, 400);
+        kept = panel.geometry();
         panel.close();
     }
     const QStringList parts = defaults.stringForKey(preferencesKey).split(QLatin1Char(' '));
     ASSERT_EQ(parts.size(), 8);
-    EXPECT_EQ(parts.mid(0, 4), (QStringList {"120", "200", "480", "400"}));
+    EXPECT_EQ(parts.mid(0, 4),
+        (QStringList {
+            QString::number(kept.x()), QString::number(kept.y()), QStringLiteral("470"), QStringLiteral("400")}));
 
     VLGradientPanel restored;
     EXPECT_FALSE(restored.setFrameUsingName(QStringLiteral("OtherWindow")));
     EXPECT_TRUE(restored.setFrameUsingName(QStringLiteral("PreferencesWindow")));
-    EXPECT_EQ(restored.geometry(), QRect(120, 200, 480, 364));
+    EXPECT_EQ(restored.geometry(), QRect(kept.topLeft(), QSize(470, 364)));
 
     defaults.setObject(preferencesKey, QStringLiteral("120 200 480"));
     VLGradientPanel fallback;
