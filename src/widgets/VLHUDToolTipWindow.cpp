@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "foundation/VLLook.h"
-#include "platform/VLNotificationCenter.h"
 #include "widgets/VLHUDDrawing.h"
 #include "widgets/VLHUDToolTipWindowController.h"
 
@@ -42,13 +40,6 @@ VLHUDToolTipWindow::VLHUDToolTipWindow(QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     rebuildBackground();
-    VLNotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(VLLookChangedNotification), this, [this](const VLNotification &) { rebuildBackground(); });
-}
-
-VLHUDToolTipWindow::~VLHUDToolTipWindow()
-{
-    VLNotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void VLHUDToolTipWindow::setController(VLHUDToolTipWindowController *controller)

@@ -14,7 +14,6 @@ class VLHUDToolTipWindow : public QWidget
 
 public:
     explicit VLHUDToolTipWindow(QWidget *parent = nullptr);
-    ~VLHUDToolTipWindow() override;
 
     VLHUDToolTipWindowController *controller() const { return m_controller; }
     // The controller is not owned; the background is drawn again for it.

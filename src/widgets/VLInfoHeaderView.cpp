@@ -10,6 +10,7 @@ namespace {
 
 constexpr qreal smallSystemFontSize = 11;
 
+// A rule along the bottom edge, the width of the strip.
 void drawRule(QPainter &painter, qreal y, qreal width, const QColor &color)
 {
     QPen pen(color, 1);
@@ -52,8 +53,5 @@ void VLInfoHeaderView::paintEvent(QPaintEvent *)
     painter.setPen(m_attributes.color.isValid() ? m_attributes.color : label);
     painter.drawText(titleRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_title);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The rule lies along the bottom edge; its white light line falls just below the strip, on
-    // whatever is drawn under it, and is cut off with the strip.
     drawRule(painter, height() - 0.5, width(), label);
-    drawRule(painter, height() + 0.5, width(), Qt::white);
 }
