@@ -24,6 +24,7 @@
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
 #include "GallerySheet.h"
+#include "HUDGallery.h"
 #include "ImageViewGallery.h"
 #include "ItemTableGallery.h"
 #include "TabViewGallery.h"
@@ -215,6 +216,7 @@ int main(int argc, char **argv)
     QList<GalleryEntry> entries = galleryEntries();
     entries += controlEntries();
     entries += fetchGridAndImageViewEntries();
+    entries += hudAndPanelEntries();
     entries += itemTableGalleryEntries();
     entries += tabViewGalleryEntries();
     entries += tableGalleryEntries();
