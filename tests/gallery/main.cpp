@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BrowserGallery.h"
 #include "ControlEntries.h"
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
@@ -210,7 +211,8 @@ int main(int argc, char **argv)
         fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
 
     const QList<GalleryEntry> entries
-        = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries() + tableGalleryEntries();
+        = galleryEntries() + controlEntries() + fetchGridAndImageViewEntries() + tableGalleryEntries()
+        + browserGalleryEntries();
     saveWidgetPictures(entries, folder);
     saveScreenCaptures(entries, folder);
     return 0;
