@@ -166,6 +166,29 @@ TEST(Browser, StoredSelectionIsDroppedOnResizeAndLookChange)
     EXPECT_EQ(fixture.browser->storedSelectedColumn(), -1);
 }
 
+TEST(Browser, AClickInAColumnSelectsItsRowAndSendsTheAction)
+{
+    BrowserFixture fixture;
+    fixture.load();
+    ASSERT_TRUE(fixture.showActive());
+    QSignalSpy action(fixture.browser, &VLBrowser::action);
+    VLBrowserMatrix *values = fixture.browser->matrix(1);
+    QTest::mouseClick(
+        values->viewport(), Qt::LeftButton, {}, values->visualRect(values->model()->index(2, 0)).center());
+    EXPECT_EQ(fixture.browser->selectedRowInColumn(1), 2);
+    EXPECT_EQ(action.count(), 1);
+    EXPECT_TRUE(values->hasFocus());
+
+    // Another attribute shows its values with none chosen.
+    VLBrowserMatrix *attributes = fixture.browser->matrix(0);
+    QTest::mouseClick(
+        attributes->viewport(), Qt::LeftButton, {}, attributes->visualRect(attributes->model()->index(1, 0)).center());
+    EXPECT_EQ(fixture.browser->selectedRowInColumn(0), 1);
+    EXPECT_EQ(fixture.browser->selectedColumn(), 0);
+    EXPECT_EQ(action.count(), 2);
+    EXPECT_TRUE(fixture.owner.heard.isEmpty());
+}
+
 TEST(BrowserKeys, TypeAheadCollectsKeysWithinHalfASecond)
 {
     BrowserFixture fixture;

@@ -108,3 +108,28 @@ TEST(BrowserCell, SelectionCoversTheBarInTheFocusedOrUnfocusedColours)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BrowserCell, RatingValuesShowTheirPictureAndNoTitle)
+{
+    for (ForcedLook::Look look : {ForcedLook::Light, ForcedLook::Dark}) {
+        const ForcedLook forced(look);
+        BrowserFixture fixture;
+        QImage stars(40, 30, QImage::Format_ARGB32_Premultiplied);
+        stars.fill(QColor(200, 0, 0));
+        fixture.owner.pictures = {stars};
+        fixture.owner.counts = {0};
+        fixture.load();
+        ASSERT_TRUE(fixture.showActive());
+        const QImage image = fixture.browser->matrix(1)->viewport()->grab().toImage();
+        const QColor background = fixture.browser->matrix(1)->viewport()->palette().color(QPalette::Base);
+        const std::string name = ForcedLook::name(look);
+        // Scaled to the row's height (40 x 30 into 24 x 18), two pixels in from the left.
+        VLTest::expectPixel(image, 3, 9, QColor(200, 0, 0), name + " picture", 10);
+        VLTest::expectPixel(image, 24, 9, QColor(200, 0, 0), name + " picture's right end", 10);
+        VLTest::expectPixel(image, 28, 9, background, name + " beyond the picture", 10);
+    }
+}
+
+} // namespace
