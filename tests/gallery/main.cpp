@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "BrowserGallery.h"
 #include "ControlEntries.h"
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
@@ -214,6 +215,7 @@ int main(int argc, char **argv)
 
     // One line a widget family, so that each adds its pictures without touching the others'.
     QList<GalleryEntry> entries = galleryEntries();
+    entries += browserGalleryEntries();
     entries += controlEntries();
     entries += fetchGridAndImageViewEntries();
     entries += hudAndPanelEntries();
