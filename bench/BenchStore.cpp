@@ -6,6 +6,8 @@
 //     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
 //     bench_store --add-only              only the adding, for profiling it
 //     bench_store --folder DIR            the libraries in DIR, kept after the run
+//     bench_store --batch N               saved every N books while adding (1,000 as the
+//                                         application's imports do; 0 saves once, at the end)
 //     bench_store --folder DIR --sizes N --load-only
 //                                         only the loading of the library of N books made before
 
@@ -36,7 +38,7 @@
 namespace {
 
 constexpr int authorsPerBook = 3;
-constexpr int saveBatch = 1000;
+int saveBatch = 1000;
 
 struct Result
 {
@@ -139,7 +141,7 @@ void makeEmptyLibrary(const QString &package)
 }
 
 // Adds books the way the application does: insert, fill, find or create the authors, put on the
-// main list; saved every thousand books and at the end.
+// main list; saved every thousand books (the application's imports save in batches) and at the end.
 Result addBooks(const QString &package, int count)
 {
     makeEmptyLibrary(package);
@@ -160,7 +162,7 @@ Result addBooks(const QString &package, int count)
             authors << QVariantMap {{QStringLiteral("name"), authorName(index, position, poolSize)}};
         book->setAuthorRoleDicts(authors);
         library->addItem(*book);
-        if ((index + 1) % saveBatch == 0)
+        if (saveBatch > 0 && (index + 1) % saveBatch == 0)
             saveOrDie(*context);
     }
     saveOrDie(*context);
@@ -390,6 +392,8 @@ int main(int argc, char *argv[])
             break;
         if (qstrcmp(argv[index], "--folder") == 0)
             kept = QString::fromLocal8Bit(argv[index + 1]);
+        if (qstrcmp(argv[index], "--batch") == 0)
+            saveBatch = QByteArray(argv[index + 1]).toInt();
         if (qstrcmp(argv[index], "--sizes") == 0) {
             sizes.clear();
             for (const QByteArray &size : QByteArray(argv[index + 1]).split(','))
@@ -406,7 +410,9 @@ int main(int argc, char *argv[])
         return kept.isEmpty() ? folder.filePath(name) : QDir(kept).filePath(name);
     };
 
-    std::printf("Library store, %d authors per book (seconds; memory is each case's own process)\n", authorsPerBook);
+    std::printf("Library store, %d authors per book, saved every %d books while adding (seconds; memory is each "
+                "case's own process)\n",
+        authorsPerBook, saveBatch);
     QList<Result> added;
     for (const int size : loadOnly ? QList<int>() : sizes) {
         const QString name = QStringLiteral("added-%1").arg(size);
