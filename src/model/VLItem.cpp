@@ -302,7 +302,9 @@ const VLKeyTable &VLItem::keyTable() const
 void VLItem::awakeFromInsert()
 {
     VLManagedObject::awakeFromInsert();
-    const QDateTime now = QDateTime::currentDateTime();
+    // In UTC: the local time costs a look at the time-zone files, for every new item and again when
+    // it is saved; the dates are given in local time when read.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     setStoredValue(VLAttributeKey::dateAdded, now);
     setStoredValue(VLAttributeKey::dateModified, now);
     setStoredValue(VLAttributeKey::copies, 1);
