@@ -6,6 +6,8 @@
 //     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
 //     bench_store --add-only              only the adding, for profiling it
 //     bench_store --folder DIR            the libraries in DIR, kept after the run
+//     bench_store --batch N               saved every N books while adding (1,000 as the
+//                                         application's imports do; 0 saves once, at the end)
 //     bench_store --folder DIR --sizes N --load-only
 //                                         only the loading of the library of N books made before
 
@@ -24,6 +26,7 @@
 #include <functional>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "model/VLBook.h"
@@ -36,14 +39,42 @@
 namespace {
 
 constexpr int authorsPerBook = 3;
-constexpr int saveBatch = 1000;
+int saveBatch = 1000;
 
 struct Result
 {
     double seconds = 0;
+    // The processor time of the process over the same span: on a machine shared with other work,
+    // the wall-clock time also counts the waits for a processor.
+    double processorSeconds = 0;
     double peakMegabytes = 0;
     double residentMegabytes = 0;
     qint64 count = 0;
+};
+
+// Wall-clock and processor time from its start.
+class Stopwatch
+{
+public:
+    Stopwatch()
+        : m_processorStart(processorSeconds())
+    {
+        m_wall.start();
+    }
+
+    double seconds() const { return double(m_wall.nsecsElapsed()) / 1e9; }
+    double processor() const { return processorSeconds() - m_processorStart; }
+
+private:
+    static double processorSeconds()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    }
+
+    QElapsedTimer m_wall;
+    double m_processorStart;
 };
 
 double statusMegabytes(const char *field)
@@ -139,12 +170,11 @@ void makeEmptyLibrary(const QString &package)
 }
 
 // Adds books the way the application does: insert, fill, find or create the authors, put on the
-// main list; saved every thousand books and at the end.
+// main list; saved every thousand books (the application's imports save in batches) and at the end.
 Result addBooks(const QString &package, int count)
 {
     makeEmptyLibrary(package);
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     auto context = openLibrary(package);
     VLList *library = mainList(*context);
     const int poolSize = std::max(10, count / 2);
@@ -160,18 +190,17 @@ Result addBooks(const QString &package, int count)
             authors << QVariantMap {{QStringLiteral("name"), authorName(index, position, poolSize)}};
         book->setAuthorRoleDicts(authors);
         library->addItem(*book);
-        if ((index + 1) % saveBatch == 0)
+        if (saveBatch > 0 && (index + 1) % saveBatch == 0)
             saveOrDie(*context);
     }
     saveOrDie(*context);
-    return {double(timer.nsecsElapsed()) / 1e9, 0, 0, count};
+    return {timer.seconds(), timer.processor(), 0, 0, count};
 }
 
 // Opens the library in a fresh context and reads what the library window shows of each book.
 Result loadBooks(const QString &package)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     auto context = openLibrary(package);
     qint64 characters = 0;
     qint64 count = 0;
@@ -181,10 +210,11 @@ Result loadBooks(const QString &package)
             + book->value(QStringLiteral("datePublished")).toDateTime().date().year();
         ++count;
     }
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = timer.seconds();
+    const double processor = timer.processor();
     if (characters == 0)
         std::fprintf(stderr, "nothing was read\n");
-    return {seconds, 0, statusMegabytes("VmRSS:"), count};
+    return {seconds, processor, 0, statusMegabytes("VmRSS:"), count};
 }
 
 sqlite3 *openDatabase(const QString &path)
@@ -207,8 +237,7 @@ QString textColumn(sqlite3_stmt *statement, int column)
 // names joined in through their role records.
 Result scanBooks(const QString &package)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     sqlite3 *database = openDatabase(package + QStringLiteral("/data.sql"));
     QHash<QString, QString> authorByRole;
     sqlite3_stmt *roles = nullptr;
@@ -240,8 +269,7 @@ Result scanBooks(const QString &package)
     }
     sqlite3_finalize(books);
     sqlite3_close(database);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    return {seconds, 0, statusMegabytes("VmRSS:"), shown.size()};
+    return {timer.seconds(), timer.processor(), 0, statusMegabytes("VmRSS:"), shown.size()};
 }
 
 // The same rows as the model wrote them, inserted with plain prepared statements in one
@@ -297,8 +325,7 @@ Result insertPlainly(const QString &source, const QString &package)
     sqlite3_close(from);
 
     sqlite3 *to = openDatabase(package + QStringLiteral("/data.sql"));
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     sqlite3_exec(to, "BEGIN", nullptr, nullptr, nullptr);
     qint64 count = 0;
     for (const Table &table : std::as_const(tables)) {
@@ -342,9 +369,10 @@ Result insertPlainly(const QString &source, const QString &package)
         sqlite3_finalize(insert);
     }
     sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = timer.seconds();
+    const double processor = timer.processor();
     sqlite3_close(to);
-    return {seconds, 0, 0, count};
+    return {seconds, processor, 0, 0, count};
 }
 
 // The time of saving after one book's title changed: the median of several saves.
@@ -353,23 +381,26 @@ Result saveOneItem(const QString &package)
     auto context = openLibrary(package);
     const QList<VLManagedObject *> books = context->oidObjectDictionary().value(QStringLiteral("VLBook")).values();
     QList<double> times;
+    QList<double> processorTimes;
     for (int round = 0; round < 15; ++round) {
         books.at(round % books.size())->setValue(QStringLiteral("title"), QStringLiteral("Changed %1").arg(round));
-        QElapsedTimer timer;
-        timer.start();
+        const Stopwatch timer;
         saveOrDie(*context);
-        times << double(timer.nsecsElapsed()) / 1e9;
+        times << timer.seconds();
+        processorTimes << timer.processor();
     }
     std::sort(times.begin(), times.end());
-    return {times.at(times.size() / 2), 0, 0, books.size()};
+    std::sort(processorTimes.begin(), processorTimes.end());
+    return {times.at(times.size() / 2), processorTimes.at(processorTimes.size() / 2), 0, 0, books.size()};
 }
 
 void report(const char *work, const Result &result, const char *baseline = nullptr, const Result *base = nullptr)
 {
-    std::printf("%-34s %10.3f s  peak %7.0f MB  resident %7.0f MB  (%lld)", work, result.seconds, result.peakMegabytes,
-        result.residentMegabytes, qlonglong(result.count));
-    if (base && base->seconds > 0)
-        std::printf("   %s %.3f s, ratio %.2f", baseline, base->seconds, result.seconds / base->seconds);
+    std::printf("%-34s %9.3f s (processor %7.3f s)  peak %5.0f MB  resident %5.0f MB  (%lld)", work, result.seconds,
+        result.processorSeconds, result.peakMegabytes, result.residentMegabytes, qlonglong(result.count));
+    if (base && base->seconds > 0 && base->processorSeconds > 0)
+        std::printf("   %s %.3f s, ratio %.2f (processor: %.2f)", baseline, base->seconds,
+            result.seconds / base->seconds, result.processorSeconds / base->processorSeconds);
     std::printf("\n");
 }
 
@@ -390,6 +421,8 @@ int main(int argc, char *argv[])
             break;
         if (qstrcmp(argv[index], "--folder") == 0)
             kept = QString::fromLocal8Bit(argv[index + 1]);
+        if (qstrcmp(argv[index], "--batch") == 0)
+            saveBatch = QByteArray(argv[index + 1]).toInt();
         if (qstrcmp(argv[index], "--sizes") == 0) {
             sizes.clear();
             for (const QByteArray &size : QByteArray(argv[index + 1]).split(','))
@@ -406,7 +439,9 @@ int main(int argc, char *argv[])
         return kept.isEmpty() ? folder.filePath(name) : QDir(kept).filePath(name);
     };
 
-    std::printf("Library store, %d authors per book (seconds; memory is each case's own process)\n", authorsPerBook);
+    std::printf("Library store, %d authors per book, saved every %d books while adding (seconds; memory is each "
+                "case's own process)\n",
+        authorsPerBook, saveBatch);
     QList<Result> added;
     for (const int size : loadOnly ? QList<int>() : sizes) {
         const QString name = QStringLiteral("added-%1").arg(size);
@@ -415,8 +450,9 @@ int main(int argc, char *argv[])
     }
     if (added.size() > 1) {
         const double growth = added.at(1).seconds / added.at(0).seconds;
-        std::printf("  growth %d -> %d books: %.1fx the time for %.0fx the books\n", sizes.at(0), sizes.at(1), growth,
-            double(sizes.at(1)) / sizes.at(0));
+        const double processorGrowth = added.at(1).processorSeconds / added.at(0).processorSeconds;
+        std::printf("  growth %d -> %d books: %.1fx the time (processor: %.1fx) for %.0fx the books\n", sizes.at(0),
+            sizes.at(1), growth, processorGrowth, double(sizes.at(1)) / sizes.at(0));
     }
 
     if (addOnly)

@@ -2,6 +2,7 @@
 
 #include "VLAttributeKeys.h"
 #include "VLItemXMLWriter.h"
+#include "VLRoleRecord.h"
 #include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
@@ -298,10 +299,10 @@ void VLBook::updateAuthors()
 {
     m_authorsWithTypes.clear();
     m_authorsWithTypesByLastNameFirstName.clear();
-    for (const QVariant &element : authorRoleDicts()) {
-        const QVariantMap author = element.toMap();
-        const QString name = VLCategory::stringByTrimmingWhitespace(author.value(Key::name).toString());
-        const QString role = VLCategory::stringByTrimmingWhitespace(author.value(Key::role).toString());
+    // Straight from the records: a dictionary per author made this a large part of opening a library.
+    for (const VLRoleRecord *author : roleRecords(Key::authorRoleDicts)) {
+        const QString name = VLCategory::stringByTrimmingWhitespace(roleListName(*author));
+        const QString role = VLCategory::stringByTrimmingWhitespace(roleListRole(*author));
         if (role == corporateRole) {
             m_authorsWithTypes.append(name);
             m_authorsWithTypesByLastNameFirstName.append(name);

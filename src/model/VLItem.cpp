@@ -306,7 +306,9 @@ const VLKeyTable &VLItem::keyTable() const
 void VLItem::awakeFromInsert()
 {
     VLManagedObject::awakeFromInsert();
-    const QDateTime now = QDateTime::currentDateTime();
+    // In UTC: the local time costs a look at the time-zone files, for every new item and again when
+    // it is saved; the dates are given in local time when read.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     setStoredValue(VLAttributeKey::dateAdded, now);
     setStoredValue(VLAttributeKey::dateModified, now);
     setStoredValue(VLAttributeKey::copies, 1);
@@ -322,8 +324,7 @@ void VLItem::awakeFromInsert()
     const KindTable &kind = kindTable();
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
-    for (const ListRow &row : kind.lists)
-        m_listOids.insert(row.key, {});
+    m_listOids = QList<QStringList>(kind.lists.size());
     updateAttributes();
 }
 
@@ -331,8 +332,10 @@ void VLItem::awakeFromFetch()
 {
     VLManagedObject::awakeFromFetch();
     m_keywordOids = oidArrayForDataKey(keywordDataKey);
-    for (const ListRow &row : kindTable().lists)
-        m_listOids.insert(row.key, oidArrayForDataKey(row.dataKey));
+    const QList<ListRow> &lists = kindTable().lists;
+    m_listOids.resize(lists.size());
+    for (qsizetype index = 0; index < lists.size(); ++index)
+        m_listOids[index] = oidArrayForDataKey(lists.at(index).dataKey);
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     if (!object(pricePaidLocaleKey))
@@ -1129,15 +1132,38 @@ QVariantList VLItem::roleDictionariesForOids(const QStringList &oids, const QStr
     if (!library)
         return dictionaries;
     for (const VLManagedObject *object : library->objectsForEntity(roleEntityName, oids)) {
-        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
-        if (!record)
-            continue;
-        const QString name = record->name();
-        const QString role = record->role();
-        dictionaries.append(QVariantMap {{nameKey, name.isNull() ? QStringLiteral("") : name},
-            {roleKey, role.isNull() ? QStringLiteral("") : role}});
+        if (const auto *record = dynamic_cast<const VLRoleRecord *>(object))
+            dictionaries.append(QVariantMap {{nameKey, roleListName(*record)}, {roleKey, roleListRole(*record)}});
     }
     return dictionaries;
+}
+
+QString VLItem::roleListName(const VLRoleRecord &record)
+{
+    const QString name = record.name();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+QString VLItem::roleListRole(const VLRoleRecord &record)
+{
+    const QString role = record.role();
+    return role.isNull() ? QStringLiteral("") : role;
+}
+
+QList<const VLRoleRecord *> VLItem::roleRecords(const QString &key) const
+{
+    QList<const VLRoleRecord *> records;
+    const ListRow *row = listRow(key);
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!row || row->roleEntity.isEmpty() || !library)
+        return records;
+    const QStringList oids = m_listOids.value(listIndex(*row));
+    records.reserve(oids.size());
+    for (const VLManagedObject *object : library->objectsForEntity(row->roleEntity, oids)) {
+        if (const auto *record = dynamic_cast<const VLRoleRecord *>(object))
+            records.append(record);
+    }
+    return records;
 }
 
 // --- What the kinds share -------------------------------------------------------------------------------
@@ -1227,9 +1253,25 @@ const VLItem::ListRow *VLItem::listRow(const QString &key) const
     return nullptr;
 }
 
+qsizetype VLItem::listIndex(const ListRow &row) const
+{
+    return &row - kindTable().lists.constData();
+}
+
+QStringList &VLItem::listOidsOf(const ListRow &row)
+{
+    const qsizetype index = listIndex(row);
+    if (m_listOids.size() <= index)
+        m_listOids.resize(kindTable().lists.size());
+    return m_listOids[index];
+}
+
 QStringList VLItem::listOids(const QString &key) const
 {
-    return m_listOids.value(key);
+    const ListRow *row = listRow(key);
+    if (!row)
+        return {};
+    return m_listOids.value(listIndex(*row));
 }
 
 QStringList VLItem::listNames(const QString &key) const
@@ -1271,9 +1313,9 @@ void VLItem::setList(const QString &key, const QVariantList &values)
     const ListRow *row = listRow(key);
     if (!row)
         return;
-    m_listOids.insert(key,
-        row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
-                                  : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
+    listOidsOf(*row)
+        = (row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
+                                     : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
     updateListData(key);
 }
 
@@ -1282,7 +1324,7 @@ void VLItem::setListNames(const QString &key, const QVariantList &names)
     const ListRow *row = listRow(key);
     if (!row || row->roleEntity.isEmpty())
         return;
-    m_listOids.insert(key, roleOidArrayForNames(names, row->roleEntity));
+    listOidsOf(*row) = roleOidArrayForNames(names, row->roleEntity);
     updateListData(key);
 }
 

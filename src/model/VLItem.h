@@ -442,6 +442,12 @@ protected:
     // trimmed, then the part after its last space (not a line break), ", " and the part before.
     static QString nameLastNameFirst(const QString &name);
     static QStringList namesLastNameFirst(const QStringList &names);
+    // The role records of a role list whose oids resolve, in order: what the kinds read their
+    // derived texts from without making a dictionary per record.
+    QList<const VLRoleRecord *> roleRecords(const QString &key) const;
+    // A record's name and role as the role dictionaries give them: "" for a missing one.
+    static QString roleListName(const VLRoleRecord &record);
+    static QString roleListRole(const VLRoleRecord &record);
     // The oids of the named entities of the role records of the oids that resolve, in order.
     QStringList namedEntityOidsForRoleOids(const QStringList &oids, const QString &roleEntityName) const;
     // The oids of role records without a role for plain names (elements that are no texts or blank
@@ -491,13 +497,17 @@ private:
     VLNamedEntity *namedEntityWithName(const QString &name, const QString &entityName);
     VLManagedObject *insertRegistered(const QString &entityName);
     const ListRow *listRow(const QString &key) const;
+    // The position of the row in kindTable().lists.
+    qsizetype listIndex(const ListRow &row) const;
+    QStringList &listOidsOf(const ListRow &row);
     static const QString &namesKeyOf(const ListRow &row);
     void takeList(const QVariantMap &dictionary, const ListRow &row);
     QVariant listValue(const QString &key) const;
 
     QStringList m_keywordOids;
-    // The oid arrays of the kind's lists, by list key.
-    QHash<QString, QStringList> m_listOids;
+    // The oid arrays of the kind's lists, in the order of kindTable().lists (a hash per item cost
+    // more memory than the oids of a large library).
+    QList<QStringList> m_listOids;
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;

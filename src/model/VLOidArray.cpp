@@ -1,15 +1,139 @@
 #include "VLOidArray.h"
 
 #include <QVariantList>
+#include <QtEndian>
+#include <cstring>
+#include <optional>
 
 #include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/VLPropertyList.h"
+
+namespace {
+
+constexpr qsizetype headerSize = 8;
+constexpr qsizetype trailerSize = 32;
+// The general reader's bound on the values of one file; a longer array is left to it.
+constexpr quint64 largestFastCount = 7'000'000;
+
+// Reads the one shape the stored lists have, a binary property list whose root is an array of
+// Latin-1 or UTF-16 texts, without building a property-list tree: opening a library reads one
+// such array per list of every item. Anything else, or anything out of place, gives nothing and
+// is left to the general reader, so that both always answer alike.
+class TextArrayReader
+{
+public:
+    explicit TextArrayReader(const QByteArray &data)
+        : m_bytes(reinterpret_cast<const uchar *>(data.constData()))
+        , m_size(quint64(data.size()))
+    {
+    }
+
+    std::optional<QStringList> read()
+    {
+        if (m_size < quint64(headerSize + trailerSize) || std::memcmp(m_bytes, "bplist00", 8) != 0)
+            return std::nullopt;
+        const uchar *trailer = m_bytes + m_size - trailerSize;
+        m_offsetSize = trailer[6];
+        m_referenceSize = trailer[7];
+        m_objectCount = qFromBigEndian<quint64>(trailer + 8);
+        const quint64 topObject = qFromBigEndian<quint64>(trailer + 16);
+        m_tableOffset = qFromBigEndian<quint64>(trailer + 24);
+        const quint64 tableEnd = m_size - trailerSize;
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8 || m_objectCount == 0
+            || topObject >= m_objectCount || m_tableOffset < quint64(headerSize) || m_tableOffset > tableEnd
+            || m_objectCount > (tableEnd - m_tableOffset) / m_offsetSize)
+            return std::nullopt;
+
+        quint64 offset = 0;
+        if (!objectOffset(topObject, offset) || (m_bytes[offset] >> 4) != 0xA)
+            return std::nullopt;
+        quint64 count = 0;
+        if (!countAt(offset, count) || count > largestFastCount || !fits(offset, count, m_referenceSize))
+            return std::nullopt;
+        QStringList texts;
+        texts.reserve(qsizetype(count));
+        for (quint64 index = 0; index < count; ++index) {
+            const quint64 reference = unsignedAt(offset + index * m_referenceSize, m_referenceSize);
+            quint64 start = 0;
+            if (reference >= m_objectCount || !objectOffset(reference, start))
+                return std::nullopt;
+            const uchar marker = m_bytes[start] >> 4;
+            quint64 length = 0;
+            if ((marker != 0x5 && marker != 0x6) || !countAt(start, length))
+                return std::nullopt;
+            if (marker == 0x5) {
+                if (!fits(start, length, 1))
+                    return std::nullopt;
+                texts.append(QString::fromLatin1(reinterpret_cast<const char *>(m_bytes + start), qsizetype(length)));
+            } else {
+                if (!fits(start, length, 2))
+                    return std::nullopt;
+                QString text(qsizetype(length), Qt::Uninitialized);
+                for (quint64 unit = 0; unit < length; ++unit)
+                    text[qsizetype(unit)] = QChar(qFromBigEndian<quint16>(m_bytes + start + 2 * unit));
+                texts.append(text);
+            }
+        }
+        return texts;
+    }
+
+private:
+    // Callers have checked that the bytes are there.
+    quint64 unsignedAt(quint64 offset, int width) const
+    {
+        quint64 value = 0;
+        for (int index = 0; index < width; ++index)
+            value = (value << 8) | m_bytes[offset + index];
+        return value;
+    }
+
+    bool objectOffset(quint64 object, quint64 &offset) const
+    {
+        offset = unsignedAt(m_tableOffset + object * m_offsetSize, m_offsetSize);
+        return offset >= quint64(headerSize) && offset < m_tableOffset;
+    }
+
+    // The count in the marker's low nibble, or in the integer object after it; moves past both.
+    bool countAt(quint64 &offset, quint64 &count) const
+    {
+        const uchar nibble = m_bytes[offset] & 0x0f;
+        ++offset;
+        if (nibble != 0x0f) {
+            count = nibble;
+            return true;
+        }
+        if (offset >= m_size || (m_bytes[offset] & 0xf0) != 0x10 || (m_bytes[offset] & 0x0f) > 3)
+            return false;
+        const int width = 1 << (m_bytes[offset] & 0x0f);
+        if (quint64(width) > m_size - offset - 1)
+            return false;
+        count = unsignedAt(offset + 1, width);
+        offset += 1 + width;
+        return true;
+    }
+
+    bool fits(quint64 offset, quint64 count, quint64 unitSize) const
+    {
+        return offset <= m_tableOffset && count <= (m_tableOffset - offset) / unitSize;
+    }
+
+    const uchar *m_bytes;
+    quint64 m_size;
+    int m_offsetSize = 0;
+    int m_referenceSize = 0;
+    quint64 m_objectCount = 0;
+    quint64 m_tableOffset = 0;
+};
+
+} // namespace
 
 QStringList VLOidArray::fromData(const QVariant &data)
 {
     const QByteArray bytes = data.toByteArray();
     if (bytes.isEmpty())
         return {};
+    if (std::optional<QStringList> texts = TextArrayReader(bytes).read())
+        return *std::move(texts);
     const QVariant root = VLPropertyList::fromData(bytes);
     if (root.typeId() != QMetaType::QVariantList)
         return {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LibraryFixture.h"
 #include "model/VLItem.h"
 #include "model/VLNamedEntity.h"
@@ -123,6 +125,45 @@ TEST(Keywords, OidArrayData)
     const QStringList oids {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("x")};
     EXPECT_EQ(VLOidArray::fromData(VLOidArray::toData(oids)), oids);
     EXPECT_EQ(VLOidArray::fromData(VLOidArray::toData({})), QStringList());
+}
+
+// What the general property-list reader makes of the data: the texts of a root array.
+QStringList textsOfGeneralReader(const QByteArray &data)
+{
+    QStringList texts;
+    for (const QVariant &element : VLPropertyList::fromData(data).toList()) {
+        if (element.typeId() == QMetaType::QString)
+            texts.append(element.toString());
+    }
+    return texts;
+}
+
+TEST(Keywords, OidArrayReadsAsTheGeneralReaderReadsIt)
+{
+    QStringList many;
+    for (int index = 0; index < 300; ++index)
+        many.append(QStringLiteral("oid-%1").arg(index % 280));
+    const QList<QByteArray> encodings {
+        VLOidArray::toData({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}),
+        VLOidArray::toData({QStringLiteral("Zoë"), QStringLiteral("ascii"), QStringLiteral("long text of twenty")}),
+        // Counts past the marker and references of two bytes.
+        VLOidArray::toData(many),
+        VLPropertyList::toData(QVariantList {QStringLiteral("a"), 7, QVariantList {}}, VLPropertyList::Format::Binary),
+    };
+    for (const QByteArray &encoding : encodings) {
+        EXPECT_EQ(VLOidArray::fromData(encoding), textsOfGeneralReader(encoding));
+        // Damage anywhere (a byte changed, the data cut short) reads as the general reader reads it.
+        for (qsizetype position = 0; position < std::min<qsizetype>(encoding.size(), 600); ++position) {
+            for (const char replacement : {'\x00', '\x0f', '\x5f', '\x6f', '\xa3', '\xff'}) {
+                QByteArray damaged = encoding;
+                damaged[position] = replacement;
+                ASSERT_EQ(VLOidArray::fromData(damaged), textsOfGeneralReader(damaged))
+                    << "byte " << position << " set to " << int(uchar(replacement));
+            }
+            const QByteArray cut = encoding.left(position);
+            ASSERT_EQ(VLOidArray::fromData(cut), textsOfGeneralReader(cut)) << "cut at " << position;
+        }
+    }
 }
 
 TEST(NamedEntities, DistinctStringsOfDictionaries)

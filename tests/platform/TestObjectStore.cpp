@@ -93,6 +93,30 @@ struct RoundTripCase
     QVariant value;
 };
 
+TEST_F(ObjectStore, ADateGivenInUtcReadsInLocalTimeBeforeAndAfterASave)
+{
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1700000000123LL, Qt::UTC);
+    {
+        auto writer = openContext();
+        VLStoredObject *record = writer->insertNewObject(QStringLiteral("Record"));
+        ASSERT_TRUE(record->setStoredValue(QStringLiteral("when"), moment));
+        const QDateTime held = record->value(QStringLiteral("when")).toDateTime();
+        EXPECT_EQ(held.timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(held, moment.toLocalTime());
+        // The same moment in local time is no change.
+        EXPECT_TRUE(record->setStoredValue(QStringLiteral("when"), moment.toLocalTime()));
+        ASSERT_TRUE(writer->save());
+        EXPECT_TRUE(record->setStoredValue(QStringLiteral("when"), moment));
+        EXPECT_FALSE(record->hasChanges());
+    }
+    auto reader = openContext();
+    const QList<VLStoredObject *> records = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(records.size(), 1);
+    const QDateTime read = records.first()->value(QStringLiteral("when")).toDateTime();
+    EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(read.toMSecsSinceEpoch(), moment.toMSecsSinceEpoch());
+}
+
 TEST_F(ObjectStore, EveryAttributeTypeSurvivesASave)
 {
     const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1700000000123LL, Qt::UTC).toLocalTime();

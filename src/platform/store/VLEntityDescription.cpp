@@ -90,8 +90,12 @@ std::optional<QVariant> VLAttributeDescription::converted(const QVariant &value)
             return QVariant(*flag);
         return std::nullopt;
     case VLAttributeType::Date:
-        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid())
-            return QVariant(value.toDateTime().toLocalTime());
+        if (value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid()) {
+            // A date in UTC is held as it is, as the dates read from the store are: it is given
+            // in local time when asked for, and is written without a time-zone conversion.
+            const QDateTime date = value.toDateTime();
+            return QVariant(date.timeSpec() == Qt::UTC ? date : date.toLocalTime());
+        }
         if (value.typeId() == QMetaType::QDate && value.toDate().isValid())
             return QVariant(value.toDate().startOfDay());
         return std::nullopt;

@@ -26,7 +26,8 @@ struct VLAttributeDescription
     // A value in the attribute's in-memory type: nothing (also a null QString or QByteArray) stays
     // nothing; numbers, booleans and texts
     // that read as numbers become whole numbers (the fraction dropped), decimals or booleans; whole
-    // numbers become texts; a QDate becomes the start of that day; dates are kept in local time.
+    // numbers become texts; a QDate becomes the start of that day; dates are kept in local time, or in
+    // UTC when given so (read back in local time either way, see VLStoredObject::storedValue).
     // No value (std::nullopt) when it has no such form, like a picture for a text.
     std::optional<QVariant> converted(const QVariant &value) const;
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
@@ -186,15 +187,22 @@ void VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteSta
     row.attributes.clear();
     row.references.clear();
     const QList<VLAttributeDescription> &attributes = entity.attributes();
-    int column = 1;
-    for (qsizetype index = 0; index < attributes.size(); ++index, ++column) {
-        if (statement.isNull(column))
-            continue;
+    // Sized once: the values move into the object as they are, so growing them step by step would
+    // cost a copy per step and leave unused room in every object of the library.
+    QVarLengthArray<int, 64> present;
+    for (int column = 1; column <= attributes.size(); ++column) {
+        if (!statement.isNull(column))
+            present.append(column);
+    }
+    row.attributes.reserve(size_t(present.size()));
+    for (const int column : std::as_const(present)) {
+        const qsizetype index = column - 1;
         QVariant value = attributeValue(attributes.at(index).type, statement.column(column));
         if (value.isValid())
             row.attributes.emplace_back(int(index), std::move(value));
     }
     const qsizetype relationships = entity.relationships().size();
+    int column = int(attributes.size()) + 1;
     for (qsizetype index = 0; index < relationships; ++index, ++column) {
         if (statement.isNull(column))
             continue;
