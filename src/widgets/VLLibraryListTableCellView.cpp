@@ -7,6 +7,7 @@
 
 #include "foundation/VLFont.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/VLListCellLayout.h"
 #include "widgets/VLNamedColors.h"
 #include "widgets/VLNamedImages.h"
 
@@ -26,25 +27,12 @@ VLLibraryListTableCellView::VLLibraryListTableCellView(QWidget *parent)
     m_iconImageView->setFixedSize(iconSide, iconSide);
     m_nameTextField->setFont(VLFont::fontWithName(QStringLiteral("Helvetica-Bold"), 11));
     m_countTextField->setFont(VLFont::systemFontOfSize(9));
-    m_separatorView->setFixedHeight(1);
-    m_separatorView->setAutoFillBackground(true);
-    QPalette separatorPalette = m_separatorView->palette();
-    separatorPalette.setColor(QPalette::Window, VLNamedColors::color(VLNamedColors::Name::LightGray));
-    m_separatorView->setPalette(separatorPalette);
-
     auto *text = new QVBoxLayout;
     text->setSpacing(1);
     text->addWidget(m_nameTextField);
     text->addWidget(m_countTextField);
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(3, 2, 6, 2);
-    row->addWidget(m_iconImageView, 0, Qt::AlignVCenter);
-    row->addLayout(text, 1);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(row, 1);
-    outer->addWidget(m_separatorView);
+    VLListCellLayout::layOut(
+        this, m_iconImageView, text, m_separatorView, VLNamedColors::color(VLNamedColors::Name::LightGray));
 }
 
 void VLLibraryListTableCellView::injectSubtitle(const QString &subtitle)

@@ -15,6 +15,7 @@
 #include "widgets/VLListCellDocument.h"
 #include "widgets/VLListProgressView.h"
 #include "widgets/VLListTextField.h"
+#include "widgets/VLListCellLayout.h"
 #include "widgets/VLNamedColors.h"
 
 namespace {
@@ -80,14 +81,6 @@ VLListTableCellView::VLListTableCellView(QWidget *parent)
     m_countTextField->setFont(VLFont::systemFontOfSize(9));
     m_countTextField->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_progressView->setFixedHeight(7);
-    m_separatorView->setFixedHeight(1);
-    m_separatorView->setAutoFillBackground(true);
-    QPalette separatorPalette = m_separatorView->palette();
-    QColor separatorColor = VLNamedColors::color(VLNamedColors::Name::LightGray);
-    separatorColor.setAlphaF(0.5f);
-    separatorPalette.setColor(QPalette::Window, separatorColor);
-    m_separatorView->setPalette(separatorPalette);
-
     auto *lower = new QHBoxLayout;
     lower->setSpacing(6);
     lower->addWidget(m_progressView, 1, Qt::AlignVCenter);
@@ -96,15 +89,9 @@ VLListTableCellView::VLListTableCellView(QWidget *parent)
     text->setSpacing(1);
     text->addWidget(m_nameTextField);
     text->addLayout(lower);
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(3, 2, 6, 2);
-    row->addWidget(m_iconImageView, 0, Qt::AlignVCenter);
-    row->addLayout(text, 1);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addLayout(row, 1);
-    outer->addWidget(m_separatorView);
+    QColor separatorColor = VLNamedColors::color(VLNamedColors::Name::LightGray);
+    separatorColor.setAlphaF(0.5f);
+    VLListCellLayout::layOut(this, m_iconImageView, text, m_separatorView, separatorColor);
 
     m_flash->addAnimation(m_fadeOut);
     m_flash->addAnimation(m_fadeIn);
