@@ -1,7 +1,8 @@
 #include "AppController.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include "VLAppDefaults.h"
 #include "VLDocumentController.h"
@@ -47,7 +48,10 @@ void AppController::terminate()
     m_terminating = true;
     // Each window asks about unsaved changes as it closes; one that is still open (the question
     // is being answered, or was cancelled) keeps the application running.
-    QApplication::closeAllWindows();
+    for (VLDocument *document : m_documents.documents()) {
+        if (QWidget *window = m_documents.windowForDocument(document))
+            window->close();
+    }
     for (VLDocument *document : m_documents.documents()) {
         if (m_documents.windowForDocument(document)) {
             m_terminating = false;

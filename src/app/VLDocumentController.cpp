@@ -165,7 +165,7 @@ void VLDocumentController::noteNewRecentDocument(VLDocument *document)
     paths.prepend(document->packagePath());
     while (paths.size() > maximumRecentDocuments)
         paths.removeLast();
-    m_defaults.setObject(recentDocumentsKey, paths);
+    m_defaults.setObject(recentDocumentsKey, QVariant(paths).toList());
     m_defaults.synchronize();
     Q_EMIT recentDocumentsChanged();
 }

@@ -7,6 +7,7 @@
 #include "VLDocumentController.h"
 #include "VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
 #include <cstdio>
@@ -60,7 +61,10 @@ void chooseLibrary(VLDocumentController &documents)
 {
     auto *dialog = new QFileDialog(nullptr, VLLocalizedString(QStringLiteral("Open Library")));
     dialog->setFileMode(QFileDialog::Directory);
-    dialog->setNameFilter(QStringLiteral("Libraries (*.vlbook *.vlmusic *.vlmovie *.vlcomic)"));
+    QStringList patterns;
+    for (const VLDocumentKind *kind : VLDocumentKind::all())
+        patterns.append(QStringLiteral("*.") + kind->packageExtension);
+    dialog->setNameFilter(QStringLiteral("Libraries (%1)").arg(patterns.join(QLatin1Char(' '))));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::fileSelected, &documents,
         [&documents](const QString &path) { openLibrary(documents, path); });

@@ -122,14 +122,15 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     }
     VLShellLibraryWindow *changed = launch.windows.last();
     changed->document().updateChangeCount();
-    QApplication::setActiveWindow(changed);
+    changed->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(changed));
 
     // Quit from the menu, as a person does.
     VLMainMenu::actionForTag(changed->menuBar(), 1009)->trigger();
     const QVariantList archive = launch.scratch.defaults.arrayForKey(VLAppDefaults::openLibrariesKey);
     ASSERT_EQ(archive.size(), 2);
-    EXPECT_TRUE(archive.last().toMap().value("bookmarkData").toByteArray().endsWith("Comics.vlbook"));
+    EXPECT_EQ(archive.last().toMap().value("bookmarkData").toByteArray(),
+        launch.documents.documentForPath(folder.path() + QStringLiteral("/Comics.vlbooklib"))->bookmarkData());
     EXPECT_TRUE(launch.windows.first().isNull() || !launch.windows.first()->isVisible());
     QMessageBox *question = openAlert(changed);
     ASSERT_NE(question, nullptr);

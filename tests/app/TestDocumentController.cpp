@@ -125,7 +125,7 @@ TEST_F(DocumentControllerTest, ArchiveListsWindowedLibrariesWithTheActiveOneLast
         Q_EMIT documents.documentNeedsWindow(document);
     documents.windowForDocument(third)->showMinimized();
     QWidget *active = documents.windowForDocument(first);
-    QApplication::setActiveWindow(active);
+    active->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(active));
     EXPECT_EQ(documents.currentDocument(), first);
 
