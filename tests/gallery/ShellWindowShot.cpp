@@ -20,6 +20,7 @@
 #include "app/VLMainMenu.h"
 #include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
 #include "model/VLLibraryModel.h"
 #include "platform/VLUserDefaults.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir scratch;
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
-    const QString package = scratch.filePath(QStringLiteral("My Books.vlbook"));
+    const QString package = scratch.filePath(QStringLiteral("My Books.") + VLDocumentKind::book().packageExtension);
     QString error;
     if (!QDir().mkpath(package)
         || !VLLibraryModel::createEmptyStore(QDir(package).filePath(VLDocument::dataFileName), &error))
