@@ -6,6 +6,7 @@
 
 #include "VLAppDefaults.h"
 #include "VLDocumentController.h"
+#include "VLSearchRecordFolders.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLTemporaryFolder.h"
@@ -26,6 +27,7 @@ AppController::AppController(VLUserDefaults &defaults, VLDocumentController &doc
     : QObject(parent)
     , m_defaults(defaults)
     , m_documents(documents)
+    , m_cachesFolder(VLSearchRecordFolders::standardCachesFolder())
 {
 }
 
@@ -34,6 +36,7 @@ void AppController::applicationDidFinishLaunching()
     processLegacyPreferences();
     QTimer::singleShot(m_firstRunDelay, this, &AppController::ensureFirstRun);
     removeImageStagingFolder();
+    VLSearchRecordFolders::removeStaleRecords(m_cachesFolder);
     if (!m_defaults.boolForKey(VLAppDefaults::firstRunKey)) {
         ensureFirstRun();
         Q_EMIT newLibraryRequested();

@@ -26,8 +26,8 @@ public:
     AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent = nullptr);
 
     // Start-up: legacy keys removed, the first run marked handled a while later, a clean image
-    // staging folder; then on the first run the new-library chooser is asked for, and on any later
-    // run the libraries open at the last quit are reopened.
+    // staging folder, search records of lost libraries removed; then on the first run the new-library chooser is asked
+    // for, and on any later run the libraries open at the last quit are reopened.
     void applicationDidFinishLaunching();
     // Stores the libraries open now for the next launch, closes their windows (each asks about
     // unsaved changes) and quits the application loop when all have closed.
@@ -40,6 +40,8 @@ public:
     void processLegacyPreferences();
     void ensureFirstRun();
     void setFirstRunDelay(int milliseconds) { m_firstRunDelay = milliseconds; }
+    // Where the search records are kept; the user's caches folder unless a test moves it.
+    void setCachesFolder(const QString &folder) { m_cachesFolder = folder; }
 
 Q_SIGNALS:
     // The first run wants the user to make a library.
@@ -52,4 +54,5 @@ private:
     VLDocumentController &m_documents;
     bool m_terminating = false;
     int m_firstRunDelay = defaultFirstRunDelayMilliseconds;
+    QString m_cachesFolder;
 };
