@@ -1,21 +1,58 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
-// The application's delegate: what the rest of the program asks of the application as a whole.
-class AppController
+class VLDocumentController;
+class VLUserDefaults;
+
+// The application's delegate: the order of things from start-up to quit, and what the rest of the
+// program asks of the application as a whole.
+class AppController : public QObject
 {
+    Q_OBJECT
+
 public:
+    // After a launch, the first run counts as handled this long later in any case.
+    static constexpr int defaultFirstRunDelayMilliseconds = 30000;
+
     // The name of the application's own folders ("Vellumo").
     static QString appPathName();
 
-    // Start-up work once the application object exists: the named value transformers and a clean
-    // image staging folder.
-    void applicationDidFinishLaunching();
+    // Once per launch, before anything else uses the defaults: the first-run values while the
+    // first run has not been handled, then the named value transformers.
+    static void initialize(VLUserDefaults &defaults);
 
+    AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent = nullptr);
+
+    // Start-up: legacy keys removed, the first run marked handled a while later, a clean image
+    // staging folder, search records of lost libraries removed; then on the first run the new-library chooser is asked
+    // for, and on any later run the libraries open at the last quit are reopened.
+    void applicationDidFinishLaunching();
+    // Stores the libraries open now for the next launch, closes their windows (each asks about
+    // unsaved changes) and quits the application loop when all have closed.
+    void terminate();
     // Images in transit do not outlive a run.
     void applicationWillTerminate();
+    // Between a quit request and the end of the application loop (or the quit being cancelled).
+    bool isTerminating() const { return m_terminating; }
+
+    void processLegacyPreferences();
+    void ensureFirstRun();
+    void setFirstRunDelay(int milliseconds) { m_firstRunDelay = milliseconds; }
+    // Where the search records are kept; the user's caches folder unless a test moves it.
+    void setCachesFolder(const QString &folder) { m_cachesFolder = folder; }
+
+Q_SIGNALS:
+    // The first run wants the user to make a library.
+    void newLibraryRequested();
 
 private:
     static void removeImageStagingFolder();
+
+    VLUserDefaults &m_defaults;
+    VLDocumentController &m_documents;
+    bool m_terminating = false;
+    int m_firstRunDelay = defaultFirstRunDelayMilliseconds;
+    QString m_cachesFolder;
 };

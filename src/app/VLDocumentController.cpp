@@ -1,0 +1,236 @@
+#include "VLDocumentController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "VLAppDefaults.h"
+#include "document/VLDocument.h"
+#include "platform/VLUserDefaults.h"
+
+const QString VLDocumentController::temporarySharingExportMarker = QStringLiteral("VellumoTempSharingExport");
+const QString VLDocumentController::recentDocumentsKey = QStringLiteral("Recent Libraries Key");
+
+namespace {
+
+QString normalisedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool isTemporarySharingCopy(const VLDocument *document)
+{
+    return document->packagePath().contains(VLDocumentController::temporarySharingExportMarker);
+}
+
+} // namespace
+
+VLDocumentController::VLDocumentController(VLUserDefaults &defaults, QObject *parent)
+    : QObject(parent)
+    , m_defaults(defaults)
+{
+}
+
+VLDocumentController::~VLDocumentController()
+{
+    for (OpenDocument &entry : m_documents)
+        entry.document->close();
+}
+
+VLDocument *VLDocumentController::openDocument(const QString &path, QString *error)
+{
+    if (VLDocument *open = documentForPath(path))
+        return open;
+    std::unique_ptr<VLDocument> document = VLDocument::documentForPackage(path);
+    if (!document) {
+        if (error)
+            *error = QStringLiteral("“%1” is no library.").arg(QFileInfo(path).fileName());
+        return nullptr;
+    }
+    if (!document->openPackage(path, error))
+        return nullptr;
+    document->loadInitialObjects();
+    VLDocument *opened = document.get();
+    m_documents.push_back({std::move(document), nullptr});
+    noteNewRecentDocument(opened);
+    return opened;
+}
+
+VLDocument *VLDocumentController::documentForPath(const QString &path) const
+{
+    const QString wanted = normalisedPath(path);
+    for (const OpenDocument &entry : m_documents) {
+        if (normalisedPath(entry.document->packagePath()) == wanted)
+            return entry.document.get();
+    }
+    return nullptr;
+}
+
+void VLDocumentController::closeDocument(VLDocument *document)
+{
+    for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+        if (it->document.get() != document)
+            continue;
+        std::unique_ptr<VLDocument> closing = std::move(it->document);
+        m_documents.erase(it);
+        closing->close();
+        return;
+    }
+}
+
+QList<VLDocument *> VLDocumentController::documents() const
+{
+    QList<VLDocument *> documents;
+    for (const OpenDocument &entry : m_documents)
+        documents.append(entry.document.get());
+    return documents;
+}
+
+QList<VLDocument *> VLDocumentController::userDocuments() const
+{
+    QList<VLDocument *> documents;
+    for (const OpenDocument &entry : m_documents) {
+        if (!isTemporarySharingCopy(entry.document.get()))
+            documents.append(entry.document.get());
+    }
+    return documents;
+}
+
+const VLDocumentController::OpenDocument *VLDocumentController::entryFor(const VLDocument *document) const
+{
+    for (const OpenDocument &entry : m_documents) {
+        if (entry.document.get() == document)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void VLDocumentController::setWindowForDocument(VLDocument *document, QWidget *window)
+{
+    for (OpenDocument &entry : m_documents) {
+        if (entry.document.get() == document)
+            entry.window = window;
+    }
+}
+
+QWidget *VLDocumentController::windowForDocument(VLDocument *document) const
+{
+    const OpenDocument *entry = entryFor(document);
+    return entry ? entry->window.data() : nullptr;
+}
+
+VLDocument *VLDocumentController::currentDocument() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    for (const OpenDocument &entry : m_documents) {
+        if (active && entry.window == active)
+            return entry.document.get();
+    }
+    return nullptr;
+}
+
+bool VLDocumentController::presentError(const QString &description)
+{
+    if (description.isEmpty()) {
+        Q_EMIT presentGenericError();
+        return false;
+    }
+    for (const char *extension : {".vlbook", ".vlmusic", ".vlmovie", ".vlcomic"}) {
+        if (description.contains(QLatin1String(extension)))
+            return true;
+    }
+    return false;
+}
+
+QStringList VLDocumentController::recentDocumentPaths() const
+{
+    QStringList paths;
+    for (const QVariant &path : m_defaults.arrayForKey(recentDocumentsKey))
+        paths.append(path.toString());
+    return paths;
+}
+
+void VLDocumentController::noteNewRecentDocument(VLDocument *document)
+{
+    if (document && isTemporarySharingCopy(document))
+        return;
+    if (!document || document->packagePath().isEmpty())
+        return;
+    QStringList paths = recentDocumentPaths();
+    paths.removeAll(document->packagePath());
+    paths.prepend(document->packagePath());
+    while (paths.size() > maximumRecentDocuments)
+        paths.removeLast();
+    m_defaults.setObject(recentDocumentsKey, QVariant(paths).toList());
+    m_defaults.synchronize();
+    Q_EMIT recentDocumentsChanged();
+}
+
+void VLDocumentController::clearRecentDocuments()
+{
+    m_defaults.removeObject(recentDocumentsKey);
+    m_defaults.synchronize();
+    Q_EMIT recentDocumentsChanged();
+}
+
+void VLDocumentController::archiveOpenDocuments()
+{
+    const QWidget *active = QApplication::activeWindow();
+    QList<const OpenDocument *> kept;
+    const OpenDocument *main = nullptr;
+    for (const OpenDocument &entry : m_documents) {
+        if (!entry.window)
+            continue;
+        if (active && entry.window == active) {
+            if (main)
+                kept.append(main);
+            main = &entry;
+            continue;
+        }
+        kept.append(&entry);
+    }
+    if (main)
+        kept.append(main);
+    QVariantList archive;
+    for (const OpenDocument *entry : kept) {
+        const QByteArray bookmark = entry->document->bookmarkData();
+        if (bookmark.isEmpty())
+            continue;
+        archive.append(QVariantMap {
+            {VLAppDefaults::bookmarkDataKey, bookmark},
+            {VLAppDefaults::isMiniaturizedKey, entry->window->isMinimized()},
+        });
+    }
+    m_defaults.setObject(VLAppDefaults::openLibrariesKey, archive);
+    m_defaults.synchronize();
+}
+
+void VLDocumentController::reopenArchivedDocuments()
+{
+    const QVariantList archive = m_defaults.arrayForKey(VLAppDefaults::openLibrariesKey);
+    for (qsizetype index = 0; index < archive.size(); ++index) {
+        const QVariantMap entry = archive.at(index).toMap();
+        const QByteArray bookmark = entry.value(VLAppDefaults::bookmarkDataKey).toByteArray();
+        if (bookmark.isEmpty() || !QFileInfo::exists(QString::fromUtf8(bookmark)))
+            continue;
+        // A library that cannot be opened any more is skipped without a word.
+        VLDocument *document = openDocument(QString::fromUtf8(bookmark));
+        if (!document)
+            continue;
+        if (!windowForDocument(document))
+            Q_EMIT documentNeedsWindow(document);
+        QWidget *window = windowForDocument(document);
+        if (!window)
+            continue;
+        if (entry.value(VLAppDefaults::isMiniaturizedKey).toBool()) {
+            window->showMinimized();
+        } else if (index == archive.size() - 1) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class VLDocument;
+class VLUserDefaults;
+
+// The open libraries of the running program: opens a package as its kind's document (once), keeps
+// them in opening order with the window that shows each, the recent-libraries list, and writes
+// and reads the archive of the libraries open at quit.
+class VLDocumentController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Copies the sharing service makes of a library carry this in their path; they are no
+    // library of the user's.
+    static const QString temporarySharingExportMarker;
+    static const QString recentDocumentsKey;
+    static constexpr int maximumRecentDocuments = 10;
+
+    explicit VLDocumentController(VLUserDefaults &defaults, QObject *parent = nullptr);
+    ~VLDocumentController() override;
+
+    // The open document of the package, or the package opened, loaded and added to the documents
+    // and the recent list. Nothing (with the reason in `error`) when it cannot be opened.
+    VLDocument *openDocument(const QString &path, QString *error = nullptr);
+    VLDocument *documentForPath(const QString &path) const;
+    // Releases the document (unsaved changes are dropped: ask first with hasUnsavedChanges()).
+    void closeDocument(VLDocument *document);
+
+    QList<VLDocument *> documents() const;
+    // The open documents that are not temporary sharing copies, in order; never nil.
+    QList<VLDocument *> userDocuments() const;
+
+    // The window of a document and the document of the active window.
+    void setWindowForDocument(VLDocument *document, QWidget *window);
+    QWidget *windowForDocument(VLDocument *document) const;
+    VLDocument *currentDocument() const;
+
+    // An error of opening a document: answers whether it counts as handled. One without a
+    // description is the caller's to show (the answer is then false and presentGenericError() is
+    // emitted); one naming a library package is handled silently; any other is not shown.
+    bool presentError(const QString &description);
+
+    QStringList recentDocumentPaths() const;
+    void noteNewRecentDocument(VLDocument *document);
+    void clearRecentDocuments();
+
+    // Stores the libraries that have a window, in order, the one of the active window last, each
+    // as {"bookmarkData", "isMiniaturized"}, under the open-libraries key, and synchronises.
+    void archiveOpenDocuments();
+    // Opens the libraries of the archive in order, skipping any that cannot be opened; emits
+    // documentNeedsWindow() for each so that its window exists, then minimises the window of an
+    // entry that was minimised, or activates the window of the last entry.
+    void reopenArchivedDocuments();
+
+Q_SIGNALS:
+    void documentNeedsWindow(VLDocument *document);
+    void recentDocumentsChanged();
+    void presentGenericError();
+
+private:
+    struct OpenDocument
+    {
+        std::unique_ptr<VLDocument> document;
+        QPointer<QWidget> window;
+    };
+    const OpenDocument *entryFor(const VLDocument *document) const;
+
+    VLUserDefaults &m_defaults;
+    std::vector<OpenDocument> m_documents;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The folders of the desktop-search records in the user's caches folder: one folder per library
+// under "Metadata/Vellumo", each with the "document.xml" that names its library.
+class VLSearchRecordFolders
+{
+public:
+    // The user's caches folder (~/.cache).
+    static QString standardCachesFolder();
+
+    // Removes the folder of an earlier layout ("Vellumo/Metadata") and every record folder whose
+    // library is gone or that has no "document.xml". A record that cannot be read stays, as it may
+    // be one a newer program wrote. Does nothing when the caches folder does not exist; removal
+    // errors are ignored.
+    static void removeStaleRecords(const QString &cachesFolder);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
+#include "model/VLLibraryModel.h"
+#include "platform/VLUserDefaults.h"
+
+// Settings of their own, in a temporary folder, for one test.
+class ScratchDefaults
+{
+    QTemporaryDir m_folder;
+
+public:
+    VLUserDefaults defaults {m_folder.path()};
+};
+
+// Empty library packages made in one temporary folder, under the names a test gives them
+// ("Books", "VellumoTempSharingExport/Copy"...).
+class LibraryFolder
+{
+    QTemporaryDir m_folder;
+
+public:
+    QString makeLibrary(const QString &name, const VLDocumentKind &kind = VLDocumentKind::book()) const
+    {
+        const QString path = m_folder.filePath(name + QStringLiteral(".") + kind.packageExtension);
+        EXPECT_TRUE(QDir().mkpath(path));
+        QString error;
+        EXPECT_TRUE(VLLibraryModel::createEmptyStore(QDir(path).filePath(VLDocument::dataFileName), &error))
+            << error.toStdString();
+        return path;
+    }
+    QString path() const { return m_folder.path(); }
+};
