@@ -517,8 +517,9 @@ void VLDocument::fixDatabase()
     if (m_kind) {
         for (const auto &[survivor, duplicate] : pairs) {
             for (const QString &key : {VLItem::priceLocaleKey, VLItem::pricePaidLocaleKey}) {
-                const auto pointsToDuplicate
-                    = [&, key = key](const VLStoredObject &item) { return item.object(key) == duplicate; };
+                const auto pointsToDuplicate = [key = key, duplicate = duplicate](const VLStoredObject &item) {
+                    return item.object(key) == duplicate;
+                };
                 for (VLStoredObject *item : context.fetch({itemEntityName(), pointsToDuplicate}))
                     item->setObject(key, survivor);
             }
