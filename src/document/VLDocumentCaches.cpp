@@ -88,7 +88,8 @@ void VLDocument::updateSubCaches(int selectedListRow)
         cache.clearValues();
         return;
     }
-    cache.rebuild(m_itemLists.at(selectedListRow - 1)->itemOids(), [this](const QString &oid) { return itemForOid(oid); });
+    cache.rebuild(
+        m_itemLists.at(selectedListRow - 1)->itemOids(), [this](const QString &oid) { return itemForOid(oid); });
 }
 
 QVariantMap VLDocument::filterCountDictionary(const QString &filterTitle, int selectedListRow) const
@@ -128,9 +129,9 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
     // the library's count.
     if (m_mainList && oids.isSharedWith(m_mainList->itemOids()))
         m_totalItemCount = oids.size();
-    const VLItemStatistics::Words words = {itemNameSingular(), itemNamePlural(), intCountKeyPath(),
-        intCountSingularString(), intCountPluralString(), VLLocalizedString(QStringLiteral("total value")),
-        VLLocalizedString(QStringLiteral("amount paid"))};
+    const VLItemStatistics::Words words
+        = {itemNameSingular(), itemNamePlural(), intCountKeyPath(), intCountSingularString(), intCountPluralString(),
+            VLLocalizedString(QStringLiteral("total value")), VLLocalizedString(QStringLiteral("amount paid"))};
     return VLItemStatistics::runs(
         items, VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
 }

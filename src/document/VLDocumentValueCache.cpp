@@ -174,14 +174,14 @@ void VLDocumentValueCache::apply(const QList<Part> &parts, qint64 times)
             if (*count <= 0) {
                 tally.textCounts.erase(count);
                 if (tally.sorted) {
-                    const auto place = std::lower_bound(
-                        tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
+                    const auto place
+                        = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
                     if (place != tally.sortedTexts.end() && *place == text)
                         tally.sortedTexts.erase(place);
                 }
             } else if (isNew && tally.sorted) {
-                const auto place =
-                    std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
+                const auto place
+                    = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
                 tally.sortedTexts.insert(place, text);
             }
         }

@@ -20,8 +20,8 @@ const VLNumberFormatter &countFormatter()
 const QString separator = QStringLiteral(", ");
 const QString currencyJoiner = QStringLiteral(" + ");
 
-void addToTotal(QMap<QString, double> &totals, const VLStoredObject &item, const QString &amountKey,
-    const QString &currencyKey)
+void addToTotal(
+    QMap<QString, double> &totals, const VLStoredObject &item, const QString &amountKey, const QString &currencyKey)
 {
     const QVariant amount = item.value(amountKey);
     if (VLValue::isNothing(amount))
@@ -55,9 +55,8 @@ QStringList VLItemStatistics::currencyTexts(const QMap<QString, double> &totals)
             positive.append({total.key(), total.value()});
     }
     // By amount, not by the text of a zero-padded amount, so that totals of any size order right.
-    std::stable_sort(positive.begin(), positive.end(), [](const auto &a, const auto &b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
-    });
+    std::stable_sort(positive.begin(), positive.end(),
+        [](const auto &a, const auto &b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
     QStringList texts;
     for (const auto &[code, total] : positive) {
         if (const VLNumberFormatter *formatter = VLDocument::formatterForLocale(code))
@@ -95,8 +94,8 @@ QList<VLItemStatistics::Run> VLItemStatistics::runs(
         addPart(displayTextForInt(items.size(), words.itemSingular, words.itemPlural), false);
     if (switches.subItemCount)
         addPart(displayTextForInt(subItems, words.subItemSingular, words.subItemPlural), false);
-    const QList<QPair<QString, const QMap<QString, double> *>> money = {
-        {words.totalValueLabel, &values}, {words.amountPaidLabel, &paid}};
+    const QList<QPair<QString, const QMap<QString, double> *>> money
+        = {{words.totalValueLabel, &values}, {words.amountPaidLabel, &paid}};
     const bool moneySwitches[] = {switches.totalValue, switches.totalPaid};
     for (qsizetype index = 0; index < money.size(); ++index) {
         if (!moneySwitches[index])
