@@ -21,6 +21,7 @@
 #include "VLDocumentSmartListCriteria.h"
 #include "VLDocumentSortKeys.h"
 #include "VLDocumentStartState.h"
+#include "VLDocumentValueCache.h"
 #include "VLMovieDocument.h"
 #include "model/VLAlbum.h"
 #include "model/VLBook.h"

@@ -17,6 +17,7 @@
 #include "VLDocumentCodes.h"
 #include "VLDocumentSettings.h"
 #include "VLHTMLExportTemplate.h"
+#include "VLItemStatistics.h"
 #include "VLLabelAndPhoneKeys.h"
 #include "VLQuizQuestionTemplate.h"
 #include "VLTransferAttributes.h"
@@ -30,9 +31,11 @@ class VLDocumentFilters;
 class VLDocumentSmartListCriteria;
 class VLDocumentSortKeys;
 class VLDocumentStartState;
+class VLDocumentValueCache;
 class VLItem;
 class VLList;
 class VLManagedObjectContext;
+class VLSmartList;
 class VLNumberFormatter;
 struct VLDocumentKind;
 struct VLDocumentListColors;
@@ -313,6 +316,46 @@ public:
     bool actOnDraggedInURL(const QUrl &url);
     void setDraggedInCodeHandler(DraggedInCodeHandler handler) { m_draggedInCodeHandler = std::move(handler); }
 
+    // --- Value caches, statistics line, filter counts, smart-list membership ------------------------
+    // The sidebar's selected row: 0 (or less) is the library itself, row r the list at r - 1 of
+    // itemLists(). The window passes it; the document keeps no window state.
+    //
+    // The main caches cover the main list's items, the sub caches the selected list's. Both are
+    // rebuilt on request (nothing watches the items); updateMainCachesWithItems() takes in changed
+    // items at a cost that does not grow with the library.
+    const VLDocumentValueCache &mainCache() const;
+    const VLDocumentValueCache &subCache() const;
+    // Every cacheable key -> its values, "[[[COUNT]]]", and the address-book people ("personName")
+    // and the languages ("allLanguages"), sorted: what the item editor completes from.
+    QVariantMap cacheDictionary() const;
+    QVariantMap tagDictionary() const;
+    QVariantMap subCacheDictionary() const;
+    QVariantMap subTagDictionary() const;
+    // The main caches or, for a list row, the sub caches: what the browser and the tag cloud read.
+    const VLDocumentValueCache &cacheForRow(int selectedListRow) const;
+    void updateMainCaches();
+    void updateMainCachesWithItems(const QStringList &oids);
+    // With the library row selected the sub caches' values read as empty; their counts stay.
+    void updateSubCaches(int selectedListRow);
+    // {"array": the count of each row of the browser's value column, "max", "type"} for the filter
+    // attribute of the translated title; empty for a title the kind does not offer.
+    QVariantMap filterCountDictionary(const QString &filterTitle, int selectedListRow) const;
+
+    static QString displayTextForInt(qint64 count, const QString &singular, const QString &plural);
+    // "1 book", "2,031 books".
+    QString itemDescriptionStringForCount(qint64 count) const;
+    // The statistics line over the oids, with the switches of the settings. Built over the main
+    // list's own oid array (not a copy made elsewhere), it also refreshes totalItemCount().
+    QList<VLItemStatistics::Run> itemStatisticsRuns(const QStringList &oids);
+    // The number of items of the main list when the line was last built over it.
+    qint64 totalItemCount() const { return m_totalItemCount; }
+
+    // Tests the item against every smart list (exactly that class; ordinary lists are never
+    // touched): a newly belonging item goes to the front, one that no longer belongs leaves, and
+    // each list that changed stores and announces its members once.
+    void updateSmartListsWithItem(const VLItem *item);
+    void updateSmartListsWithItems(const QList<VLItem *> &items);
+
 Q_SIGNALS:
     // The lists were (re)loaded: a window reloads its list sidebar.
     void itemListsReloaded();
@@ -368,4 +411,9 @@ private:
     VLDocumentSettings m_settings;
     bool m_hasAppliedDefaults = false;
     DraggedInCodeHandler m_draggedInCodeHandler;
+
+    VLDocumentValueCache &valueCache(bool sub) const;
+    mutable std::unique_ptr<VLDocumentValueCache> m_mainCache;
+    mutable std::unique_ptr<VLDocumentValueCache> m_subCache;
+    qint64 m_totalItemCount = 0;
 };

@@ -1,0 +1,166 @@
+// The library document's value caches, statistics line, filter counts and smart-list membership:
+// members of VLDocument, kept apart from its opening and saving.
+#include <algorithm>
+#include <typeinfo>
+
+#include "VLDocument.h"
+#include "VLDocumentFilters.h"
+#include "VLDocumentValueCache.h"
+#include "foundation/StringCategory.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLSmartList.h"
+#include "platform/VLLocalizedString.h"
+
+VLDocumentValueCache &VLDocument::valueCache(bool sub) const
+{
+    std::unique_ptr<VLDocumentValueCache> &cache = sub ? m_subCache : m_mainCache;
+    if (!cache) {
+        const VLDocumentFilters *filters = filterTables();
+        cache = std::make_unique<VLDocumentValueCache>(
+            filters ? filters->cacheableAttributes() : VLCacheableAttributes());
+    }
+    return *cache;
+}
+
+const VLDocumentValueCache &VLDocument::mainCache() const
+{
+    return valueCache(false);
+}
+
+const VLDocumentValueCache &VLDocument::subCache() const
+{
+    return valueCache(true);
+}
+
+const VLDocumentValueCache &VLDocument::cacheForRow(int selectedListRow) const
+{
+    return valueCache(selectedListRow >= 1);
+}
+
+QVariantMap VLDocument::cacheDictionary() const
+{
+    QVariantMap cache = mainCache().cacheDictionary();
+    QStringList people = peopleFromAddressBook();
+    people.removeDuplicates();
+    std::sort(people.begin(), people.end(), [](const QString &a, const QString &b) {
+        const int order = VLCategory::localizedCaseInsensitiveCompare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    cache.insert(VLDocumentValueCache::personNameKey, people);
+    cache.insert(VLDocumentValueCache::allLanguagesKey, mainCache().allLanguages());
+    return cache;
+}
+
+QVariantMap VLDocument::tagDictionary() const
+{
+    return mainCache().tagDictionary();
+}
+
+QVariantMap VLDocument::subCacheDictionary() const
+{
+    return subCache().cacheDictionary();
+}
+
+QVariantMap VLDocument::subTagDictionary() const
+{
+    return subCache().tagDictionary();
+}
+
+void VLDocument::updateMainCaches()
+{
+    const QStringList oids = m_mainList ? m_mainList->itemOids() : QStringList();
+    valueCache(false).rebuild(oids, [this](const QString &oid) { return itemForOid(oid); });
+}
+
+void VLDocument::updateMainCachesWithItems(const QStringList &oids)
+{
+    VLDocumentValueCache &cache = valueCache(false);
+    for (const QString &oid : oids)
+        cache.updateItem(oid, itemForOid(oid));
+}
+
+void VLDocument::updateSubCaches(int selectedListRow)
+{
+    VLDocumentValueCache &cache = valueCache(true);
+    if (selectedListRow < 1 || selectedListRow > m_itemLists.size()) {
+        cache.clearValues();
+        return;
+    }
+    cache.rebuild(
+        m_itemLists.at(selectedListRow - 1)->itemOids(), [this](const QString &oid) { return itemForOid(oid); });
+}
+
+QVariantMap VLDocument::filterCountDictionary(const QString &filterTitle, int selectedListRow) const
+{
+    const VLDocumentFilters *filters = filterTables();
+    const VLFilterEntry *entry = filters ? filters->entry(filterTitle) : nullptr;
+    if (!entry)
+        return {};
+    const QList<qint64> rows = cacheForRow(selectedListRow).filterRowCounts(*entry);
+    QVariantList array;
+    qint64 max = 0;
+    for (qint64 count : rows) {
+        array.append(count);
+        max = std::max(max, count);
+    }
+    return {{QStringLiteral("array"), array}, {QStringLiteral("max"), max},
+        {QStringLiteral("type"), VLValueTypeWord::word(entry->type)}};
+}
+
+QString VLDocument::displayTextForInt(qint64 count, const QString &singular, const QString &plural)
+{
+    return VLItemStatistics::displayTextForInt(count, singular, plural);
+}
+
+QString VLDocument::itemDescriptionStringForCount(qint64 count) const
+{
+    return displayTextForInt(count, itemNameSingular(), itemNamePlural());
+}
+
+QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &oids)
+{
+    QList<const VLStoredObject *> items;
+    items.reserve(oids.size());
+    for (const QString &oid : oids)
+        items.append(itemForOid(oid));
+    // Only the main list's own array: a search or a list that happens to hold every item is not
+    // the library's count.
+    if (m_mainList && oids.isSharedWith(m_mainList->itemOids()))
+        m_totalItemCount = oids.size();
+    const VLItemStatistics::Words words
+        = {itemNameSingular(), itemNamePlural(), intCountKeyPath(), intCountSingularString(), intCountPluralString(),
+            VLLocalizedString(QStringLiteral("total value")), VLLocalizedString(QStringLiteral("amount paid"))};
+    return VLItemStatistics::runs(
+        items, VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
+}
+
+void VLDocument::updateSmartListsWithItem(const VLItem *item)
+{
+    if (!item)
+        return;
+    const QString oid = item->oid();
+    for (VLList *list : std::as_const(m_itemLists)) {
+        if (!list || typeid(*list) != typeid(VLSmartList))
+            continue;
+        auto *smartList = static_cast<VLSmartList *>(list);
+        QStringList members = smartList->itemOids();
+        const bool belongs = smartList->itemBelongsOnList(*item);
+        const bool isMember = members.contains(oid);
+        if (belongs == isMember)
+            continue;
+        if (belongs)
+            members.prepend(oid);
+        else
+            members.removeAll(oid);
+        smartList->setItemOids(members);
+        smartList->updateListData();
+    }
+}
+
+void VLDocument::updateSmartListsWithItems(const QList<VLItem *> &items)
+{
+    for (const VLItem *item : items)
+        updateSmartListsWithItem(item);
+}

@@ -1,0 +1,336 @@
+#include "VLDocumentValueCache.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/ArrayCategory.h"
+#include "foundation/StringCategory.h"
+#include "platform/VLValue.h"
+#include "platform/store/VLStoredObject.h"
+
+const QString VLDocumentValueCache::emptyTag = QStringLiteral("[[VELLUMO EMPTY TAG]]");
+const QString VLDocumentValueCache::countKey = QStringLiteral("[[[COUNT]]]");
+const QString VLDocumentValueCache::personNameKey = QStringLiteral("personName");
+const QString VLDocumentValueCache::allLanguagesKey = QStringLiteral("allLanguages");
+const QString VLDocumentValueCache::tagKey = QStringLiteral("tag");
+const QString VLDocumentValueCache::tagCountKey = QStringLiteral("count");
+const QString VLDocumentValueCache::yes = QStringLiteral("Yes");
+const QString VLDocumentValueCache::no = QStringLiteral("No");
+
+namespace {
+
+// Texts equal but for case keep a fixed order between them, so that an ordered list can be
+// searched.
+bool displaysBefore(const QString &a, const QString &b)
+{
+    const int order = VLCategory::localizedCaseInsensitiveCompare(a, b);
+    return order != 0 ? order < 0 : a < b;
+}
+
+// Whole numbers as integers, so that a count dictionary and a tag read "10", not "10.0".
+QVariant numberValue(double number)
+{
+    if (std::trunc(number) == number && std::abs(number) < 9.0e15)
+        return QVariant(static_cast<qlonglong>(number));
+    return QVariant(number);
+}
+
+QString numberText(double number)
+{
+    return numberValue(number).toString();
+}
+
+} // namespace
+
+VLDocumentValueCache::VLDocumentValueCache(const VLCacheableAttributes &attributes)
+    : m_attributes(attributes)
+{
+    const QList<QPair<const QStringList *, Group>> groups = {
+        {&attributes.string, Group::String},
+        {&attributes.array, Group::Array},
+        {&attributes.number, Group::Number},
+        {&attributes.boolean, Group::Boolean},
+    };
+    for (const auto &[keys, group] : groups) {
+        for (const QString &key : *keys) {
+            if (m_indexOfKey.contains(key))
+                continue;
+            m_indexOfKey.insert(key, m_tallies.size());
+            m_keys.append(key);
+            Tally tally;
+            tally.group = group;
+            m_tallies.append(tally);
+        }
+    }
+}
+
+void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lookup)
+{
+    for (Tally &tally : m_tallies) {
+        const Group group = tally.group;
+        tally = Tally();
+        tally.group = group;
+        // Sorted once at the end rather than value by value.
+        tally.sorted = false;
+    }
+    m_items.clear();
+    m_valuesCleared = false;
+    for (const QString &oid : oids) {
+        ItemParts &item = m_items[oid];
+        if (item.occurrences == 0)
+            item.parts = partsOfItem(lookup ? lookup(oid) : nullptr);
+        ++item.occurrences;
+        apply(item.parts, 1);
+    }
+    for (Tally &tally : m_tallies)
+        sortTexts(tally);
+}
+
+void VLDocumentValueCache::updateItem(const QString &oid, const VLStoredObject *item)
+{
+    if (!item) {
+        removeItem(oid);
+        return;
+    }
+    ItemParts &parts = m_items[oid];
+    if (parts.occurrences > 0)
+        apply(parts.parts, -parts.occurrences);
+    else
+        parts.occurrences = 1;
+    parts.parts = partsOfItem(item);
+    apply(parts.parts, parts.occurrences);
+}
+
+void VLDocumentValueCache::removeItem(const QString &oid)
+{
+    const auto found = m_items.constFind(oid);
+    if (found == m_items.cend())
+        return;
+    apply(found->parts, -found->occurrences);
+    m_items.erase(found);
+}
+
+QList<VLDocumentValueCache::Part> VLDocumentValueCache::partsOfItem(const VLStoredObject *item) const
+{
+    QList<Part> parts;
+    parts.reserve(m_tallies.size());
+    for (qsizetype index = 0; index < m_tallies.size(); ++index) {
+        const QVariant value = item ? item->value(m_keys.at(index)) : QVariant();
+        Part part;
+        switch (m_tallies.at(index).group) {
+        case Group::String: {
+            const QString text = value.toString();
+            if (VLValue::isNothing(value) || !VLCategory::containsNonWhitespace(text))
+                part.empty = 1;
+            else
+                part.texts.append(text);
+            break;
+        }
+        case Group::Array: {
+            const QVariantList elements = VLValue::isNothing(value) ? QVariantList() : VLCategory::arrayValue(value);
+            if (elements.isEmpty())
+                part.empty = 1;
+            QSet<QString> met;
+            for (const QVariant &element : elements) {
+                const QString text = element.toString();
+                if (met.contains(text))
+                    continue;
+                met.insert(text);
+                if (VLCategory::containsNonWhitespace(text))
+                    part.texts.append(text);
+                else
+                    ++part.empty;
+            }
+            break;
+        }
+        case Group::Number:
+            if (VLValue::isNothing(value))
+                part.empty = 1;
+            else
+                part.numbers.append(value.toDouble());
+            break;
+        case Group::Boolean:
+            part.texts.append(!VLValue::isNothing(value) && value.toBool() ? yes : no);
+            break;
+        }
+        parts.append(part);
+    }
+    return parts;
+}
+
+void VLDocumentValueCache::apply(const QList<Part> &parts, qint64 times)
+{
+    for (qsizetype index = 0; index < parts.size() && index < m_tallies.size(); ++index) {
+        const Part &part = parts.at(index);
+        Tally &tally = m_tallies[index];
+        tally.emptyCount += part.empty * times;
+        for (const QString &text : part.texts) {
+            auto count = tally.textCounts.find(text);
+            const bool isNew = count == tally.textCounts.end();
+            if (isNew)
+                count = tally.textCounts.insert(text, 0);
+            *count += times;
+            if (*count <= 0) {
+                tally.textCounts.erase(count);
+                if (tally.sorted) {
+                    const auto place
+                        = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
+                    if (place != tally.sortedTexts.end() && *place == text)
+                        tally.sortedTexts.erase(place);
+                }
+            } else if (isNew && tally.sorted) {
+                const auto place
+                    = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
+                tally.sortedTexts.insert(place, text);
+            }
+        }
+        for (double number : part.numbers) {
+            auto count = tally.numberCounts.find(number);
+            if (count == tally.numberCounts.end())
+                count = tally.numberCounts.insert(number, 0);
+            *count += times;
+            if (*count <= 0)
+                tally.numberCounts.erase(count);
+        }
+    }
+}
+
+void VLDocumentValueCache::sortTexts(Tally &tally) const
+{
+    if (tally.group == Group::Boolean) {
+        tally.sortedTexts.clear();
+        for (const QString &flag : {yes, no}) {
+            if (tally.textCounts.contains(flag))
+                tally.sortedTexts.append(flag);
+        }
+    } else {
+        tally.sortedTexts = QStringList(tally.textCounts.keyBegin(), tally.textCounts.keyEnd());
+        std::sort(tally.sortedTexts.begin(), tally.sortedTexts.end(), displaysBefore);
+    }
+    tally.sorted = true;
+}
+
+const VLDocumentValueCache::Tally *VLDocumentValueCache::tally(const QString &key) const
+{
+    const auto index = m_indexOfKey.constFind(key);
+    return index == m_indexOfKey.cend() ? nullptr : &m_tallies.at(*index);
+}
+
+QVariantList VLDocumentValueCache::values(const QString &key) const
+{
+    const Tally *found = tally(key);
+    if (!found || m_valuesCleared)
+        return {};
+    QVariantList values;
+    if (found->group == Group::Number) {
+        for (auto number = found->numberCounts.cbegin(); number != found->numberCounts.cend(); ++number)
+            values.append(numberValue(number.key()));
+    } else if (found->group == Group::Boolean) {
+        // "Yes" before "No", whichever came first.
+        for (const QString &flag : {yes, no}) {
+            if (found->textCounts.contains(flag))
+                values.append(flag);
+        }
+    } else {
+        for (const QString &text : found->sortedTexts)
+            values.append(text);
+    }
+    return values;
+}
+
+qint64 VLDocumentValueCache::count(const QString &key, const QVariant &value) const
+{
+    const Tally *found = tally(key);
+    if (!found)
+        return 0;
+    if (value.toString() == emptyTag)
+        return found->emptyCount;
+    if (found->group == Group::Number) {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        return isNumber ? found->numberCounts.value(number) : 0;
+    }
+    return found->textCounts.value(value.toString());
+}
+
+QList<QPair<QVariant, qint64>> VLDocumentValueCache::counts(const QString &key) const
+{
+    const Tally *found = tally(key);
+    if (!found)
+        return {};
+    QList<QPair<QVariant, qint64>> counts;
+    if (found->group == Group::Number) {
+        for (auto number = found->numberCounts.cbegin(); number != found->numberCounts.cend(); ++number)
+            counts.append({numberValue(number.key()), number.value()});
+    } else {
+        for (const QString &text : found->group == Group::Boolean ? QStringList {yes, no} : found->sortedTexts) {
+            if (found->textCounts.contains(text))
+                counts.append({text, found->textCounts.value(text)});
+        }
+    }
+    if (found->emptyCount > 0)
+        counts.append({emptyTag, found->emptyCount});
+    return counts;
+}
+
+void VLDocumentValueCache::clearValues()
+{
+    m_valuesCleared = true;
+}
+
+QVariantMap VLDocumentValueCache::cacheDictionary() const
+{
+    QVariantMap cache;
+    QVariantMap countsOfKeys;
+    for (auto key = m_indexOfKey.cbegin(); key != m_indexOfKey.cend(); ++key) {
+        cache.insert(key.key(), values(key.key()));
+        QVariantMap countsOfKey;
+        for (const auto &[value, count] : counts(key.key())) {
+            const QString text = value.typeId() == QMetaType::Double ? numberText(value.toDouble()) : value.toString();
+            countsOfKey.insert(text, count);
+        }
+        countsOfKeys.insert(key.key(), countsOfKey);
+    }
+    cache.insert(countKey, countsOfKeys);
+    return cache;
+}
+
+QVariantMap VLDocumentValueCache::tagDictionary() const
+{
+    QVariantMap tags;
+    for (auto key = m_indexOfKey.cbegin(); key != m_indexOfKey.cend(); ++key) {
+        QVariantList entries;
+        for (const auto &[value, count] : counts(key.key())) {
+            if (value.toString() == emptyTag)
+                continue;
+            entries.append(QVariantMap {{tagKey, value}, {tagCountKey, count}});
+        }
+        tags.insert(key.key(), entries);
+    }
+    return tags;
+}
+
+QStringList VLDocumentValueCache::allLanguages() const
+{
+    QSet<QString> languages;
+    for (const QString &key : {QStringLiteral("language"), QStringLiteral("originalLanguage")}) {
+        if (const Tally *found = tally(key))
+            languages.unite(QSet<QString>(found->sortedTexts.cbegin(), found->sortedTexts.cend()));
+    }
+    QStringList sorted(languages.cbegin(), languages.cend());
+    std::sort(sorted.begin(), sorted.end(), displaysBefore);
+    return sorted;
+}
+
+QList<qint64> VLDocumentValueCache::filterRowCounts(const VLFilterEntry &entry) const
+{
+    if (entry.type == VLValueType::Boolean)
+        return {count(entry.key, yes), count(entry.key, no)};
+    QList<qint64> rows;
+    if (!entry.prohibitNone)
+        rows.append(count(entry.key, emptyTag));
+    for (const QVariant &value : values(entry.key))
+        rows.append(count(entry.key, value));
+    return rows;
+}

@@ -1,0 +1,107 @@
+#include "VLItemStatistics.h"
+
+#include <QLocale>
+#include <algorithm>
+
+#include "VLDocument.h"
+#include "foundation/VLNumberFormatter.h"
+#include "model/VLAttributeKeys.h"
+#include "platform/VLValue.h"
+#include "platform/store/VLStoredObject.h"
+
+namespace {
+
+const VLNumberFormatter &countFormatter()
+{
+    static const VLNumberFormatter formatter(QStringLiteral("#,##0"));
+    return formatter;
+}
+
+const QString separator = QStringLiteral(", ");
+const QString currencyJoiner = QStringLiteral(" + ");
+
+void addToTotal(
+    QMap<QString, double> &totals, const VLStoredObject &item, const QString &amountKey, const QString &currencyKey)
+{
+    const QVariant amount = item.value(amountKey);
+    if (VLValue::isNothing(amount))
+        return;
+    totals[item.value(currencyKey).toString()] += amount.toDouble();
+}
+
+} // namespace
+
+VLItemStatistics::Switches VLItemStatistics::Switches::fromDictionary(const QVariantMap &dictionary)
+{
+    Switches switches;
+    switches.itemCount = dictionary.value(QStringLiteral("itemCount")).toBool();
+    switches.subItemCount = dictionary.value(QStringLiteral("subItemCount")).toBool();
+    switches.totalValue = dictionary.value(QStringLiteral("totalValue")).toBool();
+    switches.totalPaid = dictionary.value(QStringLiteral("totalPaid")).toBool();
+    return switches;
+}
+
+QString VLItemStatistics::displayTextForInt(qint64 count, const QString &singular, const QString &plural)
+{
+    const QString number = countFormatter().stringFromNumber(static_cast<double>(std::max<qint64>(count, 0)));
+    return QStringLiteral("%1 %2").arg(number, count == 1 ? singular : plural);
+}
+
+QStringList VLItemStatistics::currencyTexts(const QMap<QString, double> &totals)
+{
+    QList<QPair<QString, double>> positive;
+    for (auto total = totals.cbegin(); total != totals.cend(); ++total) {
+        if (total.value() > 0.0)
+            positive.append({total.key(), total.value()});
+    }
+    // By amount, not by the text of a zero-padded amount, so that totals of any size order right.
+    std::stable_sort(positive.begin(), positive.end(),
+        [](const auto &a, const auto &b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    QStringList texts;
+    for (const auto &[code, total] : positive) {
+        if (const VLNumberFormatter *formatter = VLDocument::formatterForLocale(code))
+            texts.append(formatter->stringFromNumber(total));
+        else
+            texts.append(QStringLiteral("%1 %2").arg(QLocale::c().toString(total, 'f', 2), code));
+    }
+    return texts;
+}
+
+QList<VLItemStatistics::Run> VLItemStatistics::runs(
+    const QList<const VLStoredObject *> &items, const Switches &switches, const Words &words)
+{
+    qint64 subItems = 0;
+    QMap<QString, double> values;
+    QMap<QString, double> paid;
+    for (const VLStoredObject *item : items) {
+        if (!item)
+            continue;
+        if (!words.subItemKeyPath.isEmpty())
+            subItems += item->valueForKeyPath(words.subItemKeyPath).toLongLong();
+        addToTotal(values, *item, VLAttributeKey::price, VLAttributeKey::priceLocale);
+        addToTotal(paid, *item, VLAttributeKey::pricePaid, VLAttributeKey::pricePaidLocale);
+    }
+
+    QList<Run> runs;
+    bool previousDim = false;
+    const auto addPart = [&](const QString &text, bool dim) {
+        if (!runs.isEmpty())
+            runs.append({separator, previousDim});
+        runs.append({text, dim});
+        previousDim = dim;
+    };
+    if (switches.itemCount)
+        addPart(displayTextForInt(items.size(), words.itemSingular, words.itemPlural), false);
+    if (switches.subItemCount)
+        addPart(displayTextForInt(subItems, words.subItemSingular, words.subItemPlural), false);
+    const QList<QPair<QString, const QMap<QString, double> *>> money
+        = {{words.totalValueLabel, &values}, {words.amountPaidLabel, &paid}};
+    const bool moneySwitches[] = {switches.totalValue, switches.totalPaid};
+    for (qsizetype index = 0; index < money.size(); ++index) {
+        if (!moneySwitches[index])
+            continue;
+        const QStringList texts = currencyTexts(*money.at(index).second);
+        addPart(QStringLiteral("%1: %2").arg(money.at(index).first, texts.join(currencyJoiner)), texts.isEmpty());
+    }
+    return runs;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+class VLStoredObject;
+
+// The statistics line below the item table: how many items are shown, how many pages, tracks or
+// minutes they hold, and what they are worth and cost per currency. It is built as runs of text,
+// each normal or dim; the window gives them its font, colours and shadow.
+class VLItemStatistics
+{
+public:
+    struct Run
+    {
+        QString text;
+        // A part that has nothing to show (no priced item) and the separator before the next one.
+        bool dim = false;
+
+        bool operator==(const Run &) const = default;
+    };
+
+    // Which parts the line shows: "itemCount", "subItemCount", "totalValue", "totalPaid".
+    struct Switches
+    {
+        bool itemCount = true;
+        bool subItemCount = true;
+        bool totalValue = true;
+        bool totalPaid = true;
+
+        static Switches fromDictionary(const QVariantMap &dictionary);
+    };
+
+    // The words the line is made of, in the user's language.
+    struct Words
+    {
+        QString itemSingular;
+        QString itemPlural;
+        // Where an item's sub-item count is read; empty when the kind has none.
+        QString subItemKeyPath;
+        QString subItemSingular;
+        QString subItemPlural;
+        QString totalValueLabel;
+        QString amountPaidLabel;
+    };
+
+    // The count with grouped thousands, a blank and the singular noun for exactly 1, else the
+    // plural ("0 books", "1 book", "2,031 books").
+    static QString displayTextForInt(qint64 count, const QString &singular, const QString &plural);
+
+    // The line over the items (a missing item, nothing, still counts as an item).
+    static QList<Run> runs(const QList<const VLStoredObject *> &items, const Switches &switches, const Words &words);
+
+    // Positive totals per currency code as texts, the largest first and equal totals in code
+    // order; a code without a currency formatter shows as the amount and the code.
+    static QStringList currencyTexts(const QMap<QString, double> &totals);
+};

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "DocumentDefaultsFixture.h"
+#include "LibraryPackage.h"
+#include "ValueItem.h"
+#include "document/VLDocument.h"
+#include "document/VLItemStatistics.h"
+#include "foundation/VLNumberFormatter.h"
+#include "model/VLAlbum.h"
+#include "model/VLList.h"
+
+namespace {
+
+using Runs = QList<VLItemStatistics::Run>;
+
+const VLItemStatistics::Words words = {"book", "books", "pages", "page", "pages", "total value", "amount paid"};
+
+QString money(const char *code, double amount)
+{
+    const VLNumberFormatter *formatter = VLDocument::formatterForLocale(QString::fromLatin1(code));
+    EXPECT_NE(formatter, nullptr) << code;
+    return formatter ? formatter->stringFromNumber(amount) : QString();
+}
+
+Runs runsOver(const QList<QVariantMap> &values, const VLItemStatistics::Switches &switches = {})
+{
+    std::vector<std::unique_ptr<ValueItem>> items;
+    QList<const VLStoredObject *> pointers;
+    for (const QVariantMap &item : values) {
+        items.push_back(std::make_unique<ValueItem>(item));
+        pointers << items.back().get();
+    }
+    return VLItemStatistics::runs(pointers, switches, words);
+}
+
+TEST(DocumentStatistics, CountsTakeTheSingularOnlyForOne)
+{
+    struct Case
+    {
+        qint64 count;
+        const char *text;
+    };
+    for (const Case &test : {Case {0, "0 books"}, Case {1, "1 book"}, Case {2, "2 books"}, Case {2031, "2,031 books"}})
+        EXPECT_EQ(VLDocument::displayTextForInt(test.count, "book", "books"), test.text) << test.count;
+}
+
+TEST(DocumentStatistics, EveryPartOfOnePricedBook)
+{
+    const Runs runs = runsOver(
+        {{{"pages", 320}, {"price", 12.5}, {"priceLocale", "USD"}, {"pricePaid", 10}, {"pricePaidLocale", "EUR"}}});
+    const Runs expected = {{"1 book"}, {", "}, {"320 pages"}, {", "}, {"total value: " + money("USD", 12.5)}, {", "},
+        {"amount paid: " + money("EUR", 10)}};
+    EXPECT_EQ(runs, expected);
+}
+
+TEST(DocumentStatistics, WithoutPricesTheMoneyPartsAreDim)
+{
+    const Runs runs = runsOver({{}, {{"pages", 1}}});
+    const Runs expected
+        = {{"2 books"}, {", "}, {"1 page"}, {", "}, {"total value: ", true}, {", ", true}, {"amount paid: ", true}};
+    EXPECT_EQ(runs, expected);
+}
+
+TEST(DocumentStatistics, SwitchedOffPartsAreLeftOut)
+{
+    VLItemStatistics::Switches switches;
+    switches.itemCount = false;
+    switches.totalValue = false;
+    EXPECT_EQ(runsOver({{{"pages", 2}}}, switches), (Runs {{"2 pages"}, {", "}, {"amount paid: ", true}}));
+    EXPECT_TRUE(runsOver({{}}, VLItemStatistics::Switches::fromDictionary({})).isEmpty());
+}
+
+TEST(DocumentStatistics, CurrenciesLargestFirstThenByCode)
+{
+    struct Case
+    {
+        const char *name;
+        QMap<QString, double> totals;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"larger first", {{"USD", 5}, {"EUR", 20}}, {money("EUR", 20), money("USD", 5)}},
+        {"equal by code", {{"USD", 5}, {"EUR", 5}}, {money("EUR", 5), money("USD", 5)}},
+        // Beyond ten integer digits, where an order of zero-padded texts would go wrong.
+        {"large totals", {{"USD", 2e10}, {"EUR", 9e9}}, {money("USD", 2e10), money("EUR", 9e9)}},
+        {"zero and negative left out", {{"USD", 0}, {"EUR", -3}, {"GBP", 1}}, {money("GBP", 1)}},
+        {"no formatter", {{"ZZZ", 1234.5}}, {"1234.50 ZZZ"}},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(VLItemStatistics::currencyTexts(test.totals), test.texts) << test.name;
+}
+
+TEST(DocumentStatistics, TotalsAddUpPerCurrency)
+{
+    const Runs runs = runsOver({{{"price", 5}, {"priceLocale", "USD"}}, {{"price", 2.5}, {"priceLocale", "USD"}},
+                                   {{"price", 20}, {"priceLocale", "EUR"}}},
+        VLItemStatistics::Switches {false, false, true, false});
+    EXPECT_EQ(runs, (Runs {{"total value: " + money("EUR", 20) + " + " + money("USD", 7.5)}}));
+}
+
+class DocumentStatisticsLine : public DocumentDefaultsFixture
+{
+};
+
+// The library row's count follows the main list's own array only.
+TEST_F(DocumentStatisticsLine, SubItemsOfAKindAndTheLibraryCount)
+{
+    set(VLDocumentSettings::statisticsDisplayKey,
+        QVariantMap {{"itemCount", 1}, {"subItemCount", 1}, {"totalValue", 0}, {"totalPaid", 0}});
+    LibraryPackage package(VLDocumentKind::album());
+    auto document = package.open();
+    ASSERT_NE(document->mainList(), nullptr);
+    auto *album = document->managedObjectContext()->insertNewObject<VLAlbum>(document->itemEntityName());
+    album->setTracks({"One", "Two"});
+    document->managedObjectContext()->registerObject(document->itemEntityName(), album);
+    auto *empty = document->managedObjectContext()->insertNewObject<VLAlbum>(document->itemEntityName());
+    document->managedObjectContext()->registerObject(document->itemEntityName(), empty);
+    document->mainList()->setItemOids({album->oid(), empty->oid()});
+
+    const QStringList copy = {album->oid(), empty->oid()};
+    const Runs expected
+        = {{document->itemDescriptionStringForCount(2)}, {", "}, {document->displayTextForInt(2, "track", "tracks")}};
+    EXPECT_EQ(document->itemStatisticsRuns(copy), expected);
+    EXPECT_EQ(document->totalItemCount(), 0);
+    document->itemStatisticsRuns(document->mainList()->itemOids());
+    EXPECT_EQ(document->totalItemCount(), 2);
+    EXPECT_EQ(document->itemDescriptionStringForCount(1), "1 " + document->itemNameSingular());
+}
+
+} // namespace

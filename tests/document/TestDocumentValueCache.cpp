@@ -1,0 +1,193 @@
+#include <QHash>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "ValueItem.h"
+#include "document/VLDocumentFilters.h"
+#include "document/VLDocumentValueCache.h"
+
+namespace {
+
+// Read when a test runs: the tag is a static of the library, made after this file's statics may be.
+QString empty()
+{
+    return VLDocumentValueCache::emptyTag;
+}
+
+// Items by oid ("1", "2", ...) over four attributes, one of each group.
+class ValueCache : public ::testing::Test
+{
+protected:
+    QString add(const QVariantMap &values)
+    {
+        const QString oid = QString::number(items.size() + 1);
+        items.insert(oid, std::make_shared<ValueItem>(values));
+        oids << oid;
+        return oid;
+    }
+
+    void rebuild() { cache.rebuild(oids, lookup()); }
+
+    VLDocumentValueCache::ItemLookup lookup() const
+    {
+        return [this](const QString &oid) -> const VLStoredObject * { return items.value(oid).get(); };
+    }
+
+    QVariantMap counts(const QString &key) const
+    {
+        return cache.cacheDictionary().value(VLDocumentValueCache::countKey).toMap().value(key).toMap();
+    }
+
+    VLCacheableAttributes attributes {.string = {"genre", "language", "originalLanguage"},
+        .array = {"keywords"},
+        .number = {"year"},
+        .boolean = {"isSigned"},
+        .all = {}};
+    VLDocumentValueCache cache {attributes};
+    QHash<QString, std::shared_ptr<ValueItem>> items;
+    QStringList oids;
+};
+
+TEST_F(ValueCache, BlankAndMissingTextsCountUnderTheEmptyTag)
+{
+    add({{"genre", "Fiction"}});
+    add({{"genre", "Fiction"}});
+    add({{"genre", " \n\t"}});
+    add({});
+    rebuild();
+
+    EXPECT_EQ(cache.values("genre"), QVariantList {"Fiction"});
+    EXPECT_EQ(counts("genre"), (QVariantMap {{"Fiction", 2}, {empty(), 2}}));
+    const QVariantList tags = cache.tagDictionary().value("genre").toList();
+    ASSERT_EQ(tags.size(), 1);
+    EXPECT_EQ(tags.first().toMap(), (QVariantMap {{"tag", "Fiction"}, {"count", 2}}));
+}
+
+TEST_F(ValueCache, AnItemCountsOncePerDistinctElementOfAList)
+{
+    add({{"keywords", QStringList {"a", "a", "b"}}});
+    add({{"keywords", QStringList {}}});
+    add({{"keywords", QStringList {"b", " "}}});
+    rebuild();
+
+    EXPECT_EQ(cache.values("keywords"), (QVariantList {"a", "b"}));
+    EXPECT_EQ(counts("keywords"), (QVariantMap {{"a", 1}, {"b", 2}, {empty(), 2}}));
+}
+
+TEST_F(ValueCache, TruthValuesAreYesOrNoAndNeverEmpty)
+{
+    add({{"isSigned", true}});
+    add({{"isSigned", false}});
+    add({});
+    rebuild();
+
+    EXPECT_EQ(cache.values("isSigned"), (QVariantList {"Yes", "No"}));
+    EXPECT_EQ(counts("isSigned"), (QVariantMap {{"Yes", 1}, {"No", 2}}));
+}
+
+TEST_F(ValueCache, NumbersSortByValueAndTextsInLanguageOrder)
+{
+    for (const int year : {10, 9, 100})
+        add({{"year", year}});
+    for (const char *genre : {"b", "A", "a2"})
+        add({{"genre", genre}});
+    add({{"year", 10.0}});
+    rebuild();
+
+    EXPECT_EQ(cache.values("year"), (QVariantList {9, 10, 100}));
+    EXPECT_EQ(cache.count("year", 10), 2);
+    EXPECT_EQ(cache.values("genre"), (QVariantList {"A", "a2", "b"}));
+}
+
+TEST_F(ValueCache, NoItemsLeaveEveryKeyEmpty)
+{
+    rebuild();
+    const QVariantMap dictionary = cache.cacheDictionary();
+    const QVariantMap tags = cache.tagDictionary();
+    for (const QString key : {"genre", "keywords", "year", "isSigned"}) {
+        EXPECT_TRUE(dictionary.value(key).toList().isEmpty()) << key.toStdString();
+        EXPECT_TRUE(tags.value(key).toList().isEmpty()) << key.toStdString();
+        EXPECT_TRUE(counts(key).isEmpty()) << key.toStdString();
+    }
+    EXPECT_TRUE(cache.allLanguages().isEmpty());
+}
+
+TEST_F(ValueCache, OidsWithoutAnItemReadAsItemsWithoutValues)
+{
+    oids << "gone";
+    rebuild();
+    EXPECT_EQ(counts("genre"), (QVariantMap {{empty(), 1}}));
+    EXPECT_EQ(counts("isSigned"), (QVariantMap {{"No", 1}}));
+}
+
+TEST_F(ValueCache, LanguagesJoinBothLanguageAttributes)
+{
+    add({{"language", "German"}, {"originalLanguage", "English"}});
+    add({{"language", "english"}});
+    rebuild();
+    EXPECT_EQ(cache.allLanguages(), (QStringList {"English", "english", "German"}));
+}
+
+// A changed item is taken in as a rebuild would take it, values coming and going.
+TEST_F(ValueCache, UpdatingOneItemMatchesARebuild)
+{
+    const QString first = add({{"genre", "Fiction"}, {"keywords", QStringList {"a"}}, {"year", 1999}});
+    add({{"genre", "Poetry"}, {"keywords", QStringList {"a", "c"}}, {"isSigned", true}});
+    add({{"genre", "Fiction"}});
+    rebuild();
+
+    items[first]->setValue("genre", "Drama");
+    items[first]->setValue("keywords", QStringList {"b"});
+    items[first]->setValue("year", QVariant());
+    items[first]->setValue("isSigned", true);
+    cache.updateItem(first, items[first].get());
+    const QString added = add({{"genre", "Art"}});
+    cache.updateItem(added, items[added].get());
+
+    VLDocumentValueCache rebuilt(attributes);
+    rebuilt.rebuild(oids, lookup());
+    EXPECT_EQ(cache.cacheDictionary(), rebuilt.cacheDictionary());
+    EXPECT_EQ(cache.tagDictionary(), rebuilt.tagDictionary());
+    EXPECT_EQ(cache.values("genre"), (QVariantList {"Art", "Drama", "Fiction", "Poetry"}));
+
+    cache.removeItem(added);
+    oids.removeAll(added);
+    rebuilt.rebuild(oids, lookup());
+    EXPECT_EQ(cache.cacheDictionary(), rebuilt.cacheDictionary());
+}
+
+TEST_F(ValueCache, ClearedValuesKeepTagsAndCounts)
+{
+    add({{"genre", "Fiction"}});
+    rebuild();
+    const QVariantMap tags = cache.tagDictionary();
+    cache.clearValues();
+    EXPECT_TRUE(cache.values("genre").isEmpty());
+    EXPECT_EQ(cache.tagDictionary(), tags);
+    EXPECT_EQ(counts("genre"), (QVariantMap {{"Fiction", 1}}));
+}
+
+TEST_F(ValueCache, FilterRowsFollowTheBrowsersColumn)
+{
+    add({{"genre", "Fiction"}, {"isSigned", true}});
+    add({{"genre", "Art"}});
+    add({});
+    rebuild();
+
+    struct Case
+    {
+        const char *name;
+        VLFilterEntry entry;
+        QList<qint64> rows;
+    };
+    const Case cases[] = {
+        {"none row first", {.titleKey = "Genre", .type = VLValueType::Text, .key = "genre"}, {1, 1, 1}},
+        {"no none row", {.titleKey = "Genre", .type = VLValueType::Text, .key = "genre", .prohibitNone = true}, {1, 1}},
+        {"yes and no", {.titleKey = "Signed", .type = VLValueType::Boolean, .key = "isSigned"}, {1, 2}},
+        {"unknown key", {.titleKey = "X", .type = VLValueType::Text, .key = "nothing"}, {0}},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(cache.filterRowCounts(test.entry), test.rows) << test.name;
+}
+
+} // namespace
