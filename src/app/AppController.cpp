@@ -1,12 +1,12 @@
-#include "AppController.h"
+#include "app/AppController.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include "VLAppDefaults.h"
-#include "VLDocumentController.h"
-#include "VLSearchRecordFolders.h"
+#include "app/VLAppDefaults.h"
+#include "app/VLDocumentController.h"
+#include "app/VLSearchRecordFolders.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLTemporaryFolder.h"

@@ -1,4 +1,4 @@
-#include "VLAppDefaults.h"
+#include "app/VLAppDefaults.h"
 
 #include <QVariantList>
 #include <QVariantMap>

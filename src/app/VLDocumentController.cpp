@@ -1,4 +1,4 @@
-#include "VLDocumentController.h"
+#include "app/VLDocumentController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include "VLAppDefaults.h"
+#include "app/VLAppDefaults.h"
 #include "document/VLDocument.h"
 #include "platform/VLUserDefaults.h"
 

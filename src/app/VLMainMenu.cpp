@@ -1,4 +1,4 @@
-#include "VLMainMenu.h"
+#include "app/VLMainMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "VLSearchRecordFolders.h"
+#include "app/VLSearchRecordFolders.h"
 
 #include <QDir>
 #include <QFile>

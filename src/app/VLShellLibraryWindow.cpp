@@ -1,4 +1,4 @@
-#include "VLShellLibraryWindow.h"
+#include "app/VLShellLibraryWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -8,9 +8,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 
-#include "AppController.h"
-#include "VLDocumentController.h"
-#include "VLMainMenu.h"
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "app/VLMainMenu.h"
 #include "document/VLDocument.h"
 #include "model/VLList.h"
 #include "platform/VLLocalizedString.h"

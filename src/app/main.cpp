@@ -3,9 +3,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "AppController.h"
-#include "VLDocumentController.h"
-#include "VLShellLibraryWindow.h"
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"

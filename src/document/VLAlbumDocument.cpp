@@ -1,6 +1,6 @@
-#include "VLAlbumDocument.h"
+#include "document/VLAlbumDocument.h"
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 
 VLAlbumDocument::VLAlbumDocument(QObject *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 
 // A library of albums: a document whose answers are the music album row of the kinds' table.
 class VLAlbumDocument : public VLDocument

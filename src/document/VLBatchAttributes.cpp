@@ -1,9 +1,9 @@
-#include "VLBatchAttributes.h"
+#include "document/VLBatchAttributes.h"
 
 #include <QSet>
 #include <array>
 
-#include "VLDocumentKindIndex.h"
+#include "document/VLDocumentKindIndex.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {

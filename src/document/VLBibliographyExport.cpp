@@ -1,9 +1,9 @@
-#include "VLBibliographyExport.h"
+#include "document/VLBibliographyExport.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 #include "foundation/StringCategory.h"
 #include "model/VLBook.h"
 #include "model/VLCitation.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "VLRichTextWriter.h"
+#include "document/VLRichTextWriter.h"
 
 class VLDocument;
 

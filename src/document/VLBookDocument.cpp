@@ -1,6 +1,6 @@
-#include "VLBookDocument.h"
+#include "document/VLBookDocument.h"
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 
 VLBookDocument::VLBookDocument(QObject *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 
 // A library of books: a document whose answers are the book row of the kinds' table.
 class VLBookDocument : public VLDocument

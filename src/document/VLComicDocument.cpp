@@ -1,6 +1,6 @@
-#include "VLComicDocument.h"
+#include "document/VLComicDocument.h"
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 
 VLComicDocument::VLComicDocument(QObject *parent)

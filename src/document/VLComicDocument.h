@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 
 // A library of comics: a document whose answers are the comic row of the kinds' table.
 class VLComicDocument : public VLDocument

@@ -1,4 +1,4 @@
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,19 +10,19 @@
 #include <limits>
 #include <sys/stat.h>
 
-#include "VLAlbumDocument.h"
-#include "VLBookDocument.h"
-#include "VLComicDocument.h"
-#include "VLDocumentCellRules.h"
-#include "VLDocumentColumns.h"
-#include "VLDocumentFilters.h"
-#include "VLDocumentKind.h"
-#include "VLDocumentListColors.h"
-#include "VLDocumentSmartListCriteria.h"
-#include "VLDocumentSortKeys.h"
-#include "VLDocumentStartState.h"
-#include "VLDocumentValueCache.h"
-#include "VLMovieDocument.h"
+#include "document/VLAlbumDocument.h"
+#include "document/VLBookDocument.h"
+#include "document/VLComicDocument.h"
+#include "document/VLDocumentCellRules.h"
+#include "document/VLDocumentColumns.h"
+#include "document/VLDocumentFilters.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLDocumentListColors.h"
+#include "document/VLDocumentSmartListCriteria.h"
+#include "document/VLDocumentSortKeys.h"
+#include "document/VLDocumentStartState.h"
+#include "document/VLDocumentValueCache.h"
+#include "document/VLMovieDocument.h"
 #include "model/VLAlbum.h"
 #include "model/VLBook.h"
 #include "model/VLComic.h"

@@ -12,15 +12,15 @@
 #include <functional>
 #include <memory>
 
-#include "VLBatchAttributes.h"
-#include "VLBibliographyExport.h"
-#include "VLDocumentCodes.h"
-#include "VLDocumentSettings.h"
-#include "VLHTMLExportTemplate.h"
-#include "VLItemStatistics.h"
-#include "VLLabelAndPhoneKeys.h"
-#include "VLQuizQuestionTemplate.h"
-#include "VLTransferAttributes.h"
+#include "document/VLBatchAttributes.h"
+#include "document/VLBibliographyExport.h"
+#include "document/VLDocumentCodes.h"
+#include "document/VLDocumentSettings.h"
+#include "document/VLHTMLExportTemplate.h"
+#include "document/VLItemStatistics.h"
+#include "document/VLLabelAndPhoneKeys.h"
+#include "document/VLQuizQuestionTemplate.h"
+#include "document/VLTransferAttributes.h"
 #include "model/VLLayout.h"
 
 class QLockFile;

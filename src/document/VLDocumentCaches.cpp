@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "VLDocument.h"
-#include "VLDocumentFilters.h"
-#include "VLDocumentValueCache.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentFilters.h"
+#include "document/VLDocumentValueCache.h"
 #include "foundation/StringCategory.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"

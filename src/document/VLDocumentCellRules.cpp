@@ -1,7 +1,7 @@
-#include "VLDocumentCellRules.h"
+#include "document/VLDocumentCellRules.h"
 
-#include "VLDocumentKind.h"
-#include "VLKindTables.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLKindTables.h"
 
 namespace {
 

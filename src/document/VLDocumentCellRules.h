@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QString>
 
-#include "VLValueType.h"
+#include "document/VLValueType.h"
 
 struct VLDocumentKind;
 

@@ -1,8 +1,8 @@
-#include "VLDocumentCodes.h"
+#include "document/VLDocumentCodes.h"
 
 #include <QList>
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "VLValueType.h"
+#include "document/VLValueType.h"
 
 struct VLDocumentKind;
 

@@ -1,7 +1,7 @@
-#include "VLDocumentFilters.h"
+#include "document/VLDocumentFilters.h"
 
-#include "VLDocumentKind.h"
-#include "VLKindTables.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLKindTables.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {

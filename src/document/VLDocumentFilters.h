@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include "VLValueType.h"
+#include "document/VLValueType.h"
 
 struct VLDocumentKind;
 

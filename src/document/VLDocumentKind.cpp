@@ -1,4 +1,4 @@
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 
 QString VLDocumentKind::itemEntityName() const
 {

@@ -1,7 +1,7 @@
-#include "VLDocumentListColors.h"
+#include "document/VLDocumentListColors.h"
 
-#include "VLDocumentKind.h"
-#include "VLKindTables.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLKindTables.h"
 
 namespace {
 

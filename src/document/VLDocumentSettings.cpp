@@ -1,6 +1,6 @@
-#include "VLDocumentSettings.h"
+#include "document/VLDocumentSettings.h"
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "foundation/VLCodeFormatter.h"
 #include "model/VLLibraryDefaults.h"
 #include "platform/VLUserDefaults.h"

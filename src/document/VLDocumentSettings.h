@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "VLFetcherRegistry.h"
+#include "document/VLFetcherRegistry.h"
 
 class VLUserDefaults;
 struct VLDocumentKind;

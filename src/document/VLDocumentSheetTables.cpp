@@ -1,6 +1,6 @@
 // The library document's answers from the tables of the sheets, exports, labels and the quiz; each
 // table lives in its own class, and the document only hands it its kind.
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 
 QStringList VLDocument::backfillableAttributes() const
 {

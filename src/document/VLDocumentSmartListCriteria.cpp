@@ -1,7 +1,7 @@
-#include "VLDocumentSmartListCriteria.h"
+#include "document/VLDocumentSmartListCriteria.h"
 
-#include "VLDocumentKind.h"
-#include "VLKindTables.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLKindTables.h"
 
 namespace {
 

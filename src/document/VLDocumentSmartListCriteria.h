@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "VLValueType.h"
+#include "document/VLValueType.h"
 
 struct VLDocumentKind;
 

@@ -1,7 +1,7 @@
-#include "VLDocumentSortKeys.h"
+#include "document/VLDocumentSortKeys.h"
 
-#include "VLDocumentKind.h"
-#include "VLKindTables.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLKindTables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "VLDocumentStartState.h"
+#include "document/VLDocumentStartState.h"
 
-#include "VLDocumentColumns.h"
-#include "VLDocumentFilters.h"
-#include "VLDocumentKind.h"
-#include "VLKindTables.h"
+#include "document/VLDocumentColumns.h"
+#include "document/VLDocumentFilters.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLKindTables.h"
 #include "platform/VLLocalizedString.h"
 
 // Named as the pasteboard types are; the window's drag helper maps them to its MIME types.

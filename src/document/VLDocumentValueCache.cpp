@@ -1,4 +1,4 @@
-#include "VLDocumentValueCache.h"
+#include "document/VLDocumentValueCache.h"
 
 #include <QSet>
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "VLDocumentFilters.h"
+#include "document/VLDocumentFilters.h"
 
 class VLStoredObject;
 

@@ -1,11 +1,11 @@
-#include "VLFetcherRegistry.h"
+#include "document/VLFetcherRegistry.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "model/VLFetcherFactory.h"
 
 const QString VLFetcherRegistry::localeKey = QStringLiteral("locale");

@@ -1,8 +1,8 @@
-#include "VLHTMLExportTemplate.h"
+#include "document/VLHTMLExportTemplate.h"
 
 #include <array>
 
-#include "VLDocumentKindIndex.h"
+#include "document/VLDocumentKindIndex.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {

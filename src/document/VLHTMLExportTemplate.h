@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "VLValueType.h"
+#include "document/VLValueType.h"
 
 struct VLDocumentKind;
 

@@ -1,9 +1,9 @@
-#include "VLItemStatistics.h"
+#include "document/VLItemStatistics.h"
 
 #include <QLocale>
 #include <algorithm>
 
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 #include "foundation/VLNumberFormatter.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLValue.h"

@@ -1,4 +1,4 @@
-#include "VLKindTables.h"
+#include "document/VLKindTables.h"
 
 #include <algorithm>
 

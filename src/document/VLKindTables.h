@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <unordered_map>
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 
 // What every per-kind table of the document shares: the rows each kind adds, written as data and
 // found by the kind's item type, and the one instance of a kind's finished table that is built on

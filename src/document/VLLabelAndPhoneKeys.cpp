@@ -1,8 +1,8 @@
-#include "VLLabelAndPhoneKeys.h"
+#include "document/VLLabelAndPhoneKeys.h"
 
 #include <array>
 
-#include "VLDocumentKindIndex.h"
+#include "document/VLDocumentKindIndex.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {

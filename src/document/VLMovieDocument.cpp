@@ -1,6 +1,6 @@
-#include "VLMovieDocument.h"
+#include "document/VLMovieDocument.h"
 
-#include "VLDocumentKind.h"
+#include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 
 VLMovieDocument::VLMovieDocument(QObject *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VLDocument.h"
+#include "document/VLDocument.h"
 
 // A library of movies: a document whose answers are the movie row of the kinds' table.
 class VLMovieDocument : public VLDocument

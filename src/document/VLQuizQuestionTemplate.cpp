@@ -1,8 +1,8 @@
-#include "VLQuizQuestionTemplate.h"
+#include "document/VLQuizQuestionTemplate.h"
 
 #include <array>
 
-#include "VLDocumentKindIndex.h"
+#include "document/VLDocumentKindIndex.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLLocalizedString.h"
 

@@ -1,4 +1,4 @@
-#include "VLRichTextWriter.h"
+#include "document/VLRichTextWriter.h"
 
 #include <cmath>
 

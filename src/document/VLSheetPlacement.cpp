@@ -1,4 +1,4 @@
-#include "VLSheetPlacement.h"
+#include "document/VLSheetPlacement.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "VLTransferAttributes.h"
+#include "document/VLTransferAttributes.h"
 
 #include <QSet>
 #include <array>
 #include <optional>
 
-#include "VLDocumentKindIndex.h"
+#include "document/VLDocumentKindIndex.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {

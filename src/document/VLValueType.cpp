@@ -1,4 +1,4 @@
-#include "VLValueType.h"
+#include "document/VLValueType.h"
 
 #include <array>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "VLFetcher.h"
+#include "fetch/VLFetcher.h"
 
 #include "foundation/ImageCategory.h"
 

@@ -1,4 +1,4 @@
-#include "ApplicationCategory.h"
+#include "foundation/ApplicationCategory.h"
 
 #include <QGuiApplication>
 #include <QPalette>

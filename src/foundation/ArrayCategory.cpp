@@ -1,4 +1,4 @@
-#include "ArrayCategory.h"
+#include "foundation/ArrayCategory.h"
 
 #include "foundation/DictionaryCategory.h"
 

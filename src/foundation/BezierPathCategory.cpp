@@ -1,4 +1,4 @@
-#include "BezierPathCategory.h"
+#include "foundation/BezierPathCategory.h"
 
 #include <QLinearGradient>
 #include <QPainter>

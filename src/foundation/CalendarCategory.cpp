@@ -1,4 +1,4 @@
-#include "CalendarCategory.h"
+#include "foundation/CalendarCategory.h"
 
 #include <limits>
 

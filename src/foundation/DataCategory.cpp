@@ -1,4 +1,4 @@
-#include "DataCategory.h"
+#include "foundation/DataCategory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "DateCategory.h"
+#include "foundation/DateCategory.h"
 
-#include "CalendarCategory.h"
+#include "foundation/CalendarCategory.h"
 
 #include <optional>
 

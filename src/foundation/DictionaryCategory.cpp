@@ -1,4 +1,4 @@
-#include "DictionaryCategory.h"
+#include "foundation/DictionaryCategory.h"
 
 #include "foundation/ArrayCategory.h"
 

@@ -1,4 +1,4 @@
-#include "FileManagerCategory.h"
+#include "foundation/FileManagerCategory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "ImageCategory.h"
+#include "foundation/ImageCategory.h"
 
 #include <QPainter>
 #include <cmath>

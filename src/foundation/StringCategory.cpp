@@ -1,4 +1,4 @@
-#include "StringCategory.h"
+#include "foundation/StringCategory.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "URLCategory.h"
+#include "foundation/URLCategory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "URLRequestCategory.h"
+#include "foundation/URLRequestCategory.h"
 
 #include <QStringList>
 #include <algorithm>

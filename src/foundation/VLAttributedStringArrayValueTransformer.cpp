@@ -1,4 +1,4 @@
-#include "VLAttributedStringArrayValueTransformer.h"
+#include "foundation/VLAttributedStringArrayValueTransformer.h"
 
 QVariant VLAttributedStringArrayValueTransformer::transformedValue(const QVariant &value) const
 {

@@ -1,4 +1,4 @@
-#include "VLAttributedStringValueTransformer.h"
+#include "foundation/VLAttributedStringValueTransformer.h"
 
 QVariant VLAttributedStringValueTransformer::transformedValue(const QVariant &value) const
 {

@@ -1,4 +1,4 @@
-#include "VLCodeFormatter.h"
+#include "foundation/VLCodeFormatter.h"
 
 #include <QEventLoop>
 #include <QHash>
@@ -13,9 +13,9 @@
 #include <memory>
 #include <optional>
 
-#include "DataCategory.h"
-#include "StringCategory.h"
-#include "VLSiteHosts.h"
+#include "foundation/DataCategory.h"
+#include "foundation/StringCategory.h"
+#include "foundation/VLSiteHosts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VLColorValueTransformer.h"
+#include "foundation/VLColorValueTransformer.h"
 
 #include <QColor>
 

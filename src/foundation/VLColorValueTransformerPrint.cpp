@@ -1,4 +1,4 @@
-#include "VLColorValueTransformerPrint.h"
+#include "foundation/VLColorValueTransformerPrint.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "VLDateFormatObject.h"
+#include "foundation/VLDateFormatObject.h"
 
 #include "platform/VLLocalizedString.h"
 

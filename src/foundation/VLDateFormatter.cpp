@@ -1,8 +1,8 @@
-#include "VLDateFormatter.h"
+#include "foundation/VLDateFormatter.h"
 
-#include "CalendarCategory.h"
-#include "DateCategory.h"
-#include "StringCategory.h"
+#include "foundation/CalendarCategory.h"
+#include "foundation/DateCategory.h"
+#include "foundation/StringCategory.h"
 
 #include <QDateTime>
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "VLDatePattern.h"
+#include "foundation/VLDatePattern.h"
 
-#include "CalendarCategory.h"
+#include "foundation/CalendarCategory.h"
 
 #include <QCalendar>
 #include <algorithm>

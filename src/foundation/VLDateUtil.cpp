@@ -1,6 +1,6 @@
-#include "VLDateUtil.h"
+#include "foundation/VLDateUtil.h"
 
-#include "CalendarCategory.h"
+#include "foundation/CalendarCategory.h"
 
 #include <QHash>
 #include <QLocale>

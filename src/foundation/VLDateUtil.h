@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VLDateFormatObject.h"
-#include "VLDatePattern.h"
+#include "foundation/VLDateFormatObject.h"
+#include "foundation/VLDatePattern.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "VLFont.h"
+#include "foundation/VLFont.h"
 
 #include <QGuiApplication>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "VLHTMLFlattener.h"
+#include "foundation/VLHTMLFlattener.h"
 
 #include <QVariant>
 #include <array>

@@ -1,4 +1,4 @@
-#include "VLLook.h"
+#include "foundation/VLLook.h"
 
 #include <QEvent>
 #include <QGuiApplication>

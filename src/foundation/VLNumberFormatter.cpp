@@ -1,4 +1,4 @@
-#include "VLNumberFormatter.h"
+#include "foundation/VLNumberFormatter.h"
 
 #include <QLocale>
 #include <QStringList>

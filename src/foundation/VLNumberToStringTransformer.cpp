@@ -1,4 +1,4 @@
-#include "VLNumberToStringTransformer.h"
+#include "foundation/VLNumberToStringTransformer.h"
 
 QVariant VLNumberToStringTransformer::transformedValue(const QVariant &value) const
 {

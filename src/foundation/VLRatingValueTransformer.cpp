@@ -1,4 +1,4 @@
-#include "VLRatingValueTransformer.h"
+#include "foundation/VLRatingValueTransformer.h"
 
 #include <QImage>
 #include <QPainter>

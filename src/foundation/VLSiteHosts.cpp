@@ -1,4 +1,4 @@
-#include "VLSiteHosts.h"
+#include "foundation/VLSiteHosts.h"
 
 #include <QDateTime>
 #include <QFile>

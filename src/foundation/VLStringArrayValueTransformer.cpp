@@ -1,4 +1,4 @@
-#include "VLStringArrayValueTransformer.h"
+#include "foundation/VLStringArrayValueTransformer.h"
 
 QVariant VLStringArrayValueTransformer::transformedValue(const QVariant &value) const
 {

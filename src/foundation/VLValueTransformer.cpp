@@ -1,4 +1,4 @@
-#include "VLValueTransformer.h"
+#include "foundation/VLValueTransformer.h"
 
 #include <QColor>
 #include <QFont>

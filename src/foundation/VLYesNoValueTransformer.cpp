@@ -1,4 +1,4 @@
-#include "VLYesNoValueTransformer.h"
+#include "foundation/VLYesNoValueTransformer.h"
 
 #include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"

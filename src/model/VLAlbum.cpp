@@ -1,9 +1,9 @@
-#include "VLAlbum.h"
+#include "model/VLAlbum.h"
 
-#include "VLAttributeKeys.h"
-#include "VLItemXMLWriter.h"
-#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItemXMLWriter.h"
+#include "model/VLShopLinks.h"
 
 namespace Key = VLAttributeKey;
 

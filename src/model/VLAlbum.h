@@ -5,8 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "VLAttributeKeys.h"
-#include "VLItem.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItem.h"
 
 // A music album: its UPC and ASIN, record label and number of discs, and its artists and tracks
 // (tracks in playing order). Artists and tracks are names shared by every album of the library that

@@ -1,12 +1,12 @@
-#include "VLBook.h"
+#include "model/VLBook.h"
 
-#include "VLAttributeKeys.h"
-#include "VLItemXMLWriter.h"
-#include "VLRoleRecord.h"
-#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLNumberFormatter.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItemXMLWriter.h"
+#include "model/VLRoleRecord.h"
+#include "model/VLShopLinks.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
 

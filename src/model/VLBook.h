@@ -5,9 +5,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "VLAttributeKeys.h"
-#include "VLCitation.h"
-#include "VLItem.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLCitation.h"
+#include "model/VLItem.h"
 
 class VLNumberFormatter;
 

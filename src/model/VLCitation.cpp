@@ -1,10 +1,10 @@
-#include "VLCitation.h"
+#include "model/VLCitation.h"
 
 #include <QHash>
 #include <array>
 
-#include "VLItem.h"
 #include "foundation/StringCategory.h"
+#include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 
 using namespace VLCategory;

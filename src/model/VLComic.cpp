@@ -1,9 +1,9 @@
-#include "VLComic.h"
+#include "model/VLComic.h"
 
-#include "VLAttributeKeys.h"
-#include "VLItemXMLWriter.h"
-#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItemXMLWriter.h"
+#include "model/VLShopLinks.h"
 #include "platform/VLLocalizedString.h"
 
 namespace Key = VLAttributeKey;

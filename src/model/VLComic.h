@@ -5,8 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "VLAttributeKeys.h"
-#include "VLItem.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItem.h"
 
 // A comic: its numbers at the two comic databases, its UPC and ISBN, publisher, pages, issue number
 // and issue count, the collector's grade, its stories, its artists with their credits ("Writer",

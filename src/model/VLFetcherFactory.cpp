@@ -1,4 +1,4 @@
-#include "VLFetcherFactory.h"
+#include "model/VLFetcherFactory.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "VLSiteFetcher.h"
+#include "model/VLSiteFetcher.h"
 
 // Makes fetchers by the names of their classes ("VLFetcherBooksLOC"), for the library's sites.
 //

@@ -1,9 +1,9 @@
-#include "VLImage.h"
+#include "model/VLImage.h"
 
 #include <QFileInfo>
 
-#include "VLManagedObjectContext.h"
-#include "VLOid.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLOid.h"
 #include "platform/VLPlainFile.h"
 
 const QString VLImage::filenameKey = QStringLiteral("filename");

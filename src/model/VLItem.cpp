@@ -1,4 +1,4 @@
-#include "VLItem.h"
+#include "model/VLItem.h"
 
 #include <QBuffer>
 #include <QCalendar>
@@ -8,19 +8,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "VLAttributeKeys.h"
-#include "VLImage.h"
-#include "VLItemXMLWriter.h"
-#include "VLLabelledFieldsText.h"
-#include "VLLendingContext.h"
-#include "VLLibraryDefaults.h"
-#include "VLLocaleTables.h"
-#include "VLManagedObjectContext.h"
-#include "VLNamedEntity.h"
-#include "VLOid.h"
-#include "VLOidArray.h"
-#include "VLRoleRecord.h"
-#include "VLShopLinks.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/DateCategory.h"
@@ -28,6 +15,19 @@
 #include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
 #include "foundation/VLNumberFormatter.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLImage.h"
+#include "model/VLItemXMLWriter.h"
+#include "model/VLLabelledFieldsText.h"
+#include "model/VLLendingContext.h"
+#include "model/VLLibraryDefaults.h"
+#include "model/VLLocaleTables.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLNamedEntity.h"
+#include "model/VLOid.h"
+#include "model/VLOidArray.h"
+#include "model/VLRoleRecord.h"
+#include "model/VLShopLinks.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNumberValue.h"
 #include "platform/VLValue.h"

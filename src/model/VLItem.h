@@ -14,8 +14,8 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "VLManagedObject.h"
 #include "foundation/VLDatePattern.h"
+#include "model/VLManagedObject.h"
 #include "platform/store/VLKeyTable.h"
 
 class VLImage;

@@ -1,4 +1,4 @@
-#include "VLItemXMLWriter.h"
+#include "model/VLItemXMLWriter.h"
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLNumberFormatter.h"

@@ -1,4 +1,4 @@
-#include "VLLabelledFieldsText.h"
+#include "model/VLLabelledFieldsText.h"
 
 #include <QFontDatabase>
 #include <QTextCharFormat>

@@ -1,4 +1,4 @@
-#include "VLLayout.h"
+#include "model/VLLayout.h"
 
 #include <algorithm>
 

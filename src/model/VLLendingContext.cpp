@@ -1,4 +1,4 @@
-#include "VLLendingContext.h"
+#include "model/VLLendingContext.h"
 
 #include "platform/store/VLObjectContext.h"
 

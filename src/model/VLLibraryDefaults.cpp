@@ -1,11 +1,11 @@
-#include "VLLibraryDefaults.h"
+#include "model/VLLibraryDefaults.h"
 
 #include <map>
 #include <optional>
 
-#include "VLLocaleTables.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLNumberFormatter.h"
+#include "model/VLLocaleTables.h"
 #include "platform/VLAddressBook.h"
 
 namespace {

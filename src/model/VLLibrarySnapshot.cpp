@@ -1,9 +1,9 @@
-#include "VLLibrarySnapshot.h"
+#include "model/VLLibrarySnapshot.h"
 
-#include "VLList.h"
-#include "VLListDocument.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
+#include "model/VLList.h"
+#include "model/VLListDocument.h"
 #include "model/VLManagedObject.h"
 #include "platform/VLValue.h"
 

@@ -1,11 +1,11 @@
-#include "VLListFilterIndex.h"
+#include "model/VLListFilterIndex.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 
-#include "VLLibrarySnapshot.h"
 #include "foundation/StringCategory.h"
+#include "model/VLLibrarySnapshot.h"
 #include "platform/VLValue.h"
 
 const QString VLListFilterIndex::emptyTag = QStringLiteral("[[VELLUMO EMPTY TAG]]");

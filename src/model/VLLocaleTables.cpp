@@ -1,4 +1,4 @@
-#include "VLLocaleTables.h"
+#include "model/VLLocaleTables.h"
 
 #include "platform/VLBundle.h"
 

@@ -1,7 +1,7 @@
-#include "VLManagedObject.h"
+#include "model/VLManagedObject.h"
 
-#include "VLManagedObjectContext.h"
-#include "VLOid.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLOid.h"
 
 const QString VLManagedObject::oidKey = QStringLiteral("oid");
 

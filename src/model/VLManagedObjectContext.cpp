@@ -1,4 +1,4 @@
-#include "VLManagedObjectContext.h"
+#include "model/VLManagedObjectContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,11 +6,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include "VLLibraryModel.h"
-#include "VLManagedObject.h"
-#include "VLNamedEntity.h"
-#include "VLOid.h"
-#include "VLRoleRecord.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLManagedObject.h"
+#include "model/VLNamedEntity.h"
+#include "model/VLOid.h"
+#include "model/VLRoleRecord.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLPathComponent.h"
 #include "platform/VLPlainFile.h"

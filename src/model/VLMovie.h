@@ -5,8 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "VLAttributeKeys.h"
-#include "VLItem.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItem.h"
 
 // A movie: its UPC and ASIN, studio, audience rating, aspect ratio, region code, running time and
 // number of discs, its directors and its cast (each actor with the part played, or no part).

@@ -1,4 +1,4 @@
-#include "VLNamedEntity.h"
+#include "model/VLNamedEntity.h"
 
 const QString VLNamedEntity::nameKey = QStringLiteral("name");
 

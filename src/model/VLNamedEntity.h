@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "VLManagedObject.h"
+#include "model/VLManagedObject.h"
 
 // A name shared by every item of a library that uses it: one keyword, author, subject, track
 // title, artist, director, actor, story or character. Items refer to it by its oid; one record

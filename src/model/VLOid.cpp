@@ -1,4 +1,4 @@
-#include "VLOid.h"
+#include "model/VLOid.h"
 
 #include <QUuid>
 

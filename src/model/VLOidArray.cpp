@@ -1,4 +1,4 @@
-#include "VLOidArray.h"
+#include "model/VLOidArray.h"
 
 #include <QVariantList>
 #include <QtEndian>

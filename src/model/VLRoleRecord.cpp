@@ -1,7 +1,7 @@
-#include "VLRoleRecord.h"
+#include "model/VLRoleRecord.h"
 
-#include "VLLibraryModel.h"
-#include "VLNamedEntity.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLNamedEntity.h"
 #include "platform/store/VLObjectModel.h"
 
 const QString VLRoleRecord::roleKey = QStringLiteral("role");

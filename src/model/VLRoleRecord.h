@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "VLManagedObject.h"
+#include "model/VLManagedObject.h"
 
 class VLNamedEntity;
 

@@ -1,4 +1,4 @@
-#include "VLShopLinks.h"
+#include "model/VLShopLinks.h"
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"

@@ -1,11 +1,11 @@
-#include "VLSmartList.h"
+#include "model/VLSmartList.h"
 
 #include <algorithm>
 
-#include "VLListDocument.h"
-#include "VLSmartListSavedSearch.h"
 #include "foundation/ArrayCategory.h"
+#include "model/VLListDocument.h"
 #include "model/VLManagedObject.h"
+#include "model/VLSmartListSavedSearch.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLPropertyList.h"
 

@@ -7,9 +7,9 @@
 #include <QVariantMap>
 #include <functional>
 
-#include "VLList.h"
-#include "VLSmartListRule.h"
 #include "foundation/VLDatePattern.h"
+#include "model/VLList.h"
+#include "model/VLSmartListRule.h"
 
 class VLManagedObject;
 

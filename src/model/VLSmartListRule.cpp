@@ -1,12 +1,12 @@
-#include "VLSmartListRule.h"
+#include "model/VLSmartListRule.h"
 
 #include <algorithm>
 
-#include "VLAttributeKeys.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
+#include "model/VLAttributeKeys.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLValue.h"
 #include "platform/store/VLStoredObject.h"

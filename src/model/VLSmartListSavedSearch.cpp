@@ -1,12 +1,12 @@
-#include "VLSmartListSavedSearch.h"
+#include "model/VLSmartListSavedSearch.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
 #include <optional>
 
-#include "VLSmartListRule.h"
 #include "foundation/StringCategory.h"
+#include "model/VLSmartListRule.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VLAddressBook.h"
+#include "platform/VLAddressBook.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "VLUserDefaults.h"
-#include "VLVCardReader.h"
+#include "platform/VLUserDefaults.h"
+#include "platform/VLVCardReader.h"
 
 const QString VLAddressBook::folderKey = QStringLiteral("Address Book Folder Key");
 

@@ -1,4 +1,4 @@
-#include "VLAppFolders.h"
+#include "platform/VLAppFolders.h"
 
 namespace VLAppFolders {
 

@@ -1,4 +1,4 @@
-#include "VLBinaryPropertyListReader.h"
+#include "platform/VLBinaryPropertyListReader.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "VLPropertyList.h"
+#include "platform/VLPropertyList.h"
 
 namespace {
 

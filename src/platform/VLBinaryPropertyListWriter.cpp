@@ -1,4 +1,4 @@
-#include "VLBinaryPropertyListWriter.h"
+#include "platform/VLBinaryPropertyListWriter.h"
 
 #include <QHash>
 #include <QList>

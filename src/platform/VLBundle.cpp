@@ -1,9 +1,9 @@
-#include "VLBundle.h"
+#include "platform/VLBundle.h"
 
 #include <QFile>
 #include <QJsonParseError>
 
-#include "VLPropertyList.h"
+#include "platform/VLPropertyList.h"
 
 QString VLBundle::pathForResource(const QString &name, const QString &extension)
 {

@@ -1,4 +1,4 @@
-#include "VLLocalizedString.h"
+#include "platform/VLLocalizedString.h"
 
 #include <QCoreApplication>
 

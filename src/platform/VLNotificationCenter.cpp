@@ -1,4 +1,4 @@
-#include "VLNotificationCenter.h"
+#include "platform/VLNotificationCenter.h"
 
 #include <QMutexLocker>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "VLNumberValue.h"
+#include "platform/VLNumberValue.h"
 
 bool VLNumberValue::isNumber(const QVariant &value)
 {

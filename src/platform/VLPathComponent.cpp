@@ -1,4 +1,4 @@
-#include "VLPathComponent.h"
+#include "platform/VLPathComponent.h"
 
 bool VLPathComponent::isPlain(const QString &name)
 {

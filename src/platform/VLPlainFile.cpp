@@ -1,4 +1,4 @@
-#include "VLPlainFile.h"
+#include "platform/VLPlainFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "VLPropertyList.h"
+#include "platform/VLPropertyList.h"
 
-#include "VLBinaryPropertyListReader.h"
-#include "VLXmlPropertyListReader.h"
-#include "VLXmlText.h"
+#include "platform/VLBinaryPropertyListReader.h"
+#include "platform/VLXmlPropertyListReader.h"
+#include "platform/VLXmlText.h"
 
 #include <QFile>
 #include <QSaveFile>

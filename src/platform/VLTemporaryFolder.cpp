@@ -1,4 +1,4 @@
-#include "VLTemporaryFolder.h"
+#include "platform/VLTemporaryFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "VLPathComponent.h"
+#include "platform/VLPathComponent.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "VLUserDefaults.h"
+#include "platform/VLUserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include "VLPropertyList.h"
+#include "platform/VLPropertyList.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VLVCardReader.h"
+#include "platform/VLVCardReader.h"
 
 #include <QStringDecoder>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "VLValue.h"
+#include "platform/VLValue.h"
 
 #include <QDateTime>
 

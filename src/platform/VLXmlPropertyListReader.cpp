@@ -1,9 +1,9 @@
-#include "VLXmlPropertyListReader.h"
+#include "platform/VLXmlPropertyListReader.h"
 
 #include <QDateTime>
 #include <QXmlStreamReader>
 
-#include "VLPropertyList.h"
+#include "platform/VLPropertyList.h"
 
 namespace {
 

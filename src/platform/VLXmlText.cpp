@@ -1,4 +1,4 @@
-#include "VLXmlText.h"
+#include "platform/VLXmlText.h"
 
 namespace VLXmlText {
 

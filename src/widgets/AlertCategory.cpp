@@ -1,4 +1,4 @@
-#include "AlertCategory.h"
+#include "widgets/AlertCategory.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

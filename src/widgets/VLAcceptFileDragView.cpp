@@ -1,4 +1,4 @@
-#include "VLAcceptFileDragView.h"
+#include "widgets/VLAcceptFileDragView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

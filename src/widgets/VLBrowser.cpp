@@ -1,19 +1,19 @@
-#include "VLBrowser.h"
+#include "widgets/VLBrowser.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <cmath>
 
-#include "VLBrowserColumnModel.h"
-#include "VLBrowserDelegate.h"
-#include "VLBrowserMatrix.h"
-#include "VLNamedColors.h"
-#include "VLTypeAheadBuffer.h"
 #include "foundation/ApplicationCategory.h"
 #include "foundation/BezierPathCategory.h"
 #include "foundation/VLLook.h"
 #include "foundation/VLNumberFormatter.h"
 #include "platform/VLNotificationCenter.h"
+#include "widgets/VLBrowserColumnModel.h"
+#include "widgets/VLBrowserDelegate.h"
+#include "widgets/VLBrowserMatrix.h"
+#include "widgets/VLNamedColors.h"
+#include "widgets/VLTypeAheadBuffer.h"
 
 namespace {
 

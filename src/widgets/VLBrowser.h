@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "VLBrowserHistogram.h"
+#include "widgets/VLBrowserHistogram.h"
 
 class VLBrowserColumnModel;
 class VLBrowserDelegate;

@@ -1,18 +1,18 @@
-#include "VLBrowserCell.h"
+#include "widgets/VLBrowserCell.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "VLBrowser.h"
-#include "VLBrowserColumnModel.h"
-#include "VLNamedColors.h"
-#include "VLNamedImages.h"
-#include "VLTableView.h"
 #include "foundation/ApplicationCategory.h"
 #include "foundation/BezierPathCategory.h"
 #include "foundation/VLFont.h"
 #include "foundation/VLNumberFormatter.h"
 #include "model/VLGradientColorProvider.h"
+#include "widgets/VLBrowser.h"
+#include "widgets/VLBrowserColumnModel.h"
+#include "widgets/VLNamedColors.h"
+#include "widgets/VLNamedImages.h"
+#include "widgets/VLTableView.h"
 
 namespace {
 

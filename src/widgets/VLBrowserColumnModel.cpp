@@ -1,7 +1,7 @@
-#include "VLBrowserColumnModel.h"
+#include "widgets/VLBrowserColumnModel.h"
 
-#include "VLBrowser.h"
-#include "VLBrowserDelegate.h"
+#include "widgets/VLBrowser.h"
+#include "widgets/VLBrowserDelegate.h"
 
 VLBrowserColumnModel::VLBrowserColumnModel(VLBrowser *browser, int column)
     : QAbstractListModel(browser)

@@ -1,4 +1,4 @@
-#include "VLBrowserHistogram.h"
+#include "widgets/VLBrowserHistogram.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "VLBrowserMatrix.h"
+#include "widgets/VLBrowserMatrix.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -6,9 +6,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include "VLBrowser.h"
-#include "VLBrowserCell.h"
-#include "VLPrivateDrag.h"
+#include "widgets/VLBrowser.h"
+#include "widgets/VLBrowserCell.h"
+#include "widgets/VLPrivateDrag.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VLButtonMatrix.h"
+#include "widgets/VLButtonMatrix.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "VLCheckboxButton.h"
+#include "widgets/VLCheckboxButton.h"
 
 #include <QPainter>
 

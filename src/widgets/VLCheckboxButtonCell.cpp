@@ -1,4 +1,4 @@
-#include "VLCheckboxButtonCell.h"
+#include "widgets/VLCheckboxButtonCell.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLColoredRowTableHeaderCell.h"
+#include "widgets/VLColoredRowTableHeaderCell.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLColoredRowTableHeaderView.h"
+#include "widgets/VLColoredRowTableHeaderView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLColoredRowTableView.h"
+#include "widgets/VLColoredRowTableView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

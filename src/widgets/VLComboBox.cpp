@@ -1,4 +1,4 @@
-#include "VLComboBox.h"
+#include "widgets/VLComboBox.h"
 
 #include <QAbstractItemView>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "VLComboBoxCell.h"
+#include "widgets/VLComboBoxCell.h"
 
 #include <QPainter>
 #include <cmath>

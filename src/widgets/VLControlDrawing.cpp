@@ -1,4 +1,4 @@
-#include "VLControlDrawing.h"
+#include "widgets/VLControlDrawing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

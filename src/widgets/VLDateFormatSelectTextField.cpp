@@ -1,4 +1,4 @@
-#include "VLDateFormatSelectTextField.h"
+#include "widgets/VLDateFormatSelectTextField.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLDatePickerPopUpButton.h"
+#include "widgets/VLDatePickerPopUpButton.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "VLDatePickerPopUpButtonCell.h"
+#include "widgets/VLDatePickerPopUpButtonCell.h"
 
 #include <QPainter>
 #include <QWidget>

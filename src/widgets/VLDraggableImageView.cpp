@@ -1,4 +1,4 @@
-#include "VLDraggableImageView.h"
+#include "widgets/VLDraggableImageView.h"
 
 #include <QApplication>
 #include <QBuffer>

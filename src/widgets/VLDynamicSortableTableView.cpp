@@ -1,4 +1,4 @@
-#include "VLDynamicSortableTableView.h"
+#include "widgets/VLDynamicSortableTableView.h"
 
 #include <QHeaderView>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "VLEmptyImageView.h"
+#include "widgets/VLEmptyImageView.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "VLEmptyListCellView.h"
+#include "widgets/VLEmptyListCellView.h"
 
 #include <QContextMenuEvent>
 

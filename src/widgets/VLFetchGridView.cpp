@@ -1,4 +1,4 @@
-#include "VLFetchGridView.h"
+#include "widgets/VLFetchGridView.h"
 
 #include <QCollator>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLGradientPanel.h"
+#include "widgets/VLGradientPanel.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "VLGradientTableView.h"
+#include "widgets/VLGradientTableView.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

@@ -1,4 +1,4 @@
-#include "VLGradientWindow.h"
+#include "widgets/VLGradientWindow.h"
 
 #include <QPainter>
 #include <algorithm>

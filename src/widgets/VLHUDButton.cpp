@@ -1,4 +1,4 @@
-#include "VLHUDButton.h"
+#include "widgets/VLHUDButton.h"
 
 #include <QPainter>
 

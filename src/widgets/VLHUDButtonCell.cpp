@@ -1,4 +1,4 @@
-#include "VLHUDButtonCell.h"
+#include "widgets/VLHUDButtonCell.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

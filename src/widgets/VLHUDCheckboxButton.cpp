@@ -1,4 +1,4 @@
-#include "VLHUDCheckboxButton.h"
+#include "widgets/VLHUDCheckboxButton.h"
 
 #include <QPainter>
 

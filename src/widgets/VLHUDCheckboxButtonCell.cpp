@@ -1,4 +1,4 @@
-#include "VLHUDCheckboxButtonCell.h"
+#include "widgets/VLHUDCheckboxButtonCell.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "VLHUDDrawing.h"
+#include "widgets/VLHUDDrawing.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLHUDMatrixButtonCell.h"
+#include "widgets/VLHUDMatrixButtonCell.h"
 
 #include <QPainter>
 

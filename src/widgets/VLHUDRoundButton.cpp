@@ -1,4 +1,4 @@
-#include "VLHUDRoundButton.h"
+#include "widgets/VLHUDRoundButton.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "VLHUDSlider.h"
+#include "widgets/VLHUDSlider.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "VLHUDSliderCell.h"
+#include "widgets/VLHUDSliderCell.h"
 
 #include <QPainter>
 

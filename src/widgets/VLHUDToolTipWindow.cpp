@@ -1,4 +1,4 @@
-#include "VLHUDToolTipWindow.h"
+#include "widgets/VLHUDToolTipWindow.h"
 
 #include <QPainter>
 #include <cmath>

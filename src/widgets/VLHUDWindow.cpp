@@ -1,4 +1,4 @@
-#include "VLHUDWindow.h"
+#include "widgets/VLHUDWindow.h"
 
 #include <QPainter>
 #include <QPalette>

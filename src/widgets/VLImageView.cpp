@@ -1,4 +1,4 @@
-#include "VLImageView.h"
+#include "widgets/VLImageView.h"
 
 #include <QMouseEvent>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "VLImageViewBase.h"
+#include "widgets/VLImageViewBase.h"
 
 #include <QPainter>
 #include <QStyle>

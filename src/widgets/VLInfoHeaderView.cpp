@@ -1,4 +1,4 @@
-#include "VLInfoHeaderView.h"
+#include "widgets/VLInfoHeaderView.h"
 
 #include <QPainter>
 #include <QPen>

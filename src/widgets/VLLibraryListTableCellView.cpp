@@ -1,4 +1,4 @@
-#include "VLLibraryListTableCellView.h"
+#include "widgets/VLLibraryListTableCellView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "VLListCell.h"
+#include "widgets/VLListCell.h"
 
 #include <QLineEdit>
 #include <QPainter>

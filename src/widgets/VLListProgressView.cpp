@@ -1,4 +1,4 @@
-#include "VLListProgressView.h"
+#include "widgets/VLListProgressView.h"
 
 #include <QPainter>
 #include <QPainterPath>

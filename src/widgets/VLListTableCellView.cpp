@@ -1,4 +1,4 @@
-#include "VLListTableCellView.h"
+#include "widgets/VLListTableCellView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -13,9 +13,9 @@
 #include "model/VLList.h"
 #include "platform/VLNotificationCenter.h"
 #include "widgets/VLListCellDocument.h"
+#include "widgets/VLListCellLayout.h"
 #include "widgets/VLListProgressView.h"
 #include "widgets/VLListTextField.h"
-#include "widgets/VLListCellLayout.h"
 #include "widgets/VLNamedColors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "VLListTableRowView.h"
+#include "widgets/VLListTableRowView.h"
 
 #include <QPainter>
 #include <QPainterPath>

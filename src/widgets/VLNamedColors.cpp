@@ -1,4 +1,4 @@
-#include "VLNamedColors.h"
+#include "widgets/VLNamedColors.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "VLNamedImages.h"
+#include "widgets/VLNamedImages.h"
 
 #include <QCache>
 #include <QHash>

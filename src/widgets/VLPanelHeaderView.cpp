@@ -1,4 +1,4 @@
-#include "VLPanelHeaderView.h"
+#include "widgets/VLPanelHeaderView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

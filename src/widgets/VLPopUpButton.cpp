@@ -1,4 +1,4 @@
-#include "VLPopUpButton.h"
+#include "widgets/VLPopUpButton.h"
 
 #include <QPainter>
 #include <cmath>

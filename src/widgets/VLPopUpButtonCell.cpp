@@ -1,4 +1,4 @@
-#include "VLPopUpButtonCell.h"
+#include "widgets/VLPopUpButtonCell.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLPopUpButtonRounded.h"
+#include "widgets/VLPopUpButtonRounded.h"
 
 #include <QAbstractItemModel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLPopUpButtonRoundedCell.h"
+#include "widgets/VLPopUpButtonRoundedCell.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "VLPrivateDrag.h"
+#include "widgets/VLPrivateDrag.h"
 
 #include <QMimeData>
 #include <QVariantMap>

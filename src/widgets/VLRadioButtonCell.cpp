@@ -1,4 +1,4 @@
-#include "VLRadioButtonCell.h"
+#include "widgets/VLRadioButtonCell.h"
 
 #include "widgets/VLControlDrawing.h"
 

@@ -1,4 +1,4 @@
-#include "VLRoundedBottomButton.h"
+#include "widgets/VLRoundedBottomButton.h"
 
 #include <QPainter>
 

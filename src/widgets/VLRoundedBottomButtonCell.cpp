@@ -1,4 +1,4 @@
-#include "VLRoundedBottomButtonCell.h"
+#include "widgets/VLRoundedBottomButtonCell.h"
 
 #include "foundation/BezierPathCategory.h"
 #include "widgets/VLControlDrawing.h"

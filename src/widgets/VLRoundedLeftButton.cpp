@@ -1,4 +1,4 @@
-#include "VLRoundedLeftButton.h"
+#include "widgets/VLRoundedLeftButton.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "VLRoundedMatrixButtonCell.h"
+#include "widgets/VLRoundedMatrixButtonCell.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "VLRoundedRightButton.h"
+#include "widgets/VLRoundedRightButton.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "VLRoundedTopButton.h"
+#include "widgets/VLRoundedTopButton.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "VLRoundedTopButtonCell.h"
+#include "widgets/VLRoundedTopButtonCell.h"
 
 #include "foundation/BezierPathCategory.h"
 #include "widgets/VLControlDrawing.h"

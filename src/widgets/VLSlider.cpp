@@ -1,4 +1,4 @@
-#include "VLSlider.h"
+#include "widgets/VLSlider.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>

@@ -1,4 +1,4 @@
-#include "VLSliderCell.h"
+#include "widgets/VLSliderCell.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "VLStandardGradientTableView.h"
+#include "widgets/VLStandardGradientTableView.h"
 
 VLStandardGradientTableView::VLStandardGradientTableView(QWidget *parent)
     : VLTableView(parent)

@@ -1,4 +1,4 @@
-#include "VLStandardTableView.h"
+#include "widgets/VLStandardTableView.h"
 
 #include "widgets/VLNamedColors.h"
 

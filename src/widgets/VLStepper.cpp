@@ -1,4 +1,4 @@
-#include "VLStepper.h"
+#include "widgets/VLStepper.h"
 
 #include <QMouseEvent>
 #include <QPainter>

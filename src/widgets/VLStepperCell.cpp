@@ -1,4 +1,4 @@
-#include "VLStepperCell.h"
+#include "widgets/VLStepperCell.h"
 
 #include <QPainter>
 #include <QPolygonF>

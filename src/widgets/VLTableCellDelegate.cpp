@@ -1,4 +1,4 @@
-#include "VLTableCellDelegate.h"
+#include "widgets/VLTableCellDelegate.h"
 
 #include "widgets/VLTableView.h"
 

@@ -1,4 +1,4 @@
-#include "VLTableColumn.h"
+#include "widgets/VLTableColumn.h"
 
 #include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTableView.h"

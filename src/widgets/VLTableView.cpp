@@ -1,4 +1,4 @@
-#include "VLTableView.h"
+#include "widgets/VLTableView.h"
 
 #include <QApplication>
 #include <QDrag>

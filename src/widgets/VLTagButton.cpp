@@ -1,4 +1,4 @@
-#include "VLTagButton.h"
+#include "widgets/VLTagButton.h"
 
 #include <QPainter>
 

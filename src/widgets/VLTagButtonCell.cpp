@@ -1,4 +1,4 @@
-#include "VLTagButtonCell.h"
+#include "widgets/VLTagButtonCell.h"
 
 #include <QPainter>
 

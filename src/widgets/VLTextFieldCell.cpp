@@ -1,4 +1,4 @@
-#include "VLTextFieldCell.h"
+#include "widgets/VLTextFieldCell.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "VLTypeAheadBuffer.h"
+#include "widgets/VLTypeAheadBuffer.h"
 
 #include <QChar>
 

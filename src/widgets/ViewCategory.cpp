@@ -1,4 +1,4 @@
-#include "ViewCategory.h"
+#include "widgets/ViewCategory.h"
 
 #include <QAbstractButton>
 #include <QSet>

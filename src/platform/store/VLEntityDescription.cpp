@@ -1,7 +1,7 @@
-#include "VLEntityDescription.h"
+#include "platform/store/VLEntityDescription.h"
 
-#include "VLStoredObject.h"
 #include "platform/VLNumberValue.h"
+#include "platform/store/VLStoredObject.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "VLFetchRequest.h"
+#include "platform/store/VLFetchRequest.h"
 
 #include <QDateTime>
 
-#include "VLStoredObject.h"
 #include "platform/VLNumberValue.h"
 #include "platform/VLValue.h"
+#include "platform/store/VLStoredObject.h"
 
 VLFetchRequest::Predicate VLFetchRequest::keyEquals(const QString &key, const QVariant &value)
 {

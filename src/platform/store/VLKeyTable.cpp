@@ -1,4 +1,4 @@
-#include "VLKeyTable.h"
+#include "platform/store/VLKeyTable.h"
 
 VLKeyTable::VLKeyTable(std::initializer_list<Entry> entries)
 {

@@ -1,4 +1,4 @@
-#include "VLObjectContext.h"
+#include "platform/store/VLObjectContext.h"
 
 #include <algorithm>
 

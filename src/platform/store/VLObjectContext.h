@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "VLFetchRequest.h"
-#include "VLObjectId.h"
-#include "VLObjectModel.h"
-#include "VLObjectStore.h"
-#include "VLStoredObject.h"
+#include "platform/store/VLFetchRequest.h"
+#include "platform/store/VLObjectId.h"
+#include "platform/store/VLObjectModel.h"
+#include "platform/store/VLObjectStore.h"
+#include "platform/store/VLStoredObject.h"
 
 // A working set of stored objects over one store file. Objects are inserted, changed and deleted
 // in memory; save() writes every pending change in one transaction, or none of them. Each object

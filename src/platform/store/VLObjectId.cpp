@@ -1,4 +1,4 @@
-#include "VLObjectId.h"
+#include "platform/store/VLObjectId.h"
 
 namespace {
 const QString uriPrefix = QStringLiteral("x-vellumo-store:///");

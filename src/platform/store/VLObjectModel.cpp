@@ -1,4 +1,4 @@
-#include "VLObjectModel.h"
+#include "platform/store/VLObjectModel.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "VLEntityDescription.h"
+#include "platform/store/VLEntityDescription.h"
 
 // The entities of a store, made from a table of VLEntityDefinition rows. The model is the one
 // place that says which entities exist, which attributes and to-one relationships each has, which

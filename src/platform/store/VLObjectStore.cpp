@@ -1,4 +1,4 @@
-#include "VLObjectStore.h"
+#include "platform/store/VLObjectStore.h"
 
 #include <QDateTime>
 #include <QFileInfo>

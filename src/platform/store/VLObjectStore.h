@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "VLObjectModel.h"
-#include "VLSqliteDatabase.h"
+#include "platform/store/VLObjectModel.h"
+#include "platform/store/VLSqliteDatabase.h"
 
 // The file of a store: one SQLite table per concrete entity, named as the entity, with the integer
 // primary key VLObjectModel::primaryKeyColumn() (the permanent id, never reused) and one column per

@@ -1,4 +1,4 @@
-#include "VLSqliteDatabase.h"
+#include "platform/store/VLSqliteDatabase.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "VLSqliteStatement.h"
+#include "platform/store/VLSqliteStatement.h"
 
 struct sqlite3;
 

@@ -1,4 +1,4 @@
-#include "VLSqliteStatement.h"
+#include "platform/store/VLSqliteStatement.h"
 
 #include <limits>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
-#include "VLStoredObject.h"
+#include "platform/store/VLStoredObject.h"
 
-#include "VLObjectContext.h"
+#include "platform/store/VLObjectContext.h"
 
 #include <QDateTime>
 #include <algorithm>

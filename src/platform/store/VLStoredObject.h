@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "VLEntityDescription.h"
-#include "VLKeyTable.h"
-#include "VLObjectId.h"
+#include "platform/store/VLEntityDescription.h"
+#include "platform/store/VLKeyTable.h"
+#include "platform/store/VLObjectId.h"
 
 class VLObjectContext;
 
