@@ -212,15 +212,21 @@ void VLDocumentController::archiveOpenDocuments()
 void VLDocumentController::reopenArchivedDocuments()
 {
     const QVariantList archive = m_defaults.arrayForKey(VLAppDefaults::openLibrariesKey);
+    QStringList failures;
     for (qsizetype index = 0; index < archive.size(); ++index) {
         const QVariantMap entry = archive.at(index).toMap();
         const QByteArray bookmark = entry.value(VLAppDefaults::bookmarkDataKey).toByteArray();
+        // A library that is gone is skipped without a word.
         if (bookmark.isEmpty() || !QFileInfo::exists(QString::fromUtf8(bookmark)))
             continue;
-        // A library that cannot be opened any more is skipped without a word.
-        VLDocument *document = openDocument(QString::fromUtf8(bookmark));
-        if (!document)
+        // One that is there but no longer opens would otherwise vanish from the next archive
+        // unnoticed: the user hears of it, once for all of them.
+        QString error;
+        VLDocument *document = openDocument(QString::fromUtf8(bookmark), &error);
+        if (!document) {
+            failures.append(error.isEmpty() ? QString::fromUtf8(bookmark) : error);
             continue;
+        }
         if (!windowForDocument(document))
             Q_EMIT documentNeedsWindow(document);
         QWidget *window = windowForDocument(document);
@@ -233,4 +239,6 @@ void VLDocumentController::reopenArchivedDocuments()
             window->activateWindow();
         }
     }
+    if (!failures.isEmpty())
+        Q_EMIT archivedDocumentsFailedToOpen(failures);
 }

@@ -56,15 +56,18 @@ public:
     // Stores the libraries that have a window, in order, the one of the active window last, each
     // as {"bookmarkData", "isMiniaturized"}, under the open-libraries key, and synchronises.
     void archiveOpenDocuments();
-    // Opens the libraries of the archive in order, skipping any that cannot be opened; emits
+    // Opens the libraries of the archive in order, skipping those that are gone; emits
     // documentNeedsWindow() for each so that its window exists, then minimises the window of an
-    // entry that was minimised, or activates the window of the last entry.
+    // entry that was minimised, or activates the window of the last entry. Libraries that are
+    // there but do not open are reported together through archivedDocumentsFailedToOpen().
     void reopenArchivedDocuments();
 
 Q_SIGNALS:
     void documentNeedsWindow(VLDocument *document);
     void recentDocumentsChanged();
     void presentGenericError();
+    // The reasons, one a library, why libraries of the archive that exist did not open.
+    void archivedDocumentsFailedToOpen(const QStringList &reasons);
 
 private:
     struct OpenDocument

@@ -103,6 +103,14 @@ int main(int argc, char **argv)
                 [&documents] { chooseLibrary(documents); });
             window->show();
         });
+    QObject::connect(&documents, &VLDocumentController::archivedDocumentsFailedToOpen, &documents,
+        [](const QStringList &reasons) {
+            auto *alert = new QMessageBox(QMessageBox::Warning,
+                VLLocalizedString(QStringLiteral("Some libraries of the last session could not be opened.")),
+                reasons.join(QLatin1Char('\n')), QMessageBox::Ok);
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->open();
+        });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
         [&controller] { controller.applicationWillTerminate(); });
 

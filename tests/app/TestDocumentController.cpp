@@ -154,7 +154,10 @@ TEST_F(DocumentControllerTest, ReopeningSkipsLostLibrariesAndRestoresWindows)
             QVariantMap {{"isMiniaturized", false}}, entry(minimised, true), entry(main, false)});
 
     WindowMaker maker(documents);
+    QSignalSpy failures(&documents, &VLDocumentController::archivedDocumentsFailedToOpen);
     documents.reopenArchivedDocuments();
+    // A library that is gone is skipped without a word.
+    EXPECT_EQ(failures.count(), 0);
     ASSERT_EQ(documents.documents().size(), 3);
     EXPECT_EQ(maker.windows.size(), 3u);
     QWidget *mainWindow = documents.windowForDocument(documents.documentForPath(main));
@@ -163,6 +166,34 @@ TEST_F(DocumentControllerTest, ReopeningSkipsLostLibrariesAndRestoresWindows)
     EXPECT_FALSE(documents.windowForDocument(documents.documentForPath(kept))->isMinimized());
     // Reading the archive leaves it as it was.
     EXPECT_EQ(scratch.defaults.arrayForKey(VLAppDefaults::openLibrariesKey).size(), 5);
+}
+
+// Libraries that are there but no longer open are reported together, once, and the others still
+// open.
+TEST_F(DocumentControllerTest, ReopeningReportsLibrariesThatExistButDoNotOpen)
+{
+    const QString kept = folder.makeLibrary(QStringLiteral("Kept"));
+    const QString broken = folder.path() + QStringLiteral("/Broken.vlbooklib");
+    const QString alsoBroken = folder.path() + QStringLiteral("/AlsoBroken.vlmovielib");
+    ASSERT_TRUE(QDir().mkpath(broken));
+    ASSERT_TRUE(QDir().mkpath(alsoBroken));
+    const auto entry = [](const QString &path) {
+        return QVariantMap {{"bookmarkData", path.toUtf8()}, {"isMiniaturized", false}};
+    };
+    scratch.defaults.setObject(VLAppDefaults::openLibrariesKey,
+        QVariantList {
+            entry(broken), entry(kept), entry(folder.path() + QStringLiteral("/Gone.vlbooklib")), entry(alsoBroken)});
+
+    WindowMaker maker(documents);
+    QSignalSpy failures(&documents, &VLDocumentController::archivedDocumentsFailedToOpen);
+    documents.reopenArchivedDocuments();
+    ASSERT_EQ(failures.count(), 1);
+    const QStringList reasons = failures.at(0).at(0).toStringList();
+    ASSERT_EQ(reasons.size(), 2);
+    EXPECT_TRUE(reasons.at(0).contains(QStringLiteral("Broken.vlbooklib"))) << reasons.at(0).toStdString();
+    EXPECT_TRUE(reasons.at(1).contains(QStringLiteral("AlsoBroken.vlmovielib"))) << reasons.at(1).toStdString();
+    ASSERT_EQ(documents.documents().size(), 1);
+    EXPECT_NE(documents.documentForPath(kept), nullptr);
 }
 
 } // namespace
