@@ -2,8 +2,8 @@
 
 #include <QVariant>
 
-// The one rule for "no value" (the specification's nil) among the values the program passes around:
-// stored attributes, key-value reads, property lists, attribute dictionaries.
+// The one rule for "no value" among the values the program passes around: stored attributes,
+// key-value reads, property lists, attribute dictionaries.
 class VLValue
 {
 public:

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GalleryProgram.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "app/VLMainMenu.h"
@@ -28,11 +29,7 @@ namespace {
 
 constexpr int windowTimeoutMilliseconds = 5000;
 
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "vellumo_shell_shot: %s\n", qPrintable(message));
-    std::exit(1);
-}
+using GalleryProgram::fail;
 
 } // namespace
 
@@ -40,12 +37,8 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumo"));
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2)
-        fail(QStringLiteral("usage: vellumo_shell_shot <folder>"));
-    const QDir folder(arguments.at(1));
-    if (!QDir().mkpath(folder.absolutePath()))
-        fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
+    GalleryProgram::setName("vellumo_shell_shot");
+    const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
     QTemporaryDir scratch;
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
@@ -76,11 +69,8 @@ int main(int argc, char **argv)
     QTest::qWait(200);
 
     QScreen *screen = QGuiApplication::primaryScreen();
-    const QImage picture = screen->grabWindow(0, 0, 0, 820, 560).toImage();
-    const QString path = folder.filePath(QStringLiteral("library-window.png"));
-    if (picture.isNull() || !picture.save(path, "PNG"))
-        fail(QStringLiteral("cannot write %1").arg(path));
-    std::printf("%s\n", qPrintable(path));
+    GalleryProgram::save(
+        screen->grabWindow(0, 0, 0, 820, 560).toImage(), folder, QStringLiteral("library-window.png"));
     file->menu()->hide();
     window->close();
     return 0;

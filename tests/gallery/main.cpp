@@ -24,6 +24,7 @@
 #include "ControlEntries.h"
 #include "ForcedLook.h"
 #include "GalleryEntry.h"
+#include "GalleryProgram.h"
 #include "GallerySheet.h"
 #include "HUDGallery.h"
 #include "ImageViewGallery.h"
@@ -87,21 +88,8 @@ QList<GalleryEntry> galleryEntries()
     };
 }
 
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "vellumo_gallery: %s\n", qPrintable(message));
-    std::exit(1);
-}
-
-void save(const QImage &image, const QDir &folder, const QString &fileName)
-{
-    const QString path = folder.filePath(fileName);
-    if (image.isNull())
-        fail(QStringLiteral("nothing was drawn for %1").arg(path));
-    if (!image.save(path, "PNG"))
-        fail(QStringLiteral("cannot write %1").arg(path));
-    std::printf("%s\n", qPrintable(path));
-}
+using GalleryProgram::fail;
+using GalleryProgram::save;
 
 void sendEnterEvent(QWidget *widget)
 {
@@ -206,12 +194,8 @@ int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vellumo"));
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2)
-        fail(QStringLiteral("usage: vellumo_gallery <folder>"));
-    const QDir folder(arguments.at(1));
-    if (!QDir().mkpath(folder.absolutePath()))
-        fail(QStringLiteral("cannot make the folder %1").arg(folder.absolutePath()));
+    GalleryProgram::setName("vellumo_gallery");
+    const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
     // One line a widget family, so that each adds its pictures without touching the others'.
     QList<GalleryEntry> entries = galleryEntries();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+// What the picture-taking programs share: they report any failure on standard error and end with
+// status 1, so that scripts/screenshots fails loudly instead of leaving pictures out.
+namespace GalleryProgram {
+
+// The program's name, used in its messages ("vellumo_gallery").
+void setName(const char *name);
+
+[[noreturn]] void fail(const QString &message);
+
+// The folder named as the only argument, made when missing.
+QDir outputFolder(const QStringList &arguments);
+
+// Writes the picture as a PNG file in the folder and prints its path; an empty picture or a failed
+// write fails the program.
+void save(const QImage &image, const QDir &folder, const QString &fileName);
+
+} // namespace GalleryProgram
