@@ -262,7 +262,8 @@ const VLKeyTable &VLItem::keyTable() const
             Table::readOnly(VLAttributeKey::isLentOut, &VLItem::isLentOut),
             Table::readOnly(VLAttributeKey::isNew, &VLItem::isNew),
             Table::readOnly(VLAttributeKey::hasCoverImage, &VLItem::hasCoverImage),
-            // The cover cell of the item table asks imageForKey() for its picture by this name.
+            // The cover's bytes by name: the item table's cover cell shows them and the HTML export
+            // writes them as an image file beside its pages.
             Table::readOnly("largestImageAvailable", &VLItem::largestImageAvailable),
             Table::readOnly(VLAttributeKey::ownedShortName, &VLItem::isOwned),
             Table::readOnly(VLAttributeKey::signedShortName, &VLItem::isSigned),
@@ -282,8 +283,6 @@ const VLKeyTable &VLItem::keyTable() const
             Table::readOnly("dateDueString", &VLItem::dateDueString),
             Table::readOnly("dateAddedString", &VLItem::dateAddedString),
             Table::readOnly("dateModifiedString", &VLItem::dateModifiedString),
-            // The cover's bytes, which the HTML export writes as an image file beside its pages.
-            Table::readOnly("largestImageAvailable", &VLItem::largestImageAvailable),
             Table::readOnly("year", &VLItem::year),
             Table::readOnly("originalYear", &VLItem::originalYear),
             Table::writeOnly("toCoverImage", &VLItem::setCoverImageValue),
