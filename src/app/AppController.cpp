@@ -1,16 +1,28 @@
 #include "app/AppController.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/VLAppDefaults.h"
+#include "app/VLDesktopWorkspace.h"
 #include "app/VLDocumentController.h"
+#include "app/VLLibraryFinder.h"
+#include "app/VLLibraryManagerController.h"
+#include "app/VLMainMenu.h"
 #include "app/VLSearchRecordFolders.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLTemporaryFolder.h"
 #include "platform/VLUserDefaults.h"
+
+namespace {
+
+constexpr int quitTag = 1009;
+
+} // namespace
 
 QString AppController::appPathName()
 {
@@ -31,6 +43,8 @@ AppController::AppController(VLUserDefaults &defaults, VLDocumentController &doc
 {
 }
 
+AppController::~AppController() = default;
+
 void AppController::applicationDidFinishLaunching()
 {
     processLegacyPreferences();
@@ -43,6 +57,33 @@ void AppController::applicationDidFinishLaunching()
         return;
     }
     m_documents.reopenArchivedDocuments();
+    if (m_defaults.boolForKey(VLAppDefaults::libraryManagerWindowKey)) {
+        libraryManager()->showPanel();
+        if (m_defaults.hasKey(VLAppDefaults::libraryManagerWindowSegmentKey))
+            libraryManager()->selectSegment(
+                int(m_defaults.integerForKey(VLAppDefaults::libraryManagerWindowSegmentKey)));
+    }
+}
+
+VLLibraryManagerController *AppController::libraryManager()
+{
+    if (!m_libraryManager) {
+        auto finder = std::make_unique<VLLibraryFinder>(m_defaults);
+        if (!m_librarySearchRoots.isEmpty())
+            finder->setSearchRoots(m_librarySearchRoots);
+        m_libraryManager = std::make_unique<VLLibraryManagerController>(
+            m_defaults, m_documents, std::move(finder), std::make_unique<VLDesktopWorkspace>());
+        if (QAction *quit = VLMainMenu::actionForTag(m_libraryManager->menuBar(), quitTag)) {
+            quit->setEnabled(true);
+            connect(quit, &QAction::triggered, this, &AppController::terminate);
+        }
+    }
+    return m_libraryManager.get();
+}
+
+void AppController::showLibraryManagerPanel()
+{
+    libraryManager()->showPanel();
 }
 
 void AppController::terminate()
@@ -66,6 +107,9 @@ void AppController::terminate()
 
 void AppController::applicationWillTerminate()
 {
+    // The window closes with the program: it is to come back at the next launch.
+    if (m_libraryManager)
+        m_libraryManager->setShouldSaveDefaults(false);
     removeImageStagingFolder();
 }
 

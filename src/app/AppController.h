@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 class VLDocumentController;
+class VLLibraryManagerController;
 class VLUserDefaults;
 
 // The application's delegate: the order of things from start-up to quit, and what the rest of the
@@ -24,6 +27,7 @@ public:
     static void initialize(VLUserDefaults &defaults);
 
     AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent = nullptr);
+    ~AppController() override;
 
     // Start-up: legacy keys removed, the first run marked handled a while later, a clean image
     // staging folder, search records of lost libraries removed; then on the first run the new-library chooser is asked
@@ -42,6 +46,13 @@ public:
     void setFirstRunDelay(int milliseconds) { m_firstRunDelay = milliseconds; }
     // Where the search records are kept; the user's caches folder unless a test moves it.
     void setCachesFolder(const QString &folder) { m_cachesFolder = folder; }
+    // Where the library manager looks for libraries; the home folder unless a test moves it.
+    void setLibrarySearchRoots(const QStringList &roots) { m_librarySearchRoots = roots; }
+
+    // The "My Libraries" window, made on first use and kept for the run.
+    VLLibraryManagerController *libraryManager();
+    bool hasLibraryManager() const { return m_libraryManager != nullptr; }
+    void showLibraryManagerPanel();
 
 Q_SIGNALS:
     // The first run wants the user to make a library.
@@ -55,4 +66,6 @@ private:
     bool m_terminating = false;
     int m_firstRunDelay = defaultFirstRunDelayMilliseconds;
     QString m_cachesFolder;
+    QStringList m_librarySearchRoots;
+    std::unique_ptr<VLLibraryManagerController> m_libraryManager;
 };

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/VLAppDefaults.h"
+#include "app/VLLibraryRegistry.h"
 #include "document/VLDocument.h"
 #include "platform/VLUserDefaults.h"
 
@@ -57,6 +58,8 @@ VLDocument *VLDocumentController::openDocument(const QString &path, QString *err
     VLDocument *opened = document.get();
     m_documents.push_back({std::move(document), nullptr});
     noteNewRecentDocument(opened);
+    if (!isTemporarySharingCopy(opened))
+        VLLibraryRegistry(m_defaults).noteLibraryUsed(opened->packagePath());
     return opened;
 }
 

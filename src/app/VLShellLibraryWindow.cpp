@@ -24,6 +24,7 @@ enum Tag {
     clearRecentTag = 2004,
     closeTag = 2005,
     saveTag = 2006,
+    showAllLibrariesTag = 2013,
     minimizeTag = 7001,
 };
 
@@ -65,6 +66,7 @@ void VLShellLibraryWindow::connectActions()
     handle(closeTag, [this] { close(); });
     handle(saveTag, [this] { saveDocument(); });
     handle(minimizeTag, [this] { showMinimized(); });
+    handle(showAllLibrariesTag, [this] { m_application.showLibraryManagerPanel(); });
     handle(clearRecentTag, [this] { m_documents.clearRecentDocuments(); });
     QAction *recent = VLMainMenu::actionForTag(bar, openRecentTag);
     recent->setEnabled(true);

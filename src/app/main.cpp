@@ -5,6 +5,7 @@
 
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "app/VLLibraryManagerController.h"
 #include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
@@ -117,9 +118,11 @@ int main(int argc, char **argv)
     controller.applicationDidFinishLaunching();
     for (const QString &path : parser.positionalArguments())
         openLibrary(documents, path);
-    // Without a library there is no window and so no menu bar: offer to open one. (The chooser of a
-    // new library, which a first run asks for, is not built yet.)
+    QObject::connect(controller.libraryManager(), &VLLibraryManagerController::openLibraryRequested, &documents,
+        [&documents] { chooseLibrary(documents); });
+    // Without a library there is no window and so no menu bar: the user's libraries are offered.
+    // (The chooser of a new library, which a first run asks for, is not built yet.)
     if (documents.documents().isEmpty())
-        chooseLibrary(documents);
+        controller.libraryManager()->showPanelUnremembered();
     return application.exec();
 }

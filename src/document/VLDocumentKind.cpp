@@ -24,6 +24,7 @@ const VLDocumentKind &VLDocumentKind::book()
         .xmlTagNameSingular = QStringLiteral("book"),
         .xmlTagNamePlural = QStringLiteral("books"),
         .packageExtension = QStringLiteral("vlbooklib"),
+        .libraryKindText = QStringLiteral("Vellumo 2 Book Library"),
         .pruneEntries = {{QStringLiteral("VLAuthor"), QStringLiteral("authorOids")},
             {QStringLiteral("VLAuthorRole"), QStringLiteral("authorRoleOids")},
             {QStringLiteral("VLSubject"), QStringLiteral("subjectOids")}},
@@ -50,6 +51,7 @@ const VLDocumentKind &VLDocumentKind::album()
         .xmlTagNameSingular = QStringLiteral("album"),
         .xmlTagNamePlural = QStringLiteral("albums"),
         .packageExtension = QStringLiteral("vlmusiclib"),
+        .libraryKindText = QStringLiteral("Vellumo 2 Music Library"),
         .pruneEntries = {{QStringLiteral("VLMusicalArtist"), QStringLiteral("artistOids")},
             {QStringLiteral("VLTrack"), QStringLiteral("trackOids")}},
     };
@@ -75,6 +77,7 @@ const VLDocumentKind &VLDocumentKind::movie()
         .xmlTagNameSingular = QStringLiteral("movie"),
         .xmlTagNamePlural = QStringLiteral("movies"),
         .packageExtension = QStringLiteral("vlmovielib"),
+        .libraryKindText = QStringLiteral("Vellumo 2 Movie Library"),
         .pruneEntries = {{QStringLiteral("VLDirector"), QStringLiteral("directorOids")},
             {QStringLiteral("VLActor"), QStringLiteral("actorOids")},
             {QStringLiteral("VLActorRole"), QStringLiteral("actorRoleOids")}},
@@ -102,6 +105,7 @@ const VLDocumentKind &VLDocumentKind::comic()
         .xmlTagNameSingular = QStringLiteral("comic"),
         .xmlTagNamePlural = QStringLiteral("comics"),
         .packageExtension = QStringLiteral("vlcomiclib"),
+        .libraryKindText = QStringLiteral("Vellumo 2 Comic Library"),
         .pruneEntries = {{QStringLiteral("VLStory"), QStringLiteral("storyOids")},
             {QStringLiteral("VLGraphicalArtist"), QStringLiteral("artistOids")},
             {QStringLiteral("VLGraphicalArtistRole"), QStringLiteral("artistRoleOids")},
@@ -121,6 +125,15 @@ const VLDocumentKind *VLDocumentKind::forPackageExtension(const QString &extensi
 {
     for (const VLDocumentKind *kind : all()) {
         if (kind->packageExtension.compare(extension, Qt::CaseInsensitive) == 0)
+            return kind;
+    }
+    return nullptr;
+}
+
+const VLDocumentKind *VLDocumentKind::forLibraryKindText(const QString &text)
+{
+    for (const VLDocumentKind *kind : all()) {
+        if (kind->libraryKindText == text)
             return kind;
     }
     return nullptr;

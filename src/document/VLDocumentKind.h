@@ -37,6 +37,8 @@ struct VLDocumentKind
     QString xmlTagNamePlural;
     // The extension of the kind's library packages, without the dot.
     QString packageExtension;
+    // What the library finder reports as the kind of such a package ("Vellumo 2 Book Library").
+    QString libraryKindText;
     // The kind's own entries, pruned after the keywords that every kind prunes.
     QList<PruneEntry> pruneEntries;
 
@@ -52,4 +54,6 @@ struct VLDocumentKind
     // The kind whose packages carry the extension (compared without regard to case); nothing when
     // no kind has it.
     static const VLDocumentKind *forPackageExtension(const QString &extension);
+    // The kind reported as the text; nothing for any other text.
+    static const VLDocumentKind *forLibraryKindText(const QString &text);
 };

@@ -44,6 +44,12 @@ bool VLSqliteDatabase::open(const QString &path, OpenMode mode)
     return true;
 }
 
+void VLSqliteDatabase::setBusyTimeout(int milliseconds)
+{
+    if (m_database)
+        sqlite3_busy_timeout(m_database, milliseconds);
+}
+
 bool VLSqliteDatabase::isOpen() const
 {
     return m_database != nullptr;

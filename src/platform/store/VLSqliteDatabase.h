@@ -24,6 +24,8 @@ public:
     bool open(const QString &path, OpenMode mode = OpenMode::ReadWriteCreate);
     bool isOpen() const;
     void close();
+    // How long an open connection waits for another connection's lock before answering busy.
+    void setBusyTimeout(int milliseconds);
 
     // Runs statements that bind nothing (schema, transactions).
     bool execute(const QString &sql);

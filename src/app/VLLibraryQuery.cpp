@@ -1,0 +1,8 @@
+#include "app/VLLibraryQuery.h"
+
+VLLibraryQuery::VLLibraryQuery(QObject *parent)
+    : QObject(parent)
+{
+}
+
+VLLibraryQuery::~VLLibraryQuery() = default;
