@@ -39,7 +39,9 @@ enum Tag {
     showAllLibrariesTag = 2013,
 };
 
-constexpr int windowMargin = 9;
+// Four segments of rint((W - 18) / 4) each are up to 2 wider than W - 18; margins of 8 keep the
+// last one whole.
+constexpr int windowMargin = 8;
 constexpr int segmentHeight = 24;
 constexpr int spinnerSize = 16;
 
@@ -95,6 +97,7 @@ void VLLibraryManagerController::buildWindow()
     layout->setContentsMargins(windowMargin, windowMargin, windowMargin, windowMargin / 2);
 
     m_segmentedControl = new QWidget(content);
+    m_segmentedControl->setContentsMargins(0, 0, 0, 0);
     m_segmentedControl->setFixedHeight(segmentHeight);
     m_segmentedControl->installEventFilter(this);
     m_segments = new QButtonGroup(this);

@@ -18,13 +18,14 @@ int VLLibraryPreviewWindow::s_busyTimeout = 500;
 namespace {
 
 constexpr int coversPerRow = 3;
+constexpr int leastWidth = 380;
 
 } // namespace
 
 VLLibraryPreviewWindow::VLLibraryPreviewWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumWidth(leastWidth);
     auto *layout = new QVBoxLayout(this);
     m_name = new QLabel(this);
     QFont bold = m_name->font();

@@ -286,6 +286,7 @@ TEST_F(LibraryManagerTest, SegmentWidthsFollowTheWindow)
         EXPECT_EQ(control->width(), contentWidth - 2 * margin) << width;
         EXPECT_EQ(control->grab().width(), contentWidth - 2 * margin) << width;
         const int expected = VLLibraryManagerController::segmentWidth(contentWidth);
+        EXPECT_LE(VLLibraryManagerController::segmentCount * expected, control->width()) << "the last one is whole";
         for (int segment = 0; segment < VLLibraryManagerController::segmentCount; ++segment) {
             QToolButton *button = manager.segmentButton(segment);
             EXPECT_EQ(button->grab().width(), expected) << width << " segment " << segment;
