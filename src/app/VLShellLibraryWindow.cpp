@@ -11,6 +11,7 @@
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "app/VLMainMenu.h"
+#include "app/VLPreferencesController.h"
 #include "document/VLDocument.h"
 #include "model/VLList.h"
 #include "platform/VLLocalizedString.h"
@@ -18,6 +19,7 @@
 namespace {
 
 enum Tag {
+    preferencesTag = 1003,
     quitTag = 1009,
     openTag = 2002,
     openRecentTag = 2003,
@@ -61,6 +63,7 @@ void VLShellLibraryWindow::connectActions()
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
     };
+    handle(preferencesTag, [] { VLPreferencesController::sharedInstance().showPanel(); });
     handle(quitTag, [this] { m_application.terminate(); });
     handle(openTag, [this] { Q_EMIT openLibraryRequested(); });
     handle(closeTag, [this] { close(); });

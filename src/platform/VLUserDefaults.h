@@ -39,11 +39,12 @@ public:
     qlonglong integerForKey(const QString &key) const;
     bool hasKey(const QString &key) const;
 
-    void setObject(const QString &key, const QVariant &value);
-    void removeObject(const QString &key);
+    // Virtual, so that a test can see the order in which a writer stores its keys.
+    virtual void setObject(const QString &key, const QVariant &value);
+    virtual void removeObject(const QString &key);
 
     // Writes pending changes to disk and reads those of other instances.
-    bool synchronize();
+    virtual bool synchronize();
 
     QString filePath() const;
 

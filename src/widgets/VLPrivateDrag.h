@@ -30,4 +30,15 @@ public:
 
     // The value a drop carries; nothing unless the data holds that dictionary and nothing else.
     static std::optional<BrowserValue> browserValue(const QMimeData &data);
+
+    // The type of a drag of a row of a site list in the preferences.
+    static const QString siteListType;
+
+    // The data of a site row's drag: {"VL_ROOT_LOCALE_KEY": row, "VL_DRAG_LOCALE_KEY":
+    // "VL_DRAG_LOCALE_TYPE"} under siteListType.
+    static std::unique_ptr<QMimeData> mimeDataForSiteListRow(qint64 row);
+
+    // The row a site-list drop carries; nothing unless the data holds that dictionary, with a row of
+    // 0 or more, and nothing else.
+    static std::optional<qint64> siteListRow(const QMimeData &data);
 };

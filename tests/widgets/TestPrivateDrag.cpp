@@ -73,4 +73,54 @@ TEST(PrivateDrag, BrowserValueRefusesAnyOtherShape)
     EXPECT_FALSE(VLPrivateDrag::browserValue(otherType)) << "another type";
 }
 
+QVariantMap siteListPayload(const QVariant &row)
+{
+    return {{QStringLiteral("VL_ROOT_LOCALE_KEY"), row},
+        {QStringLiteral("VL_DRAG_LOCALE_KEY"), QStringLiteral("VL_DRAG_LOCALE_TYPE")}};
+}
+
+TEST(PrivateDrag, SiteListRowReadsBackWhatItWrote)
+{
+    const std::unique_ptr<QMimeData> data = VLPrivateDrag::mimeDataForSiteListRow(4);
+    EXPECT_EQ(data->formats(), QStringList {QStringLiteral("application/x-vellumo-drag-locale-type")});
+    EXPECT_EQ(VLPropertyList::fromData(data->data(VLPrivateDrag::siteListType)).toMap(), siteListPayload(qlonglong(4)));
+    EXPECT_EQ(VLPrivateDrag::siteListRow(*data), 4);
+}
+
+TEST(PrivateDrag, SiteListRowRefusesAnyOtherShape)
+{
+    QVariantMap extraKey = siteListPayload(qlonglong(1));
+    extraKey.insert(QStringLiteral("more"), true);
+    QVariantMap otherContents = siteListPayload(qlonglong(1));
+    otherContents.insert(QStringLiteral("VL_DRAG_LOCALE_KEY"), QStringLiteral("DRAG_BROWSER_TYPE"));
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a property list", "1"},
+        {"cut short", xml(siteListPayload(qlonglong(1))).left(100)},
+        {"row as text", xml(siteListPayload(QStringLiteral("1")))},
+        {"row as real", xml(siteListPayload(1.0))},
+        {"negative row", xml(siteListPayload(qlonglong(-2)))},
+        {"row missing",
+            xml(QVariantMap {{QStringLiteral("VL_DRAG_LOCALE_KEY"), QStringLiteral("VL_DRAG_LOCALE_TYPE")}})},
+        {"another drag's contents", xml(otherContents)},
+        {"a further key", xml(extraKey)},
+        {"a browser value", xml(browserPayload(qlonglong(1), QStringLiteral("Genre")))},
+    };
+    for (const Case &c : cases) {
+        QMimeData data;
+        data.setData(VLPrivateDrag::siteListType, c.bytes);
+        EXPECT_FALSE(VLPrivateDrag::siteListRow(data)) << c.name;
+    }
+
+    QMimeData otherType;
+    otherType.setData(VLPrivateDrag::pbType, xml(siteListPayload(qlonglong(1))));
+    EXPECT_FALSE(VLPrivateDrag::siteListRow(otherType)) << "another type";
+}
+
 } // namespace
