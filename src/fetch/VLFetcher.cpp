@@ -83,6 +83,8 @@ VLFetcher::VLFetcher(QObject *parent)
     : QObject(parent)
 {
     m_pauseTimer.setSingleShot(true);
+    // The pause is a rate promise to the sites and a cost on every request: neither early nor late.
+    m_pauseTimer.setTimerType(Qt::PreciseTimer);
     m_transferTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, &VLFetcher::pauseEnded);
     connect(&m_transferTimer, &QTimer::timeout, this,
