@@ -1,8 +1,528 @@
 #include "fetch/VLFetcher.h"
 
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QStringDecoder>
+
+#include "fetch/VLFetchLog.h"
+#include "fetch/VLFetchManager.h"
 #include "foundation/ImageCategory.h"
+#include "foundation/StringCategory.h"
+#include "foundation/URLCategory.h"
+#include "foundation/URLRequestCategory.h"
+#include "foundation/VLCodeFormatter.h"
+#include "foundation/VLSiteHosts.h"
+#include "platform/VLBundle.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLNotificationCenter.h"
+
+const QString VLFetcher::statusUpdatedNotification = QStringLiteral("VLFetchStatusUpdated");
+const QString VLFetcher::statusKey = QStringLiteral("status");
+const QString VLFetcher::localeKey = QStringLiteral("locale");
+const QString VLFetcher::postURLKey = QStringLiteral("postURL");
+const QString VLFetcher::postContentKey = QStringLiteral("postContent");
+const QString VLFetcher::postHeadersKey = QStringLiteral("postHeaders");
+const QString VLFetcher::refererSuffix = QStringLiteral("_Referer");
+
+namespace {
+
+std::chrono::milliseconds s_requestPause {1000};
+std::chrono::milliseconds s_transferTimeout {60000};
+qint64 s_pageSizeLimit = 16 * 1024 * 1024;
+
+const QString originalIsbnKey = QStringLiteral("originalIsbn");
+
+// The folded picture keys and their size-specific sources, largest first.
+struct ImageFamily
+{
+    QString folded;
+    QStringList sizes;
+};
+
+const ImageFamily imageFamilies[] = {
+    {QStringLiteral("imageUrl"),
+        {QStringLiteral("imageUrlLarge"), QStringLiteral("imageUrlMedium"), QStringLiteral("imageUrlSmall")}},
+    {QStringLiteral("image"),
+        {QStringLiteral("imageLarge"), QStringLiteral("imageMedium"), QStringLiteral("imageSmall")}},
+};
+
+// Errors that QNetworkReply derives from an HTTP status: the page itself still arrived.
+bool isHttpError(QNetworkReply::NetworkError error)
+{
+    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+// An address as it may appear in the log: no query (it can carry keys and signatures), no user.
+QString loggableAddress(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+
+QString formattedWithName(const QString &key, const QString &name)
+{
+    return VLLocalizedString(key).replace(QLatin1String("%@"), name);
+}
+
+} // namespace
+
+VLFetcher::VLFetcher(QObject *parent)
+    : QObject(parent)
+{
+    m_pauseTimer.setSingleShot(true);
+    // The pause is a rate promise to the sites and a cost on every request: neither early nor late.
+    m_pauseTimer.setTimerType(Qt::PreciseTimer);
+    m_transferTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &VLFetcher::pauseEnded);
+    connect(&m_transferTimer, &QTimer::timeout, this,
+        [this] { failTransfer(QStringLiteral("no answer within %1 ms").arg(s_transferTimeout.count())); });
+}
+
+VLFetcher::~VLFetcher()
+{
+    abortTransfer();
+}
+
+QString VLFetcher::className() const
+{
+    return QString::fromLatin1(metaObject()->className());
+}
+
+VLFetchManager *VLFetcher::fetchManager() const
+{
+    return m_fetchManager;
+}
+
+void VLFetcher::setFetchManager(VLFetchManager *manager)
+{
+    m_fetchManager = manager;
+}
+
+void VLFetcher::startFetching(const QVariantMap &input, quint64 run)
+{
+    if (isBusy()) {
+        const QString reason = QStringLiteral("a start while another fetch is in progress was refused");
+        qCWarning(vellumoFetch).noquote() << name() << reason;
+        if (m_fetchManager)
+            m_fetchManager->handleFetchDictionary(std::nullopt, this, run);
+        return;
+    }
+    ++m_generation;
+    m_run = run;
+    m_state = State::Started;
+    m_lastFailure.clear();
+    m_dict = input;
+    m_dict.insert(localeKey, locale());
+    m_fetchKeys.clear();
+    startFetchingWithDictionary(input);
+}
+
+void VLFetcher::startFetchingWithDictionary(const QVariantMap &)
+{
+    setCurrentFetchKey(QString());
+    fetchURLWithCurrentKey();
+}
+
+void VLFetcher::cancelFetch()
+{
+    ++m_generation;
+    m_pauseTimer.stop();
+    abortTransfer();
+    m_state = State::Idle;
+    m_run = 0;
+}
+
+void VLFetcher::fetchURLWithCurrentKey()
+{
+    if (m_state == State::Idle)
+        return;
+    if (m_currentFetchKey.isNull()) {
+        finish();
+        return;
+    }
+    if (!canFetch()) {
+        m_state = State::Held;
+        postStatus(waitingForString());
+        return;
+    }
+    abortTransfer();
+    const quint64 generation = m_generation;
+    postStatus(searchingString());
+    // An observer of the status may have cancelled or restarted the fetch.
+    if (generation != m_generation)
+        return;
+    m_data.reset();
+    m_httpStatus = 0;
+    m_state = State::Pausing;
+    m_pauseTimer.start(s_requestPause);
+}
+
+void VLFetcher::pauseEnded()
+{
+    m_lastFetchDate = QDateTime::currentDateTimeUtc();
+    const QVariant page = m_fetchDict.value(m_currentFetchKey);
+    if (page.typeId() == QMetaType::QUrl) {
+        fetchGETURL(page.toUrl());
+    } else if (page.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap post = page.toMap();
+        fetchPOSTURL(
+            post.value(postURLKey).toUrl(), post.value(postContentKey).toString(), post.value(postHeadersKey).toMap());
+    } else {
+        finish();
+    }
+}
+
+void VLFetcher::advanceToNextFetchKey()
+{
+    const qsizetype index = m_fetchKeys.indexOf(m_currentFetchKey);
+    setCurrentFetchKey(index >= 0 && index + 1 < m_fetchKeys.size() ? m_fetchKeys.at(index + 1) : QString());
+    fetchURLWithCurrentKey();
+}
+
+void VLFetcher::finish()
+{
+    const quint64 generation = m_generation;
+    postStatus(searchCompleteString());
+    if (generation != m_generation)
+        return;
+    abortTransfer();
+    processImageKeys();
+    handOver(m_dict, m_run);
+}
+
+void VLFetcher::bail(const QString &reason)
+{
+    if (m_state == State::Idle)
+        return;
+    if (!reason.isEmpty())
+        recordFailure(reason);
+    else if (m_lastFailure.isEmpty())
+        recordFailure(QStringLiteral("nothing found"));
+    abortTransfer();
+    handOver(std::nullopt, m_run);
+}
+
+void VLFetcher::handOver(const std::optional<QVariantMap> &result, quint64 run)
+{
+    m_pauseTimer.stop();
+    m_state = State::Idle;
+    m_run = 0;
+    ++m_generation;
+    if (m_fetchManager)
+        m_fetchManager->handleFetchDictionary(result, this, run);
+}
+
+void VLFetcher::recordFailure(const QString &reason)
+{
+    m_lastFailure = reason;
+    qCInfo(vellumoFetch).noquote() << name() << m_currentFetchKey << reason;
+}
+
+void VLFetcher::postStatus(const QString &status)
+{
+    VLNotificationCenter::defaultCenter().post(statusUpdatedNotification, QVariant::fromValue<QObject *>(this),
+        userInfoDictWithStatus(status, fetchKeyIdentifierDictionary()));
+}
+
+QVariantMap VLFetcher::userInfoDictWithStatus(const QString &status, const QVariantMap &keyDict) const
+{
+    QVariantMap userInfo;
+    if (!status.isNull())
+        userInfo.insert(statusKey, status);
+    for (auto entry = keyDict.cbegin(); entry != keyDict.cend(); ++entry) {
+        const QVariant value = m_dict.value(entry.value().toString());
+        if (value.isValid())
+            userInfo.insert(entry.key(), value);
+    }
+    return userInfo;
+}
+
+QString VLFetcher::searchingString() const
+{
+    return formattedWithName(QStringLiteral("Searching %@\u2026"), name());
+}
+
+QString VLFetcher::searchCompleteString() const
+{
+    return formattedWithName(QStringLiteral("%@ search complete."), name());
+}
+
+QString VLFetcher::waitingForString() const
+{
+    return formattedWithName(QStringLiteral("Waiting for %@..."), name());
+}
+
+// --- Requests ---------------------------------------------------------------------------------------
+
+QNetworkAccessManager *VLFetcher::networkAccessManager()
+{
+    if (m_fetchManager)
+        return m_fetchManager->networkAccessManager();
+    if (!m_ownNetworkAccessManager)
+        m_ownNetworkAccessManager = VLFetchManager::makeNetworkAccessManager(this);
+    return m_ownNetworkAccessManager;
+}
+
+QNetworkRequest VLFetcher::urlRequestWithURL(const QUrl &url) const
+{
+    QNetworkRequest request(VLSiteHosts::isPlainHttpSite(url) ? url : VLCategory::ensureSecure(url));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return VLCategory::updatedHeaderRequest(request);
+}
+
+std::optional<QUrl> VLFetcher::urlForRedirectedURL(const QUrl &) const
+{
+    return std::nullopt;
+}
+
+void VLFetcher::fetchGETURL(const QUrl &url)
+{
+    sendRequest(urlRequestWithURL(url), QByteArrayLiteral("GET"), {});
+}
+
+void VLFetcher::fetchPOSTURL(const QUrl &url, const QString &body, const QVariantMap &headers)
+{
+    QNetworkRequest request = urlRequestWithURL(url);
+    request.setRawHeader("Content-type", "application/x-www-form-urlencoded");
+    const QVariant referer = m_fetchDict.value(m_currentFetchKey + refererSuffix);
+    if (referer.isValid())
+        request.setRawHeader("Referer", referer.toString().toUtf8());
+    for (auto header = headers.cbegin(); header != headers.cend(); ++header)
+        request.setRawHeader(header.key().toUtf8(), header.value().toString().toUtf8());
+    sendRequest(request, QByteArrayLiteral("POST"), body.toUtf8());
+}
+
+void VLFetcher::sendRequest(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body)
+{
+    abortTransfer();
+    if (m_state == State::Idle)
+        return;
+    m_request = request;
+    m_verb = verb;
+    m_body = body;
+    m_redirects = 0;
+    m_buffer.clear();
+    m_data.reset();
+    m_httpStatus = 0;
+    m_state = State::Transferring;
+    QNetworkReply *reply = verb == "GET" ? networkAccessManager()->get(request)
+                                         : networkAccessManager()->sendCustomRequest(request, verb, body);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::readyRead, this, &VLFetcher::readAvailable);
+    connect(reply, &QNetworkReply::finished, this, &VLFetcher::transferFinished);
+    m_transferTimer.start(s_transferTimeout);
+}
+
+void VLFetcher::readAvailable()
+{
+    if (!m_reply)
+        return;
+    m_buffer += m_reply->readAll();
+    if (m_buffer.size() > s_pageSizeLimit)
+        failTransfer(QStringLiteral("the page is larger than %1 bytes").arg(s_pageSizeLimit));
+}
+
+void VLFetcher::transferFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (!reply || sender() != reply)
+        return;
+    readAvailable();
+    if (m_reply != reply)
+        return; // over the size limit
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    if (isRedirect(status) && reply->hasRawHeader("Location")) {
+        if (followRedirect())
+            return;
+        return; // the redirect failed the transfer
+    }
+    if (error != QNetworkReply::NoError && !isHttpError(error)) {
+        failTransfer(reply->errorString());
+        return;
+    }
+    m_transferTimer.stop();
+    m_httpStatus = status;
+    m_data = m_buffer;
+    m_buffer.clear();
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_reply.clear();
+    deliverPage();
+}
+
+bool VLFetcher::followRedirect()
+{
+    QNetworkReply *reply = m_reply;
+    const QUrl proposed = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+    const QUrl target = urlForRedirectedURL(proposed).value_or(proposed);
+    if (!isWebAddress(target)) {
+        failTransfer(QStringLiteral("redirect to %1, which is no web address").arg(target.scheme()));
+        return false;
+    }
+    if (++m_redirects > maximumRedirects) {
+        failTransfer(QStringLiteral("more than %1 redirects").arg(maximumRedirects));
+        return false;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+    m_reply.clear();
+    // As browsers do: a 303, and a 301 or 302 after a POST, go on with a plain GET.
+    if (status == 303 || ((status == 301 || status == 302) && m_verb != "GET")) {
+        m_verb = QByteArrayLiteral("GET");
+        m_body.clear();
+    }
+    m_request.setUrl(target);
+    m_buffer.clear();
+    QNetworkReply *next = m_verb == "GET" ? networkAccessManager()->get(m_request)
+                                          : networkAccessManager()->sendCustomRequest(m_request, m_verb, m_body);
+    m_reply = next;
+    connect(next, &QNetworkReply::readyRead, this, &VLFetcher::readAvailable);
+    connect(next, &QNetworkReply::finished, this, &VLFetcher::transferFinished);
+    return true;
+}
+
+void VLFetcher::failTransfer(const QString &reason)
+{
+    if (!m_reply)
+        return;
+    recordFailure(QStringLiteral("%1 (%2)").arg(reason, loggableAddress(m_reply->url())));
+    abortTransfer();
+    m_buffer.clear();
+    m_data.reset();
+    m_httpStatus = 0;
+    deliverPage();
+}
+
+void VLFetcher::abortTransfer()
+{
+    m_transferTimer.stop();
+    if (QNetworkReply *reply = m_reply) {
+        m_reply.clear();
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void VLFetcher::deliverPage()
+{
+    m_state = State::Handling;
+    processData();
+}
+
+// --- Helpers ---------------------------------------------------------------------------------------
+
+std::optional<QString> VLFetcher::processedISBN() const
+{
+    const QString original = m_dict.value(originalIsbnKey).toString();
+    if (original.isEmpty())
+        return std::nullopt;
+    const QString stripped = VLCategory::stringByStrippingDashesAndWhitespace(original);
+    if (VLCodeFormatter::isValidEAN(stripped, QStringLiteral("978")))
+        return VLCodeFormatter::isbnFromEAN(stripped);
+    return stripped;
+}
+
+void VLFetcher::processImageKeys()
+{
+    for (const ImageFamily &family : imageFamilies) {
+        if (!m_requestedFetchKeys.contains(family.folded))
+            continue;
+        for (const QString &size : family.sizes) {
+            if (m_dict.contains(size)) {
+                m_dict.insert(family.folded, m_dict.value(size));
+                break;
+            }
+        }
+        for (const QString &size : family.sizes)
+            m_dict.remove(size);
+    }
+}
+
+std::optional<QString> VLFetcher::stringFromWebData(const std::optional<QByteArray> &data)
+{
+    return stringFromWebData(data, {QByteArrayLiteral("UTF-8"), QByteArrayLiteral("US-ASCII")});
+}
+
+std::optional<QString> VLFetcher::stringFromWebData(
+    const std::optional<QByteArray> &data, const QList<QByteArray> &encodings)
+{
+    if (!data)
+        return std::nullopt;
+    for (const QByteArray &encoding : encodings) {
+        // ASCII is checked by hand: the decoders read it as Latin-1, which accepts every byte.
+        if (encoding.compare("US-ASCII", Qt::CaseInsensitive) == 0) {
+            if (std::all_of(data->cbegin(), data->cend(), [](char c) { return uchar(c) < 0x80; }))
+                return QString::fromLatin1(*data);
+            continue;
+        }
+        QStringDecoder decoder(encoding.constData(), QStringDecoder::Flag::Stateless);
+        if (!decoder.isValid())
+            continue;
+        QString text = decoder.decode(*data);
+        if (!decoder.hasError())
+            return text;
+    }
+    return std::nullopt;
+}
 
 bool VLFetcher::isValidImage(const QByteArray &data)
 {
     return VLCategory::isValidImage(data);
+}
+
+const QVariantMap &VLFetcher::languageDictionary()
+{
+    static const QVariantMap table = VLBundle::propertyListForResource(QStringLiteral("LS")).toMap();
+    return table;
+}
+
+// --- Settings ------------------------------------------------------------------------------------------
+
+void VLFetcher::setRequestPause(std::chrono::milliseconds pause)
+{
+    s_requestPause = pause;
+}
+
+std::chrono::milliseconds VLFetcher::requestPause()
+{
+    return s_requestPause;
+}
+
+void VLFetcher::setTransferTimeout(std::chrono::milliseconds timeout)
+{
+    s_transferTimeout = timeout;
+}
+
+std::chrono::milliseconds VLFetcher::transferTimeout()
+{
+    return s_transferTimeout;
+}
+
+void VLFetcher::setPageSizeLimit(qint64 bytes)
+{
+    s_pageSizeLimit = bytes;
+}
+
+qint64 VLFetcher::pageSizeLimit()
+{
+    return s_pageSizeLimit;
 }

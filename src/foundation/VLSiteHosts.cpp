@@ -117,6 +117,22 @@ bool VLSiteHosts::isHostOfSite(const QString &host, const QString &site)
     return name == siteDomain || name.endsWith(QLatin1Char('.') + siteDomain);
 }
 
+bool VLSiteHosts::isPlainHttpSite(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
+        return false;
+    QStringList sites = shippedTable().keys();
+    sites += environmentTable().keys();
+    sites += VLUserDefaults::standardUserDefaults().dictionaryForKey(userDefaultsKey).keys();
+    for (const QString &site : std::as_const(sites)) {
+        const QUrl base = baseUrl(site);
+        if (base.scheme() == QLatin1String("http") && base.host().compare(url.host(), Qt::CaseInsensitive) == 0
+            && base.port(80) == url.port(80))
+            return true;
+    }
+    return false;
+}
+
 QStringList VLSiteHosts::shippedSites()
 {
     return shippedTable().keys();

@@ -40,6 +40,10 @@ public:
     // ("notcomics.org").
     static bool isHostOfSite(const QString &host, const QString &site);
 
+    // Whether the address is on a site that some layer configures with a plain "http" base
+    // address (same host and port): requests there stay on http instead of being made secure.
+    static bool isPlainHttpSite(const QUrl &url);
+
     // The names of the sites in the shipped table.
     static QStringList shippedSites();
 };

@@ -35,7 +35,9 @@ TEST(SiteHosts, ShippedSitesAreReachedOverHttps)
         const QUrl base = VLSiteHosts::baseUrl(site);
         EXPECT_EQ(base.scheme(), QStringLiteral("https")) << site.toStdString();
         EXPECT_FALSE(base.host().isEmpty()) << site.toStdString();
-        EXPECT_TRUE(base.path().isEmpty()) << site.toStdString();
+        // The image server's covers all live below one folder.
+        const QString path = site == QLatin1String("AmazonImages") ? QStringLiteral("/images") : QString();
+        EXPECT_EQ(base.path(), path) << site.toStdString();
     }
 }
 

@@ -17,7 +17,24 @@ struct Page
     QByteArray contentType;
     int status = 200;
     QString location;
+    // A body written by a content provider: cut short, or filler of a given size.
+    qint64 declaredLength = -1;
+    qint64 streamedSize = -1;
 };
+
+// Writes the part of `body` from `offset` and then fails, so the connection closes early.
+bool writeTruncated(const QByteArray &body, size_t offset, httplib::DataSink &sink)
+{
+    if (offset >= size_t(body.size()))
+        return false;
+    return sink.write(body.constData() + offset, body.size() - offset);
+}
+
+bool writeFiller(size_t length, httplib::DataSink &sink)
+{
+    static const std::string filler(64 * 1024, 'x');
+    return sink.write(filler.data(), std::min(length, filler.size()));
+}
 
 } // namespace
 
@@ -58,7 +75,17 @@ struct LoopbackHttpServer::Private
         response.status = page->status;
         if (!page->location.isEmpty())
             response.set_header("Location", page->location.toStdString());
-        response.set_content(page->body.toStdString(), page->contentType.toStdString());
+        const std::string contentType = page->contentType.toStdString();
+        if (page->streamedSize >= 0) {
+            response.set_content_provider(size_t(page->streamedSize), contentType,
+                [](size_t, size_t length, httplib::DataSink &sink) { return writeFiller(length, sink); });
+        } else if (page->declaredLength >= 0) {
+            response.set_content_provider(size_t(page->declaredLength), contentType,
+                [body = page->body](
+                    size_t offset, size_t, httplib::DataSink &sink) { return writeTruncated(body, offset, sink); });
+        } else {
+            response.set_content(page->body.toStdString(), contentType);
+        }
     }
 };
 
@@ -114,13 +141,25 @@ void LoopbackHttpServer::setPage(
     const QString &target, const QByteArray &body, const QByteArray &contentType, int status)
 {
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {body, contentType, status, {}});
+    d->pages.insert(target, Page {body, contentType, status, {}, -1, -1});
 }
 
 void LoopbackHttpServer::setRedirect(const QString &target, const QString &location, int status)
 {
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/plain"), status, location});
+    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/plain"), status, location, -1, -1});
+}
+
+void LoopbackHttpServer::setTruncatedPage(const QString &target, const QByteArray &body, qint64 declaredLength)
+{
+    const std::lock_guard lock(d->mutex);
+    d->pages.insert(target, Page {body, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, declaredLength, -1});
+}
+
+void LoopbackHttpServer::setStreamedPage(const QString &target, qint64 size)
+{
+    const std::lock_guard lock(d->mutex);
+    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, -1, size});
 }
 
 void LoopbackHttpServer::removePage(const QString &target)

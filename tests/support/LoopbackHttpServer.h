@@ -40,6 +40,10 @@ public:
         const QByteArray &contentType = QByteArrayLiteral("text/html; charset=utf-8"), int status = 200);
     // Answers with the status and a Location header.
     void setRedirect(const QString &target, const QString &location, int status = 302);
+    // Declares a body of `declaredLength` bytes, sends only `body` and then drops the connection.
+    void setTruncatedPage(const QString &target, const QByteArray &body, qint64 declaredLength);
+    // Answers `size` bytes of filler, written piece by piece as the client reads them.
+    void setStreamedPage(const QString &target, qint64 size);
     void removePage(const QString &target);
 
     // While stalled, every request waits unanswered until the server is released or destroyed;

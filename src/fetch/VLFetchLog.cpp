@@ -1,0 +1,3 @@
+#include "fetch/VLFetchLog.h"
+
+Q_LOGGING_CATEGORY(vellumoFetch, "vellumo.fetch")

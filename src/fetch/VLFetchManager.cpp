@@ -1,0 +1,202 @@
+#include "fetch/VLFetchManager.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+
+#include "fetch/VLFetchLog.h"
+#include "fetch/VLFetcher.h"
+#include "foundation/DictionaryCategory.h"
+#include "foundation/StringCategory.h"
+#include "platform/VLNotificationCenter.h"
+
+const QString VLFetchManager::doneFetchingNotification = QStringLiteral("VLFetchManagerDoneFetching");
+const QString VLFetchManager::fetcherKey = QStringLiteral("fetcher");
+const QString VLFetchManager::itemDictKey = QStringLiteral("itemDict");
+const QString VLFetchManager::countKey = QStringLiteral("count");
+const QString VLFetchManager::orderKey = QStringLiteral("order");
+
+VLFetchManager::VLFetchManager(const QString &type, QObject *parent)
+    : QObject(parent)
+    , m_type(type)
+{
+}
+
+VLFetchManager::~VLFetchManager()
+{
+    cancelFetch();
+}
+
+QList<VLFetcher *> VLFetchManager::fetchers() const
+{
+    QList<VLFetcher *> fetchers;
+    fetchers.reserve(m_fetchers.size());
+    for (const QPointer<VLFetcher> &fetcher : m_fetchers)
+        fetchers.append(fetcher);
+    return fetchers;
+}
+
+void VLFetchManager::setFetchers(const QList<VLFetcher *> &fetchers)
+{
+    m_fetchers.clear();
+    for (VLFetcher *fetcher : fetchers) {
+        m_fetchers.append(fetcher);
+        if (fetcher)
+            connect(fetcher, &QObject::destroyed, this, &VLFetchManager::fetcherDestroyed, Qt::UniqueConnection);
+    }
+}
+
+void VLFetchManager::addFetcher(VLFetcher *fetcher)
+{
+    if (!fetcher)
+        return;
+    setFetchers(fetchers() << fetcher);
+    fetcher->setFetchManager(this);
+}
+
+void VLFetchManager::fetchCodes(const QList<QVariantMap> &codes)
+{
+    cancelFetch();
+    m_chain = m_fetchers;
+    m_chainClassNames.clear();
+    for (const QPointer<VLFetcher> &fetcher : std::as_const(m_chain))
+        m_chainClassNames.append(fetcher ? fetcher->className() : QString());
+    m_fetcherCount = m_chain.size();
+    m_fetcherIndex = 0;
+    m_idIndex = 0;
+    m_codes = codes;
+    m_dict.clear();
+    if (codes.isEmpty())
+        return;
+    m_running = true;
+    scheduleFetch();
+}
+
+void VLFetchManager::cancelFetch()
+{
+    ++m_runGeneration;
+    m_running = false;
+    m_waitingFor = nullptr;
+    m_waitingRun = 0;
+    for (const QPointer<VLFetcher> &fetcher : std::as_const(m_chain)) {
+        if (fetcher && fetcher->fetchManager() == this)
+            fetcher->cancelFetch();
+    }
+}
+
+void VLFetchManager::scheduleFetch()
+{
+    const quint64 generation = m_runGeneration;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == m_runGeneration)
+                fetchAtCurrentIndex();
+        },
+        Qt::QueuedConnection);
+}
+
+void VLFetchManager::fetchAtCurrentIndex()
+{
+    if (!m_running)
+        return;
+    if (m_idIndex >= m_codes.size()) {
+        m_running = false;
+        return;
+    }
+    m_dict.clear();
+    const QVariantMap &codes = m_codes.at(m_idIndex);
+    for (auto code = codes.cbegin(); code != codes.cend(); ++code)
+        m_dict.insert(QStringLiteral("original") + VLCategory::capitalizedFirstLetterString(code.key()), code.value());
+
+    VLFetcher *fetcher = m_chain.value(m_fetcherIndex);
+    if (!fetcher) {
+        // Destroyed before its turn, or a run without fetchers: it found nothing.
+        takeHandOver(std::nullopt, m_chainClassNames.value(m_fetcherIndex), 0);
+        return;
+    }
+    if (fetcher->isBusy()) {
+        // Still working for someone else: refused, and it stays theirs.
+        qCWarning(vellumoFetch).noquote() << fetcher->name() << "is busy with another fetch";
+        takeHandOver(std::nullopt, fetcher->className(), 0);
+        return;
+    }
+    fetcher->setRequestedFetchKeys(m_requestedFetchKeys.isEmpty() ? fetcher->fetchableKeys() : m_requestedFetchKeys);
+    fetcher->setFetchManager(this);
+    m_waitingFor = fetcher;
+    m_waitingRun = ++m_lastRun;
+    fetcher->startFetching(m_dict, m_waitingRun);
+}
+
+void VLFetchManager::handleFetchDictionary(const std::optional<QVariantMap> &result, VLFetcher *fetcher, quint64 run)
+{
+    if (!fetcher || !m_running || fetcher != m_waitingFor || run != m_waitingRun) {
+        qCDebug(vellumoFetch) << "ignored a hand-over the manager does not wait for";
+        return;
+    }
+    takeHandOver(result, fetcher->className(), fetcher->order());
+}
+
+void VLFetchManager::takeHandOver(const std::optional<QVariantMap> &result, const QString &className, qint64 order)
+{
+    m_waitingFor = nullptr;
+    m_waitingRun = 0;
+    if (result) {
+        for (auto entry = result->cbegin(); entry != result->cend(); ++entry)
+            m_dict.insert(entry.key(), entry.value());
+        m_dict.insert(orderKey, order);
+    }
+    if (!result && m_fetcherIndex + 1 < m_fetcherCount) {
+        ++m_fetcherIndex;
+        scheduleFetch();
+        return;
+    }
+
+    // Observers may cancel the run, start another or delete the manager while it is posted.
+    const quint64 generation = m_runGeneration;
+    const QPointer<VLFetchManager> self(this);
+    VLNotificationCenter::defaultCenter().post(doneFetchingNotification, QVariant::fromValue<QObject *>(this),
+        {
+            {fetcherKey, className},
+            {itemDictKey, VLCategory::deepMutableCopy(m_dict)},
+            {countKey, qlonglong(m_fetcherCount)},
+        });
+    if (!self || generation != m_runGeneration)
+        return;
+    ++m_idIndex;
+    m_fetcherIndex = 0;
+    scheduleFetch();
+}
+
+void VLFetchManager::fetcherDestroyed(QObject *fetcher)
+{
+    if (!m_running || fetcher != m_waitingFor)
+        return;
+    m_waitingFor = nullptr;
+    m_waitingRun = 0;
+    // Not inside the fetcher's destructor: the done notification runs the observers.
+    const quint64 generation = m_runGeneration;
+    const QString className = m_chainClassNames.value(m_fetcherIndex);
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, className] {
+            if (generation == m_runGeneration && m_running)
+                takeHandOver(std::nullopt, className, 0);
+        },
+        Qt::QueuedConnection);
+}
+
+QNetworkAccessManager *VLFetchManager::networkAccessManager()
+{
+    if (!m_networkAccessManager)
+        m_networkAccessManager = makeNetworkAccessManager(this);
+    return m_networkAccessManager;
+}
+
+QNetworkAccessManager *VLFetchManager::makeNetworkAccessManager(QObject *parent)
+{
+    // Cookies live in the default jar, in memory, for the manager's life; there is no cache unless
+    // one is set.
+    auto *manager = new QNetworkAccessManager(parent);
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    return manager;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+#include "fetch/VLFetcher.h"
+
+// A fetcher that follows a script instead of reading a site: its pages (an address, a POST
+// dictionary or nothing), what it does with each page, and whether it may send. It records what
+// reached it.
+class ScriptedFetcher : public VLFetcher
+{
+public:
+    struct Page
+    {
+        QString key;
+        QVariant request; // a QUrl, a POST dictionary, or nothing
+    };
+
+    // What processData() saw.
+    struct Seen
+    {
+        QString key;
+        std::optional<QByteArray> data;
+        int httpStatus = 0;
+    };
+
+    explicit ScriptedFetcher(QString className = QStringLiteral("ScriptedFetcher"), qint64 order = 0);
+
+    QString type() const override { return QStringLiteral("Scripted"); }
+    QString name() const override { return QStringLiteral("Scripted"); }
+    QString locale() const override { return QStringLiteral("US"); }
+    QStringList fetchableKeys() const override { return fetchable; }
+    QVariantMap fetchKeyIdentifierDictionary() const override;
+    QString className() const override { return m_className; }
+
+    // The script.
+    QList<Page> pages;
+    // Entries added to the result for every page read.
+    QVariantMap attributes;
+    QStringList fetchable = {QStringLiteral("title")};
+    bool giveUpAtStart = false;
+    bool giveUpOnPage = false;
+    bool allowFetch = true;
+    std::function<std::optional<QUrl>(const QUrl &)> redirect;
+    // Runs instead of the default handling of a page when set.
+    std::function<void(ScriptedFetcher &)> onPage;
+
+    // What happened.
+    int starts = 0;
+    QList<Seen> seen;
+
+    using VLFetcher::advanceToNextFetchKey;
+    using VLFetcher::bail;
+    using VLFetcher::urlRequestWithURL;
+
+protected:
+    void startFetchingWithDictionary(const QVariantMap &input) override;
+    void processData() override;
+    bool canFetch() override { return allowFetch; }
+    std::optional<QUrl> urlForRedirectedURL(const QUrl &url) const override;
+
+private:
+    QString m_className;
+};
