@@ -1,0 +1,323 @@
+#include "scan/decoder/VLBarcodeValidator.h"
+
+#include "scan/decoder/VLBarcodePatterns.h"
+#include "scan/decoder/VLScanArena.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+namespace {
+
+constexpr int64_t startingRange[] = {20, 39};
+constexpr int64_t endingRange[] = {40, 49};
+
+// One rounding pass of a run's widths into module counts; answers the width pattern (or -1 when a
+// count is no decimal digit) and leaves each element's carry in residuals.
+int64_t roundingPass(const int64_t *widths, int64_t n, int64_t modules, int64_t total, bool backward, int64_t inverted,
+    std::vector<int64_t> &residuals)
+{
+    std::vector<int64_t> counts(std::size_t(n), 0);
+    int64_t carry = 0;
+    for (int64_t step = 0; step < n; ++step) {
+        const int64_t i = backward ? n - 1 - step : step;
+        const int64_t v = widths[i] * modules + carry;
+        const int64_t q = v / total;
+        const int64_t r = v % total;
+        const bool roundUp = q == 0 || (i != inverted && r > total / 2) || (i == inverted && r <= total / 2);
+        counts[std::size_t(i)] = roundUp ? q + 1 : q;
+        carry = roundUp ? r - total : r;
+        residuals[std::size_t(i)] = carry;
+    }
+    int64_t pattern = 0;
+    for (int64_t count : counts) {
+        if (count < 1 || count > 9)
+            return -1;
+        pattern = pattern * 10 + count;
+    }
+    return pattern;
+}
+
+// The position of the largest absolute residual over first..last (stepping towards last), the first
+// met on ties.
+int64_t largestResidual(const std::vector<int64_t> &residuals, int64_t first, int64_t last)
+{
+    const int64_t step = first <= last ? 1 : -1;
+    int64_t best = first;
+    for (int64_t i = first; i != last + step; i += step) {
+        if (std::abs(residuals[std::size_t(i)]) > std::abs(residuals[std::size_t(best)]))
+            best = i;
+    }
+    return best;
+}
+
+int64_t unitValue(uint16_t unit)
+{
+    return unit > 9 ? int64_t(unit) - 10 : int64_t(unit);
+}
+
+} // namespace
+
+VLBarcodeValidator::VLBarcodeValidator(int64_t quietZoneInt, VLScanArena &arena)
+    : m_arena(arena)
+    , m_quietZoneInt(quietZoneInt)
+{
+}
+
+int64_t VLBarcodeValidator::codeIndex(
+    const int64_t *barBand, int64_t startIndex, int64_t lengthOfRun, int64_t multiplier, int64_t low, int64_t high)
+{
+    const int64_t *widths = barBand + startIndex;
+    const int64_t n = lengthOfRun;
+    int64_t total = 0;
+    for (int64_t i = 0; i < n; ++i)
+        total += widths[i];
+    if (n <= 0 || total <= 0)
+        return -1;
+    std::vector<int64_t> residuals(std::size_t(n), 0);
+    const auto attempt = [&](bool backward, int64_t inverted) {
+        const int64_t pattern = roundingPass(widths, n, multiplier, total, backward, inverted, residuals);
+        const int64_t index = pattern < 0 ? -1 : VLBarcodePatterns::codeIndex(pattern);
+        return index >= low && index <= high ? index : -1;
+    };
+    // Forward, then forward with the worst-rounded element rounded the other way, then the same two
+    // backward.
+    int64_t index = attempt(false, -1);
+    if (index >= 0)
+        return index;
+    index = attempt(false, n < 3 ? 0 : largestResidual(residuals, 0, n - 2));
+    if (index >= 0)
+        return index;
+    index = attempt(true, -1);
+    if (index >= 0)
+        return index;
+    return attempt(true, n < 3 ? n - 1 : largestResidual(residuals, n - 1, 1));
+}
+
+int64_t VLBarcodeValidator::bsCount(
+    int64_t x, int64_t y, int64_t numberOfBars, const int64_t *barBand, int64_t scanAngle, int64_t threshold)
+{
+    const int64_t n = numberOfBars;
+    int64_t k = barBand[0] > 0 ? 0 : 2;
+    if (k + 8 > n)
+        return noPatternWidth;
+    int64_t narrowest = noPatternWidth;
+    int64_t width = 0;
+    for (int64_t i = k + 1; i <= k + 7; ++i)
+        width += barBand[i];
+    while (k + 8 <= n) {
+        const int64_t sevenModules = 7 * width / 10;
+        const int64_t quietZone = sevenModules / m_quietZoneInt;
+        bool endTest = true;
+        if (k == 0 || barBand[k] > quietZone) {
+            // A light run as wide as the whole window behind it makes this an end instead.
+            if (barBand[k + 8] < sevenModules) {
+                endTest = false;
+                const int64_t index = codeIndex(barBand, k + 1, 7, 10, startingRange[0], startingRange[1]);
+                if (index >= 0) {
+                    scanEdge(x, y, barBand, k + 1, 7, scanAngle, index, true, threshold);
+                    narrowest = std::min(narrowest, width);
+                }
+            }
+        }
+        if (endTest && barBand[k] < sevenModules && (k + 9 == n || barBand[k + 8] > quietZone)) {
+            const int64_t index = codeIndex(barBand, k + 1, 7, 10, endingRange[0], endingRange[1]);
+            if (index >= 0) {
+                scanEdge(x, y, barBand, k + 1, 7, scanAngle, index, false, threshold);
+                narrowest = std::min(narrowest, width);
+            }
+        }
+        if (k + 10 > n)
+            break;
+        width += barBand[k + 8] + barBand[k + 9] - barBand[k + 1] - barBand[k + 2];
+        k += 2;
+    }
+    return narrowest;
+}
+
+VLScanEdge *VLBarcodeValidator::scanEdge(int64_t x, int64_t y, const int64_t *barBand, int64_t startIndex,
+    int64_t runLength, int64_t scanAngle, int64_t val, bool isStartingEdge, int64_t threshold)
+{
+    int64_t before = 0;
+    for (int64_t i = 0; i < startIndex; ++i)
+        before += barBand[i];
+    int64_t width = 0;
+    for (int64_t i = startIndex; i < startIndex + runLength; ++i)
+        width += barBand[i];
+    // Lines of 270 and 360 run towards smaller coordinates from their first pixel.
+    VLRectangle rectangle;
+    switch (scanAngle) {
+    case 90:
+        rectangle = VLRectangle(x + before, y, width, 1);
+        break;
+    case 180:
+        rectangle = VLRectangle(x, y + before, 1, width);
+        break;
+    case 270:
+        rectangle = VLRectangle(x - before - width + 1, y, width, 1);
+        break;
+    default:
+        rectangle = VLRectangle(x, y - before - width + 1, 1, width);
+        break;
+    }
+    std::vector<VLScanEdge *> &edges = isStartingEdge ? m_listOfStartingScanEdges : m_listOfEndingScanEdges;
+    for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge) {
+        VLScanEdge &candidate = **edge;
+        const int64_t average = candidate.averageLongDimension();
+        if (candidate.scanAngle() == scanAngle && candidate.val() == val && average > 2 * width / 3
+            && average < 3 * width / 2 && candidate.doesIntersectRectangle(rectangle)) {
+            candidate.handleRectangle(rectangle);
+            return &candidate;
+        }
+    }
+    VLScanEdge *edge = m_arena.makeEdge(scanAngle, val, rectangle, isStartingEdge,
+        isStartingEdge ? dimensionStarting() : dimensionEnding(), runLength, threshold);
+    edges.push_back(edge);
+    return edge;
+}
+
+void VLBarcodeValidator::processWithValidatorIndex(int64_t validatorIndex)
+{
+    for (std::vector<VLScanEdge *> *edges : {&m_listOfStartingScanEdges, &m_listOfEndingScanEdges})
+        std::erase_if(*edges, [&](VLScanEdge *edge) { return !edge->isValidWithValidatorIndex(validatorIndex); });
+}
+
+void VLBarcodeValidator::updateScanEdges()
+{
+    for (VLScanEdge *start : m_listOfStartingScanEdges) {
+        for (VLScanEdge *end : m_listOfEndingScanEdges) {
+            if (start->isSimilarToScanEdge(*end)) {
+                start->addScanEdgeToList(end);
+                end->addScanEdgeToList(start);
+            }
+        }
+    }
+    for (std::vector<VLScanEdge *> *edges : {&m_listOfStartingScanEdges, &m_listOfEndingScanEdges})
+        std::erase_if(*edges, [](VLScanEdge *edge) { return !edge->hasPartners(); });
+}
+
+bool VLBarcodeValidator::isValidWithBarSpaceCount(
+    int64_t, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge)
+{
+    int64_t p = 0;
+    const int64_t first = codeIndex(barBand, p, 7, 10, 20, 39);
+    if (first < 0)
+        return false;
+    m_integerList.clear();
+    m_integerList.push_back(first - 20);
+    p += 7;
+    for (int digit = 0; digit < 5; ++digit, p += 4) {
+        const int64_t index = codeIndex(barBand, p, 4, 7, 0, 19);
+        if (index < 0)
+            return false;
+        m_integerList.push_back(index);
+    }
+    if (codeIndex(barBand, p, 5, 5, 50, 50) < 0)
+        return false;
+    p += 5;
+    for (int digit = 0; digit < 5; ++digit, p += 4) {
+        const int64_t index = codeIndex(barBand, p, 4, 7, 0, 9);
+        if (index < 0)
+            return false;
+        m_integerList.push_back(index);
+    }
+    const int64_t last = codeIndex(barBand, p, 7, 10, 40, 49);
+    if (last < 0)
+        return false;
+    m_integerList.push_back(last - 40);
+
+    std::string parity;
+    for (std::size_t i = 0; i < 6; ++i)
+        parity += m_integerList[i] > 9 ? 'B' : 'A';
+    const std::optional<int64_t> leading = VLBarcodePatterns::leadingDigit(parity);
+    if (!leading)
+        return false;
+    m_integerList.insert(m_integerList.begin(), *leading);
+    processIntegerCodeList(m_integerList, 12, startEdge, endEdge);
+    return true;
+}
+
+void VLBarcodeValidator::processIntegerCodeList(
+    const std::vector<int64_t> &integerList, int64_t codeLength, VLScanEdge *startEdge, VLScanEdge *endEdge)
+{
+    VLCodeString code;
+    for (int64_t value : integerList)
+        code.push_back(uint16_t(value));
+    for (auto result = m_scanResults.rbegin(); result != m_scanResults.rend(); ++result) {
+        VLScanResult *candidate = *result;
+        if (candidate && candidate->startingScanEdge() == startEdge && candidate->endingScanEdge() == endEdge
+            && candidate->hasSimilarCode(code)) {
+            candidate->addCode(code);
+            return;
+        }
+    }
+    m_scanResults.push_back(m_arena.makeResult(code, codeLength, startEdge, endEdge, validatorIndex()));
+}
+
+void VLBarcodeValidator::chooseBestScanResults()
+{
+    for (VLScanResult *result : m_scanResults) {
+        if (result && !result->isValidWithCodeValidator(*this))
+            result->setCodeCount(0);
+    }
+    // Per pair of edges, the first of the highest counts.
+    std::map<std::pair<VLScanEdge *, VLScanEdge *>, VLScanResult *> best;
+    for (VLScanResult *result : m_scanResults) {
+        if (!result || result->codeCount() <= 0)
+            continue;
+        VLScanResult *&leader = best[{result->startingScanEdge(), result->endingScanEdge()}];
+        if (!leader || result->codeCount() > leader->codeCount())
+            leader = result;
+    }
+    for (VLScanResult *result : m_scanResults) {
+        if (result && result->codeCount() > 0 && best[{result->startingScanEdge(), result->endingScanEdge()}] != result)
+            result->setCodeCount(0);
+    }
+    std::erase_if(m_scanResults, [](VLScanResult *result) { return !result || result->codeCount() <= 0; });
+}
+
+void VLBarcodeValidator::processScanResults()
+{
+    for (std::size_t i = 0; i < m_scanResults.size(); ++i) {
+        VLScanResult *result = m_scanResults[i];
+        if (!result)
+            continue;
+        // The result goes on comparing after its own slot has gone, and can still remove others.
+        for (std::size_t j = i + 1; j < m_scanResults.size(); ++j) {
+            VLScanResult *other = m_scanResults[j];
+            if (!other || !result->boundingRectangle().intersects(other->boundingRectangle())
+                || !result->isSimilarToScanResult(*other))
+                continue;
+            if (result->codeCount() > other->codeCount())
+                m_scanResults[j] = nullptr;
+            else
+                m_scanResults[i] = nullptr;
+        }
+    }
+}
+
+bool VLBarcodeValidator::validateCheckDigit(const VLCodeString &code)
+{
+    const int64_t n = int64_t(code.size());
+    if (n == 0)
+        return false;
+    int64_t sum = 0;
+    for (int64_t i = n - 2; i >= 0; i -= 2)
+        sum += 3 * unitValue(code[std::size_t(i)]);
+    for (int64_t i = n - 3; i >= 0; i -= 2)
+        sum += unitValue(code[std::size_t(i)]);
+    const int64_t r = sum % 10;
+    const int64_t last = code.back() & 0xFF;
+    return last == 10 - r || (last == 0 && r == 0);
+}
+
+std::optional<std::string> VLBarcodeValidator::validCode(const VLCodeString &code)
+{
+    if (!validateCheckDigit(code))
+        return std::nullopt;
+    std::string digits;
+    for (uint16_t unit : code)
+        digits += std::to_string(unitValue(unit));
+    return digits;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "scan/decoder/VLCodeString.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VLScanArena;
+class VLScanEdge;
+class VLScanResult;
+
+// Reads EAN-13 symbols (UPC-A as EAN-13 with leading 0) out of run lengths, for one threshold of
+// one frame: finds start and end patterns on each scan line and gathers them into edges, pairs
+// edges, decodes the symbols between pairs into code strings and keeps the best-supported result
+// per pair of edges and per place. The edges and results it makes belong to the arena.
+//
+// Bar bands are passed as a pointer to their first run length: element 0 light, then bars and
+// spaces alternating.
+class VLBarcodeValidator
+{
+public:
+    // What bsCount answers for a scan line without a start or end pattern.
+    static constexpr int64_t noPatternWidth = 2147483647;
+
+    VLBarcodeValidator(int64_t quietZoneInt, VLScanArena &arena);
+
+    const std::vector<VLScanEdge *> &listOfStartingScanEdges() const { return m_listOfStartingScanEdges; }
+    const std::vector<VLScanEdge *> &listOfEndingScanEdges() const { return m_listOfEndingScanEdges; }
+    // A removed result's slot holds nullptr.
+    const std::vector<VLScanResult *> &scanResults() const { return m_scanResults; }
+    const std::vector<int64_t> &integerList() const { return m_integerList; }
+    int64_t quietZoneInt() const { return m_quietZoneInt; }
+    int64_t validatorIndex() const { return 1; }
+    bool shouldEnforceChecksum() const { return true; }
+    double dimensionStarting() const { return 9.5; }
+    double dimensionEnding() const { return 9.5; }
+    // A symbol is read from its first guard bar to its last: 7 + 5 * 4 + 5 + 5 * 4 + 7 elements.
+    static int64_t modifiedBSForBS(int64_t bsCount) { return bsCount == 59 ? 59 : -1; }
+
+    void setQuietZoneInt(int64_t quietZoneInt) { m_quietZoneInt = quietZoneInt; }
+
+    // The code index within low..high of lengthOfRun elements read as multiplier modules, or -1.
+    static int64_t codeIndex(
+        const int64_t *barBand, int64_t startIndex, int64_t lengthOfRun, int64_t multiplier, int64_t low, int64_t high);
+    // Records the start and end patterns of one scan line of numberOfBars elements whose first pixel
+    // is (x, y); answers the narrowest recorded pattern's width, or noPatternWidth.
+    int64_t bsCount(
+        int64_t x, int64_t y, int64_t numberOfBars, const int64_t *barBand, int64_t scanAngle, int64_t threshold);
+    VLScanEdge *scanEdge(int64_t x, int64_t y, const int64_t *barBand, int64_t startIndex, int64_t runLength,
+        int64_t scanAngle, int64_t val, bool isStartingEdge, int64_t threshold);
+    void processWithValidatorIndex(int64_t validatorIndex);
+    void updateScanEdges();
+    // Decodes the 59 elements of barBand (element 0 the first guard bar) and records the code.
+    bool isValidWithBarSpaceCount(int64_t bsCount, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge);
+    void processIntegerCodeList(
+        const std::vector<int64_t> &integerList, int64_t codeLength, VLScanEdge *startEdge, VLScanEdge *endEdge);
+    void chooseBestScanResults();
+    void processScanResults();
+
+    static bool validateCheckDigit(const VLCodeString &code);
+    // The code as decimal digits when its check digit holds.
+    static std::optional<std::string> validCode(const VLCodeString &code);
+
+private:
+    VLScanArena &m_arena;
+    std::vector<VLScanEdge *> m_listOfStartingScanEdges;
+    std::vector<VLScanEdge *> m_listOfEndingScanEdges;
+    std::vector<VLScanResult *> m_scanResults;
+    std::vector<int64_t> m_integerList;
+    int64_t m_quietZoneInt;
+};

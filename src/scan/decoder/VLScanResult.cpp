@@ -1,0 +1,141 @@
+#include "scan/decoder/VLScanResult.h"
+
+#include "scan/decoder/VLBarcodeValidator.h"
+#include "scan/decoder/VLIntegerAccumulator.h"
+#include "scan/decoder/VLScanEdge.h"
+
+#include <algorithm>
+
+VLScanResult::VLScanResult(
+    const VLCodeString &code, int64_t codeLength, VLScanEdge *startEdge, VLScanEdge *endEdge, int64_t validatorIndex)
+    : m_startingScanEdge(startEdge)
+    , m_endingScanEdge(endEdge)
+    , m_fixedLengthOfCode(codeLength)
+    , m_validatorIndex(validatorIndex)
+    , m_scanAngle(startEdge ? startEdge->scanAngle() : 0)
+    , m_codeDict {{code, 1}}
+    , m_codeLength(int64_t(code.size()))
+{
+}
+
+const VLLineSegment *VLScanResult::startingEdge() const
+{
+    return m_startingScanEdge && m_startingScanEdge->lineSegment() ? &*m_startingScanEdge->lineSegment() : nullptr;
+}
+
+const VLLineSegment *VLScanResult::endingEdge() const
+{
+    return m_endingScanEdge && m_endingScanEdge->lineSegment() ? &*m_endingScanEdge->lineSegment() : nullptr;
+}
+
+void VLScanResult::addCode(const VLCodeString &code)
+{
+    ++m_codeCount;
+    if (m_settled)
+        return;
+    for (auto &[read, count] : m_codeDict) {
+        if (read == code) {
+            ++count;
+            return;
+        }
+    }
+    m_codeDict.emplace_back(code, 1);
+}
+
+bool VLScanResult::hasSimilarCode(const VLCodeString &code) const
+{
+    if (int64_t(code.size()) != m_codeLength)
+        return false;
+    int64_t agreeing = 0;
+    for (const auto &[read, count] : m_codeDict) {
+        if (read == code)
+            return true;
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            if (read[i] != VLUndecodedUnit && code[i] != VLUndecodedUnit && read[i] == code[i])
+                ++agreeing;
+        }
+    }
+    return agreeing >= m_codeLength / 2;
+}
+
+const VLCodeString *VLScanResult::mostFrequentRead() const
+{
+    const VLCodeString *best = nullptr;
+    int64_t bestCount = 0;
+    for (const auto &[read, count] : m_codeDict) {
+        if (!best || count > bestCount) {
+            best = &read;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &validator)
+{
+    std::vector<VLIntegerAccumulator> positions(static_cast<std::size_t>(m_codeLength));
+    for (const auto &[read, count] : m_codeDict) {
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            if (read[i] != VLUndecodedUnit)
+                positions[i].addInteger(read[i], count);
+        }
+    }
+    VLCodeString voted;
+    bool voteFailed = false;
+    for (const VLIntegerAccumulator &position : positions) {
+        if (const std::optional<int64_t> unit = position.highestCount())
+            voted.push_back(uint16_t(*unit));
+        else
+            voteFailed = true; // no read knew this position
+    }
+    if (!voteFailed) {
+        m_decodedString = validator.validCode(voted);
+        if (m_decodedString)
+            return m_decodedString;
+    }
+    if (!validator.shouldEnforceChecksum())
+        return std::nullopt;
+
+    std::vector<VLCodeString> partial;
+    for (const auto &[read, count] : m_codeDict) {
+        const bool hasGap = std::find(read.begin(), read.end(), VLUndecodedUnit) != read.end();
+        if (hasGap && !validator.validCode(read))
+            partial.push_back(read);
+    }
+    if (partial.empty())
+        return std::nullopt;
+    for (const VLCodeString &read : partial) {
+        m_decodedString = validator.validCode(*mostFrequentRead());
+        std::erase_if(m_codeDict, [&](const auto &entry) { return entry.first == read; });
+    }
+    return m_decodedString;
+}
+
+bool VLScanResult::isValidWithCodeValidator(const VLBarcodeValidator &validator)
+{
+    const bool valid = settle(validator).has_value();
+    m_codeDict.clear();
+    m_codeDict.shrink_to_fit();
+    m_settled = true;
+    return valid;
+}
+
+void VLScanResult::updateBoundingRectangle()
+{
+    if (!m_startingScanEdge || !m_endingScanEdge)
+        return;
+    m_boundingRectangle
+        = m_startingScanEdge->lineSegmentBounds().unionWithRectangle(m_endingScanEdge->lineSegmentBounds());
+}
+
+bool VLScanResult::isSimilarToScanResult(const VLScanResult &other) const
+{
+    if (m_startingScanEdge == other.m_startingScanEdge || m_endingScanEdge == other.m_endingScanEdge)
+        return true;
+    if (!m_startingScanEdge || !m_endingScanEdge || !other.m_startingScanEdge || !other.m_endingScanEdge)
+        return false;
+    return (m_startingScanEdge->isNearScanEdge(*other.m_startingScanEdge)
+               && m_endingScanEdge->isNearScanEdge(*other.m_endingScanEdge))
+        || (m_startingScanEdge->isNearScanEdge(*other.m_endingScanEdge)
+            && m_endingScanEdge->isNearScanEdge(*other.m_startingScanEdge));
+}

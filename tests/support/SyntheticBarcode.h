@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Camera-like test frames of EAN-13 symbols (UPC-A is the EAN-13 symbol with leading digit 0),
+// drawn from the published module patterns, at a fractional module width with anti-aliased edges,
+// and degraded on request. The patterns are written out here on purpose: the decoder's own tables
+// are what the frames check. Deterministic for one seed.
+class SyntheticBarcode
+{
+public:
+    struct Options
+    {
+        int frameWidth = 640;
+        int frameHeight = 480;
+        double moduleWidth = 3.0; // pixels
+        double barHeight = 160; // pixels
+        double quietModules = 12; // each side
+        double offsetX = 0; // symbol centre from the frame centre, pixels
+        double offsetY = 0;
+        double rotation = 0; // degrees, clockwise on screen
+        double perspective = 0; // how much shorter the right end is than the left, 0 .. 0.5
+        double contrast = 1; // 1 full, 0.5 half, around the middle grey
+        double unevenLight = 0; // how much darker the right border is than the left, 0 .. 1
+        double blurSigma = 0; // pixels
+        double noise = 0; // standard deviation, grey levels
+        double occlusion = 0; // share of the bar height hidden under a blot at the left half
+        int jpegQuality = -1; // -1: no compression
+        uint32_t seed = 1;
+    };
+
+    // The 12 digits followed by their modulo-10 check digit.
+    static std::string withCheckDigit(const std::string &digits);
+    // The 95 modules of a 13-digit code, true for a bar.
+    static std::vector<bool> modules(const std::string &code);
+    // The 59 element widths in modules, from the first guard bar to the last.
+    static std::vector<int> elementWidths(const std::string &code);
+
+    static QImage render(const std::string &code, const Options &options);
+    // A frame without a symbol: grey noise, or lines of word-like dark marks.
+    static QImage withoutSymbol(const Options &options, bool textLike);
+};
