@@ -5,7 +5,10 @@
 
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "app/VLFileOpener.h"
+#include "app/VLSearchRecordFolders.h"
 #include "app/VLShellLibraryWindow.h"
+#include "app/VLSingleInstance.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
@@ -91,6 +94,18 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("Library packages to open."));
     parser.process(application);
+    const QStringList paths = VLFileOpener::absolutePaths(parser.positionalArguments());
+    VLSingleInstance instance;
+    switch (instance.start(paths)) {
+    case VLSingleInstance::Role::Forwarded:
+        return 0;
+    case VLSingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "Vellumo is already running but does not answer.\n");
+        return 1;
+    case VLSingleInstance::Role::First:
+    case VLSingleInstance::Role::Alone:
+        break;
+    }
 
     VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
     AppController::initialize(defaults);
@@ -114,9 +129,30 @@ int main(int argc, char **argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
         [&controller] { controller.applicationWillTerminate(); });
 
+    VLFileOpener opener(documents, VLSearchRecordFolders::recordRoot(VLSearchRecordFolders::standardCachesFolder()));
+    QObject::connect(&opener, &VLFileOpener::libraryOpenRequested, &documents,
+        [&documents](const QString &path) { openLibrary(documents, path); });
+    QObject::connect(&opener, &VLFileOpener::pathRefused, &documents, [](const QString &path, const QString &reason) {
+        auto *alert = new QMessageBox(QMessageBox::Warning,
+            VLLocalizedString(QStringLiteral("“%1” could not be opened.")).arg(path), reason, QMessageBox::Ok);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    });
+    QObject::connect(&instance, &VLSingleInstance::pathsReceived, &opener, &VLFileOpener::openPaths);
+    QObject::connect(&instance, &VLSingleInstance::raiseRequested, &documents, [&documents] {
+        QWidget *window = documents.windowForDocument(documents.currentDocument());
+        for (QWidget *candidate : QApplication::topLevelWidgets()) {
+            if (!window && candidate->isVisible())
+                window = candidate;
+        }
+        if (window) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+
     controller.applicationDidFinishLaunching();
-    for (const QString &path : parser.positionalArguments())
-        openLibrary(documents, path);
+    opener.openPaths(paths);
     // Without a library there is no window and so no menu bar: offer to open one. (The chooser of a
     // new library, which a first run asks for, is not built yet.)
     if (documents.documents().isEmpty())
