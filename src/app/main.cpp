@@ -6,7 +6,6 @@
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "app/VLFileOpener.h"
-#include "app/VLSearchRecordFolders.h"
 #include "app/VLShellLibraryWindow.h"
 #include "app/VLSingleInstance.h"
 #include "document/VLDocument.h"
@@ -129,7 +128,7 @@ int main(int argc, char **argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
         [&controller] { controller.applicationWillTerminate(); });
 
-    VLFileOpener opener(documents, VLSearchRecordFolders::recordRoot(VLSearchRecordFolders::standardCachesFolder()));
+    VLFileOpener opener(documents, documents.searchRecordRoot());
     QObject::connect(&opener, &VLFileOpener::libraryOpenRequested, &documents,
         [&documents](const QString &path) { openLibrary(documents, path); });
     QObject::connect(&opener, &VLFileOpener::pathRefused, &documents, [](const QString &path, const QString &reason) {
