@@ -6,6 +6,7 @@
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "app/VLFileOpener.h"
+#include "app/VLSearchAllLibrariesWindow.h"
 #include "app/VLShellLibraryWindow.h"
 #include "app/VLSingleInstance.h"
 #include "document/VLDocument.h"
@@ -14,6 +15,8 @@
 #include "platform/VLUserDefaults.h"
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -110,11 +113,14 @@ int main(int argc, char **argv)
     AppController::initialize(defaults);
     VLDocumentController documents(defaults);
     AppController controller(defaults, documents);
+    std::function<void()> showSearchWindow;
     QObject::connect(&documents, &VLDocumentController::documentNeedsWindow, &documents,
-        [&documents, &controller](VLDocument *document) {
+        [&documents, &controller, &showSearchWindow](VLDocument *document) {
             auto *window = new VLShellLibraryWindow(*document, documents, controller);
             QObject::connect(window, &VLShellLibraryWindow::openLibraryRequested, &documents,
                 [&documents] { chooseLibrary(documents); });
+            QObject::connect(window, &VLShellLibraryWindow::searchAllLibrariesRequested, &documents,
+                [&showSearchWindow] { showSearchWindow(); });
             window->show();
         });
     QObject::connect(&documents, &VLDocumentController::archivedDocumentsFailedToOpen, &documents,
@@ -149,6 +155,16 @@ int main(int argc, char **argv)
             window->activateWindow();
         }
     });
+
+    // The search over the records of all libraries, made when first asked for.
+    std::unique_ptr<VLSearchAllLibrariesWindow> searchWindow;
+    showSearchWindow = [&searchWindow, &documents, &opener] {
+        if (!searchWindow)
+            searchWindow = std::make_unique<VLSearchAllLibrariesWindow>(documents.searchRecordRoot(), opener);
+        searchWindow->show();
+        searchWindow->raise();
+        searchWindow->activateWindow();
+    };
 
     controller.applicationDidFinishLaunching();
     opener.openPaths(paths);
