@@ -8,6 +8,8 @@
 
 #include "app/VLAppDefaults.h"
 #include "app/VLLibraryRegistry.h"
+#include "app/VLSearchRecordFolders.h"
+#include "app/VLSpotlightController.h"
 #include "document/VLDocument.h"
 #include "platform/VLUserDefaults.h"
 
@@ -33,6 +35,7 @@ bool isTemporarySharingCopy(const VLDocument *document)
 VLDocumentController::VLDocumentController(VLUserDefaults &defaults, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
+    , m_searchRecordRoot(VLSearchRecordFolders::recordRoot(VLSearchRecordFolders::standardCachesFolder()))
 {
 }
 
@@ -57,6 +60,10 @@ VLDocument *VLDocumentController::openDocument(const QString &path, QString *err
     document->loadInitialObjects();
     VLDocument *opened = document.get();
     m_documents.push_back({std::move(document), nullptr});
+    connect(opened, &VLDocument::searchRecordsNeeded, this, [this, opened](const QVariantMap &changes) {
+        VLSpotlightController progress(m_searchRecordRoot, windowForDocument(opened));
+        progress.processSpotlightFiles(*opened, changes);
+    });
     noteNewRecentDocument(opened);
     if (!isTemporarySharingCopy(opened))
         VLLibraryRegistry(m_defaults).noteLibraryUsed(opened->packagePath());

@@ -49,6 +49,10 @@ public:
     // emitted); one naming a library package is handled silently; any other is not shown.
     bool presentError(const QString &description);
 
+    // Where the search records of the libraries are written after a save.
+    QString searchRecordRoot() const { return m_searchRecordRoot; }
+    void setSearchRecordRoot(const QString &folder) { m_searchRecordRoot = folder; }
+
     QStringList recentDocumentPaths() const;
     void noteNewRecentDocument(VLDocument *document);
     void clearRecentDocuments();
@@ -79,4 +83,5 @@ private:
 
     VLUserDefaults &m_defaults;
     std::vector<OpenDocument> m_documents;
+    QString m_searchRecordRoot;
 };

@@ -37,6 +37,11 @@ QString VLSearchRecordFolders::standardCachesFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
 }
 
+QString VLSearchRecordFolders::recordRoot(const QString &cachesFolder)
+{
+    return QDir(cachesFolder).filePath(metadataFolderName + QLatin1Char('/') + VLAppFolders::appPathName());
+}
+
 void VLSearchRecordFolders::removeStaleRecords(const QString &cachesFolder)
 {
     const QDir caches(cachesFolder);
@@ -45,7 +50,7 @@ void VLSearchRecordFolders::removeStaleRecords(const QString &cachesFolder)
     QDir earlierLayout(caches.filePath(VLAppFolders::appPathName() + QLatin1Char('/') + metadataFolderName));
     if (earlierLayout.exists())
         earlierLayout.removeRecursively();
-    const QDir root(caches.filePath(metadataFolderName + QLatin1Char('/') + VLAppFolders::appPathName()));
+    const QDir root(recordRoot(cachesFolder));
     if (!root.exists())
         return;
     for (const QString &name : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {

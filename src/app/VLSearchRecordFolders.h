@@ -9,6 +9,8 @@ class VLSearchRecordFolders
 public:
     // The user's caches folder (~/.cache).
     static QString standardCachesFolder();
+    // The folder of the record folders in the caches folder ("Metadata/Vellumo").
+    static QString recordRoot(const QString &cachesFolder);
 
     // Removes the folder of an earlier layout ("Vellumo/Metadata") and every record folder whose
     // library is gone or that has no "document.xml". A record that cannot be read stays, as it may

@@ -21,6 +21,7 @@ namespace {
 enum Tag {
     preferencesTag = 1003,
     quitTag = 1009,
+    fileMenuTag = 2000,
     openTag = 2002,
     openRecentTag = 2003,
     clearRecentTag = 2004,
@@ -75,6 +76,15 @@ void VLShellLibraryWindow::connectActions()
     recent->setEnabled(true);
     QMenu *recentMenu = recent->menu();
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+
+    // The search over the records of all libraries has no tag of its own; it follows "Show All
+    // Libraries".
+    QMenu *fileMenu = VLMainMenu::actionForTag(bar, fileMenuTag)->menu();
+    auto *searchAll = new QAction(VLLocalizedString(QStringLiteral("Search All Libraries…")), fileMenu);
+    const QList<QAction *> fileActions = fileMenu->actions();
+    fileMenu->insertAction(
+        fileActions.value(fileActions.indexOf(VLMainMenu::actionForTag(bar, showAllLibrariesTag)) + 1), searchAll);
+    connect(searchAll, &QAction::triggered, this, &VLShellLibraryWindow::searchAllLibrariesRequested);
 }
 
 bool VLShellLibraryWindow::isOnlyLibraryWindow() const

@@ -21,6 +21,7 @@ public:
 
 Q_SIGNALS:
     void openLibraryRequested();
+    void searchAllLibrariesRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -5,14 +5,19 @@
 
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "app/VLFileOpener.h"
 #include "app/VLLibraryManagerController.h"
+#include "app/VLSearchAllLibrariesWindow.h"
 #include "app/VLShellLibraryWindow.h"
+#include "app/VLSingleInstance.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -92,16 +97,31 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("Library packages to open."));
     parser.process(application);
+    const QStringList paths = VLFileOpener::absolutePaths(parser.positionalArguments());
+    VLSingleInstance instance;
+    switch (instance.start(paths)) {
+    case VLSingleInstance::Role::Forwarded:
+        return 0;
+    case VLSingleInstance::Role::NoAnswer:
+        std::fprintf(stderr, "Vellumo is already running but does not answer.\n");
+        return 1;
+    case VLSingleInstance::Role::First:
+    case VLSingleInstance::Role::Alone:
+        break;
+    }
 
     VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
     AppController::initialize(defaults);
     VLDocumentController documents(defaults);
     AppController controller(defaults, documents);
+    std::function<void()> showSearchWindow;
     QObject::connect(&documents, &VLDocumentController::documentNeedsWindow, &documents,
-        [&documents, &controller](VLDocument *document) {
+        [&documents, &controller, &showSearchWindow](VLDocument *document) {
             auto *window = new VLShellLibraryWindow(*document, documents, controller);
             QObject::connect(window, &VLShellLibraryWindow::openLibraryRequested, &documents,
                 [&documents] { chooseLibrary(documents); });
+            QObject::connect(window, &VLShellLibraryWindow::searchAllLibrariesRequested, &documents,
+                [&showSearchWindow] { showSearchWindow(); });
             window->show();
         });
     QObject::connect(&documents, &VLDocumentController::archivedDocumentsFailedToOpen, &documents,
@@ -115,9 +135,40 @@ int main(int argc, char **argv)
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
         [&controller] { controller.applicationWillTerminate(); });
 
+    VLFileOpener opener(documents, documents.searchRecordRoot());
+    QObject::connect(&opener, &VLFileOpener::libraryOpenRequested, &documents,
+        [&documents](const QString &path) { openLibrary(documents, path); });
+    QObject::connect(&opener, &VLFileOpener::pathRefused, &documents, [](const QString &path, const QString &reason) {
+        auto *alert = new QMessageBox(QMessageBox::Warning,
+            VLLocalizedString(QStringLiteral("“%1” could not be opened.")).arg(path), reason, QMessageBox::Ok);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    });
+    QObject::connect(&instance, &VLSingleInstance::pathsReceived, &opener, &VLFileOpener::openPaths);
+    QObject::connect(&instance, &VLSingleInstance::raiseRequested, &documents, [&documents] {
+        QWidget *window = documents.windowForDocument(documents.currentDocument());
+        for (QWidget *candidate : QApplication::topLevelWidgets()) {
+            if (!window && candidate->isVisible())
+                window = candidate;
+        }
+        if (window) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+
+    // The search over the records of all libraries, made when first asked for.
+    std::unique_ptr<VLSearchAllLibrariesWindow> searchWindow;
+    showSearchWindow = [&searchWindow, &documents, &opener] {
+        if (!searchWindow)
+            searchWindow = std::make_unique<VLSearchAllLibrariesWindow>(documents.searchRecordRoot(), opener);
+        searchWindow->show();
+        searchWindow->raise();
+        searchWindow->activateWindow();
+    };
+
     controller.applicationDidFinishLaunching();
-    for (const QString &path : parser.positionalArguments())
-        openLibrary(documents, path);
+    opener.openPaths(paths);
     QObject::connect(controller.libraryManager(), &VLLibraryManagerController::openLibraryRequested, &documents,
         [&documents] { chooseLibrary(documents); });
     // Without a library there is no window and so no menu bar: the user's libraries are offered.

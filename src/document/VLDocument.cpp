@@ -598,20 +598,26 @@ void VLDocument::updateChangeCount()
 
 void VLDocument::insertOid(const QString &oid)
 {
-    if (!oid.isNull())
-        m_oidsInserted.insert(oid);
+    if (oid.isNull())
+        return;
+    m_oidsInserted.insert(oid);
+    m_needsToBeSpotlighted = true;
 }
 
 void VLDocument::updateOid(const QString &oid)
 {
-    if (!oid.isNull())
-        m_oidsUpdated.insert(oid);
+    if (oid.isNull())
+        return;
+    m_oidsUpdated.insert(oid);
+    m_needsToBeSpotlighted = true;
 }
 
 void VLDocument::deleteOid(const QString &oid)
 {
-    if (!oid.isNull())
-        m_oidsDeleted.insert(oid);
+    if (oid.isNull())
+        return;
+    m_oidsDeleted.insert(oid);
+    m_needsToBeSpotlighted = true;
 }
 
 void VLDocument::deleteOids(const QStringList &oids)
@@ -747,7 +753,7 @@ bool VLDocument::saveDocument(QString *error)
         return fail(error,
             QStringLiteral("The library \"%1\" could not be saved. %2")
                 .arg(QFileInfo(m_packagePath).fileName(), storeError));
-    if (m_needsToBeSpotlighted) {
+    if (m_needsToBeSpotlighted && m_settings.shouldUseSpotlight) {
         m_needsToBeSpotlighted = false;
         Q_EMIT searchRecordsNeeded(changes);
     }

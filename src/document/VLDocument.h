@@ -229,7 +229,8 @@ public:
     // refers to stays, whether or not that item is in the oid dictionary yet.
     void prune();
 
-    // Whether the next successful save hands its change dictionary to the search records.
+    // Whether the next successful save hands its change dictionary to the search records (while the
+    // user allows records). Reporting an inserted, updated or deleted item sets it.
     bool needsToBeSpotlighted() const { return m_needsToBeSpotlighted; }
     void setNeedsToBeSpotlighted(bool needs) { m_needsToBeSpotlighted = needs; }
 
@@ -361,8 +362,9 @@ Q_SIGNALS:
     void itemListsReloaded();
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
-    // A successful save while needsToBeSpotlighted() was set: the search-record writer rewrites
-    // the records of the change dictionary's items.
+    // A successful save while needsToBeSpotlighted() was set and the user allows search records
+    // ("Allow Spotlight Key" 1): the search-record writer rewrites the records of the change
+    // dictionary's items.
     void searchRecordsNeeded(const QVariantMap &changeDictionary);
     // The user chose other statistics: the statistics line is worked out again.
     void statisticsDisplayChanged();

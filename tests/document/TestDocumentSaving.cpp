@@ -1,10 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <unistd.h>
 
+#include "DocumentDefaultsFixture.h"
 #include "DocumentTestHelpers.h"
 #include "LibraryPackage.h"
 #include "document/VLBookDocument.h"
@@ -296,10 +298,14 @@ TEST(DocumentSaving, AFailedSaveIsReportedKeepsEverythingPendingAndPostsNothing)
     }
 }
 
-TEST(DocumentSaving, ANewSearchRecordRunGetsTheChangesOfTheSave)
+using DocumentSearchRecords = DocumentDefaultsFixture;
+
+TEST_F(DocumentSearchRecords, ANewSearchRecordRunGetsTheChangesOfTheSave)
 {
     LibraryPackage package;
     const auto document = package.open();
+    set(VLDocumentSettings::allowSpotlightKey, 1);
+    document->reloadDefaults();
     QList<QVariantMap> handed;
     QObject::connect(
         document.get(), &VLDocument::searchRecordsNeeded, [&](const QVariantMap &changes) { handed << changes; });
@@ -318,6 +324,42 @@ TEST(DocumentSaving, ANewSearchRecordRunGetsTheChangesOfTheSave)
     ASSERT_EQ(handed.size(), 1);
     EXPECT_EQ(handed.first().value("oidsInserted").toStringList(), QStringList {added});
     EXPECT_FALSE(document->needsToBeSpotlighted());
+}
+
+TEST_F(DocumentSearchRecords, ReportedItemChangesAskForRecordsOnlyWhileTheUserAllowsThem)
+{
+    LibraryPackage package;
+    const auto document = package.open();
+    QList<QVariantMap> handed;
+    QObject::connect(
+        document.get(), &VLDocument::searchRecordsNeeded, [&](const QVariantMap &changes) { handed << changes; });
+    const struct
+    {
+        const char *name;
+        QVariant allowed;
+        std::function<void(VLDocument &)> report;
+        bool handedOn;
+    } cases[] = {
+        {"inserted, allowed", 1, [](VLDocument &d) { d.insertOid("1"); }, true},
+        {"updated, allowed", 1, [](VLDocument &d) { d.updateOid("1"); }, true},
+        {"deleted, allowed", 1, [](VLDocument &d) { d.deleteOid("1"); }, true},
+        {"nothing reported", 1, [](VLDocument &) {}, false},
+        {"key absent", QVariant(), [](VLDocument &d) { d.updateOid("1"); }, false},
+        {"key 0", 0, [](VLDocument &d) { d.updateOid("1"); }, false},
+        {"key 2", 2, [](VLDocument &d) { d.updateOid("1"); }, false},
+    };
+    for (const auto &test : cases) {
+        handed.clear();
+        document->setNeedsToBeSpotlighted(false);
+        if (test.allowed.isValid())
+            set(VLDocumentSettings::allowSpotlightKey, test.allowed);
+        else
+            defaults().removeObject(VLDocumentSettings::allowSpotlightKey);
+        document->reloadDefaults();
+        test.report(*document);
+        ASSERT_TRUE(document->saveDocument()) << test.name;
+        EXPECT_EQ(handed.size(), test.handedOn ? 1 : 0) << test.name;
+    }
 }
 
 TEST(DocumentSaving, ADocumentWithoutALibraryCannotSave)

@@ -1,0 +1,202 @@
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+#include "SearchRecordLibrary.h"
+#include "app/VLDocumentController.h"
+#include "app/VLSearchRecordWriter.h"
+#include "document/VLBookDocument.h"
+#include "document/VLDocumentSettings.h"
+#include "platform/VLUserDefaults.h"
+
+namespace {
+
+void replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    ASSERT_TRUE(file.commit());
+}
+
+TEST(SearchRecordWriter, RecordsAreNamedByTitleMadeSafeAndUnique)
+{
+    const struct
+    {
+        const char *name;
+        const VLDocumentKind &kind;
+        QStringList titles;
+        QStringList expected; // "#n" stands for the oid of item n
+    } cases[] = {
+        {"equal titles", VLDocumentKind::book(), {"Emma", "Emma", " Emma\t"},
+            {"Emma.vlbook", "Emma .vlbook", "Emma  .vlbook"}},
+        {"slash and colon", VLDocumentKind::album(), {"AC/DC: Live"}, {"AC-DC- Live.vlmusic"}},
+        {"blank or no title", VLDocumentKind::movie(), {"", "  \n", QString()},
+            {"#0.vlmovie", "#1.vlmovie", "#2.vlmovie"}},
+        {"control characters", VLDocumentKind::comic(), {QStringLiteral("A\nB\tC") + QChar(0x7f)}, {"A-B-C-.vlcomic"}},
+    };
+    for (const auto &test : cases) {
+        SearchRecordLibrary library(test.titles, test.kind);
+        library.write();
+        QStringList expected;
+        for (QString name : test.expected) {
+            if (name.startsWith(u'#'))
+                name = library.oids().at(name.mid(1, 1).toInt()) + name.mid(2);
+            expected.append(name);
+        }
+        EXPECT_EQ(library.names(), expected) << test.name;
+        for (const QString &name : expected)
+            EXPECT_TRUE(QFile::exists(library.recordPath(name))) << test.name << " " << name.toStdString();
+    }
+}
+
+TEST(SearchRecordWriter, LongTitlesAreCutOnACharacterWithin255Bytes)
+{
+    const struct
+    {
+        const char *name;
+        QString title;
+        // Bytes of the first name without extension, and of the colliding second.
+        qsizetype firstBytes;
+        qsizetype secondBytes;
+    } cases[] = {
+        {"ASCII", QString(300, u'a'), 248, 247},
+        {"two-byte letters", QString(200, QChar(0xe9)), 248, 246},
+        {"four-byte emoji", QString::fromUtf8(QByteArray(100, 'x').replace("x", "\xF0\x9F\x98\x80")), 248, 244},
+    };
+    for (const auto &test : cases) {
+        SearchRecordLibrary library({test.title, test.title});
+        library.write();
+        const QStringList names = library.names();
+        ASSERT_EQ(names.size(), 2) << test.name;
+        EXPECT_NE(names.at(0), names.at(1)) << test.name;
+        for (int index = 0; index < 2; ++index) {
+            const QByteArray bytes = names.at(index).toUtf8();
+            EXPECT_LE(bytes.size(), 255) << test.name;
+            EXPECT_TRUE(bytes.endsWith(".vlbook")) << test.name;
+            // Whole characters only: the name reads back as it was written.
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            EXPECT_EQ(QString(decoder.decode(bytes)), names.at(index)) << test.name;
+            EXPECT_FALSE(decoder.hasError()) << test.name;
+            EXPECT_TRUE(QFile::exists(library.recordPath(names.at(index)))) << test.name;
+        }
+        EXPECT_EQ(names.at(0).toUtf8().size() - 7, test.firstBytes) << test.name;
+        // The second name has a space before the extension.
+        EXPECT_EQ(names.at(1).toUtf8().size() - 8, test.secondBytes) << test.name;
+        EXPECT_TRUE(names.at(1).endsWith(QStringLiteral(" .vlbook"))) << test.name;
+    }
+}
+
+TEST(SearchRecordWriter, ARecordEndsWithTheOidAndTheLibrarysEscapedName)
+{
+    SearchRecordLibrary library({QStringLiteral("Emma")}, VLDocumentKind::book(), QStringLiteral("Tom & Jerry <1>"));
+    library.write();
+    const QByteArray record = library.record(QStringLiteral("Emma.vlbook"));
+    ASSERT_FALSE(record.isEmpty());
+    const QList<QByteArray> lines = record.split('\n');
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines.first(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    EXPECT_EQ(lines.at(1), "<book>");
+    EXPECT_TRUE(record.contains("     <title>Emma</title>\n"));
+    // The text ends with a line feed, so the last piece is empty.
+    EXPECT_EQ(lines.at(lines.size() - 4), "     <oid>" + library.oids().first().toUtf8() + "</oid>");
+    EXPECT_EQ(lines.at(lines.size() - 3), "     <libraryName>Tom &amp; Jerry &lt;1></libraryName>");
+    EXPECT_EQ(lines.at(lines.size() - 2), "</book>");
+    EXPECT_EQ(lines.last(), "");
+    EXPECT_EQ(record.count("</book>"), 1);
+
+    const QVariantMap folderRecord
+        = VLPropertyList::fromFile(library.recordPath(VLSearchRecordWriter::folderRecordName)).toMap();
+    EXPECT_EQ(folderRecord.value(QStringLiteral("document")).toByteArray(), library.path().toUtf8());
+    EXPECT_EQ(QFileInfo(library.folder()).fileName(), QString::number(library.document->nodeID()));
+}
+
+TEST(SearchRecordWriter, ARenamedItemsRecordIsReplaced)
+{
+    SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion")});
+    library.write();
+    library.item(0)->setValue(VLItem::titleKey, QStringLiteral("Emma, a Novel"));
+    library.saveAndWrite();
+    EXPECT_EQ(library.entries(),
+        (QStringList {".filenames.xml", "Emma, a Novel.vlbook", "Persuasion.vlbook", "document.xml"}));
+    EXPECT_EQ(library.names(), (QStringList {"Emma, a Novel.vlbook", "Persuasion.vlbook"}));
+    EXPECT_TRUE(library.record(QStringLiteral("Emma, a Novel.vlbook")).contains("<title>Emma, a Novel</title>"));
+}
+
+TEST(SearchRecordWriter, ItemsThatSwapTitlesKeepBothFreshRecords)
+{
+    SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion")});
+    library.write();
+    library.item(0)->setValue(VLItem::titleKey, QStringLiteral("Persuasion"));
+    library.item(1)->setValue(VLItem::titleKey, QStringLiteral("Emma"));
+    library.saveAndWrite();
+    EXPECT_EQ(library.names(), (QStringList {"Persuasion.vlbook", "Emma.vlbook"}));
+    EXPECT_TRUE(library.record(QStringLiteral("Persuasion.vlbook")).contains("<oid>" + library.oids().at(0).toUtf8()));
+    EXPECT_TRUE(library.record(QStringLiteral("Emma.vlbook")).contains("<oid>" + library.oids().at(1).toUtf8()));
+}
+
+TEST(SearchRecordWriter, EntriesNoItemNamesAreRemoved)
+{
+    SearchRecordLibrary library({QStringLiteral("Emma")});
+    ASSERT_TRUE(QDir().mkpath(library.folder() + QStringLiteral("/stray folder/inner")));
+    replaceFile(library.recordPath(QStringLiteral("Gone.vlbook")), "old");
+    replaceFile(library.recordPath(QStringLiteral(".hidden")), "old");
+    library.write();
+    EXPECT_EQ(library.entries(), (QStringList {".filenames.xml", "Emma.vlbook", "document.xml"}));
+}
+
+TEST(SearchRecordWriter, RecordsOfUnchangedItemsAreNotRewrittenButMissingOnesAre)
+{
+    SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion")});
+    library.write();
+    replaceFile(library.recordPath(QStringLiteral("Emma.vlbook")), "kept as it was");
+    QFile::remove(library.recordPath(QStringLiteral("Persuasion.vlbook")));
+    library.write();
+    EXPECT_EQ(library.record(QStringLiteral("Emma.vlbook")), "kept as it was");
+    EXPECT_TRUE(library.record(QStringLiteral("Persuasion.vlbook")).contains("<title>Persuasion</title>"));
+
+    // A changed item's record is written afresh.
+    library.write({library.oids().first()});
+    EXPECT_TRUE(library.record(QStringLiteral("Emma.vlbook")).contains("<title>Emma</title>"));
+}
+
+TEST(SearchRecordWriter, NothingIsWrittenForALibraryWithoutAPackage)
+{
+    QTemporaryDir caches;
+    VLBookDocument unopened;
+    VLSearchRecordWriter(caches.filePath(QStringLiteral("Metadata/Vellumo"))).processSpotlightFiles(unopened, {});
+    EXPECT_TRUE(QDir(caches.filePath(QStringLiteral("Metadata/Vellumo")))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+}
+
+TEST(SearchRecordWriter, ASaveWritesRecordsWhileTheUserAllowsThem)
+{
+    SearchRecordLibrary made({QStringLiteral("Emma")});
+    const QString path = made.path();
+    made.document->close();
+    ScratchDefaults scratch;
+    VLDocumentController documents(scratch.defaults);
+    documents.setSearchRecordRoot(made.recordRoot);
+    VLUserDefaults &standard = VLUserDefaults::standardUserDefaults();
+    for (const bool allowed : {false, true}) {
+        if (allowed)
+            standard.setObject(VLDocumentSettings::allowSpotlightKey, 1);
+        VLDocument *document = documents.openDocument(path);
+        ASSERT_TRUE(document);
+        document->reloadDefaults();
+        VLItem *item = document->itemForOid(document->mainList()->itemOids().first());
+        item->setValue(VLItem::titleKey, allowed ? QStringLiteral("Allowed") : QStringLiteral("Not allowed"));
+        document->updateOid(item->oid());
+        ASSERT_TRUE(document->saveDocument());
+        const QString folder = QDir(made.recordRoot).filePath(QString::number(document->nodeID()));
+        EXPECT_EQ(QFile::exists(folder + QStringLiteral("/Allowed.vlbook")), allowed);
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Not allowed.vlbook")));
+        documents.closeDocument(document);
+    }
+    standard.removeObject(VLDocumentSettings::allowSpotlightKey);
+}
+
+} // namespace
