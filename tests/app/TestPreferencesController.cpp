@@ -1,11 +1,17 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
+#include "AppTestSupport.h"
 #include "PreferencesFixture.h"
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "app/VLMainMenu.h"
+#include "app/VLShellLibraryWindow.h"
 #include "widgets/VLCheckboxButton.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLPopUpButton.h"
@@ -323,6 +329,29 @@ TEST_F(PreferencesController, ReopeningShowsThePaneLastShown)
     window.showPanel();
     EXPECT_EQ(window.currentPane(), window.searchingPrefView());
     EXPECT_TRUE(child<QAction>("Searching ToolbarItem")->isChecked());
+}
+
+TEST(PreferencesCommand, TheItemOfEveryLibraryWindowShowsTheOneWindow)
+{
+    LibraryFolder folder;
+    ScratchDefaults scratch;
+    VLDocumentController documents(scratch.defaults);
+    AppController application(scratch.defaults, documents);
+    VLDocument *document = documents.openDocument(folder.makeLibrary(QStringLiteral("Books")));
+    ASSERT_NE(document, nullptr);
+    auto *window = new VLShellLibraryWindow(*document, documents, application);
+    QAction *preferences = VLMainMenu::actionForTag(window->menuBar(), 1003);
+    ASSERT_TRUE(preferences->isEnabled());
+
+    preferences->trigger();
+    VLPreferencesController &shown = VLPreferencesController::sharedInstance();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(shown.hasBeenInitialized());
+    EXPECT_EQ(&VLPreferencesController::sharedInstance(), &shown);
+    shown.close();
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
