@@ -303,9 +303,11 @@ TEST(PreferencesFrame, APaneSetsTheHeightAndKeepsTheTopOrTheBottomEdge)
 
 TEST_F(PreferencesController, AKeptFrameOpensAtTheWindowsHeightWithItsTopEdgeAndSwitchesKeepTheTop)
 {
-    VLUserDefaults::standardUserDefaults().setObject(frameKey, QStringLiteral("120 60 640 500 0 0 800 600"));
+    VLUserDefaults::standardUserDefaults().setObject(frameKey, QStringLiteral("120 60 500 500 0 0 800 600"));
     VLPreferencesController &window = open();
-    EXPECT_EQ(window.geometry(), QRect(120, 60, 640, VLGradientPanel::preferencesHeight));
+    // As wide as the pane, whatever width was kept.
+    const int width = window.generalPrefView()->width();
+    EXPECT_EQ(window.geometry(), QRect(120, 60, width, VLGradientPanel::preferencesHeight));
 
     auto *toolbar = child<QToolBar>("VLPreferences Toolbar");
     QAction *searching = child<QAction>("Searching ToolbarItem");
@@ -317,7 +319,7 @@ TEST_F(PreferencesController, AKeptFrameOpensAtTheWindowsHeightWithItsTopEdgeAnd
     EXPECT_EQ(window.geometry().height(), window.searchingPrefView()->height() + toolbar->height());
 
     QTest::mouseClick(toolbar->widgetForAction(child<QAction>("General ToolbarItem")), Qt::LeftButton);
-    EXPECT_EQ(window.geometry(), QRect(120, 60, 640, VLGradientPanel::preferencesHeight));
+    EXPECT_EQ(window.geometry(), QRect(120, 60, width, VLGradientPanel::preferencesHeight));
     EXPECT_EQ(window.generalPrefView()->geometry().top(), toolbar->height());
 }
 
