@@ -69,7 +69,7 @@ const QString defaultCurrency = QStringLiteral("USD");
 const QString oldBritishCode = QStringLiteral("UK");
 const QString britishCode = QStringLiteral("GB");
 
-constexpr int paneWidth = 640;
+constexpr int paneWidth = 700;
 constexpr int searchingPaneHeight = 420;
 constexpr int paneMargin = 16;
 constexpr int headerHeight = 18;
@@ -255,8 +255,9 @@ QWidget *VLPreferencesController::makeGeneralPane()
     // Smart Folders: the view of new saved searches, and the search records they find.
     left->addWidget(makeHeader(QStringLiteral("Smart Folders"), pane));
     QVBoxLayout *smartFolders = sectionBody(left);
+    smartFolders->addWidget(makeLabel(QStringLiteral("View for new smart folders"), pane));
     auto *viewRow = new QHBoxLayout;
-    viewRow->addWidget(makeLabel(QStringLiteral("View for new smart folders"), pane));
+    viewRow->setContentsMargins(10, 0, 0, 0);
     m_spotlightViewMatrix = new QButtonGroup(pane);
     for (int tag = 0; tag < int(spotlightViewCodes.size()); ++tag) {
         auto *radio = new QRadioButton(VLLocalizedString(spotlightViewTitles.at(tag)), pane);
@@ -277,8 +278,8 @@ QWidget *VLPreferencesController::makeGeneralPane()
     // Amazon: the associate tag of shop links, and what scanning fetches.
     right->addWidget(makeHeader(QStringLiteral("Amazon"), pane));
     QVBoxLayout *amazon = sectionBody(right);
+    amazon->addWidget(makeLabel(QStringLiteral("Amazon Associate tag"), pane));
     auto *tagRow = new QHBoxLayout;
-    tagRow->addWidget(makeLabel(QStringLiteral("Amazon Associate tag"), pane));
     m_amazonAssociateField = new QLineEdit(pane);
     m_amazonAssociateField->setObjectName(QStringLiteral("amazonAssociateField"));
     tagRow->addWidget(m_amazonAssociateField, 1);

@@ -77,22 +77,25 @@ bool VLSettingsSiteTableCellView::editorEvent(
     QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     Q_UNUSED(model);
-    if (event->type() != QEvent::MouseButtonRelease)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
     const QPoint position = mouse->position().toPoint();
-    if (checkboxRect(option.rect).contains(position)) {
-        Q_EMIT checkboxClicked(index.row());
-        return true;
-    }
     const QUrl url = index.data(SiteUrlRole).toUrl();
-    if (url.isValid() && linkRect(option.rect).contains(position)) {
+    const bool onCheckbox = checkboxRect(option.rect).contains(position);
+    const bool onLink = url.isValid() && linkRect(option.rect).contains(position);
+    // The buttons of a row act on release, as buttons do; pressing them neither selects the row
+    // nor starts a drag.
+    if (type != QEvent::MouseButtonRelease)
+        return onCheckbox || onLink;
+    if (onCheckbox)
+        Q_EMIT checkboxClicked(index.row());
+    else if (onLink)
         navigateToSiteURL(url);
-        return true;
-    }
-    return false;
+    return onCheckbox || onLink;
 }
 
 void VLSettingsSiteTableCellView::navigateToSiteURL(const QUrl &url)

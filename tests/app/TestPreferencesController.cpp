@@ -1,11 +1,17 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
 
+#include "AppTestSupport.h"
 #include "PreferencesFixture.h"
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "app/VLMainMenu.h"
+#include "app/VLShellLibraryWindow.h"
 #include "widgets/VLCheckboxButton.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLPopUpButton.h"
@@ -297,9 +303,11 @@ TEST(PreferencesFrame, APaneSetsTheHeightAndKeepsTheTopOrTheBottomEdge)
 
 TEST_F(PreferencesController, AKeptFrameOpensAtTheWindowsHeightWithItsTopEdgeAndSwitchesKeepTheTop)
 {
-    VLUserDefaults::standardUserDefaults().setObject(frameKey, QStringLiteral("120 60 640 500 0 0 800 600"));
+    VLUserDefaults::standardUserDefaults().setObject(frameKey, QStringLiteral("120 60 500 500 0 0 800 600"));
     VLPreferencesController &window = open();
-    EXPECT_EQ(window.geometry(), QRect(120, 60, 640, VLGradientPanel::preferencesHeight));
+    // As wide as the pane, whatever width was kept.
+    const int width = window.generalPrefView()->width();
+    EXPECT_EQ(window.geometry(), QRect(120, 60, width, VLGradientPanel::preferencesHeight));
 
     auto *toolbar = child<QToolBar>("VLPreferences Toolbar");
     QAction *searching = child<QAction>("Searching ToolbarItem");
@@ -311,7 +319,7 @@ TEST_F(PreferencesController, AKeptFrameOpensAtTheWindowsHeightWithItsTopEdgeAnd
     EXPECT_EQ(window.geometry().height(), window.searchingPrefView()->height() + toolbar->height());
 
     QTest::mouseClick(toolbar->widgetForAction(child<QAction>("General ToolbarItem")), Qt::LeftButton);
-    EXPECT_EQ(window.geometry(), QRect(120, 60, 640, VLGradientPanel::preferencesHeight));
+    EXPECT_EQ(window.geometry(), QRect(120, 60, width, VLGradientPanel::preferencesHeight));
     EXPECT_EQ(window.generalPrefView()->geometry().top(), toolbar->height());
 }
 
@@ -323,6 +331,29 @@ TEST_F(PreferencesController, ReopeningShowsThePaneLastShown)
     window.showPanel();
     EXPECT_EQ(window.currentPane(), window.searchingPrefView());
     EXPECT_TRUE(child<QAction>("Searching ToolbarItem")->isChecked());
+}
+
+TEST(PreferencesCommand, TheItemOfEveryLibraryWindowShowsTheOneWindow)
+{
+    LibraryFolder folder;
+    ScratchDefaults scratch;
+    VLDocumentController documents(scratch.defaults);
+    AppController application(scratch.defaults, documents);
+    VLDocument *document = documents.openDocument(folder.makeLibrary(QStringLiteral("Books")));
+    ASSERT_NE(document, nullptr);
+    auto *window = new VLShellLibraryWindow(*document, documents, application);
+    QAction *preferences = VLMainMenu::actionForTag(window->menuBar(), 1003);
+    ASSERT_TRUE(preferences->isEnabled());
+
+    preferences->trigger();
+    VLPreferencesController &shown = VLPreferencesController::sharedInstance();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_TRUE(shown.hasBeenInitialized());
+    EXPECT_EQ(&VLPreferencesController::sharedInstance(), &shown);
+    shown.close();
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -145,6 +145,7 @@ TEST_F(SearchingPane, ACheckboxTogglesItsSiteAsAnIntegerAndOpenLibrariesFollow)
     EXPECT_EQ(flag, QVariant(1));
     EXPECT_NE(flag.typeId(), QMetaType::Bool);
     EXPECT_TRUE(shownRows().at(9).startsWith(QStringLiteral("+ ")));
+    EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
 
     clickCheckbox(0);
     flag = reread()->arrayForKey(QStringLiteral("Locale Books Array")).at(0).toMap().value("activeFlag");
