@@ -55,6 +55,27 @@ TEST(HTMLText, FlattenRendersHTML)
     EXPECT_EQ(lines, QStringList({"One", "Two"}));
 }
 
+// Thousands of nested lists or unclosed divisions render in time and keep every word, in order.
+TEST(HTMLText, FlattenKeepsTheTextOfDeeplyNestedElements)
+{
+    for (const QString &open : {QStringLiteral("<ul><li>"), QStringLiteral("<div>"), QStringLiteral("<b>")}) {
+        SCOPED_TRACE(open.toStdString());
+        QString html;
+        for (int level = 0; level < 3000; ++level)
+            html += open + QStringLiteral("w%1 ").arg(level);
+        const QString plain = flattenHTML(html);
+        qsizetype position = 0;
+        for (int level = 0; level < 3000; ++level) {
+            position = plain.indexOf(QStringLiteral("w%1").arg(level), position);
+            ASSERT_GE(position, 0) << level;
+        }
+    }
+    // Shallow nesting renders as before: each item on a line of its own.
+    const QStringList lines = flattenHTML(QStringLiteral("<ul><li>a<ul><li>b</li></ul></li><li>c</li></ul>"))
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({"a", "b", "c"}));
+}
+
 // The replacement table read as the program reads it.
 QList<std::pair<QString, QString>> replacementTable()
 {

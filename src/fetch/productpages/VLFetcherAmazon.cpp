@@ -165,8 +165,8 @@ void readLabelledEntries(const QString &page, VLRange block, const QString &open
     NextOccurrence nextClose(page, close, blockEnd);
     NextOccurrence nextValueEnd(page, valueEnd, blockEnd);
     // An element's value follows its first appearance, which an earlier element of the same text
-    // already had.
-    QHash<QString, std::optional<QString>> valueOfElement;
+    // already had; so the entry of a repeated element is the same as the first one's.
+    QHash<QString, std::optional<std::pair<QString, QString>>> entryOfElement;
     bool first = true;
     qsizetype position = block.location;
     while (true) {
@@ -182,16 +182,17 @@ void readLabelledEntries(const QString &page, VLRange block, const QString &open
             result.insert(firstKeyKey, decodeHTML(element));
             first = false;
         }
-        auto known = valueOfElement.constFind(element);
-        if (known == valueOfElement.cend()) {
+        auto known = entryOfElement.constFind(element);
+        if (known == entryOfElement.cend()) {
             const qsizetype valueEndAt = nextValueEnd.from(elementEnd);
-            std::optional<QString> value;
+            std::optional<std::pair<QString, QString>> entry;
             if (valueEndAt != VLNotFound)
-                value = page.mid(elementEnd, valueEndAt - elementEnd);
-            known = valueOfElement.insert(element, value);
+                entry = std::pair(withoutTrailingColon(plainTrimmed(element)),
+                    plainTrimmed(page.mid(elementEnd, valueEndAt - elementEnd)));
+            known = entryOfElement.insert(element, entry);
         }
         if (*known)
-            result.insert(withoutTrailingColon(plainTrimmed(element)), plainTrimmed(**known));
+            result.insert((*known)->first, (*known)->second);
         position = elementEnd;
     }
 }
