@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+class QMenu;
+class QMenuBar;
+class VLDocument;
 class VLDocumentController;
 class VLUserDefaults;
 
@@ -15,6 +18,10 @@ class AppController : public QObject
 public:
     // After a launch, the first run counts as handled this long later in any case.
     static constexpr int defaultFirstRunDelayMilliseconds = 30000;
+
+    // The sites (of the site-hosts configuration) that Help's two addresses open.
+    static const QString helpSite;
+    static const QString homePageSite;
 
     // The name of the application's own folders ("Vellumo").
     static QString appPathName();
@@ -37,6 +44,19 @@ public:
     // Between a quit request and the end of the application loop (or the quit being cancelled).
     bool isTerminating() const { return m_terminating; }
 
+    // Connects and enables the items of a menu bar that act on the application as a whole: About,
+    // New Library, Open…, Open Recent with Clear Menu, Quit, and Help's addresses (hidden when the
+    // site configuration names none).
+    void connectApplicationActions(QMenuBar *menuBar);
+    // The new-library chooser, starting on books; the library it creates opens.
+    void createNewDocument();
+    void toggleAboutBox();
+    // Asks for a library folder and opens it.
+    void openDocument();
+    // Opens the library and brings its window to the front; what keeps it from opening is told
+    // in an alert. Nothing when it did not open.
+    VLDocument *openLibrary(const QString &path);
+
     void processLegacyPreferences();
     void ensureFirstRun();
     void setFirstRunDelay(int milliseconds) { m_firstRunDelay = milliseconds; }
@@ -49,10 +69,13 @@ Q_SIGNALS:
 
 private:
     static void removeImageStagingFolder();
+    void fillRecentMenu(QMenu *menu);
+    void showError(const QString &title, const QString &description);
 
     VLUserDefaults &m_defaults;
     VLDocumentController &m_documents;
     bool m_terminating = false;
     int m_firstRunDelay = defaultFirstRunDelayMilliseconds;
     QString m_cachesFolder;
+    bool m_chooserConnected = false;
 };
