@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -151,6 +152,9 @@ void AppController::createNewDocument()
     if (!m_chooserConnected) {
         connect(&chooser, &VLNewDocumentSelectionController::libraryCreated, this,
             [this](const QString &path) { openLibrary(path); });
+        chooser.setOpenLibraryTest([self = QPointer<AppController>(this)](const QString &path) {
+            return self && self->m_documents.documentForPath(path) != nullptr;
+        });
         m_chooserConnected = true;
     }
     chooser.run();

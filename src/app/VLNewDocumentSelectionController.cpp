@@ -187,6 +187,12 @@ void VLNewDocumentSelectionController::savePathChosen(const QString &chosenPath)
     // The extension decides the kind when the library opens.
     const QString path = VLPackageSaveDialog::withExtension(chosenPath, m_extension);
     const QFileInfo target(path);
+    // The open library would stay what the program shows under that name.
+    if (m_isLibraryOpen && m_isLibraryOpen(path)) {
+        showFailure(
+            VLLocalizedString(QStringLiteral("“%1” is open. Close it before replacing it.")).arg(target.fileName()));
+        return;
+    }
     if (target.exists() || target.isSymLink())
         askToReplace(path);
     else

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "app/VLLibraryPackageCreator.h"
@@ -46,6 +47,8 @@ public:
 
     void setSavePanel(std::unique_ptr<VLPackageSavePanel> panel);
     void setPackageCreator(const VLLibraryPackageCreator &creator) { m_creator = creator; }
+    // Tells whether the program has the library at a path open; such a library is not replaced.
+    void setOpenLibraryTest(std::function<bool(const QString &path)> isOpen) { m_isLibraryOpen = std::move(isOpen); }
 
     // Chooses books. Each run starts there.
     void clear();
@@ -81,4 +84,5 @@ private:
     QString m_extension;
     std::unique_ptr<VLPackageSavePanel> m_savePanel;
     VLLibraryPackageCreator m_creator;
+    std::function<bool(const QString &path)> m_isLibraryOpen;
 };

@@ -145,6 +145,35 @@ TEST_F(ApplicationLaunchTest, ANewLibraryMadeFromTheEmptyWindowOpensInItsPlace)
     chooser.setSavePanel(std::make_unique<VLPackageSaveDialog>());
 }
 
+TEST_F(ApplicationLaunchTest, AnOpenLibraryIsNotReplacedByANewOne)
+{
+    const QString films = libraries.makeLibrary(QStringLiteral("Films"), VLDocumentKind::movie());
+    start({films});
+    VLDocument *open = launch->documents().documentForPath(films);
+    ASSERT_NE(open, nullptr);
+    VLNewDocumentSelectionController &chooser = VLNewDocumentSelectionController::sharedInstance();
+    chooser.setSavePanel(std::make_unique<FakeSavePanel>(films));
+    launch->controller().createNewDocument();
+    QTest::keyClick(chooser.focusWidget(), Qt::Key_Up);
+    QTest::keyClick(chooser.focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(chooser.selectedTag(), 2);
+    chooser.okButton()->click();
+
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        alert = chooser.findChild<QMessageBox *>();
+        return alert && alert->isVisible();
+    }));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("“Films.vlmovielib” is open. Close it before replacing it."));
+    // Nothing was asked about replacing, and the library is as it was.
+    EXPECT_EQ(chooser.findChildren<QMessageBox *>().size(), 1);
+    EXPECT_EQ(launch->documents().documentForPath(films), open);
+    EXPECT_EQ(folderEntries(libraries.path()), QStringList {"Films.vlmovielib"});
+    alert->close();
+    chooser.cancel();
+    chooser.setSavePanel(std::make_unique<VLPackageSaveDialog>());
+}
+
 TEST_F(ApplicationLaunchTest, APackageOfEachKindOpensInItsKindAndOtherFoldersAreRefused)
 {
     start({});
