@@ -65,6 +65,8 @@ VLAboutBoxController::VLAboutBoxController(VLUserDefaults &defaults, QWidget *pa
     , m_defaults(defaults)
 {
     setWindowTitle(VLLocalizedString(QStringLiteral("About Vellumo")));
+    // Closing the last library window ends the program even while the panel is up.
+    setAttribute(Qt::WA_QuitOnClose, false);
     m_aboutBoxTextView = new QTextBrowser(this);
     m_aboutBoxTextView->setOpenExternalLinks(true);
     m_aboutBoxTextView->setFrameShape(QFrame::NoFrame);
@@ -98,7 +100,7 @@ VLAboutBoxController::~VLAboutBoxController() = default;
 void VLAboutBoxController::togglePanel()
 {
     if (isVisible() && !m_fadingOut) {
-        close();
+        beginFadingOutWindow();
         return;
     }
     show();
@@ -126,14 +128,27 @@ void VLAboutBoxController::fadeTo(double target)
     m_fade->start();
 }
 
-void VLAboutBoxController::closeEvent(QCloseEvent *event)
+void VLAboutBoxController::beginFadingOutWindow()
 {
-    // The panel stays until it has faded out; the program goes on meanwhile.
-    event->ignore();
     if (m_fadingOut)
         return;
     m_fadingOut = true;
     fadeTo(0.0);
+}
+
+void VLAboutBoxController::closeEvent(QCloseEvent *event)
+{
+    // The person's close fades the panel out, the program going on meanwhile. The program's own
+    // closing of its windows (at quit) is obeyed at once: a refused close would cancel the quit.
+    if (!event->spontaneous()) {
+        m_fade->stop();
+        m_fadingOut = false;
+        setWindowOpacity(0.0);
+        event->accept();
+        return;
+    }
+    event->ignore();
+    beginFadingOutWindow();
 }
 
 void VLAboutBoxController::moveEvent(QMoveEvent *event)

@@ -9,7 +9,8 @@ class QTextBrowser;
 class VLUserDefaults;
 
 // The About panel: the credits and "v" with the version. It fades in when shown and fades out
-// when closed, hiding once it is transparent; its place is kept in the settings under "AboutBox".
+// when the person closes it, hiding once it is transparent; its place is kept in the settings under
+// "AboutBox".
 class VLAboutBoxController : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     // Closes the panel when it is shown, else brings it to the front fading in.
     void togglePanel();
     void beginFadingInWindow();
+    // Fades the panel out, then hides it; returns at once.
+    void beginFadingOutWindow();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
@@ -77,23 +79,35 @@ TEST_F(AboutBoxTest, ClosingFadesOutWithoutHoldingTheProgramThenHides)
     EXPECT_EQ(fade()->endValue().toDouble(), 1.0);
 }
 
-TEST_F(AboutBoxTest, TheWindowCloseButtonFadesOutTooAndThePlaceIsKept)
+TEST_F(AboutBoxTest, ThePlaceIsKept)
 {
-    VLAboutBoxController::setFadeTickInterval(1);
     panel.togglePanel();
     panel.move(123, 77);
-    EXPECT_TRUE(scratch.defaults.hasKey(VLAboutBoxController::frameAutosaveName));
-
-    panel.close();
-    EXPECT_TRUE(panel.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.isVisible(); }));
-
     EXPECT_EQ(
         scratch.defaults.objectForKey(VLAboutBoxController::frameAutosaveName).toByteArray(), panel.saveGeometry());
     VLAboutBoxController another(scratch.defaults);
     EXPECT_EQ(another.size(), panel.size());
     // A window not yet shown is placed without its frame, which may move it by the frame's width.
     EXPECT_LE((another.pos() - panel.pos()).manhattanLength(), 4);
+}
+
+// The panel up neither keeps the program running when the last library window closes nor refuses
+// the close that quitting sends every window.
+TEST_F(AboutBoxTest, ThePanelLetsTheProgramQuit)
+{
+    for (const bool byQuitting : {false, true}) {
+        QWidget libraryWindow;
+        libraryWindow.show();
+        panel.togglePanel();
+        if (byQuitting)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        else
+            QTimer::singleShot(0, &libraryWindow, &QWidget::close);
+        // Only ends a loop that the panel wrongly keeps running.
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0) << byQuitting;
+        EXPECT_FALSE(panel.isVisible()) << byQuitting;
+    }
 }
 
 } // namespace
