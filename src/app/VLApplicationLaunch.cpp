@@ -1,7 +1,8 @@
 #include "app/VLApplicationLaunch.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <QWidget>
 
 #include "app/VLShellEmptyWindow.h"
@@ -45,6 +46,12 @@ void VLApplicationLaunch::start(const QStringList &libraryPaths)
         &AppController::createNewDocument, Qt::QueuedConnection);
     connect(
         qApp, &QCoreApplication::aboutToQuit, m_controller.get(), [this] { m_controller->applicationWillTerminate(); });
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ending is a quit too: the next launch opens what is open now. Windows
+    // stay, as the session may yet go on.
+    connect(qApp, &QGuiApplication::commitDataRequest, m_controller.get(),
+        [this](QSessionManager &) { m_documents->archiveOpenDocuments(); });
+#endif
 
     m_controller->applicationDidFinishLaunching();
     for (const QString &path : libraryPaths)
