@@ -1,26 +1,55 @@
 #include "app/AppController.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "app/VLAboutBoxController.h"
 #include "app/VLAppDefaults.h"
 #include "app/VLDesktopWorkspace.h"
 #include "app/VLDocumentController.h"
 #include "app/VLLibraryFinder.h"
 #include "app/VLLibraryManagerController.h"
 #include "app/VLMainMenu.h"
+#include "app/VLNewDocumentSelectionController.h"
+#include "app/VLPreferencesController.h"
 #include "app/VLSearchRecordFolders.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
+#include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
+#include "platform/VLLocalizedString.h"
 #include "platform/VLTemporaryFolder.h"
 #include "platform/VLUserDefaults.h"
+#include "widgets/AlertCategory.h"
+
+const QString AppController::helpSite = QStringLiteral("VellumoHelp");
+const QString AppController::homePageSite = QStringLiteral("VellumoHomePage");
 
 namespace {
 
-constexpr int quitTag = 1009;
+enum Tag {
+    aboutTag = 1001,
+    preferencesTag = 1003,
+    quitTag = 1009,
+    fileMenuTag = 2000,
+    newLibraryTag = 2001,
+    openTag = 2002,
+    openRecentTag = 2003,
+    clearRecentTag = 2004,
+    showAllLibrariesTag = 2013,
+    helpTag = 8001,
+    homePageTag = 8003,
+};
 
 } // namespace
 
@@ -77,6 +106,8 @@ VLLibraryManagerController *AppController::libraryManager()
             quit->setEnabled(true);
             connect(quit, &QAction::triggered, this, &AppController::terminate);
         }
+        connect(m_libraryManager.get(), &VLLibraryManagerController::openLibraryRequested, this,
+            &AppController::openDocument);
     }
     return m_libraryManager.get();
 }
@@ -111,6 +142,120 @@ void AppController::applicationWillTerminate()
     if (m_libraryManager)
         m_libraryManager->setShouldSaveDefaults(false);
     removeImageStagingFolder();
+}
+
+void AppController::connectApplicationActions(QMenuBar *menuBar)
+{
+    const auto handle = [this, menuBar](int tag, auto slot) {
+        QAction *action = VLMainMenu::actionForTag(menuBar, tag);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    handle(aboutTag, [this] { toggleAboutBox(); });
+    handle(quitTag, [this] { terminate(); });
+    handle(newLibraryTag, [this] { createNewDocument(); });
+    handle(openTag, [this] { openDocument(); });
+    handle(clearRecentTag, [this] { m_documents.clearRecentDocuments(); });
+    handle(preferencesTag, [] { VLPreferencesController::sharedInstance().showPanel(); });
+    QAction *showAll = handle(showAllLibrariesTag, [this] { showLibraryManagerPanel(); });
+    // The search over the records of all libraries has no tag of its own; it follows "Show All
+    // Libraries".
+    QMenu *fileMenu = VLMainMenu::actionForTag(menuBar, fileMenuTag)->menu();
+    auto *searchAll = new QAction(VLLocalizedString(QStringLiteral("Search All Libraries…")), fileMenu);
+    const QList<QAction *> fileActions = fileMenu->actions();
+    fileMenu->insertAction(fileActions.value(fileActions.indexOf(showAll) + 1), searchAll);
+    connect(searchAll, &QAction::triggered, this, &AppController::searchAllLibrariesRequested);
+    QAction *recent = VLMainMenu::actionForTag(menuBar, openRecentTag);
+    recent->setEnabled(true);
+    QMenu *recentMenu = recent->menu();
+    connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+    for (const auto &[tag, site] : {std::pair {helpTag, helpSite}, std::pair {homePageTag, homePageSite}}) {
+        const QUrl address = VLSiteHosts::baseUrl(site);
+        QAction *action = handle(tag, [address] { QDesktopServices::openUrl(address); });
+        action->setVisible(!address.isEmpty());
+    }
+}
+
+void AppController::fillRecentMenu(QMenu *menu)
+{
+    // Everything before the separator is the list of the moment.
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            break;
+        menu->removeAction(action);
+        action->deleteLater();
+    }
+    QAction *separator = menu->actions().value(0);
+    for (const QString &path : m_documents.recentDocumentPaths()) {
+        auto *action = new QAction(QFileInfo(path).completeBaseName(), menu);
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [this, path] { openLibrary(path); });
+        menu->insertAction(separator, action);
+    }
+}
+
+void AppController::createNewDocument()
+{
+    VLNewDocumentSelectionController &chooser = VLNewDocumentSelectionController::sharedInstance();
+    if (!m_chooserConnected) {
+        connect(&chooser, &VLNewDocumentSelectionController::libraryCreated, this,
+            [this](const QString &path) { openLibrary(path); });
+        chooser.setOpenLibraryTest([self = QPointer<AppController>(this)](const QString &path) {
+            return self && self->m_documents.documentForPath(path) != nullptr;
+        });
+        m_chooserConnected = true;
+    }
+    chooser.run();
+}
+
+void AppController::toggleAboutBox()
+{
+    VLAboutBoxController::sharedInstance().togglePanel();
+}
+
+void AppController::openDocument()
+{
+    auto *dialog = new QFileDialog(QApplication::activeWindow(), VLLocalizedString(QStringLiteral("Open Library")));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    QStringList patterns;
+    for (const VLDocumentKind *kind : VLDocumentKind::all())
+        patterns.append(QStringLiteral("*.") + kind->packageExtension);
+    dialog->setNameFilter(VLLocalizedString(QStringLiteral("Libraries (%1)")).arg(patterns.join(QLatin1Char(' '))));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { openLibrary(path); });
+    dialog->open();
+}
+
+VLDocument *AppController::openLibrary(const QString &path)
+{
+    QString error;
+    VLDocument *document = m_documents.openDocument(path, &error);
+    if (!document) {
+        if (!m_documents.presentError(error))
+            showError(VLLocalizedString(QStringLiteral("The library could not be opened.")), error);
+        return nullptr;
+    }
+    if (!m_documents.windowForDocument(document))
+        Q_EMIT m_documents.documentNeedsWindow(document);
+    if (QWidget *window = m_documents.windowForDocument(document)) {
+        window->raise();
+        window->activateWindow();
+    }
+    return document;
+}
+
+void AppController::showError(const QString &title, const QString &description)
+{
+    // On the window the person works in, or on its own.
+    QWidget *window = QApplication::activeWindow();
+    QMessageBox *alert = VLCategory::warningAlertWithTitle(title, description, window);
+    if (window)
+        alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
 }
 
 void AppController::processLegacyPreferences()

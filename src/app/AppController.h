@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <memory>
 
+class QMenu;
+class QMenuBar;
+class VLDocument;
 class VLDocumentController;
 class VLLibraryManagerController;
 class VLUserDefaults;
@@ -18,6 +21,10 @@ class AppController : public QObject
 public:
     // After a launch, the first run counts as handled this long later in any case.
     static constexpr int defaultFirstRunDelayMilliseconds = 30000;
+
+    // The sites (of the site-hosts configuration) that Help's two addresses open.
+    static const QString helpSite;
+    static const QString homePageSite;
 
     // The name of the application's own folders ("Vellumo").
     static QString appPathName();
@@ -41,6 +48,20 @@ public:
     // Between a quit request and the end of the application loop (or the quit being cancelled).
     bool isTerminating() const { return m_terminating; }
 
+    // Connects and enables the items of a menu bar that act on the application as a whole: About,
+    // Preferences, New Library, Open…, Open Recent with Clear Menu, Show All Libraries with Search
+    // All Libraries after it, Quit, and Help's addresses (hidden when the site configuration names
+    // none).
+    void connectApplicationActions(QMenuBar *menuBar);
+    // The new-library chooser, starting on books; the library it creates opens.
+    void createNewDocument();
+    void toggleAboutBox();
+    // Asks for a library folder and opens it.
+    void openDocument();
+    // Opens the library and brings its window to the front; what keeps it from opening is told
+    // in an alert. Nothing when it did not open.
+    VLDocument *openLibrary(const QString &path);
+
     void processLegacyPreferences();
     void ensureFirstRun();
     void setFirstRunDelay(int milliseconds) { m_firstRunDelay = milliseconds; }
@@ -57,9 +78,13 @@ public:
 Q_SIGNALS:
     // The first run wants the user to make a library.
     void newLibraryRequested();
+    // File ▸ Search All Libraries… was chosen in some window.
+    void searchAllLibrariesRequested();
 
 private:
     static void removeImageStagingFolder();
+    void fillRecentMenu(QMenu *menu);
+    void showError(const QString &title, const QString &description);
 
     VLUserDefaults &m_defaults;
     VLDocumentController &m_documents;
@@ -68,4 +93,5 @@ private:
     QString m_cachesFolder;
     QStringList m_librarySearchRoots;
     std::unique_ptr<VLLibraryManagerController> m_libraryManager;
+    bool m_chooserConnected = false;
 };

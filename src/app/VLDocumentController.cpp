@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include "app/VLSearchRecordFolders.h"
 #include "app/VLSpotlightController.h"
 #include "document/VLDocument.h"
+#include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
 
 const QString VLDocumentController::temporarySharingExportMarker = QStringLiteral("VellumoTempSharingExport");
@@ -52,7 +54,10 @@ VLDocument *VLDocumentController::openDocument(const QString &path, QString *err
     std::unique_ptr<VLDocument> document = VLDocument::documentForPackage(path);
     if (!document) {
         if (error)
-            *error = QStringLiteral("“%1” is no library.").arg(QFileInfo(path).fileName());
+            *error = VLLocalizedString(
+                QStringLiteral("“%1” is not a library. A library is a folder whose name ends in .vlbooklib, "
+                               ".vlmusiclib, .vlmovielib or .vlcomiclib."))
+                         .arg(QFileInfo(path).fileName());
         return nullptr;
     }
     if (!document->openPackage(path, error))
@@ -149,11 +154,11 @@ bool VLDocumentController::presentError(const QString &description)
         Q_EMIT presentGenericError();
         return false;
     }
-    for (const char *extension : {".vlbook", ".vlmusic", ".vlmovie", ".vlcomic"}) {
-        if (description.contains(QLatin1String(extension)))
-            return true;
-    }
-    return false;
+    // A record's extension is also the start of its library's package extension (".vlbook",
+    // ".vlbooklib"): only the record's own counts, or no error naming a library would be shown.
+    static const QRegularExpression recordExtension(
+        QStringLiteral("\\.(vlbook|vlmusic|vlmovie|vlcomic)(?![A-Za-z0-9])"));
+    return description.contains(recordExtension);
 }
 
 QStringList VLDocumentController::recentDocumentPaths() const

@@ -46,7 +46,7 @@ public:
 
     // An error of opening a document: answers whether it counts as handled. One without a
     // description is the caller's to show (the answer is then false and presentGenericError() is
-    // emitted); one naming a library package is handled silently; any other is not shown.
+    // emitted); one naming a search record is handled silently; any other the caller shows.
     bool presentError(const QString &description);
 
     // Where the search records of the libraries are written after a save.

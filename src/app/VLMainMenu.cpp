@@ -113,23 +113,23 @@ const QList<VLMainMenu::Menu> &VLMainMenu::layout()
 {
     // Fixed keys rather than the desktop's standard ones, so that they are the same everywhere and
     // the README can list them.
-    // The platform's own application-menu entries (services, hiding) have no counterpart here; the
-    // application's entries sit in a menu named after it, as Linux desktops show them.
+    // Linux desktops have no application menu: About closes Help, Preferences (with the scanner
+    // choice beside it) closes Edit and Quit closes File. The update check, services and hiding
+    // have no counterpart here.
     static const QList<Menu> menus = {
-        {1000, QStringLiteral("Vellumo"),
-            {{1001, {}}, {1002, {}}, {0, {}}, {1003, QKeySequence(QStringLiteral("Ctrl+,"))}, {1004, {}}, {0, {}},
-                {1009, QKeySequence(QStringLiteral("Ctrl+Q"))}}},
         {2000, QStringLiteral("File"),
             {{2001, QKeySequence(QStringLiteral("Ctrl+N"))}, {2002, QKeySequence(QStringLiteral("Ctrl+O"))},
                 {2003, {}, {2004}}, {0, {}}, {2005, QKeySequence(QStringLiteral("Ctrl+W"))},
                 {2006, QKeySequence(QStringLiteral("Ctrl+S"))}, {2007, QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
                 {2008, {}}, {0, {}}, {2009, {}}, {2010, {}}, {2011, {}}, {0, {}}, {2012, {}}, {2013, {}}, {0, {}},
-                {2014, QKeySequence(QStringLiteral("Ctrl+Shift+P"))}, {2015, QKeySequence(QStringLiteral("Ctrl+P"))}}},
+                {2014, QKeySequence(QStringLiteral("Ctrl+Shift+P"))}, {2015, QKeySequence(QStringLiteral("Ctrl+P"))},
+                {0, {}}, {1009, QKeySequence(QStringLiteral("Ctrl+Q"))}}},
         {3000, QStringLiteral("Edit"),
             {{3001, QKeySequence(QStringLiteral("Ctrl+Z"))}, {3002, QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
                 {0, {}}, {3003, QKeySequence(QStringLiteral("Ctrl+X"))}, {3004, QKeySequence(QStringLiteral("Ctrl+C"))},
                 {3005, QKeySequence(QStringLiteral("Ctrl+V"))}, {3006, QKeySequence(QStringLiteral("Del"))},
-                {3007, QKeySequence(QStringLiteral("Ctrl+A"))}}},
+                {3007, QKeySequence(QStringLiteral("Ctrl+A"))}, {0, {}}, {1003, QKeySequence(QStringLiteral("Ctrl+,"))},
+                {1004, {}}}},
         {4000, QStringLiteral("Item"),
             {{4001, QKeySequence(QStringLiteral("Ctrl+I"))}, {0, {}},
                 {4002, QKeySequence(QStringLiteral("Ctrl+Shift+N"))}, {4003, {}},
@@ -141,7 +141,7 @@ const QList<VLMainMenu::Menu> &VLMainMenu::layout()
                 {6004, QKeySequence(QStringLiteral("Ctrl+2"))}, {6005, QKeySequence(QStringLiteral("Ctrl+3"))}, {0, {}},
                 {6006, {}}, {6007, {}}, {6009, {}}, {6010, {}}, {0, {}}, {6008, {}}, {6011, {}}, {6012, {}}}},
         {7000, QStringLiteral("Window"), {{7001, QKeySequence(QStringLiteral("Ctrl+M"))}, {7002, {}}}},
-        {8000, QStringLiteral("Help"), {{8001, QKeySequence(QStringLiteral("F1"))}, {8003, {}}}},
+        {8000, QStringLiteral("Help"), {{8001, QKeySequence(QStringLiteral("F1"))}, {8003, {}}, {0, {}}, {1001, {}}}},
     };
     return menus;
 }

@@ -4,30 +4,24 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "app/VLMainMenu.h"
-#include "app/VLPreferencesController.h"
 #include "document/VLDocument.h"
+#include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
 
 enum Tag {
-    preferencesTag = 1003,
-    quitTag = 1009,
-    fileMenuTag = 2000,
-    openTag = 2002,
-    openRecentTag = 2003,
-    clearRecentTag = 2004,
     closeTag = 2005,
     saveTag = 2006,
-    showAllLibrariesTag = 2013,
     minimizeTag = 7001,
 };
 
@@ -47,10 +41,20 @@ VLShellLibraryWindow::VLShellLibraryWindow(
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(libraryName(document));
     setMenuBar(VLMainMenu::build(this));
-    const qsizetype itemCount = document.mainList() ? document.mainList()->count() : 0;
-    auto *summary = new QLabel(VLLocalizedString(QStringLiteral("%1 items")).arg(itemCount), this);
-    summary->setAlignment(Qt::AlignCenter);
-    setCentralWidget(summary);
+    const QStringList oids = document.mainList() ? document.mainList()->itemOids() : QStringList();
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel(
+        VLLocalizedString(QStringLiteral("%1 · %2 items")).arg(document.mediaTypeDisplayName()).arg(oids.size()),
+        content));
+    m_items = new QListWidget(content);
+    for (const QString &oid : oids) {
+        const VLItem *item = document.itemForOid(oid);
+        auto *row = new QListWidgetItem(item ? item->title() : QString(), m_items);
+        row->setData(Qt::UserRole, oid);
+    }
+    layout->addWidget(m_items, 1);
+    setCentralWidget(content);
     resize(960, 640);
     connectActions();
     documents.setWindowForDocument(&document, this);
@@ -59,32 +63,25 @@ VLShellLibraryWindow::VLShellLibraryWindow(
 void VLShellLibraryWindow::connectActions()
 {
     QMenuBar *bar = menuBar();
+    m_application.connectApplicationActions(bar);
     const auto handle = [this, bar](int tag, auto slot) {
         QAction *action = VLMainMenu::actionForTag(bar, tag);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
     };
-    handle(preferencesTag, [] { VLPreferencesController::sharedInstance().showPanel(); });
-    handle(quitTag, [this] { m_application.terminate(); });
-    handle(openTag, [this] { Q_EMIT openLibraryRequested(); });
     handle(closeTag, [this] { close(); });
     handle(saveTag, [this] { saveDocument(); });
     handle(minimizeTag, [this] { showMinimized(); });
-    handle(showAllLibrariesTag, [this] { m_application.showLibraryManagerPanel(); });
-    handle(clearRecentTag, [this] { m_documents.clearRecentDocuments(); });
-    QAction *recent = VLMainMenu::actionForTag(bar, openRecentTag);
-    recent->setEnabled(true);
-    QMenu *recentMenu = recent->menu();
-    connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+}
 
-    // The search over the records of all libraries has no tag of its own; it follows "Show All
-    // Libraries".
-    QMenu *fileMenu = VLMainMenu::actionForTag(bar, fileMenuTag)->menu();
-    auto *searchAll = new QAction(VLLocalizedString(QStringLiteral("Search All Libraries…")), fileMenu);
-    const QList<QAction *> fileActions = fileMenu->actions();
-    fileMenu->insertAction(
-        fileActions.value(fileActions.indexOf(VLMainMenu::actionForTag(bar, showAllLibrariesTag)) + 1), searchAll);
-    connect(searchAll, &QAction::triggered, this, &VLShellLibraryWindow::searchAllLibrariesRequested);
+void VLShellLibraryWindow::selectItemWithOid(const QString &oid)
+{
+    for (int row = 0; row < m_items->count(); ++row) {
+        if (m_items->item(row)->data(Qt::UserRole).toString() == oid) {
+            m_items->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 bool VLShellLibraryWindow::isOnlyLibraryWindow() const
@@ -95,30 +92,6 @@ bool VLShellLibraryWindow::isOnlyLibraryWindow() const
             return false;
     }
     return true;
-}
-
-void VLShellLibraryWindow::fillRecentMenu(QMenu *menu)
-{
-    // Everything before the separator is the list of the moment.
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *action : actions) {
-        if (action->isSeparator())
-            break;
-        menu->removeAction(action);
-        action->deleteLater();
-    }
-    QAction *separator = menu->actions().value(0);
-    for (const QString &path : m_documents.recentDocumentPaths()) {
-        auto *action = new QAction(QFileInfo(path).completeBaseName(), menu);
-        action->setToolTip(path);
-        connect(action, &QAction::triggered, this, [this, path] {
-            QString error;
-            VLDocument *document = m_documents.openDocument(path, &error);
-            if (document && !m_documents.windowForDocument(document))
-                Q_EMIT m_documents.documentNeedsWindow(document);
-        });
-        menu->insertAction(separator, action);
-    }
 }
 
 bool VLShellLibraryWindow::saveDocument()

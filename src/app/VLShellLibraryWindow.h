@@ -3,12 +3,13 @@
 #include <QMainWindow>
 
 class AppController;
-class QMenu;
+class QListWidget;
 class VLDocument;
 class VLDocumentController;
 
 // The window of one open library as the application shell shows it: the menu bar with the
-// application's and the library's file actions, and the library's name and item count. Closing it
+// application's and the library's file actions, the library's kind and item count, and the
+// titles of its items. Closing it
 // with unsaved changes asks first (Save, Don't Save, Cancel) in a window-modal alert.
 class VLShellLibraryWindow : public QMainWindow
 {
@@ -18,17 +19,15 @@ public:
     VLShellLibraryWindow(VLDocument &document, VLDocumentController &documents, AppController &application);
 
     VLDocument &document() const { return m_document; }
-
-Q_SIGNALS:
-    void openLibraryRequested();
-    void searchAllLibrariesRequested();
+    // Selects the row of the item; nothing when the library has no such item.
+    Q_INVOKABLE void selectItemWithOid(const QString &oid);
+    QListWidget *itemList() const { return m_items; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void connectActions();
-    void fillRecentMenu(QMenu *menu);
     bool isOnlyLibraryWindow() const;
     // Saves, or warns in a window-modal alert and answers false.
     bool saveDocument();
@@ -37,5 +36,6 @@ private:
     VLDocument &m_document;
     VLDocumentController &m_documents;
     AppController &m_application;
+    QListWidget *m_items = nullptr;
     bool m_closeAnswered = false;
 };

@@ -1,23 +1,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QFileDialog>
-#include <QMessageBox>
 
-#include "app/AppController.h"
-#include "app/VLDocumentController.h"
+#include "app/VLApplicationLaunch.h"
 #include "app/VLFileOpener.h"
-#include "app/VLLibraryManagerController.h"
-#include "app/VLSearchAllLibrariesWindow.h"
 #include "app/VLShellLibraryWindow.h"
 #include "app/VLSingleInstance.h"
-#include "document/VLDocument.h"
-#include "document/VLDocumentKind.h"
-#include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <memory>
 
 namespace {
 
@@ -35,46 +25,6 @@ bool asksForVersion(int argc, char **argv)
             return true;
     }
     return false;
-}
-
-void showOpenError(VLDocumentController &documents, const QString &error)
-{
-    if (documents.presentError(error))
-        return;
-    auto *alert = new QMessageBox(QMessageBox::Warning,
-        VLLocalizedString(QStringLiteral("The library could not be opened.")), error, QMessageBox::Ok);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
-}
-
-void openLibrary(VLDocumentController &documents, const QString &path)
-{
-    QString error;
-    VLDocument *document = documents.openDocument(path, &error);
-    if (!document) {
-        showOpenError(documents, error);
-        return;
-    }
-    if (QWidget *window = documents.windowForDocument(document)) {
-        window->raise();
-        window->activateWindow();
-        return;
-    }
-    Q_EMIT documents.documentNeedsWindow(document);
-}
-
-void chooseLibrary(VLDocumentController &documents)
-{
-    auto *dialog = new QFileDialog(nullptr, VLLocalizedString(QStringLiteral("Open Library")));
-    dialog->setFileMode(QFileDialog::Directory);
-    QStringList patterns;
-    for (const VLDocumentKind *kind : VLDocumentKind::all())
-        patterns.append(QStringLiteral("*.") + kind->packageExtension);
-    dialog->setNameFilter(QStringLiteral("Libraries (%1)").arg(patterns.join(QLatin1Char(' '))));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, &documents,
-        [&documents](const QString &path) { openLibrary(documents, path); });
-    dialog->open();
 }
 
 } // namespace
@@ -110,70 +60,12 @@ int main(int argc, char **argv)
         break;
     }
 
-    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
-    AppController::initialize(defaults);
-    VLDocumentController documents(defaults);
-    AppController controller(defaults, documents);
-    std::function<void()> showSearchWindow;
-    QObject::connect(&documents, &VLDocumentController::documentNeedsWindow, &documents,
-        [&documents, &controller, &showSearchWindow](VLDocument *document) {
-            auto *window = new VLShellLibraryWindow(*document, documents, controller);
-            QObject::connect(window, &VLShellLibraryWindow::openLibraryRequested, &documents,
-                [&documents] { chooseLibrary(documents); });
-            QObject::connect(window, &VLShellLibraryWindow::searchAllLibrariesRequested, &documents,
-                [&showSearchWindow] { showSearchWindow(); });
-            window->show();
+    VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
+        [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
+            return new VLShellLibraryWindow(document, documents, shell);
         });
-    QObject::connect(&documents, &VLDocumentController::archivedDocumentsFailedToOpen, &documents,
-        [](const QStringList &reasons) {
-            auto *alert = new QMessageBox(QMessageBox::Warning,
-                VLLocalizedString(QStringLiteral("Some libraries of the last session could not be opened.")),
-                reasons.join(QLatin1Char('\n')), QMessageBox::Ok);
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->open();
-        });
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
-        [&controller] { controller.applicationWillTerminate(); });
-
-    VLFileOpener opener(documents, documents.searchRecordRoot());
-    QObject::connect(&opener, &VLFileOpener::libraryOpenRequested, &documents,
-        [&documents](const QString &path) { openLibrary(documents, path); });
-    QObject::connect(&opener, &VLFileOpener::pathRefused, &documents, [](const QString &path, const QString &reason) {
-        auto *alert = new QMessageBox(QMessageBox::Warning,
-            VLLocalizedString(QStringLiteral("“%1” could not be opened.")).arg(path), reason, QMessageBox::Ok);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->open();
-    });
-    QObject::connect(&instance, &VLSingleInstance::pathsReceived, &opener, &VLFileOpener::openPaths);
-    QObject::connect(&instance, &VLSingleInstance::raiseRequested, &documents, [&documents] {
-        QWidget *window = documents.windowForDocument(documents.currentDocument());
-        for (QWidget *candidate : QApplication::topLevelWidgets()) {
-            if (!window && candidate->isVisible())
-                window = candidate;
-        }
-        if (window) {
-            window->raise();
-            window->activateWindow();
-        }
-    });
-
-    // The search over the records of all libraries, made when first asked for.
-    std::unique_ptr<VLSearchAllLibrariesWindow> searchWindow;
-    showSearchWindow = [&searchWindow, &documents, &opener] {
-        if (!searchWindow)
-            searchWindow = std::make_unique<VLSearchAllLibrariesWindow>(documents.searchRecordRoot(), opener);
-        searchWindow->show();
-        searchWindow->raise();
-        searchWindow->activateWindow();
-    };
-
-    controller.applicationDidFinishLaunching();
-    opener.openPaths(paths);
-    QObject::connect(controller.libraryManager(), &VLLibraryManagerController::openLibraryRequested, &documents,
-        [&documents] { chooseLibrary(documents); });
-    // Without a library there is no window and so no menu bar: the user's libraries are offered.
-    // (The chooser of a new library, which a first run asks for, is not built yet.)
-    if (documents.documents().isEmpty())
-        controller.libraryManager()->showPanelUnremembered();
+    QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);
+    QObject::connect(&instance, &VLSingleInstance::raiseRequested, &launch, &VLApplicationLaunch::raiseWindow);
+    launch.start(paths);
     return application.exec();
 }

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +16,8 @@
 #include "app/VLMainMenu.h"
 #include "app/VLShellLibraryWindow.h"
 #include "foundation/VLValueTransformer.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
 #include "platform/VLTemporaryFolder.h"
 
 namespace {
@@ -176,6 +180,41 @@ TEST(AppController, LaunchClearsStagingAndQuitKeepsStagingThatAnotherInstanceUse
     Launch launch;
     launch.controller.applicationWillTerminate();
     EXPECT_TRUE(QDir(again).exists());
+}
+
+TEST(AppController, TheLibraryWindowListsTheItemsAndSelectsOneByOid)
+{
+    LibraryFolder folder;
+    Launch launch;
+    const QString books = folder.makeLibrary("Books");
+    QStringList oids;
+    {
+        VLDocument *saved = launch.documents.openDocument(books);
+        ASSERT_NE(saved, nullptr);
+        for (const char *title : {"Dune", "Emma"})
+            oids.append(saved->itemFromAttributeDictionary({{VLItem::titleKey, QString::fromUtf8(title)}})->oid());
+        saved->mainList()->setItemOids(oids);
+        saved->mainList()->updateListData();
+        saved->updateChangeCount();
+        QString error;
+        ASSERT_TRUE(saved->saveDocument(&error)) << error.toStdString();
+        launch.documents.closeDocument(saved);
+    }
+    VLDocument *document = launch.documents.openDocument(books);
+    ASSERT_NE(document, nullptr);
+    Q_EMIT launch.documents.documentNeedsWindow(document);
+    ASSERT_EQ(launch.windows.size(), 1);
+    VLShellLibraryWindow *window = launch.windows.first();
+    EXPECT_NE(window->findChild<QLabel *>()->text().indexOf(QStringLiteral("2 items")), -1);
+
+    QListWidget *list = window->itemList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Dune"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Emma"));
+    window->selectItemWithOid(oids.at(1));
+    EXPECT_EQ(list->currentRow(), 1);
+    window->selectItemWithOid(QStringLiteral("no-such-item"));
+    EXPECT_EQ(list->currentRow(), 1);
 }
 
 TEST(AppController, ApplicationFoldersAreNamedVellumo)

@@ -104,6 +104,8 @@ TEST_F(DocumentControllerTest, OpeningErrorsAreShownOnlyWithoutADescription)
         {QStringLiteral("Movies.vlmovie"), true, 0},
         {QStringLiteral("x.vlcomic"), true, 0},
         {QStringLiteral("Mine.VLBOOK is damaged"), false, 0},
+        // A library package's extension begins like its records' one.
+        {QStringLiteral("“Films.vlmovielib” could not be opened."), false, 0},
         {QStringLiteral("Disk full"), false, 0},
     };
     for (const auto &[description, answer, shownCount] : cases) {

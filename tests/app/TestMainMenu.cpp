@@ -25,7 +25,7 @@ TEST(MainMenu, BuiltBarIsTitledByTagAndCarriesTheShortcuts)
     QStringList topTitles;
     for (QAction *action : bar->actions())
         topTitles.append(action->menu()->title());
-    EXPECT_EQ(topTitles, (QStringList {"Vellumo", "File", "Edit", "Item", "List", "View", "Window", "Help"}));
+    EXPECT_EQ(topTitles, (QStringList {"File", "Edit", "Item", "List", "View", "Window", "Help"}));
 
     const QMap<QString, QString> table = VLMainMenu::menuTitleTable();
     for (QObject *object : VLMainMenu::allMenuItemsAndSubmenus(bar.get())) {
@@ -57,6 +57,45 @@ TEST(MainMenu, BuiltBarIsTitledByTagAndCarriesTheShortcuts)
     EXPECT_EQ(recent->actions().last()->property(VLMainMenu::tagProperty).toInt(), 2004);
 }
 
+TEST(MainMenu, EveryKeptItemIsInTheBarAndTheApplicationItemsCloseTheirMenus)
+{
+    const std::unique_ptr<QMenuBar> bar(VLMainMenu::build());
+    // Items that only the original desktop has: the update check, services, hiding, spelling.
+    const QSet<int> leftOut {1002, 1005, 1006, 1007, 1008, 3008, 3009, 3010, 3011};
+    QSet<int> found;
+    for (QObject *object : VLMainMenu::allMenuItemsAndSubmenus(bar.get())) {
+        auto *action = qobject_cast<QAction *>(object);
+        const int tag = object->property(VLMainMenu::tagProperty).toInt();
+        if (action && tag > 0 && tag % 1000 != 0)
+            found.insert(tag);
+    }
+    QSet<int> kept;
+    for (const QString &tag : VLMainMenu::menuTitleTable().keys()) {
+        if (!leftOut.contains(tag.toInt()))
+            kept.insert(tag.toInt());
+    }
+    EXPECT_EQ(found, kept);
+
+    const struct
+    {
+        int tag;
+        int menuTag;
+    } placements[] = {{1001, 8000}, {1003, 3000}, {1009, 2000}};
+    for (const auto &[tag, menuTag] : placements) {
+        QMenu *menu = nullptr;
+        for (QAction *top : bar->actions()) {
+            if (top->property(VLMainMenu::tagProperty).toInt() == menuTag)
+                menu = top->menu();
+        }
+        ASSERT_NE(menu, nullptr) << menuTag;
+        QList<QAction *> items = menu->actions();
+        EXPECT_TRUE(items.contains(VLMainMenu::actionForTag(bar.get(), tag))) << tag;
+    }
+    // Quit and About end their menus, as people look for them there.
+    EXPECT_EQ(bar->actions().first()->menu()->actions().last(), VLMainMenu::actionForTag(bar.get(), 1009));
+    EXPECT_EQ(bar->actions().last()->menu()->actions().last(), VLMainMenu::actionForTag(bar.get(), 1001));
+}
+
 TEST(MainMenu, TitlesFollowTheTranslationAndUntaggedItemsKeepTheirs)
 {
     const std::unique_ptr<QMenuBar> bar(VLMainMenu::build());
@@ -72,7 +111,7 @@ TEST(MainMenu, TitlesFollowTheTranslationAndUntaggedItemsKeepTheirs)
     VLMainMenu::applyTitles(bar.get());
     EXPECT_EQ(VLMainMenu::actionForTag(bar.get(), 2006)->text(), QStringLiteral("Sichern"));
     EXPECT_EQ(VLMainMenu::actionForTag(bar.get(), 2004)->text(), QStringLiteral("Menü löschen"));
-    EXPECT_EQ(bar->actions().at(1)->menu()->title(), QStringLiteral("Ablage"));
+    EXPECT_EQ(bar->actions().at(0)->menu()->title(), QStringLiteral("Ablage"));
     EXPECT_EQ(VLMainMenu::actionForTag(bar.get(), 2005)->text(), QStringLiteral("Close"));
     EXPECT_EQ(unnamed->text(), QStringLiteral("Release Notes"));
     EXPECT_EQ(untagged->text(), QStringLiteral("Tips"));

@@ -1,9 +1,11 @@
-// A picture of a library window with its menu bar and the File menu open, for a person to look at
-// beside the widget gallery. It compares nothing.
+// Pictures of the application shell's windows, for a person to look at beside the widget gallery:
+// a library window with its menu bar and the File menu open, the window of a launch without a
+// library with its Help menu open, the new-library chooser and the About panel. It compares nothing.
 //
 //   vellumo_shell_shot <folder>
 //
-// Writes <folder>/library-window.png; any failure is reported and ends with status 1.
+// Writes library-window.png, empty-window.png, new-library-chooser.png and about-panel.png in
+// <folder>; any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDir>
@@ -17,8 +19,11 @@
 
 #include "GalleryProgram.h"
 #include "app/AppController.h"
+#include "app/VLAboutBoxController.h"
 #include "app/VLDocumentController.h"
 #include "app/VLMainMenu.h"
+#include "app/VLNewDocumentSelectionController.h"
+#include "app/VLShellEmptyWindow.h"
 #include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
@@ -30,6 +35,30 @@ namespace {
 constexpr int windowTimeoutMilliseconds = 5000;
 
 using GalleryProgram::fail;
+
+void show(QWidget *window, const QString &name)
+{
+    window->move(40, 40);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
+        fail(QStringLiteral("the %1 was not shown").arg(name));
+}
+
+// The screen around the window with one of its menus open, so that the menu shows too.
+void saveWithMenuOpen(QMainWindow *window, int menuIndex, const QDir &folder, const QString &fileName)
+{
+    QAction *menu = window->menuBar()->actions().value(menuIndex);
+    if (!menu || !menu->menu())
+        fail(QStringLiteral("the menu bar has no menu %1").arg(menuIndex));
+    window->menuBar()->setActiveAction(menu);
+    if (!QTest::qWaitFor([menu] { return menu->menu()->isVisible(); }, windowTimeoutMilliseconds))
+        fail(QStringLiteral("the menu %1 did not open").arg(menu->text()));
+    // The menu paints after it is shown.
+    QTest::qWait(200);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    GalleryProgram::save(screen->grabWindow(0, 0, 0, 820, 560).toImage(), folder, fileName);
+    menu->menu()->hide();
+}
 
 } // namespace
 
@@ -55,23 +84,31 @@ int main(int argc, char **argv)
         fail(QStringLiteral("cannot open the library: %1").arg(error));
     auto *window = new VLShellLibraryWindow(*document, documents, controller);
     window->resize(720, 420);
-    window->move(40, 40);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
-        fail(QStringLiteral("the library window was not shown"));
-
-    QAction *file = window->menuBar()->actions().value(1);
-    if (!file || !file->menu())
-        fail(QStringLiteral("the menu bar has no File menu"));
-    window->menuBar()->setActiveAction(file);
-    if (!QTest::qWaitFor([file] { return file->menu()->isVisible(); }, windowTimeoutMilliseconds))
-        fail(QStringLiteral("the File menu did not open"));
-    QTest::qWait(200);
-
-    QScreen *screen = QGuiApplication::primaryScreen();
-    GalleryProgram::save(
-        screen->grabWindow(0, 0, 0, 820, 560).toImage(), folder, QStringLiteral("library-window.png"));
-    file->menu()->hide();
+    show(window, QStringLiteral("library window"));
+    saveWithMenuOpen(window, 0, folder, QStringLiteral("library-window.png"));
     window->close();
+
+    auto *empty = new VLShellEmptyWindow(documents, controller);
+    empty->resize(720, 420);
+    show(empty, QStringLiteral("empty window"));
+    saveWithMenuOpen(empty, empty->menuBar()->actions().size() - 1, folder, QStringLiteral("empty-window.png"));
+    empty->hide();
+
+    VLNewDocumentSelectionController chooser;
+    chooser.run();
+    show(&chooser, QStringLiteral("new-library chooser"));
+    QTest::keyClick(chooser.focusWidget(), Qt::Key_Down);
+    QTest::keyClick(chooser.focusWidget(), Qt::Key_Down);
+    GalleryProgram::save(chooser.grab().toImage(), folder, QStringLiteral("new-library-chooser.png"));
+    chooser.cancel();
+
+    VLAboutBoxController::setFadeTickInterval(1);
+    VLAboutBoxController about(defaults);
+    about.togglePanel();
+    show(&about, QStringLiteral("About panel"));
+    if (!QTest::qWaitFor([&about] { return about.windowOpacity() >= 1.0; }, windowTimeoutMilliseconds))
+        fail(QStringLiteral("the About panel did not fade in"));
+    GalleryProgram::save(about.grab().toImage(), folder, QStringLiteral("about-panel.png"));
+    delete empty;
     return 0;
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+
+class QWidget;
+class VLDocument;
+class VLFileOpener;
+class VLSearchAllLibrariesWindow;
+class VLUserDefaults;
+
+// What the program does between making its application object and running the event loop: the
+// document controller and the application's delegate over the settings, a window for every
+// library that opens (made by the factory), the start-up, the libraries and records named on the
+// command line or handed over by a later start, the search over all libraries, and the empty window
+// when no library window is shown. main() and the tests start the program through it.
+class VLApplicationLaunch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Makes the window of an open library; the window registers itself with the controller.
+    using WindowFactory
+        = std::function<QWidget *(VLDocument &document, VLDocumentController &documents, AppController &application)>;
+
+    VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory);
+    ~VLApplicationLaunch() override;
+
+    // The first-run values and value transformers, the start-up of the delegate, then the
+    // libraries and records in order (a failure to open one is told in an alert).
+    void start(const QStringList &paths);
+    // Libraries and records from outside, as absolute paths; a record selects its item in its
+    // library's window.
+    void openPaths(const QStringList &paths);
+    // Brings the window the person worked in last to the front.
+    void raiseWindow();
+
+    VLDocumentController &documents() { return *m_documents; }
+    AppController &controller() { return *m_controller; }
+    // The window shown while no library window is; nothing otherwise.
+    QWidget *emptyWindow() const { return m_emptyWindow; }
+
+private:
+    void makeWindow(VLDocument *document);
+    void showSearchWindow();
+
+    VLUserDefaults &m_defaults;
+    WindowFactory m_windowFactory;
+    std::unique_ptr<VLDocumentController> m_documents;
+    std::unique_ptr<AppController> m_controller;
+    std::unique_ptr<VLFileOpener> m_opener;
+    std::unique_ptr<VLSearchAllLibrariesWindow> m_searchWindow;
+    QPointer<QWidget> m_emptyWindow;
+};
