@@ -91,6 +91,8 @@ TEST(ProductPageScraper, BylineRulesInOrder)
             R"(<h1 id="title">T</h1><a href="/a">Ann</a> and <a href="/b"><i>Bo</i></a></div>)", "Ann,Bo"},
         {"4: brackets in the description", R"(<meta name="description" content="A film [ Cy Director ] on DVD" />)",
             "Cy Director"},
+        {"6: the part before the last colon, which rule 1 drops as the shop's name",
+            R"(<meta name="title" content="a: Amazon.com: y" />)", "Amazon.com"},
         {"5: before the last dash", R"(<meta name="title" content="X - Dee Maker - Shop" />)", "Dee Maker"},
         {"7: the second part between bars", R"(<meta name="title" content="Eve Name | 2001 | x" />)",
             "content=\"Eve Name"},
