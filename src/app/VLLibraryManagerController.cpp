@@ -234,16 +234,6 @@ void VLLibraryManagerController::showPanel()
     storeWindowShown(true);
 }
 
-void VLLibraryManagerController::showPanelUnremembered()
-{
-    if (isVisible())
-        return;
-    const bool save = m_shouldSaveDefaults;
-    m_shouldSaveDefaults = false;
-    showPanel();
-    m_shouldSaveDefaults = save;
-}
-
 void VLLibraryManagerController::refreshList()
 {
     m_tabView->setCurrentWidget(m_tabView->findChild<QWidget *>(searchTabIdentifier));

@@ -77,9 +77,6 @@ public:
 
     // Shows the window and starts a search, or closes the window when it is open.
     void showPanel();
-    // Shows the window as showPanel() does without noting it for the next launch: what a launch
-    // with nothing else to show opens.
-    void showPanelUnremembered();
     void refreshList();
     void queryProgressed(const QList<VLLibraryResult> &newResults);
     void queryFinished(const QList<VLLibraryResult> &results);

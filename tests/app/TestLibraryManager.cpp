@@ -362,13 +362,4 @@ TEST_F(LibraryManagerLaunch, LibraryWindowsMenuItemTogglesTheManager)
     documents.setWindowForDocument(document, nullptr);
 }
 
-TEST_F(LibraryManagerLaunch, ShowingWithoutRememberingWritesNothing)
-{
-    launch();
-    controller->libraryManager()->showPanelUnremembered();
-    EXPECT_TRUE(controller->libraryManager()->isVisible());
-    EXPECT_FALSE(scratch.defaults.hasKey(VLAppDefaults::libraryManagerWindowKey));
-    EXPECT_TRUE(controller->libraryManager()->shouldSaveDefaults());
-}
-
 } // namespace
