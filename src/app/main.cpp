@@ -143,6 +143,14 @@ int main(int argc, char **argv)
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
     });
+    // The shell's library window lists no items yet: the record's library comes forward.
+    QObject::connect(&opener, &VLFileOpener::itemSelectionRequested, &documents,
+        [&documents](VLDocument *document, const QString &) {
+            if (QWidget *window = documents.windowForDocument(document)) {
+                window->raise();
+                window->activateWindow();
+            }
+        });
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &opener, &VLFileOpener::openPaths);
     QObject::connect(&instance, &VLSingleInstance::raiseRequested, &documents, [&documents] {
         QWidget *window = documents.windowForDocument(documents.currentDocument());
