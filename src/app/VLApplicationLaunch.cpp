@@ -60,8 +60,11 @@ void VLApplicationLaunch::start(const QStringList &paths)
     });
     connect(m_opener.get(), &VLFileOpener::itemSelectionRequested, this, [this](VLDocument *document, const QString &oid) {
         // Every library window answers it; a window of another kind selects nothing.
-        if (QWidget *window = m_documents->windowForDocument(document))
+        if (QWidget *window = m_documents->windowForDocument(document)) {
             QMetaObject::invokeMethod(window, "selectItemWithOid", Q_ARG(QString, oid));
+            window->raise();
+            window->activateWindow();
+        }
     });
     connect(m_controller.get(), &AppController::searchAllLibrariesRequested, this, &VLApplicationLaunch::showSearchWindow);
     // Once the launch is over, so that the chooser stands in front of whatever window it made.

@@ -4,8 +4,10 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/VLFileOpener.h"
+#include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -33,9 +35,9 @@ VLSearchAllLibrariesWindow::VLSearchAllLibrariesWindow(const QString &recordRoot
         VLLocalizedString(QStringLiteral("Library"))});
     m_results->setRootIsDecorated(false);
     m_results->setUniformRowHeights(true);
-    m_results->setSortingEnabled(true);
-    m_results->sortByColumn(LibraryColumn, Qt::AscendingOrder);
     m_results->header()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
+    m_results->header()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
+    m_results->header()->setSectionResizeMode(LibraryColumn, QHeaderView::ResizeToContents);
     m_results->header()->setStretchLastSection(false);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_searchField);
@@ -53,19 +55,23 @@ VLSearchAllLibrariesWindow::VLSearchAllLibrariesWindow(const QString &recordRoot
 void VLSearchAllLibrariesWindow::updateResults()
 {
     m_index.refresh();
-    m_results->setSortingEnabled(false);
+    QList<const VLSearchRecordIndex::Record *> hits = m_index.search(m_searchField->text());
+    // By library, and by title within a library, in the user's language.
+    std::sort(hits.begin(), hits.end(), [](const auto *one, const auto *other) {
+        const int library = VLCategory::localizedCaseInsensitiveCompare(one->library, other->library);
+        if (library != 0)
+            return library < 0;
+        const int title = VLCategory::localizedCaseInsensitiveCompare(one->title, other->title);
+        return title != 0 ? title < 0 : one->path < other->path;
+    });
     m_results->clear();
     QList<QTreeWidgetItem *> rows;
-    for (const VLSearchRecordIndex::Record *record : m_index.search(m_searchField->text())) {
+    for (const VLSearchRecordIndex::Record *record : hits) {
         auto *row = new QTreeWidgetItem({record->title, record->kind, record->library});
         row->setData(TitleColumn, pathRole, record->path);
         rows.append(row);
     }
     m_results->addTopLevelItems(rows);
-    m_results->setSortingEnabled(true);
-    // By library, and by title within a library.
-    m_results->sortItems(TitleColumn, Qt::AscendingOrder);
-    m_results->sortItems(LibraryColumn, Qt::AscendingOrder);
 }
 
 void VLSearchAllLibrariesWindow::showEvent(QShowEvent *event)

@@ -1,8 +1,11 @@
 #include "app/VLSearchRecordWriter.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include "document/VLDocument.h"
@@ -11,6 +14,7 @@
 #include "model/VLList.h"
 #include "platform/VLPropertyList.h"
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -37,19 +41,73 @@ QString safeName(const QString &title, const QString &oid)
     return name;
 }
 
+// The length of the text in UTF-8, without making it.
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype bytes = 0;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index].unicode();
+        if (unit < 0x80)
+            bytes += 1;
+        else if (unit < 0x800)
+            bytes += 2;
+        else if (QChar::isHighSurrogate(unit) && index + 1 < text.size()
+            && QChar::isLowSurrogate(text[index + 1].unicode())) {
+            bytes += 4;
+            ++index;
+        } else
+            bytes += 3;
+    }
+    return bytes;
+}
+
 // Cuts whole characters (never half a surrogate pair) from the end until the name, the suffix,
 // the dot and the extension fit in a file name.
 QString fitted(QString name, qsizetype tailBytes)
 {
-    qsizetype bytes = name.toUtf8().size();
+    qsizetype bytes = utf8Size(name);
     while (!name.isEmpty() && bytes + tailBytes > maximumFileNameBytes) {
         qsizetype cut = 1;
         if (name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() && name.at(name.size() - 2).isHighSurrogate())
             cut = 2;
-        bytes -= name.right(cut).toUtf8().size();
+        bytes -= utf8Size(QStringView(name).right(cut));
         name.chop(cut);
     }
     return name;
+}
+
+// The map of the last run as this program wrote it, so that a save of a large library need not
+// read it back. Used only while the file is still the one written (same time and size).
+struct WrittenFileNames
+{
+    QDateTime modified;
+    qint64 size = -1;
+    QVariantMap names;
+};
+QHash<QString, WrittenFileNames> &writtenFileNames()
+{
+    static QHash<QString, WrittenFileNames> written;
+    return written;
+}
+
+QVariantMap readFileNames(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto written = writtenFileNames().constFind(path);
+    if (written != writtenFileNames().constEnd() && written->modified == info.lastModified()
+        && written->size == info.size())
+        return written->names;
+    return VLPropertyList::fromFile(path).toMap();
+}
+
+void writeFileNames(const QString &path, const QVariantMap &names)
+{
+    if (!VLPropertyList::writeToFile(path, names, VLPropertyList::Format::Xml)) {
+        writtenFileNames().remove(path);
+        return;
+    }
+    const QFileInfo info(path);
+    writtenFileNames().insert(path, {info.lastModified(), info.size(), names});
 }
 
 bool writeRecord(const QString &path, const QString &content)
@@ -74,7 +132,7 @@ VLSearchRecordWriter::VLSearchRecordWriter(const QString &recordRoot)
 QStringList VLSearchRecordWriter::recordNames(const QStringList &titles, const QString &extension)
 {
     const QString dottedExtension = QLatin1Char('.') + extension;
-    const qsizetype extensionBytes = dottedExtension.toUtf8().size();
+    const qsizetype extensionBytes = utf8Size(dottedExtension);
     QSet<QString> given;
     QStringList names;
     for (const QString &name : titles) {
@@ -129,33 +187,40 @@ void VLSearchRecordWriter::processSpotlightFiles(
     VLPropertyList::writeToFile(
         folder.filePath(folderRecordName), QVariantMap {{documentKey, bookmark}}, VLPropertyList::Format::Xml);
 
-    QVariantMap oldNames = VLPropertyList::fromFile(folder.filePath(fileNamesName)).toMap();
+    QVariantMap oldNames = readFileNames(folder.filePath(fileNamesName));
     QSet<QString> changed;
     for (const QString &key : {VLDocument::oidsInsertedKey, VLDocument::oidsUpdatedKey}) {
         for (const QString &oid : changes.value(key).toStringList())
             changed.insert(oid);
     }
-    QSet<QString> stale;
-    for (const QString &name : folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        stale.insert(name);
+    // One listing answers which records exist, so that a large library costs no look-up per item.
+    QSet<QString> existing;
+    QDirIterator entries(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        entries.next();
+        existing.insert(entries.fileName());
+    }
+    QSet<QString> stale = existing;
     stale.remove(folderRecordName);
     stale.remove(fileNamesName);
 
     // Naming pass: every item of the main list, in list order.
+    std::vector<const VLItem *> items(mainOids.size(), nullptr);
     QStringList namedOids;
     QStringList titles;
-    for (const QString &oid : mainOids) {
-        if (const VLItem *item = recordItem(document, oid)) {
+    for (qsizetype index = 0; index < mainOids.size(); ++index) {
+        if (const VLItem *item = recordItem(document, mainOids.at(index))) {
+            items[index] = item;
             namedOids.append(item->oid());
             titles.append(safeName(item->title(), item->oid()));
         }
     }
-    const QString extension = document.spotlightFileExtension();
-    const QStringList names = recordNames(titles, extension);
-    QVariantMap newNames;
-    const QSet<QString> given(names.cbegin(), names.cend());
-    for (int index = 0; index < names.size(); ++index)
+    const QStringList names = recordNames(titles, document.spotlightFileExtension());
+    QHash<QString, QString> newNames;
+    newNames.reserve(names.size());
+    for (qsizetype index = 0; index < names.size(); ++index)
         newNames.insert(namedOids.at(index), names.at(index));
+    const QSet<QString> given(names.cbegin(), names.cend());
     for (const QString &name : names)
         stale.remove(name);
 
@@ -163,10 +228,9 @@ void VLSearchRecordWriter::processSpotlightFiles(
     const QString tag = document.xmlTagNameSingular();
     const QString library = libraryName(document);
     int done = 0;
-    for (const QString &oid : mainOids) {
-        if (const VLItem *item = recordItem(document, oid)) {
-            const QString name = newNames.value(item->oid()).toString();
-            const QString path = folder.filePath(name);
+    for (const VLItem *item : items) {
+        if (item) {
+            const QString name = newNames.value(item->oid());
             bool build = true;
             if (changed.contains(item->oid())) {
                 // The old record goes, unless another item of this run now has that name (two
@@ -176,12 +240,12 @@ void VLSearchRecordWriter::processSpotlightFiles(
                     QFile::remove(folder.filePath(oldName));
                 oldNames.remove(item->oid());
             } else {
-                build = !QFileInfo::exists(path);
+                build = !existing.contains(name);
             }
             if (build) {
                 const QString content = recordContent(*item, tag, library);
                 if (VLCategory::containsNonWhitespace(content))
-                    writeRecord(path, content);
+                    writeRecord(folder.filePath(name), content);
             }
         }
         ++done;
@@ -198,5 +262,8 @@ void VLSearchRecordWriter::processSpotlightFiles(
         else
             QFile::remove(entry.filePath());
     }
-    VLPropertyList::writeToFile(folder.filePath(fileNamesName), newNames, VLPropertyList::Format::Xml);
+    QVariantMap fileNames;
+    for (auto name = newNames.cbegin(); name != newNames.cend(); ++name)
+        fileNames.insert(name.key(), name.value());
+    writeFileNames(folder.filePath(fileNamesName), fileNames);
 }

@@ -753,9 +753,10 @@ bool VLDocument::saveDocument(QString *error)
         return fail(error,
             QStringLiteral("The library \"%1\" could not be saved. %2")
                 .arg(QFileInfo(m_packagePath).fileName(), storeError));
-    if (m_needsToBeSpotlighted && m_settings.shouldUseSpotlight) {
+    if (m_needsToBeSpotlighted) {
         m_needsToBeSpotlighted = false;
-        Q_EMIT searchRecordsNeeded(changes);
+        if (m_settings.shouldUseSpotlight)
+            Q_EMIT searchRecordsNeeded(changes);
     }
     const qint64 node = nodeID();
     VLNotificationCenter::defaultCenter().post(

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QProgressBar>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "SearchRecordLibrary.h"
 #include "app/VLDocumentController.h"
 #include "app/VLSearchRecordWriter.h"
+#include "app/VLSpotlightController.h"
 #include "document/VLBookDocument.h"
 #include "document/VLDocumentSettings.h"
 #include "platform/VLUserDefaults.h"
@@ -170,6 +173,22 @@ TEST(SearchRecordWriter, NothingIsWrittenForALibraryWithoutAPackage)
     EXPECT_TRUE(QDir(caches.filePath(QStringLiteral("Metadata/Vellumo")))
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                     .isEmpty());
+}
+
+TEST(SearchRecordWriter, TheProgressWindowFollowsTheRunAndCloses)
+{
+    QStringList titles;
+    for (int index = 0; index < 25; ++index)
+        titles.append(QStringLiteral("Book %1").arg(index));
+    SearchRecordLibrary library(titles);
+    VLSpotlightController progress(library.recordRoot);
+    EXPECT_EQ(progress.titleField()->text(), QStringLiteral("Spotlight updating…"));
+    progress.processSpotlightFiles(*library.document, {});
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(progress.indicator()->maximum(), 25);
+    EXPECT_EQ(progress.indicator()->value(), 25);
+    EXPECT_EQ(library.names().size(), 25);
+    EXPECT_TRUE(QFile::exists(library.recordPath(QStringLiteral("Book 24.vlbook"))));
 }
 
 TEST(SearchRecordWriter, ASaveWritesRecordsWhileTheUserAllowsThem)

@@ -359,6 +359,8 @@ TEST_F(DocumentSearchRecords, ReportedItemChangesAskForRecordsOnlyWhileTheUserAl
         test.report(*document);
         ASSERT_TRUE(document->saveDocument()) << test.name;
         EXPECT_EQ(handed.size(), test.handedOn ? 1 : 0) << test.name;
+        // A save clears the request whether or not records were written.
+        EXPECT_FALSE(document->needsToBeSpotlighted()) << test.name;
     }
 }
 

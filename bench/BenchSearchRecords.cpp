@@ -1,0 +1,209 @@
+// Search records must follow a save at the cost of the records that changed, and the search over
+// all libraries must cost about what a plain scan of the texts costs:
+// - after the records of a 10,000-book library are written, a save that changes 10 books updates
+//   the records in at most 5 times the time of writing those 10 records alone;
+// - a repeated search over 50,000 records takes at most 2 times a plain case-insensitive scan of the
+//   same record texts held in memory.
+// Each pair is measured in the same run (best of several rounds) and the ratios are printed; the
+// program ends with status 1 above either goal.
+//
+//     bench_search_records [books]      (default 10000; a smaller library for profiling)
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <limits>
+
+#include "app/VLSearchRecordIndex.h"
+#include "app/VLSearchRecordWriter.h"
+#include "document/VLDocument.h"
+#include "model/VLItem.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
+#include "platform/store/VLFetchRequest.h"
+#include "platform/store/VLObjectModel.h"
+
+namespace {
+
+int libraryItems = 10000;
+constexpr int changedItems = 10;
+constexpr int searchedRecords = 50000;
+constexpr double saveGoal = 5;
+constexpr double searchGoal = 2;
+constexpr int rounds = 7;
+
+[[noreturn]] void fail(const char *what, const QString &error = QString())
+{
+    std::fprintf(stderr, "%s %s\n", what, qPrintable(error));
+    std::exit(1);
+}
+
+double bestOf(int count, const std::function<void()> &prepare, const std::function<void()> &measured)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int round = 0; round < count; ++round) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        measured();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// A book library whose main list holds the books in order.
+QString makeLibrary(const QString &folder)
+{
+    const QString package = QDir(folder).filePath(QStringLiteral("Bench.vlbooklib"));
+    QDir().mkpath(package);
+    QString error;
+    VLManagedObjectContext context;
+    context.setDocumentPath(package);
+    if (!VLLibraryModel::createEmptyStore(context.dataFilePath(), &error) || !context.openLibrary(&error))
+        fail("cannot make the library:", error);
+    QStringList oids;
+    for (int index = 0; index < libraryItems; ++index) {
+        auto *book = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+        book->setValue(QStringLiteral("title"), QStringLiteral("Book number %1").arg(index));
+        book->setValue(QStringLiteral("isbn"), QStringLiteral("978%1").arg(index, 10, 10, QLatin1Char('0')));
+        book->setValue(QStringLiteral("pages"), 100 + index % 700);
+        oids.append(book->oid());
+    }
+    const auto lists = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
+    auto *mainList = lists.isEmpty() ? nullptr : dynamic_cast<VLList *>(lists.first());
+    if (!mainList)
+        fail("the library has no main list");
+    mainList->setItemOids(oids);
+    mainList->updateListData();
+    if (!context.save(&error))
+        fail("cannot save the library:", error);
+    return package;
+}
+
+double measureSave(const QString &folder)
+{
+    const QString package = makeLibrary(folder);
+    auto document = VLDocument::documentForPackage(package);
+    QString error;
+    if (!document || !document->openPackage(package, &error))
+        fail("cannot open the library:", error);
+    document->loadInitialObjects();
+    const QString recordRoot = QDir(folder).filePath(QStringLiteral("Metadata/Vellumo"));
+    VLSearchRecordWriter writer(recordRoot);
+    QElapsedTimer timer;
+    timer.start();
+    writer.processSpotlightFiles(*document, {});
+    std::printf("records of %d books written first in %.1f ms\n", libraryItems, double(timer.nsecsElapsed()) / 1e6);
+
+    const QStringList oids = document->mainList()->itemOids();
+    int round = 0;
+    QVariantMap changes;
+    QList<const VLItem *> changed;
+    const auto change = [&] {
+        ++round;
+        changed.clear();
+        for (int index = 0; index < changedItems; ++index) {
+            VLItem *item = document->itemForOid(oids.at(index * (libraryItems / changedItems)));
+            item->setValue(QStringLiteral("title"), QStringLiteral("Changed %1-%2").arg(round).arg(index));
+            document->updateOid(item->oid());
+            changed.append(item);
+        }
+        changes = document->oidChangeDictionary();
+        if (!document->saveDocument(&error))
+            fail("cannot save:", error);
+    };
+    const double save = bestOf(rounds, change, [&] { writer.processSpotlightFiles(*document, changes); });
+
+    // The same ten records, built and written alone under the names the writer gives them, in the
+    // same folder.
+    const QDir records(QDir(recordRoot).filePath(QString::number(document->nodeID())));
+    const double baseline = bestOf(rounds, change, [&] {
+        for (const VLItem *item : changed) {
+            QSaveFile file(records.filePath(item->title() + QStringLiteral(".vlbook")));
+            file.open(QIODevice::WriteOnly);
+            file.write(
+                VLSearchRecordWriter::recordContent(*item, QStringLiteral("book"), QStringLiteral("Bench")).toUtf8());
+            file.commit();
+        }
+    });
+    const double ratio = save / baseline;
+    std::printf("save of %d changed books: records %.2f ms, the %d records alone %.2f ms, ratio %.2f (goal %.0f)\n",
+        changedItems, save, changedItems, baseline, ratio, saveGoal);
+    return ratio / saveGoal;
+}
+
+double measureSearch(const QString &folder)
+{
+    const QString recordRoot = QDir(folder).filePath(QStringLiteral("Search"));
+    QStringList texts;
+    texts.reserve(searchedRecords);
+    const QStringList words {QStringLiteral("Émile"), QStringLiteral("garden"), QStringLiteral("Ödön"),
+        QStringLiteral("river"), QStringLiteral("Crème"), QStringLiteral("night")};
+    for (int index = 0; index < searchedRecords; ++index) {
+        const QString library = QStringLiteral("Library %1").arg(index / libraryItems);
+        const QString text = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<book>\n     <title>%1 and the %2 %3</title>\n"
+            "     <isbn>978%4</isbn>\n     <authors>\n          <author>%5 Writer</author>\n     </authors>\n"
+            "     <oid>%6</oid>\n     <libraryName>%7</libraryName>\n</book>\n")
+                                 .arg(words.at(index % words.size()), words.at(index / 7 % words.size()))
+                                 .arg(index)
+                                 .arg(index, 10, 10, QLatin1Char('0'))
+                                 .arg(words.at(index / 3 % words.size()))
+                                 .arg(index)
+                                 .arg(library);
+        texts.append(text);
+        const QString libraryFolder = QDir(recordRoot).filePath(QString::number(index / libraryItems));
+        if (index % libraryItems == 0)
+            QDir().mkpath(libraryFolder);
+        QFile file(QDir(libraryFolder).filePath(QStringLiteral("%1.vlbook").arg(index)));
+        if (!file.open(QIODevice::WriteOnly))
+            fail("cannot write a record");
+        file.write(text.toUtf8());
+    }
+    VLSearchRecordIndex index(recordRoot);
+    QElapsedTimer timer;
+    timer.start();
+    index.refresh();
+    std::printf(
+        "%lld records read into the index in %.1f ms\n", qlonglong(index.count()), double(timer.nsecsElapsed()) / 1e6);
+
+    const QString query = QStringLiteral("garden 4711");
+    qsizetype found = 0;
+    qsizetype scanned = 0;
+    const double search = bestOf(
+        rounds, [] {}, [&] { found = index.search(query).size(); });
+    const double baseline = bestOf(
+        rounds, [] {},
+        [&] {
+            scanned = 0;
+            for (const QString &text : texts)
+                scanned += text.contains(query, Qt::CaseInsensitive);
+        });
+    const double ratio = search / baseline;
+    std::printf("search over %d records: %.2f ms (%lld hits), plain scan %.2f ms (%lld hits), ratio %.2f (goal %.0f)\n",
+        searchedRecords, search, qlonglong(found), baseline, qlonglong(scanned), ratio, searchGoal);
+    return ratio / searchGoal;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc > 1)
+        libraryItems = std::max(changedItems, QByteArray(argv[1]).toInt());
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        fail("no temporary folder");
+    const double save = measureSave(folder.path());
+    const double search = measureSearch(folder.path());
+    return save <= 1 && search <= 1 ? 0 : 1;
+}
