@@ -1,8 +1,10 @@
+#include "scan/decoder/VLDecoderMath.h"
 #include "scan/decoder/VLLineSegment.h"
 #include "scan/decoder/VLRectangle.h"
 #include "scan/decoder/VLScanEdge.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -255,6 +257,17 @@ TEST(Rectangle, UnitesAndMeetsLikeAreas)
     fractional.setHeight(4.5);
     EXPECT_EQ(fractional.unionWithRectangle(VLRectangle()), VLRectangle(1, 2, 3, 4));
     EXPECT_EQ(proper.description(), "Rect = [x=10.000000,y=10.000000,width=20.000000,height=20.000000]");
+}
+
+TEST(DecoderMath, RunawayCoordinatesStayDefinedIntegers)
+{
+    EXPECT_EQ(VLDecoderMath::truncated(-2.7), -2);
+    EXPECT_EQ(VLDecoderMath::truncated(1e300), int64_t(1e12));
+    EXPECT_EQ(VLDecoderMath::truncated(-std::numeric_limits<double>::infinity()), -int64_t(1e12));
+    EXPECT_EQ(VLDecoderMath::truncated(std::nan("")), -int64_t(1e12));
+    EXPECT_EQ(VLDecoderMath::roundedHalfEven(2.5), 2);
+    EXPECT_EQ(VLDecoderMath::roundedHalfEven(3.5), 4);
+    EXPECT_EQ(VLDecoderMath::roundedHalfEven(159.12), 159);
 }
 
 } // namespace

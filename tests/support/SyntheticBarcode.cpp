@@ -21,6 +21,7 @@ const char *const parityOfLeading[10]
 constexpr double paper = 230;
 constexpr double ink = 20;
 constexpr double middleGrey = 125;
+constexpr int productGrey = 70;
 
 std::string rightPattern(int digit)
 {
@@ -107,7 +108,7 @@ QImage degraded(const QImage &drawn, const SyntheticBarcode::Options &options)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float &value = grey[std::size_t(y) * std::size_t(width) + std::size_t(x)];
-            value = float(middleGrey + options.contrast * (value - middleGrey));
+            value = float(middleGrey + options.contrast * (value - middleGrey)) * float(options.exposure);
             value *= float(1 - options.unevenLight * x / std::max(1, width - 1));
         }
     }
@@ -192,6 +193,14 @@ QImage SyntheticBarcode::render(const std::string &code, const Options &options)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setTransform(placement);
     painter.setPen(Qt::NoPen);
+    if (options.labelled) {
+        painter.fillRect(
+            placement.inverted().mapRect(QRectF(image.rect())), QColor(productGrey, productGrey, productGrey));
+        painter.fillRect(symbol, QColor(int(paper), int(paper), int(paper)));
+        const double stripe = symbol.right() + 4 * options.moduleWidth;
+        painter.fillRect(QRectF(stripe, symbol.top(), 4 * options.moduleWidth, symbol.height()),
+            QColor(int(paper), int(paper), int(paper)));
+    }
     painter.setBrush(QColor(int(ink), int(ink), int(ink)));
     const std::vector<bool> bars = modules(code);
     const double left = symbol.left() + options.quietModules * options.moduleWidth;

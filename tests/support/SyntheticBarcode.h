@@ -24,6 +24,10 @@ public:
         double rotation = 0; // degrees, clockwise on screen
         double perspective = 0; // how much shorter the right end is than the left, 0 .. 0.5
         double contrast = 1; // 1 full, 0.5 half, around the middle grey
+        double exposure = 1; // every grey level times this: below 1 a dim frame
+        // The symbol on a light label on a darker product, a light stripe beside it, instead of on
+        // light paper filling the frame.
+        bool labelled = false;
         double unevenLight = 0; // how much darker the right border is than the left, 0 .. 1
         double blurSigma = 0; // pixels
         double noise = 0; // standard deviation, grey levels

@@ -161,26 +161,43 @@ VLScanEdge *VLBarcodeValidator::scanEdge(int64_t x, int64_t y, const int64_t *ba
         rectangle = VLRectangle(x, y - before - width + 1, 1, width);
         break;
     }
-    std::vector<VLScanEdge *> &edges = isStartingEdge ? m_listOfStartingScanEdges : m_listOfEndingScanEdges;
-    for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge) {
+    // Searched from the last edge to the first. Only edges of the same angle and index can take the
+    // run, so only those are looked at: a noisy frame holds many edges, and every run is offered.
+    std::vector<VLScanEdge *> &alike = edgesLike(isStartingEdge, scanAngle, val);
+    for (auto edge = alike.rbegin(); edge != alike.rend(); ++edge) {
         VLScanEdge &candidate = **edge;
         const int64_t average = candidate.averageLongDimension();
-        if (candidate.scanAngle() == scanAngle && candidate.val() == val && average > 2 * width / 3
-            && average < 3 * width / 2 && candidate.doesIntersectRectangle(rectangle)) {
+        if (average > 2 * width / 3 && average < 3 * width / 2 && candidate.doesIntersectRectangle(rectangle)) {
             candidate.handleRectangle(rectangle);
             return &candidate;
         }
     }
     VLScanEdge *edge = m_arena.makeEdge(scanAngle, val, rectangle, isStartingEdge,
         isStartingEdge ? dimensionStarting() : dimensionEnding(), runLength, threshold);
-    edges.push_back(edge);
+    (isStartingEdge ? m_listOfStartingScanEdges : m_listOfEndingScanEdges).push_back(edge);
+    alike.push_back(edge);
     return edge;
+}
+
+std::vector<VLScanEdge *> &VLBarcodeValidator::edgesLike(bool isStartingEdge, int64_t scanAngle, int64_t val)
+{
+    return m_edgeIndex[{isStartingEdge, scanAngle, val}];
+}
+
+void VLBarcodeValidator::rebuildEdgeIndex()
+{
+    m_edgeIndex.clear();
+    for (const auto *edges : {&m_listOfStartingScanEdges, &m_listOfEndingScanEdges}) {
+        for (VLScanEdge *edge : *edges)
+            edgesLike(edge->isStartingEdge(), edge->scanAngle(), edge->val()).push_back(edge);
+    }
 }
 
 void VLBarcodeValidator::processWithValidatorIndex(int64_t validatorIndex)
 {
     for (std::vector<VLScanEdge *> *edges : {&m_listOfStartingScanEdges, &m_listOfEndingScanEdges})
         std::erase_if(*edges, [&](VLScanEdge *edge) { return !edge->isValidWithValidatorIndex(validatorIndex); });
+    rebuildEdgeIndex();
 }
 
 void VLBarcodeValidator::updateScanEdges()
@@ -195,6 +212,7 @@ void VLBarcodeValidator::updateScanEdges()
     }
     for (std::vector<VLScanEdge *> *edges : {&m_listOfStartingScanEdges, &m_listOfEndingScanEdges})
         std::erase_if(*edges, [](VLScanEdge *edge) { return !edge->hasPartners(); });
+    rebuildEdgeIndex();
 }
 
 bool VLBarcodeValidator::isValidWithBarSpaceCount(

@@ -3,8 +3,10 @@
 #include "scan/decoder/VLCodeString.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class VLScanArena;
@@ -64,10 +66,15 @@ public:
     static std::optional<std::string> validCode(const VLCodeString &code);
 
 private:
+    // The edges of one kind, scan angle and code index, in list order: only those can take a run.
+    std::vector<VLScanEdge *> &edgesLike(bool isStartingEdge, int64_t scanAngle, int64_t val);
+    void rebuildEdgeIndex();
+
     VLScanArena &m_arena;
     std::vector<VLScanEdge *> m_listOfStartingScanEdges;
     std::vector<VLScanEdge *> m_listOfEndingScanEdges;
     std::vector<VLScanResult *> m_scanResults;
     std::vector<int64_t> m_integerList;
     int64_t m_quietZoneInt;
+    std::map<std::tuple<bool, int64_t, int64_t>, std::vector<VLScanEdge *>> m_edgeIndex;
 };

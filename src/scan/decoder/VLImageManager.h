@@ -1,0 +1,86 @@
+#pragma once
+
+#include "scan/decoder/VLBarBand.h"
+#include "scan/decoder/VLBarSpaceReader.h"
+#include "scan/decoder/VLImageManagerDelegate.h"
+#include "scan/decoder/VLScanArena.h"
+#include "scan/decoder/VLScanContext.h"
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VLBarcodeValidator;
+class VLScanEdge;
+class VLScanResult;
+class VLTemplateTally;
+
+// The analysis of one frame: grey values cached per row and per column, the threshold search,
+// scan lines in up to four directions cut into runs, and the reading of the band between each pair
+// of edges. The results it answers, and their edges, live as long as the manager.
+class VLImageManager : public VLBarSpaceReader
+{
+public:
+    explicit VLImageManager(const QImage &image);
+
+    int64_t imageWidth() const { return m_imageWidth; }
+    int64_t imageHeight() const { return m_imageHeight; }
+    const QImage &image() const { return m_image; }
+    const VLImageManagerDelegate &delegate() const { return m_delegate; }
+    int64_t quietZoneInt() const { return m_quietZoneInt; }
+    // The first direction pass's histogram was taken and shows more than two grey levels.
+    bool hasCalculatedThreshold() const;
+
+    void setQuietZoneInt(int64_t quietZoneInt) { m_quietZoneInt = quietZoneInt; }
+
+    // The thresholds tried from a start value: t, t - d, t + d, t - 2d, ... within t +- margin and 0..255.
+    static std::vector<int64_t> thresholdList(int64_t threshold, int64_t delta, int64_t margin);
+    std::vector<VLScanResult *> scanResultsForScanContext(const VLScanContext &context);
+    std::vector<VLScanResult *> validationResultsWithThreshold(int64_t threshold, const VLScanContext &context);
+    // One direction pass over every validator; answers the threshold for the next pass.
+    int64_t adjustedThresholdWithValidatorList(const std::vector<VLBarcodeValidator *> &validators, VLBarBand &barBand,
+        int64_t threshold, int64_t scanAngle, int64_t scanDelta);
+    // The runs of a whole row (angles 90, 270) or column (180, 360) in pixels, first run light.
+    int64_t numberOfBarsForColumn(
+        int64_t column, int64_t row, VLBarBand &barBand, int64_t threshold, int64_t scanAngle);
+    int64_t numberOfBarsAndSpaces(
+        int64_t col1, int64_t row1, int64_t col2, int64_t row2, VLBarBand &barBand, int64_t threshold) override;
+    // The runs in eighths between two pixels, first run dark; with absorbSpecks, an isolated pixel
+    // that would make a run of its own joins the run around it.
+    int64_t numberOfBarsAndSpaces(int64_t col1, int64_t row1, int64_t col2, int64_t row2, VLBarBand &barBand,
+        int64_t threshold, bool absorbSpecks);
+    void scanCountWithValidator(VLBarcodeValidator &validator, VLScanEdge &startEdge, VLScanEdge &endEdge,
+        VLBarBand &barBand, int64_t threshold);
+    // Joins each one-pixel run between two longer runs with both neighbours when that makes a whole
+    // symbol; answers the new count, or -1 when the band stays as it was.
+    static int64_t mergedOnePixelRuns(VLBarBand &barBand, int64_t count);
+    bool isOutlierWithColumn(int64_t column, int64_t row, int64_t threshold);
+    int64_t intOfColumn(int64_t column, int64_t row, int64_t threshold);
+    int64_t pixelAtColumn(int64_t column, int64_t row);
+    const uint8_t *pixelsForRow(int64_t row);
+    const uint8_t *pixelsForColumn(int64_t column);
+    // The template matcher over the middle half of the rows: tallies its reads and answers a code
+    // when the tally decides.
+    std::optional<std::string> secondaryScanCode(VLTemplateTally &tally);
+
+private:
+    bool isInside(int64_t column, int64_t row) const;
+    bool isLight(int64_t column, int64_t row, int64_t threshold);
+    uint8_t grey(const uchar *pixel) const;
+    void runDirectionPass(const std::vector<VLBarcodeValidator *> &validators, VLBarBand &barBand, int64_t threshold,
+        int64_t scanAngle, int64_t scanDelta);
+    VLBarBand scratchBand() const;
+
+    QImage m_image;
+    int64_t m_imageWidth = 0;
+    int64_t m_imageHeight = 0;
+    VLImageManagerDelegate m_delegate;
+    int64_t m_quietZoneInt = 1;
+    std::vector<uint8_t> m_rows; // row r at r * width
+    std::vector<uint8_t> m_columns; // column c at c * height
+    std::vector<bool> m_rowReady;
+    std::vector<bool> m_columnReady;
+    VLScanArena m_arena;
+};

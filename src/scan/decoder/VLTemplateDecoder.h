@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Reads an EAN-13 symbol from grey values instead of run lengths: the stretch of a row between two
+// light margins, resampled to whole samples per module, each digit window matched against the
+// digit templates by least squares.
+namespace VLTemplateDecoder {
+
+// The longest stretch read: 95 modules at 7 samples each.
+inline constexpr int64_t maximumSamples = 665;
+
+// Stretches the values to 0..255; a band of one value stays as it is.
+void normalizeBarBand(int64_t *band, int64_t count);
+void thresholdBarBand(int64_t *band, int64_t count, int64_t threshold);
+// The 13-digit code of a band of 95 * multiplier samples, or nothing.
+std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multiplier);
+
+// The stretch of one row of grey values between its first two kept light margins, as first pixel
+// and length; nothing when the row has no two closed light runs.
+struct Stretch
+{
+    int64_t start;
+    int64_t length;
+};
+std::optional<Stretch> stretchOfRow(const uint8_t *greys, int64_t width);
+// The stretch's grey values as a band of the next whole number of samples per module; answers
+// the sample count, 0 when the stretch is too short or too long.
+int64_t resampledBand(const uint8_t *greys, const Stretch &stretch, int64_t *band);
+
+} // namespace VLTemplateDecoder

@@ -1,0 +1,116 @@
+#include "SyntheticBarcode.h"
+#include "scan/decoder/VLImageManager.h"
+#include "scan/decoder/VLScanResult.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The codes of a frame's results under the default settings, a result without one as "(none)".
+std::vector<std::string> read(const QImage &frame)
+{
+    VLImageManager manager(frame);
+    std::vector<std::string> codes;
+    for (const VLScanResult *result : manager.scanResultsForScanContext(VLScanContext()))
+        codes.push_back(result->decodedString().value_or("(none)"));
+    return codes;
+}
+
+std::vector<std::string> sampleCodes()
+{
+    std::vector<std::string> codes;
+    for (char leading = '0'; leading <= '9'; ++leading)
+        codes.push_back(SyntheticBarcode::withCheckDigit(std::string(1, leading) + "71234567890"));
+    for (const char *upc : {"036000291452", "725272730706"})
+        codes.push_back("0" + std::string(upc));
+    return codes;
+}
+
+TEST(GeneratedFrames, CleanSymbolsReadInEveryFrameSize)
+{
+    struct Size
+    {
+        int width;
+        int height;
+    };
+    const double moduleWidths[] = {2.0, 2.6, 3.3};
+    std::size_t turn = 0;
+    for (const std::string &code : sampleCodes()) {
+        for (const Size size : {Size {480, 360}, Size {640, 480}, Size {1280, 720}}) {
+            for (double rotation : {0.0, 180.0}) {
+                SyntheticBarcode::Options options;
+                options.frameWidth = size.width;
+                options.frameHeight = size.height;
+                options.rotation = rotation;
+                options.moduleWidth = moduleWidths[turn++ % 3];
+                options.barHeight = size.height / 3.0;
+                SCOPED_TRACE(code + " in " + std::to_string(size.width) + "x" + std::to_string(size.height) + " at "
+                    + std::to_string(options.moduleWidth) + " px turned " + std::to_string(rotation));
+                EXPECT_EQ(read(SyntheticBarcode::render(code, options)), std::vector<std::string> {code});
+            }
+        }
+    }
+}
+
+TEST(GeneratedFrames, MildlyDegradedSymbolsRead)
+{
+    struct Degradation
+    {
+        const char *name;
+        SyntheticBarcode::Options options;
+    };
+    const auto degraded = [](auto change) {
+        SyntheticBarcode::Options options;
+        change(options);
+        return options;
+    };
+    using Options = SyntheticBarcode::Options;
+    const Degradation rows[] = {
+        {"blur 0.5", degraded([](Options &o) { o.blurSigma = 0.5; })},
+        {"blur 0.8", degraded([](Options &o) { o.blurSigma = 0.8; })},
+        {"noise 6", degraded([](Options &o) { o.noise = 6; })},
+        {"noise 12", degraded([](Options &o) { o.noise = 12; })},
+        {"turned 5 degrees", degraded([](Options &o) { o.rotation = 5; })},
+        {"turned 10 degrees", degraded([](Options &o) { o.rotation = 10; })},
+        {"turned -10 degrees", degraded([](Options &o) { o.rotation = -10; })},
+        {"contrast halved", degraded([](Options &o) { o.contrast = 0.5; })},
+        {"uneven light", degraded([](Options &o) { o.unevenLight = 0.3; })},
+        {"slight perspective", degraded([](Options &o) { o.perspective = 0.08; })},
+        {"compressed", degraded([](Options &o) { o.jpegQuality = 70; })},
+        {"blur, noise and a turn", degraded([](Options &o) {
+             o.blurSigma = 0.6;
+             o.noise = 5;
+             o.rotation = 4;
+         })},
+        {"off centre, small modules", degraded([](Options &o) {
+             o.offsetX = -90;
+             o.offsetY = 120;
+             o.moduleWidth = 2.2;
+             o.barHeight = 90;
+         })},
+    };
+    uint32_t seed = 10;
+    for (const Degradation &row : rows) {
+        for (const std::string &code : {std::string("4006381333931"), std::string("0725272730706")}) {
+            SCOPED_TRACE(std::string(row.name) + " " + code);
+            Options options = row.options;
+            options.seed = ++seed;
+            EXPECT_EQ(read(SyntheticBarcode::render(code, options)), std::vector<std::string> {code});
+        }
+    }
+}
+
+TEST(GeneratedFrames, FramesWithoutASymbolGiveNoCode)
+{
+    for (bool textLike : {false, true}) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(std::string(textLike ? "text" : "noise") + " " + std::to_string(seed));
+            SyntheticBarcode::Options options;
+            options.seed = seed;
+            options.blurSigma = seed % 2 ? 0.7 : 0;
+            EXPECT_EQ(read(SyntheticBarcode::withoutSymbol(options, textLike)), std::vector<std::string> {});
+        }
+    }
+}
+
+} // namespace
