@@ -5,11 +5,11 @@
 
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
-#include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
+#include "window/VLLibraryWindow.h"
 #include <cstdio>
 #include <cstring>
 
@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     AppController controller(defaults, documents);
     QObject::connect(&documents, &VLDocumentController::documentNeedsWindow, &documents,
         [&documents, &controller](VLDocument *document) {
-            auto *window = new VLShellLibraryWindow(*document, documents, controller);
+            auto *window = new VLLibraryWindow(*document, documents, controller);
             QObject::connect(window, &VLShellLibraryWindow::openLibraryRequested, &documents,
                 [&documents] { chooseLibrary(documents); });
             window->show();
