@@ -24,13 +24,7 @@ QRect VLItemImageCell::pictureRect(const QSize &picture, const QRect &cell)
 
 void VLItemImageCell::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem plain = option;
-    initStyleOption(&plain, index);
-    // The background and selection only; the picture is drawn below, at its own size.
-    plain.icon = QIcon();
-    plain.features &= ~QStyleOptionViewItem::HasDecoration;
-    plain.text.clear();
-    QStyledItemDelegate::paint(painter, plain, QModelIndex());
+    // The table draws the rows' background and selection itself; the cell adds only the picture.
     const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
     const QRect target = pictureRect(picture.size(), option.rect);
     if (target.isEmpty())

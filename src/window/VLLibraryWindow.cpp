@@ -154,6 +154,8 @@ void VLLibraryWindow::buildWidgets()
     m_statisticsTextField->setAlignment(Qt::AlignCenter);
     m_statisticsTextField->setTextFormat(Qt::RichText);
     m_statisticsTextField->setFixedHeight(bottomBarHeight);
+    // A long line is cut rather than widening the window.
+    m_statisticsTextField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_statisticsTextField->setFont(VLFont::systemFontOfSize(11));
     rightLayout->addWidget(m_statisticsTextField);
 
@@ -279,6 +281,13 @@ void VLLibraryWindow::setUpContent()
             m_listTableViewController->refreshRows();
         });
     connect(&library, &VLDocument::itemListsReloaded, this, [this] { reloadListTableView(); });
+    // The document goes before the window, which is deleted later: from then on it hears and
+    // shows nothing of it.
+    connect(&library, &VLDocument::closing, this, [this] {
+        VLNotificationCenter::defaultCenter().removeObserver(this);
+        disconnect(&document(), nullptr, this, nullptr);
+        hide();
+    });
     connect(&library, &VLDocument::statisticsDisplayChanged, this, [this] { updateItemStatistics(); });
 }
 
@@ -425,13 +434,16 @@ void VLLibraryWindow::reloadItemsTable()
 
 void VLLibraryWindow::updateItemStatistics()
 {
-    QStringList parts;
+    if (!m_statisticsTextField)
+        return;
+    // Parts with nothing to show are drawn dim.
+    const QString dim = m_statisticsTextField->palette().color(QPalette::Disabled, QPalette::WindowText).name();
+    QString line;
     for (const VLItemStatistics::Run &run : document().itemStatisticsRuns(displayedOids())) {
         const QString text = run.text.toHtmlEscaped();
-        parts.append(run.dim ? QStringLiteral("<span style=\"color: palette(mid)\">%1</span>").arg(text) : text);
+        line += run.dim ? QStringLiteral("<span style=\"color: %1\">%2</span>").arg(dim, text) : text;
     }
-    if (m_statisticsTextField)
-        m_statisticsTextField->setText(parts.join(QString()));
+    m_statisticsTextField->setText(line);
 }
 
 // --- Selection changes ------------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -132,9 +133,12 @@ TEST_F(ItemTables, ChoosingAListShowsItsItemsAndDeselectsTheItems)
     EXPECT_EQ(library.shownTitles(), (QStringList {"The Hobbit", "Middlemarch", "The Hobbit", "beloved"}));
     EXPECT_FALSE(window->itemsTableView()->selectionModel()->hasSelection());
     EXPECT_EQ(model->rowCount(), 4);
+    EXPECT_TRUE(window->statisticsTextField()->text().startsWith("4 books"))
+        << window->statisticsTextField()->text().toStdString();
     window->itemListsTableView()->clearSelection();
     // No row selected shows the library, as its own row does.
     EXPECT_EQ(window->displayedOids().size(), 12);
+    EXPECT_TRUE(window->statisticsTextField()->text().startsWith("12 books"));
 }
 
 TEST_F(ItemTables, SavedSelectionsFollowTheirObjects)

@@ -39,6 +39,8 @@ public:
         , defaults(m_defaultsFolder.path())
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // The first run's settings, the statistics line's among them.
+        AppController::initialize(VLUserDefaults::standardUserDefaults());
         VLSmartList::setClock(&WindowLibrary::fixedNow);
         package.change(
             [&kind](VLManagedObjectContext &context) { SampleLibrary::fill(context, kind, fixedNow().addDays(-2)); });
