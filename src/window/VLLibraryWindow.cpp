@@ -311,6 +311,7 @@ void VLLibraryWindow::completeSetUp()
     if (colors)
         m_itemListsTableView->setLightAppearanceBackgroundColor(colors->backgroundColor);
     m_itemListsTableView->setDarkAppearanceBackgroundColor(darkSidebarBackground);
+    m_itemListsTableView->setDataSource(m_listTableViewController);
     m_itemListsTableView->setFocus();
     m_itemListsTableView->scrollToTop();
 }

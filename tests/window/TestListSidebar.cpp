@@ -125,6 +125,17 @@ TEST_F(ListSidebar, RemovingAListAsksFirstAndKeepsItsItems)
     EXPECT_TRUE(library.document->isDocumentEdited());
 }
 
+TEST_F(ListSidebar, DeleteInTheSidebarAsksToRemoveTheSelectedList)
+{
+    sidebar->setFocus();
+    sidebar->selectRow(2);
+    QTest::keyClick(sidebar, Qt::Key_Delete);
+    ASSERT_NE(window->removeListQuestion(), nullptr);
+    window->removeListQuestion()->done(QMessageBox::Yes);
+    EXPECT_EQ(library.list("To Read"), nullptr);
+    EXPECT_EQ(library.document->itemLists().size(), 2);
+}
+
 TEST_F(ListSidebar, TheLibraryRowAndNoSelectionRemoveNothing)
 {
     sidebar->selectRow(0);
