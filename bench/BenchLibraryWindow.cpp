@@ -10,7 +10,8 @@
 //   - open: the document opened and loaded, its window built, shown and painted once;
 //   - first sort: two clicks on the Title header (a sort by a key not sorted before), then a
 //     Shift-click on Authors (a second key), each with the main list's new order stored;
-//   - again: one more click on the Title header, flipping the order of keys already sorted by.
+//   - again: one more click on the Title header, flipping the order of keys already sorted by, both
+//     as a whole click and through the window's click handler alone.
 
 #include <QApplication>
 #include <QCollator>
@@ -162,7 +163,7 @@ int main(int argc, char **argv)
     const QString package = makeLibrary(folder.path(), books);
     VLUserDefaults defaults(folder.filePath(QStringLiteral("defaults")));
 
-    std::vector<double> loads, opens, firstSorts, secondKeys, agains, baselines;
+    std::vector<double> loads, opens, firstSorts, secondKeys, agains, againHandlers, baselines;
     for (int run = 0; run < runs; ++run) {
         // The baseline: the document alone.
         loads.push_back(timed([&] {
@@ -197,6 +198,9 @@ int main(int argc, char **argv)
         firstSorts.push_back(timed([&] { clickHeader(table, title); }));
         secondKeys.push_back(timed([&] { clickHeader(table, authors, Qt::ShiftModifier); }));
         agains.push_back(timed([&] { clickHeader(table, title, Qt::ShiftModifier); }));
+        // The same flip as the header hands it to the window, without the event's delivery and the
+        // repaint that follows it.
+        againHandlers.push_back(timed([&] { window->tableViewDidClickTableColumn(table, title); }));
         if (window->currentSortedColumnDictArray().size() != 2)
             fail(QStringLiteral("the clicks did not make two sort keys"));
 
@@ -230,5 +234,6 @@ int main(int argc, char **argv)
     std::printf("adding authors as second key (Shift-click):       %9.1f ms  (%.2f x baseline)\n", median(secondKeys),
         median(secondKeys) / baseline);
     std::printf("flipping title, keys sorted before (Shift-click): %9.1f ms  (goal <= 16 ms)\n", median(agains));
+    std::printf("  the same, the window's click handler alone:     %9.1f ms  (goal <= 16 ms)\n", median(againHandlers));
     return 0;
 }

@@ -599,20 +599,26 @@ void VLDocument::updateChangeCount()
 
 void VLDocument::insertOid(const QString &oid)
 {
-    if (!oid.isNull())
-        m_oidsInserted.insert(oid);
+    if (oid.isNull())
+        return;
+    m_oidsInserted.insert(oid);
+    Q_EMIT itemsChanged();
 }
 
 void VLDocument::updateOid(const QString &oid)
 {
-    if (!oid.isNull())
-        m_oidsUpdated.insert(oid);
+    if (oid.isNull())
+        return;
+    m_oidsUpdated.insert(oid);
+    Q_EMIT itemsChanged();
 }
 
 void VLDocument::deleteOid(const QString &oid)
 {
-    if (!oid.isNull())
-        m_oidsDeleted.insert(oid);
+    if (oid.isNull())
+        return;
+    m_oidsDeleted.insert(oid);
+    Q_EMIT itemsChanged();
 }
 
 void VLDocument::deleteOids(const QStringList &oids)

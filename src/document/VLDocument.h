@@ -364,6 +364,9 @@ public:
 Q_SIGNALS:
     // The lists were (re)loaded: a window reloads its list sidebar.
     void itemListsReloaded();
+    // An item was reported inserted, updated or deleted: what a window keeps of the items' values
+    // (the sort orders) is dropped.
+    void itemsChanged();
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
     // A successful save while needsToBeSpotlighted() was set: the search-record writer rewrites

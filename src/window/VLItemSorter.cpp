@@ -114,42 +114,118 @@ QCollator textCollator()
 
 } // namespace
 
-std::vector<int> VLItemSorter::sortOids(QStringList &oids, const QList<VLSortKey> &keys, const ItemResolver &resolve)
+VLItemSorter::VLItemSorter(ItemSource items)
+    : m_source(std::move(items))
+{
+}
+
+void VLItemSorter::itemsChanged()
+{
+    m_hasIndex = false;
+    m_items.clear();
+    m_indexOfOid.clear();
+    m_ranks.clear();
+}
+
+void VLItemSorter::makeIndex()
+{
+    if (m_hasIndex)
+        return;
+    const QList<const VLStoredObject *> items = m_source ? m_source() : QList<const VLStoredObject *>();
+    m_items.assign(items.cbegin(), items.cend());
+    m_indexOfOid.reserve(items.size());
+    for (std::size_t index = 0; index < m_items.size(); ++index)
+        m_indexOfOid.insert(m_items[index]->value(QStringLiteral("oid")).toString(), int(index));
+    m_hasIndex = true;
+}
+
+std::vector<int> VLItemSorter::indexesOf(const QStringList &oids)
+{
+    makeIndex();
+    std::vector<int> indexes;
+    indexes.reserve(std::size_t(oids.size()));
+    for (const QString &oid : oids)
+        indexes.push_back(m_indexOfOid.value(oid, -1));
+    return indexes;
+}
+
+const std::vector<int> &VLItemSorter::ranks(const QString &key)
+{
+    const auto kept = m_ranks.constFind(key);
+    if (kept != m_ranks.constEnd())
+        return *kept;
+    makeIndex();
+    const QCollator collator = textCollator();
+    KeyColumn column(collator);
+    column.values.reserve(m_items.size());
+    for (const VLStoredObject *item : m_items)
+        column.values.push_back(column.make(item->value(key)));
+    std::vector<int> order(m_items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&column](int a, int b) {
+        return column.compare(column.values[std::size_t(a)], column.values[std::size_t(b)]) < 0;
+    });
+    std::vector<int> places(m_items.size(), 0);
+    int rank = 0;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        const SortValue &value = column.values[std::size_t(order[position])];
+        if (position > 0 && column.compare(column.values[std::size_t(order[position - 1])], value) != 0)
+            ++rank;
+        // Nothing is always place 0, so that an oid without an item sorts with the items without a value.
+        places[std::size_t(order[position])] = value.valueClass == ValueClass::Nothing ? 0 : rank + 1;
+    }
+    return *m_ranks.insert(key, std::move(places));
+}
+
+std::vector<int> VLItemSorter::sort(QStringList &oids, const QList<VLSortKey> &keys)
+{
+    std::vector<int> indexes;
+    return sort(oids, indexes, keys);
+}
+
+std::vector<int> VLItemSorter::sort(QStringList &oids, std::vector<int> &indexes, const QList<VLSortKey> &keys)
 {
     const std::size_t count = std::size_t(oids.size());
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
     if (keys.isEmpty() || count < 2)
         return order;
-    const QCollator collator = textCollator();
-    std::vector<const VLStoredObject *> items(count);
-    for (std::size_t row = 0; row < count; ++row)
-        items[row] = resolve(oids.at(qsizetype(row)));
+    if (indexes.size() != count)
+        indexes = indexesOf(oids);
 
-    std::vector<KeyColumn> columns;
-    columns.reserve(std::size_t(keys.size()));
-    for (const VLSortKey &key : keys) {
-        KeyColumn &column = columns.emplace_back(collator);
-        column.values.reserve(count);
-        for (const VLStoredObject *item : items)
-            column.values.push_back(column.make(item ? item->value(key.columnIdentifier) : QVariant()));
+    // Each row's place under each key, side by side.
+    const std::size_t keyCount = std::size_t(keys.size());
+    std::vector<int> places(count * keyCount);
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        const std::vector<int> &keyRanks = ranks(keys.at(qsizetype(k)).columnIdentifier);
+        for (std::size_t row = 0; row < count; ++row) {
+            const int index = indexes[row];
+            places[row * keyCount + k] = index < 0 ? 0 : keyRanks[std::size_t(index)];
+        }
     }
-
+    std::vector<bool> ascending(keyCount);
+    for (std::size_t k = 0; k < keyCount; ++k)
+        ascending[k] = keys.at(qsizetype(k)).ascending;
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            const KeyColumn &column = columns[k];
-            const int result = column.compare(column.values[std::size_t(a)], column.values[std::size_t(b)]);
-            if (result != 0)
-                return keys.at(qsizetype(k)).ascending ? result < 0 : result > 0;
+        const int *placesA = &places[std::size_t(a) * keyCount];
+        const int *placesB = &places[std::size_t(b) * keyCount];
+        for (std::size_t k = 0; k < keyCount; ++k) {
+            if (placesA[k] != placesB[k])
+                return ascending[k] ? placesA[k] < placesB[k] : placesA[k] > placesB[k];
         }
         return false;
     });
 
-    QStringList sorted;
-    sorted.reserve(oids.size());
-    for (int row : order)
-        sorted.append(oids.at(row));
-    oids = std::move(sorted);
+    QStringList sortedOids;
+    sortedOids.reserve(oids.size());
+    std::vector<int> sortedIndexes;
+    sortedIndexes.reserve(count);
+    for (int row : order) {
+        sortedOids.append(oids.at(row));
+        sortedIndexes.push_back(indexes[std::size_t(row)]);
+    }
+    oids = std::move(sortedOids);
+    indexes = std::move(sortedIndexes);
     return order;
 }
 

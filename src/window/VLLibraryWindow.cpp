@@ -99,6 +99,14 @@ VLLibraryWindow::~VLLibraryWindow()
 
 void VLLibraryWindow::buildWidgets()
 {
+    m_sorter = std::make_unique<VLItemSorter>([this] {
+        QList<const VLStoredObject *> items;
+        if (VLManagedObjectContext *context = document().managedObjectContext()) {
+            for (VLManagedObject *item : context->oidObjectDictionary().value(document().itemEntityName()))
+                items.append(item);
+        }
+        return items;
+    });
     m_verticalSplitView = new QSplitter(Qt::Horizontal, this);
     m_verticalSplitView->setChildrenCollapsible(false);
     m_verticalSplitView->setHandleWidth(1);
@@ -246,6 +254,7 @@ void VLLibraryWindow::setUpContent()
     }
     if (library.mainList())
         m_listOids = library.mainList()->itemOids();
+    m_listIndexes.clear();
 
     updateExpiredSmartLists();
     library.updateMainCaches();
@@ -281,6 +290,7 @@ void VLLibraryWindow::setUpContent()
             m_listTableViewController->refreshRows();
         });
     connect(&library, &VLDocument::itemListsReloaded, this, [this] { reloadListTableView(); });
+    connect(&library, &VLDocument::itemsChanged, this, [this] { m_sorter->itemsChanged(); });
     // The document goes before the window, which is deleted later: from then on it hears and
     // shows nothing of it.
     connect(&library, &VLDocument::closing, this, [this] {
@@ -405,6 +415,7 @@ QStringList &VLLibraryWindow::displayedOidsForWriting()
 void VLLibraryWindow::setSubItemOids(const QStringList &oids)
 {
     m_subItemOids = oids;
+    m_subItemIndexes.clear();
     m_filteredItemsModel->reload();
     updateItemStatistics();
 }
@@ -429,6 +440,7 @@ void VLLibraryWindow::reloadItemsTable()
 {
     VLList *list = selectedList();
     m_listOids = list ? list->itemOids() : QStringList();
+    m_listIndexes.clear();
     m_itemsModel->reload();
     updateItemStatistics();
 }
@@ -456,6 +468,7 @@ void VLLibraryWindow::listSelectionDidChange()
     document().updateSubCaches(std::max(0, selectedListRow()));
     reloadItemsTable();
     m_subItemOids.clear();
+    m_subItemIndexes.clear();
     m_filteredItemsModel->reload();
     updateItemStatistics();
 }
@@ -730,9 +743,8 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     for (const QModelIndex &index : selection->selectedRows())
         selectedRows.insert(index.row());
     QStringList &oids = displayedOidsForWriting();
-    const VLDocument &library = document();
-    const std::vector<int> order = VLItemSorter::sortOids(
-        oids, m_sortKeys, [&library](const QString &oid) -> const VLStoredObject * { return library.itemForOid(oid); });
+    std::vector<int> &indexes = isListViewShown() ? m_listIndexes : m_subItemIndexes;
+    const std::vector<int> order = m_sorter->sort(oids, indexes, m_sortKeys);
 
     // The rows stay where they are on screen: only their contents change, and the selection
     // follows its items to their new rows.

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 #include "app/VLShellLibraryWindow.h"
 #include "model/VLLayout.h"
@@ -179,9 +181,13 @@ private:
     VLItemTableModel *m_filteredItemsModel = nullptr;
     QPointer<QMessageBox> m_removeListQuestion;
 
-    // The shown list's oids in the list view, and the browse view's items.
+    // The shown list's oids in the list view, and the browse view's items, each with the items'
+    // dense indexes of the sort (empty until a sort makes them).
     QStringList m_listOids;
     QStringList m_subItemOids;
+    std::vector<int> m_listIndexes;
+    std::vector<int> m_subItemIndexes;
+    std::unique_ptr<VLItemSorter> m_sorter;
     bool m_tableViewColumnOrdersAreInSync = false;
     bool m_tableViewColumnWidthsAreInSync = false;
     bool m_isBuildingColumns = false;

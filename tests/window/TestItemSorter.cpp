@@ -28,8 +28,14 @@ protected:
 
     std::vector<int> sort(QStringList &oids, const QList<VLSortKey> &keys)
     {
-        return VLItemSorter::sortOids(
-            oids, keys, [this](const QString &oid) -> const VLStoredObject * { return items.value(oid); });
+        // A sorter made afresh for each sort reads the values as they are now.
+        VLItemSorter sorter([this] {
+            QList<const VLStoredObject *> all;
+            for (VLItem *item : std::as_const(items))
+                all.append(item);
+            return all;
+        });
+        return sorter.sort(oids, keys);
     }
 
     QStringList titles(const QStringList &oids) const
@@ -101,6 +107,33 @@ TEST_F(ItemSorter, UnknownOidsSortAsItemsWithoutValues)
     QStringList oids {add("Zebra"), QStringLiteral("no-such-item"), add("Ant")};
     sort(oids, {key("title")});
     EXPECT_EQ(titles(oids), (QStringList {"?", "Ant", "Zebra"}));
+}
+
+TEST_F(ItemSorter, AKeptOrderServesUntilTheItemsChange)
+{
+    const QString a = add("Alpha");
+    const QString b = add("Beta");
+    VLItemSorter sorter([this] {
+        QList<const VLStoredObject *> all;
+        for (VLItem *item : std::as_const(items))
+            all.append(item);
+        return all;
+    });
+    QStringList oids {b, a};
+    std::vector<int> indexes;
+    sorter.sort(oids, indexes, {key("title")});
+    EXPECT_EQ(oids, (QStringList {a, b}));
+    EXPECT_TRUE(sorter.hasOrderForKey("title"));
+    EXPECT_EQ(indexes.size(), 2u);
+
+    items.value(a)->setValue(QStringLiteral("title"), QStringLiteral("Zulu"));
+    // Until told, the sorter keeps the order it made.
+    sorter.sort(oids, indexes, {key("title", false)});
+    EXPECT_EQ(oids, (QStringList {b, a}));
+    sorter.itemsChanged();
+    EXPECT_FALSE(sorter.hasOrderForKey("title"));
+    sorter.sort(oids, indexes, {key("title", false)});
+    EXPECT_EQ(oids, (QStringList {a, b}));
 }
 
 TEST_F(ItemSorter, ListsCycleThroughNameAndCountOrders)

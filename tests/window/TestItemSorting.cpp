@@ -63,6 +63,22 @@ TEST_F(ItemSorting, TheFirstClickSortsNothingThenAscendingThenDescending)
     EXPECT_EQ(table->indicatorImageInTableColumn(0), window->upSortImage());
 }
 
+TEST_F(ItemSorting, AChangedItemIsSortedByItsNewValue)
+{
+    clickHeader(table, 0);
+    clickHeader(table, 0);
+    ASSERT_EQ(library.shownTitles().first(), "an Apple a Day");
+    VLItem *dune = library.document->itemForOid(window->displayedOids().at(3));
+    ASSERT_EQ(dune->value(QStringLiteral("title")).toString(), "Dune");
+    // As an edit of the item records it.
+    dune->setValue(QStringLiteral("title"), QStringLiteral("Aardvark"));
+    dune->updateAttributes();
+    library.document->updateOid(dune->oid());
+    clickHeader(table, 0);
+    clickHeader(table, 0);
+    EXPECT_EQ(library.shownTitles().first(), "Aardvark");
+}
+
 TEST_F(ItemSorting, TheMainListsNewOrderIsStoredWithTheLibrary)
 {
     clickHeader(table, 0);
