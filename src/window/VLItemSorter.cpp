@@ -131,11 +131,13 @@ void VLItemSorter::makeIndex()
 {
     if (m_hasIndex)
         return;
-    const QList<const VLStoredObject *> items = m_source ? m_source() : QList<const VLStoredObject *>();
-    m_items.assign(items.cbegin(), items.cend());
+    const QList<std::pair<QString, const VLStoredObject *>> items = m_source ? m_source() : decltype(items)();
+    m_items.reserve(std::size_t(items.size()));
     m_indexOfOid.reserve(items.size());
-    for (std::size_t index = 0; index < m_items.size(); ++index)
-        m_indexOfOid.insert(m_items[index]->value(QStringLiteral("oid")).toString(), int(index));
+    for (const auto &[oid, item] : items) {
+        m_indexOfOid.insert(oid, int(m_items.size()));
+        m_items.push_back(item);
+    }
     m_hasIndex = true;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class VLList;
@@ -34,8 +35,8 @@ struct VLSortKey
 class VLItemSorter
 {
 public:
-    // The library's items, read when the sorter first needs them after a change.
-    using ItemSource = std::function<QList<const VLStoredObject *>()>;
+    // The library's items with their oids, read when the sorter first needs them after a change.
+    using ItemSource = std::function<QList<std::pair<QString, const VLStoredObject *>>()>;
 
     explicit VLItemSorter(ItemSource items);
 

@@ -100,10 +100,13 @@ VLLibraryWindow::~VLLibraryWindow()
 void VLLibraryWindow::buildWidgets()
 {
     m_sorter = std::make_unique<VLItemSorter>([this] {
-        QList<const VLStoredObject *> items;
+        QList<std::pair<QString, const VLStoredObject *>> items;
         if (VLManagedObjectContext *context = document().managedObjectContext()) {
-            for (VLManagedObject *item : context->oidObjectDictionary().value(document().itemEntityName()))
-                items.append(item);
+            const QHash<QString, VLManagedObject *> byOid
+                = context->oidObjectDictionary().value(document().itemEntityName());
+            items.reserve(byOid.size());
+            for (auto entry = byOid.cbegin(); entry != byOid.cend(); ++entry)
+                items.append({entry.key(), entry.value()});
         }
         return items;
     });

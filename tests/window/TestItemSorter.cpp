@@ -26,17 +26,18 @@ protected:
         return item->oid();
     }
 
-    std::vector<int> sort(QStringList &oids, const QList<VLSortKey> &keys)
+    // A sorter over the items as they are now.
+    VLItemSorter makeSorter()
     {
-        // A sorter made afresh for each sort reads the values as they are now.
-        VLItemSorter sorter([this] {
-            QList<const VLStoredObject *> all;
-            for (VLItem *item : std::as_const(items))
-                all.append(item);
+        return VLItemSorter([this] {
+            QList<std::pair<QString, const VLStoredObject *>> all;
+            for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
+                all.append({entry.key(), entry.value()});
             return all;
         });
-        return sorter.sort(oids, keys);
     }
+
+    std::vector<int> sort(QStringList &oids, const QList<VLSortKey> &keys) { return makeSorter().sort(oids, keys); }
 
     QStringList titles(const QStringList &oids) const
     {
@@ -113,12 +114,7 @@ TEST_F(ItemSorter, AKeptOrderServesUntilTheItemsChange)
 {
     const QString a = add("Alpha");
     const QString b = add("Beta");
-    VLItemSorter sorter([this] {
-        QList<const VLStoredObject *> all;
-        for (VLItem *item : std::as_const(items))
-            all.append(item);
-        return all;
-    });
+    VLItemSorter sorter = makeSorter();
     QStringList oids {b, a};
     std::vector<int> indexes;
     sorter.sort(oids, indexes, {key("title")});
