@@ -33,7 +33,7 @@ QString libraryName(const VLDocument &document)
 } // namespace
 
 VLShellLibraryWindow::VLShellLibraryWindow(
-    VLDocument &document, VLDocumentController &documents, AppController &application)
+    VLDocument &document, VLDocumentController &documents, AppController &application, Content content)
     : m_document(document)
     , m_documents(documents)
     , m_application(application)
@@ -41,20 +41,8 @@ VLShellLibraryWindow::VLShellLibraryWindow(
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(libraryName(document));
     setMenuBar(VLMainMenu::build(this));
-    const QStringList oids = document.mainList() ? document.mainList()->itemOids() : QStringList();
-    auto *content = new QWidget(this);
-    auto *layout = new QVBoxLayout(content);
-    layout->addWidget(new QLabel(
-        VLLocalizedString(QStringLiteral("%1 · %2 items")).arg(document.mediaTypeDisplayName()).arg(oids.size()),
-        content));
-    m_items = new QListWidget(content);
-    for (const QString &oid : oids) {
-        const VLItem *item = document.itemForOid(oid);
-        auto *row = new QListWidgetItem(item ? item->title() : QString(), m_items);
-        row->setData(Qt::UserRole, oid);
-    }
-    layout->addWidget(m_items, 1);
-    setCentralWidget(content);
+    if (content == Content::ItemList)
+        showItemList();
     resize(960, 640);
     connectActions();
     documents.setWindowForDocument(&document, this);
@@ -74,8 +62,28 @@ void VLShellLibraryWindow::connectActions()
     handle(minimizeTag, [this] { showMinimized(); });
 }
 
+void VLShellLibraryWindow::showItemList()
+{
+    const QStringList oids = m_document.mainList() ? m_document.mainList()->itemOids() : QStringList();
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel(
+        VLLocalizedString(QStringLiteral("%1 · %2 items")).arg(m_document.mediaTypeDisplayName()).arg(oids.size()),
+        content));
+    m_items = new QListWidget(content);
+    for (const QString &oid : oids) {
+        const VLItem *item = m_document.itemForOid(oid);
+        auto *row = new QListWidgetItem(item ? item->title() : QString(), m_items);
+        row->setData(Qt::UserRole, oid);
+    }
+    layout->addWidget(m_items, 1);
+    setCentralWidget(content);
+}
+
 void VLShellLibraryWindow::selectItemWithOid(const QString &oid)
 {
+    if (!m_items)
+        return;
     for (int row = 0; row < m_items->count(); ++row) {
         if (m_items->item(row)->data(Qt::UserRole).toString() == oid) {
             m_items->setCurrentRow(row);

@@ -3,9 +3,9 @@
 
 #include "app/VLApplicationLaunch.h"
 #include "app/VLFileOpener.h"
-#include "app/VLShellLibraryWindow.h"
 #include "app/VLSingleInstance.h"
 #include "platform/VLUserDefaults.h"
+#include "window/VLLibraryWindow.h"
 #include <cstdio>
 #include <cstring>
 
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
-            return new VLShellLibraryWindow(document, documents, shell);
+            return new VLLibraryWindow(document, documents, shell);
         });
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);
     QObject::connect(&instance, &VLSingleInstance::raiseRequested, &launch, &VLApplicationLaunch::raiseWindow);

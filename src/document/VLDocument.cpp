@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLockFile>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sys/stat.h>
 
@@ -602,6 +603,7 @@ void VLDocument::insertOid(const QString &oid)
         return;
     m_oidsInserted.insert(oid);
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemsChanged();
 }
 
 void VLDocument::updateOid(const QString &oid)
@@ -610,6 +612,7 @@ void VLDocument::updateOid(const QString &oid)
         return;
     m_oidsUpdated.insert(oid);
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemsChanged();
 }
 
 void VLDocument::deleteOid(const QString &oid)
@@ -618,6 +621,7 @@ void VLDocument::deleteOid(const QString &oid)
         return;
     m_oidsDeleted.insert(oid);
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemsChanged();
 }
 
 void VLDocument::deleteOids(const QStringList &oids)
@@ -798,15 +802,17 @@ void VLDocument::loadWindowDisplayDictionary()
         }
     }
 
-    // A stored size of 0 or less stays in the file until it is next written, but is not used.
+    // A stored size of 0 or less, one that is no finite number or one too large to lay out a row
+    // with stays in the file until it is next written, but is not used.
+    const auto usableSize = [](double size) { return std::isfinite(size) && size > 0 && size <= 1000; };
     if (!settings.contains(fontSizeKey))
         settings.insert(fontSizeKey, VLLayout::smallSystemFontSize);
     const double fontSize = settings.value(fontSizeKey).toDouble();
-    m_fontSize = fontSize > 0 ? fontSize : VLLayout::smallSystemFontSize;
+    m_fontSize = usableSize(fontSize) ? fontSize : VLLayout::smallSystemFontSize;
     if (!settings.contains(rowHeightKey))
         settings.insert(rowHeightKey, VLLayout::defaultRowHeight);
     const double rowHeight = settings.value(rowHeightKey).toDouble();
-    m_rowHeight = rowHeight > 0 ? rowHeight : VLLayout::defaultRowHeight;
+    m_rowHeight = usableSize(rowHeight) ? rowHeight : VLLayout::defaultRowHeight;
 
     if (!settings.contains(columnsKey) && !m_columns.isEmpty())
         settings.insert(columnsKey, m_columns);

@@ -210,6 +210,8 @@ public:
     // --- Changes and saving ------------------------------------------------------------------------
     // The library has changes a save has not written. The code that changes the library says so.
     bool isDocumentEdited() const { return m_edited; }
+    // Window side: the library counts as unchanged once its window has opened.
+    void clearChangeCount() { m_edited = false; }
     void updateChangeCount();
 
     // The item oids reported as inserted, updated and deleted while the document is open.
@@ -264,6 +266,9 @@ public:
     void setWindowDisplayValue(const QString &key, const QVariant &value);
     double fontSize() const { return m_fontSize; }
     double rowHeight() const { return m_rowHeight; }
+    // Window side: the item tables' font size and row height as the window applies them, unclamped.
+    void setFontSize(double fontSize) { m_fontSize = fontSize; }
+    void setRowHeight(double rowHeight) { m_rowHeight = rowHeight; }
     // A new document of a kind starts with the kind's default columns.
     QVariantList columns() const { return m_columns; }
     void setColumns(const QVariantList &columns) { m_columns = columns; }
@@ -360,6 +365,9 @@ public:
 Q_SIGNALS:
     // The lists were (re)loaded: a window reloads its list sidebar.
     void itemListsReloaded();
+    // An item was reported inserted, updated or deleted: what a window keeps of the items' values
+    // (the sort orders) is dropped.
+    void itemsChanged();
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
     // A successful save while needsToBeSpotlighted() was set and the user allows search records

@@ -1,0 +1,239 @@
+// How fast the library window opens and sorts a large library, next to baselines measured in the
+// same run: the document's own open-and-load, and a plain std::sort of the same titles by collation
+// keys made beforehand.
+//
+//     bench_library_window [books]      (default 100000)
+//
+// Makes a book library of that many books (title, genre, series, keywords, a 300-character
+// description, one or two authors from 20,000 names) and then, offscreen, through the window's own
+// paths and as medians of three runs:
+//   - open: the document opened and loaded, its window built, shown and painted once;
+//   - first sort: two clicks on the Title header (a sort by a key not sorted before), then a
+//     Shift-click on Authors (a second key), each with the main list's new order stored;
+//   - again: one more click on the Title header, flipping the order of keys already sorted by, both
+//     as a whole click and through the window's click handler alone.
+
+#include <QApplication>
+#include <QCollator>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "document/VLBookDocument.h"
+#include "model/VLItem.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLOidArray.h"
+#include "platform/VLUserDefaults.h"
+#include "widgets/VLColoredRowTableView.h"
+#include "window/VLItemTableModel.h"
+#include "window/VLLibraryWindow.h"
+
+namespace {
+
+constexpr int authorNames = 20000;
+constexpr int runs = 3;
+
+[[noreturn]] void fail(const QString &message)
+{
+    std::fprintf(stderr, "bench_library_window: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+QString word(std::mt19937 &random)
+{
+    static const char *const syllables[]
+        = {"ka", "lo", "mi", "ner", "sa", "tu", "vel", "dra", "phi", "or", "qua", "ben", "zo", "ri", "tha", "gle"};
+    QString text;
+    const int count = 2 + int(random() % 3);
+    for (int index = 0; index < count; ++index)
+        text += QString::fromLatin1(syllables[random() % 16]);
+    return text;
+}
+
+QString words(std::mt19937 &random, int count)
+{
+    QStringList list;
+    for (int index = 0; index < count; ++index)
+        list.append(word(random));
+    return list.join(QLatin1Char(' '));
+}
+
+// The books, their authors through role records as the item editor makes them, and the main list.
+QString makeLibrary(const QString &folder, int books)
+{
+    const QString package = QDir(folder).filePath(QStringLiteral("Window%1.vlbooklib").arg(books));
+    QDir().mkpath(package);
+    QString error;
+    if (!VLLibraryModel::createEmptyStore(QDir(package).filePath(QStringLiteral("data.sql")), &error))
+        fail(QStringLiteral("cannot make the store: %1").arg(error));
+    VLManagedObjectContext context;
+    context.setDocumentPath(package);
+    if (!context.openLibrary(&error))
+        fail(QStringLiteral("cannot open the store: %1").arg(error));
+    std::mt19937 random(20240505);
+    QList<VLManagedObject *> authors;
+    for (int index = 0; index < authorNames; ++index) {
+        auto *person = context.insertNewObject<VLManagedObject>(QStringLiteral("VLAuthor"));
+        person->setValue(QStringLiteral("name"), words(random, 1) + QLatin1Char(' ') + words(random, 1));
+        authors.append(person);
+    }
+    QVariantList keywordPool;
+    for (int index = 0; index < 200; ++index)
+        keywordPool.append(word(random));
+    QStringList oids;
+    for (int index = 0; index < books; ++index) {
+        auto *book = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+        book->setValue(QStringLiteral("title"), words(random, 1 + int(random() % 4)));
+        book->setValue(QStringLiteral("genre"), word(random));
+        book->setValue(QStringLiteral("series"), words(random, 2));
+        QString description = words(random, 60);
+        description.truncate(300);
+        book->setValue(QStringLiteral("productDescription"), description);
+        book->setKeywords({keywordPool.at(int(random() % 200)), keywordPool.at(int(random() % 200))});
+        QStringList roleOids;
+        for (int author = 0; author < 1 + int(random() % 2); ++author) {
+            auto *role = context.insertNewObject<VLManagedObject>(QStringLiteral("VLAuthorRole"));
+            role->setObject(QStringLiteral("toAuthor"), authors.at(int(random() % authorNames)));
+            role->setValue(QStringLiteral("role"), QString());
+            roleOids << role->oid();
+        }
+        book->setStoredValue(QStringLiteral("toAuthorData"), VLOidArray::toData(roleOids));
+        oids.append(book->oid());
+    }
+    for (VLStoredObject *object : context.fetch({VLList::entityName})) {
+        auto *list = dynamic_cast<VLList *>(object);
+        if (list && list->value(VLList::libraryFlagKey).toBool()) {
+            list->setItemOids(oids);
+            list->updateListData();
+        }
+    }
+    if (!context.save(&error))
+        fail(QStringLiteral("cannot save: %1").arg(error));
+    return package;
+}
+
+void clickHeader(VLColoredRowTableView *table, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QHeaderView *header = table->horizontalHeader();
+    const QPoint point(header->sectionViewportPosition(column) + 4, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, point);
+}
+
+double timed(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return milliseconds(timer);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const int books = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
+    QTemporaryDir folder;
+    std::printf("making a library of %d books...\n", books);
+    std::fflush(stdout);
+    const QString package = makeLibrary(folder.path(), books);
+    VLUserDefaults defaults(folder.filePath(QStringLiteral("defaults")));
+
+    std::vector<double> loads, opens, firstSorts, secondKeys, agains, againHandlers, baselines;
+    for (int run = 0; run < runs; ++run) {
+        // The baseline: the document alone.
+        loads.push_back(timed([&] {
+            VLBookDocument document;
+            QString error;
+            if (!document.openPackage(package, &error))
+                fail(error);
+            document.loadInitialObjects();
+            document.close();
+        }));
+
+        VLDocumentController documents(defaults);
+        AppController controller(defaults, documents);
+        VLLibraryWindow *window = nullptr;
+        opens.push_back(timed([&] {
+            QString error;
+            VLDocument *document = documents.openDocument(package, &error);
+            if (!document)
+                fail(error);
+            window = new VLLibraryWindow(*document, documents, controller);
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            window->show();
+            window->repaint();
+        }));
+        VLColoredRowTableView *table = window->itemsTableView();
+        VLItemTableModel *model = window->modelOfTable(table);
+        const int title = model->columnForIdentifier(QStringLiteral("title"));
+        const int authors = model->columnForIdentifier(QStringLiteral("authors"));
+        if (title < 0 || authors < 0)
+            fail(QStringLiteral("the window shows no title or authors column"));
+        clickHeader(table, title);
+        firstSorts.push_back(timed([&] { clickHeader(table, title); }));
+        secondKeys.push_back(timed([&] { clickHeader(table, authors, Qt::ShiftModifier); }));
+        agains.push_back(timed([&] { clickHeader(table, title, Qt::ShiftModifier); }));
+        // The same flip as the header hands it to the window, without the event's delivery and the
+        // repaint that follows it.
+        againHandlers.push_back(timed([&] { window->tableViewDidClickTableColumn(table, title); }));
+        if (window->currentSortedColumnDictArray().size() != 2)
+            fail(QStringLiteral("the clicks did not make two sort keys"));
+
+        // The baseline sort: the same titles by collation keys made beforehand.
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(std::size_t(books));
+        for (const QString &oid : window->displayedOids())
+            keys.push_back(collator.sortKey(
+                window->document().itemForOid(oid)->value(QStringLiteral("titleWithoutLeadingArticle")).toString()));
+        std::vector<int> order(keys.size());
+        for (std::size_t index = 0; index < order.size(); ++index)
+            order[index] = int(index);
+        baselines.push_back(timed([&] {
+            std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
+        }));
+        delete window;
+    }
+
+    const double load = median(loads);
+    const double open = median(opens);
+    const double baseline = median(baselines);
+    std::printf("%d books, medians of %d runs\n", books, runs);
+    std::printf("open and load, the document alone (baseline):    %9.1f ms\n", load);
+    std::printf("open to the first painted window:                 %9.1f ms  (%.2f x baseline; goal <= 2000 ms)\n",
+        open, open / load);
+    std::printf("std::sort of the titles by ready collation keys:  %9.1f ms  (baseline)\n", baseline);
+    std::printf("first sort by title (header click, order stored): %9.1f ms  (%.2f x baseline; goal <= 4 x)\n",
+        median(firstSorts), median(firstSorts) / baseline);
+    std::printf("adding authors as second key (Shift-click):       %9.1f ms  (%.2f x baseline)\n", median(secondKeys),
+        median(secondKeys) / baseline);
+    std::printf("flipping title, keys sorted before (Shift-click): %9.1f ms  (goal <= 16 ms)\n", median(agains));
+    std::printf("  the same, the window's click handler alone:     %9.1f ms  (goal <= 16 ms)\n", median(againHandlers));
+    return 0;
+}

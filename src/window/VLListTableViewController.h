@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QPointer>
+
+#include "widgets/VLTableViewDataSource.h"
+
+class VLLibraryWindow;
+class VLList;
+
+// The rows of the library window's list sidebar and its owner: row 0 is the library, row r the
+// list at r - 1 of the document's lists. It reads every row from the document when asked, finishes
+// an in-place rename, and passes the table's other messages on to the window.
+class VLListTableViewController : public QAbstractListModel, public VLTableViewDataSource
+{
+    Q_OBJECT
+
+public:
+    // What a row shows besides its name.
+    enum Role {
+        IsLibraryRole = Qt::UserRole + 1,
+        IsSmartListRole,
+        CountRole,
+        // The library's item count, the whole of each list's share bar.
+        TotalRole,
+        // The library row's text under its name ("12 books").
+        SubtitleRole,
+        // How much of the bar a list's row fills, from 0 to 1.
+        ShareRole,
+    };
+
+    explicit VLListTableViewController(VLLibraryWindow &window);
+
+    // The list of a row; nothing for the library row or a row past the last list.
+    VLList *listAtRow(int row) const;
+
+    // Every row is made again: the lists changed shape.
+    void reload();
+    // The rows show their lists' names and counts afresh; the rows and the selection stay.
+    void refreshRows();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The library row is never edited.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A finished rename: an unchanged or blank name changes nothing (the row shows its old name).
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    void removeSelectedRowsInTableView(VLTableView *tableView, bool force) override;
+    VLGradientColorProvider *vlDocument() override;
+
+private:
+    VLLibraryWindow &m_window;
+};

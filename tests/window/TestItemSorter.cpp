@@ -1,0 +1,160 @@
+#include <QDateTime>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include "LibraryFixture.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
+#include "window/VLItemSorter.h"
+
+namespace {
+
+// Items in a fixture library, each with a title and a number of pages, resolved by their oid.
+class ItemSorter : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QString add(const QVariant &title, const QVariant &pages = {})
+    {
+        VLItem *item = library.insertItem();
+        item->setValue(QStringLiteral("title"), title);
+        if (pages.isValid())
+            item->setValue(QStringLiteral("pages"), pages);
+        items.insert(item->oid(), item);
+        return item->oid();
+    }
+
+    // A sorter over the items as they are now.
+    VLItemSorter makeSorter()
+    {
+        return VLItemSorter([this] {
+            QList<std::pair<QString, const VLStoredObject *>> all;
+            for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
+                all.append({entry.key(), entry.value()});
+            return all;
+        });
+    }
+
+    std::vector<int> sort(QStringList &oids, const QList<VLSortKey> &keys) { return makeSorter().sort(oids, keys); }
+
+    QStringList titles(const QStringList &oids) const
+    {
+        QStringList result;
+        for (const QString &oid : oids)
+            result.append(items.value(oid) ? items.value(oid)->value(QStringLiteral("title")).toString() : "?");
+        return result;
+    }
+
+    LibraryFixture library;
+    QHash<QString, VLItem *> items;
+};
+
+VLSortKey key(const char *name, bool ascending = true)
+{
+    return {QString::fromLatin1(name), ascending, 0};
+}
+
+TEST_F(ItemSorter, TextsFollowTheLanguageWithoutRegardToCase)
+{
+    QStringList oids {add("banana"), add("Cherry"), add("apple"), add("Éclair"), add("date")};
+    sort(oids, {key("title")});
+    EXPECT_EQ(titles(oids), (QStringList {"apple", "banana", "Cherry", "date", "Éclair"}));
+    sort(oids, {key("title", false)});
+    EXPECT_EQ(titles(oids), (QStringList {"Éclair", "date", "Cherry", "banana", "apple"}));
+}
+
+TEST_F(ItemSorter, NothingComesFirstAscendingAndLastDescending)
+{
+    QStringList oids {add("B"), add(QVariant()), add("A")};
+    sort(oids, {key("title")});
+    EXPECT_EQ(titles(oids), (QStringList {"", "A", "B"}));
+    sort(oids, {key("title", false)});
+    EXPECT_EQ(titles(oids), (QStringList {"B", "A", ""}));
+}
+
+TEST_F(ItemSorter, ItemsEqualUnderAKeyAreOrderedByTheNext)
+{
+    QStringList oids {add("Same", 30), add("Other", 5), add("Same", 10), add(QVariant(), 2), add(QVariant(), 1)};
+    sort(oids, {key("title"), key("pages", false)});
+    QStringList pages;
+    for (const QString &oid : oids)
+        pages.append(items.value(oid)->value(QStringLiteral("pages")).toString());
+    EXPECT_EQ(pages, (QStringList {"2", "1", "5", "30", "10"}));
+}
+
+TEST_F(ItemSorter, NumbersCompareAsNumbersNotAsText)
+{
+    QStringList oids {add("a", 100), add("b", 9), add("c", 20)};
+    sort(oids, {key("pages")});
+    EXPECT_EQ(titles(oids), (QStringList {"b", "c", "a"}));
+}
+
+TEST_F(ItemSorter, EqualItemsKeepTheirOrderAndTheOrderTellsWhereEachRowCameFrom)
+{
+    const QString first = add("Same");
+    const QString second = add("Same");
+    const QString early = add("Aardvark");
+    // The same oid listed twice: both rows move, and each new row names its own old row.
+    QStringList oids {first, second, early, first};
+    const std::vector<int> order = sort(oids, {key("title")});
+    EXPECT_EQ(oids, (QStringList {early, first, second, first}));
+    EXPECT_EQ(order, (std::vector<int> {2, 0, 1, 3}));
+}
+
+TEST_F(ItemSorter, UnknownOidsSortAsItemsWithoutValues)
+{
+    QStringList oids {add("Zebra"), QStringLiteral("no-such-item"), add("Ant")};
+    sort(oids, {key("title")});
+    EXPECT_EQ(titles(oids), (QStringList {"?", "Ant", "Zebra"}));
+}
+
+TEST_F(ItemSorter, AKeptOrderServesUntilTheItemsChange)
+{
+    const QString a = add("Alpha");
+    const QString b = add("Beta");
+    VLItemSorter sorter = makeSorter();
+    QStringList oids {b, a};
+    std::vector<int> indexes;
+    sorter.sort(oids, indexes, {key("title")});
+    EXPECT_EQ(oids, (QStringList {a, b}));
+    EXPECT_TRUE(sorter.hasOrderForKey("title"));
+    EXPECT_EQ(indexes.size(), 2u);
+
+    items.value(a)->setValue(QStringLiteral("title"), QStringLiteral("Zulu"));
+    // Until told, the sorter keeps the order it made.
+    sorter.sort(oids, indexes, {key("title", false)});
+    EXPECT_EQ(oids, (QStringList {b, a}));
+    sorter.itemsChanged();
+    EXPECT_FALSE(sorter.hasOrderForKey("title"));
+    sorter.sort(oids, indexes, {key("title", false)});
+    EXPECT_EQ(oids, (QStringList {a, b}));
+}
+
+TEST_F(ItemSorter, ListsCycleThroughNameAndCountOrders)
+{
+    VLList *small = VLList::createInManagedObjectContext(*library.context, 0);
+    small->setValue(VLList::nameKey, QStringLiteral("beta"));
+    small->setItemOids({add("x")});
+    VLList *large = VLList::createInManagedObjectContext(*library.context, 1);
+    large->setValue(VLList::nameKey, QStringLiteral("Alpha"));
+    large->setItemOids({add("y"), add("z")});
+    struct Case
+    {
+        int flag;
+        QList<VLList *> expected;
+    };
+    const Case cases[] = {{0, {large, small}}, {1, {small, large}}, {2, {large, small}}, {3, {small, large}}};
+    for (const Case &c : cases) {
+        QList<VLList *> lists {small, large};
+        if (c.flag == 0 || c.flag == 2)
+            lists = {small, large};
+        else
+            lists = {large, small};
+        VLItemSorter::sortLists(lists, c.flag);
+        EXPECT_EQ(lists, c.expected) << c.flag;
+    }
+}
+
+} // namespace
