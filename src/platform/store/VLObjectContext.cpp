@@ -51,8 +51,9 @@ void VLObjectContext::deleteObject(VLStoredObject *object)
         object->m_state = VLStoredObject::State::Deleted;
         break;
     default:
-        break;
+        return;
     }
+    objectWasDeleted(object);
 }
 
 VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, VLObjectStore::Row &row)
@@ -347,3 +348,5 @@ void VLObjectContext::commitFailed() { }
 void VLObjectContext::commitSucceeded() { }
 
 void VLObjectContext::objectDidChangeValue(VLStoredObject *, const QString &) { }
+
+void VLObjectContext::objectWasDeleted(VLStoredObject *) { }
