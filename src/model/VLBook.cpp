@@ -299,17 +299,24 @@ void VLBook::updateAuthors()
 {
     m_authorsWithTypes.clear();
     m_authorsWithTypesByLastNameFirstName.clear();
-    // Straight from the records: a dictionary per author made this a large part of opening a library.
+    // Straight from the records, whose trimmed parts are made once for every book that names them: a
+    // dictionary per author, and then these texts per book, made this a large part of opening a library.
+    const VLRoleRecord::TextsMaker parts = [](const VLRoleRecord &record) {
+        const QString name = VLCategory::stringByTrimmingWhitespace(roleListName(record));
+        return QStringList {
+            name, nameLastNameFirst(name), VLCategory::stringByTrimmingWhitespace(roleListRole(record))};
+    };
     for (const VLRoleRecord *author : roleRecords(Key::authorRoleDicts)) {
-        const QString name = VLCategory::stringByTrimmingWhitespace(roleListName(*author));
-        const QString role = VLCategory::stringByTrimmingWhitespace(roleListRole(*author));
+        const QStringList &texts = author->derivedTexts(parts);
+        const QString &name = texts.at(0);
+        const QString &role = texts.at(2);
         if (role == corporateRole) {
             m_authorsWithTypes.append(name);
             m_authorsWithTypesByLastNameFirstName.append(name);
             continue;
         }
         QString shown = name;
-        QString lastNameFirst = nameLastNameFirst(name);
+        QString lastNameFirst = texts.at(1);
         if (VLCategory::containsNonWhitespace(role)) {
             const QString suffix = QStringLiteral(" (") + VLLocalizedString(role) + u')';
             shown += suffix;

@@ -47,11 +47,14 @@ void VLList::setOid(const QString &oid)
 void VLList::setItemOids(const QStringList &itemOids)
 {
     m_itemOids = itemOids;
+    m_addedInFront = -1;
 }
 
 void VLList::addItem(const VLStoredObject &item)
 {
     m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
+    if (m_addedInFront >= 0)
+        ++m_addedInFront;
     m_itemDataStale = true;
     // Encoding the whole list for each added item made adding items quadratic.
     markKeyChanged(toItemDataKey);
@@ -67,7 +70,8 @@ void VLList::updateListData()
 void VLList::storeItemOids()
 {
     m_itemDataStale = false;
-    setStoredValue(toItemDataKey, VLOidArray::toData(m_itemOids));
+    setStoredValue(toItemDataKey, m_itemDataEncoder.encode(m_itemOids, m_addedInFront));
+    m_addedInFront = 0;
 }
 
 QVariant VLList::itemData() const

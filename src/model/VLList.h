@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/VLTextArrayEncoder.h"
 #include "platform/store/VLStoredObject.h"
 
 class VLListDocument;
@@ -68,4 +69,7 @@ private:
     QStringList m_itemOids;
     // Items were added since "toItemData" was last written.
     bool m_itemDataStale = false;
+    // Items put in front since the oids were last encoded; -1 after other changes.
+    qsizetype m_addedInFront = -1;
+    VLTextArrayEncoder m_itemDataEncoder;
 };

@@ -238,6 +238,8 @@ VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
 
 void VLManagedObjectContext::objectDidChangeValue(VLStoredObject *object, const QString &key)
 {
+    if (dynamic_cast<VLNamedEntity *>(object) || dynamic_cast<VLRoleRecord *>(object))
+        ++m_namesGeneration;
     if (m_nameIndexes.isEmpty())
         return;
     const auto index = m_nameIndexes.find(object->entityName());
@@ -248,6 +250,12 @@ void VLManagedObjectContext::objectDidChangeValue(VLStoredObject *object, const 
         if (auto *managed = dynamic_cast<VLManagedObject *>(object))
             indexObject(*index, managed);
     }
+}
+
+void VLManagedObjectContext::objectWasDeleted(VLStoredObject *)
+{
+    // A link to an object dropped before it was saved reads as nothing at once.
+    ++m_namesGeneration;
 }
 
 void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
@@ -522,6 +530,8 @@ void VLManagedObjectContext::commitFailed()
 
 void VLManagedObjectContext::commitSucceeded()
 {
+    // Links to objects whose deletion was saved read as nothing from now on.
+    ++m_namesGeneration;
     const QString staging = stagingFolderPath();
     const QString images = imageFolderPath();
     for (const QString &name : std::as_const(m_filing.filed))

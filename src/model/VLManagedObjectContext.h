@@ -81,6 +81,11 @@ public:
     // deleted; nothing when there is none.
     VLRoleRecord *roleRecordWithNameAndRole(const QString &roleEntityName, const QString &name, const QString &role);
 
+    // Grows with every change that can change what a role record reads: a name, role or link of a
+    // named entity or role record, a deletion, a save. What is derived from those alone may be kept
+    // while it stays the same (see VLRoleRecord::derivedTexts()).
+    quint64 namesGeneration() const { return m_namesGeneration; }
+
     // The first record of the entity whose "code" is the code (the country and currency records),
     // found once and remembered for this context; nothing when no record has it.
     VLStoredObject *recordWithCode(const QString &entityName, const QString &code);
@@ -116,6 +121,7 @@ protected:
     void commitFailed() override;
     void commitSucceeded() override;
     void objectDidChangeValue(VLStoredObject *object, const QString &key) override;
+    void objectWasDeleted(VLStoredObject *object) override;
 
 private:
     struct Filing
@@ -151,6 +157,7 @@ private:
     QHash<QString, QHash<QString, VLManagedObject *>> m_oidObjectDictionary;
     QHash<std::pair<QString, QString>, VLStoredObject *> m_recordsByCode;
     QHash<QString, NameIndex> m_nameIndexes;
+    quint64 m_namesGeneration = 1;
     QSet<QString> m_imagesDeleted;
     FileCopier m_copier;
     Filing m_filing;

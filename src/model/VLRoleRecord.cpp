@@ -1,6 +1,7 @@
 #include "model/VLRoleRecord.h"
 
 #include "model/VLLibraryModel.h"
+#include "model/VLManagedObjectContext.h"
 #include "model/VLNamedEntity.h"
 #include "platform/store/VLObjectModel.h"
 
@@ -66,4 +67,17 @@ QString VLRoleRecord::namedEntityName(const QString &roleEntityName)
 {
     const VLRelationshipDescription *link = linkOf(roleEntityName);
     return link ? link->destination : QString();
+}
+
+const QStringList &VLRoleRecord::derivedTexts(TextsMaker make) const
+{
+    const VLManagedObjectContext *library = managedObjectContext();
+    // Without a library nothing says when the texts go out of date; they are made each time.
+    const quint64 generation = library ? library->namesGeneration() : 0;
+    if (generation == 0 || generation != m_derivedGeneration || make != m_derivedMaker) {
+        m_derivedTexts = make(*this);
+        m_derivedMaker = make;
+        m_derivedGeneration = generation;
+    }
+    return m_derivedTexts;
 }

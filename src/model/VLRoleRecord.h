@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "model/VLManagedObject.h"
 
@@ -33,4 +34,15 @@ public:
     // ("VLAuthorRole" -> "toAuthor", "VLAuthor"); empty for an entity that is no role entity.
     static QString linkName(const QString &roleEntityName);
     static QString namedEntityName(const QString &roleEntityName);
+
+    // Texts made from the record's name and role alone: `make` runs once and its texts are kept
+    // while no name, role or link of the library changes (VLManagedObjectContext::namesGeneration()),
+    // for one record serves every item that names the pair. One maker at a time is kept.
+    using TextsMaker = QStringList (*)(const VLRoleRecord &record);
+    const QStringList &derivedTexts(TextsMaker make) const;
+
+private:
+    mutable QStringList m_derivedTexts;
+    mutable TextsMaker m_derivedMaker = nullptr;
+    mutable quint64 m_derivedGeneration = 0;
 };

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -79,6 +80,14 @@ public:
         }
     }
 
+    // Room for bytes the caller writes itself.
+    uchar *skip(qsizetype count)
+    {
+        uchar *start = m_cursor;
+        m_cursor += count;
+        return start;
+    }
+
     QByteArray take()
     {
         m_data.truncate(size());
@@ -92,6 +101,32 @@ private:
 
 // The most bytes a marker with its count can take.
 constexpr qsizetype markerSize = 1 + 1 + 8;
+
+constexpr qsizetype headerSize = 8;
+
+// The bytes a marker with its count takes.
+qsizetype markerLength(quint64 count)
+{
+    return count <= largestInlineCount ? 1 : 2 + (qsizetype(1) << integerExponent(count));
+}
+
+quint64 readBigEndian(const uchar *bytes, int width)
+{
+    quint64 value = 0;
+    for (int index = 0; index < width; ++index)
+        value = (value << 8) | bytes[index];
+    return value;
+}
+
+void writeTrailer(Output &output, int offsetSize, int referenceSize, quint64 objectCount, quint64 tableOffset)
+{
+    output.bigEndian(0, 6);
+    output.byte(uchar(offsetSize));
+    output.byte(uchar(referenceSize));
+    output.bigEndian(objectCount, 8);
+    output.bigEndian(0, 8);
+    output.bigEndian(tableOffset, 8);
+}
 
 } // namespace
 
@@ -137,11 +172,88 @@ QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
     const int offsetSize = neededBytes(tableOffset);
     for (const quint64 offset : offsets)
         output.bigEndian(offset, offsetSize);
-    output.bigEndian(0, 6);
-    output.byte(uchar(offsetSize));
-    output.byte(uchar(referenceSize));
-    output.bigEndian(objectCount, 8);
-    output.bigEndian(0, 8);
-    output.bigEndian(tableOffset, 8);
+    writeTrailer(output, offsetSize, referenceSize, objectCount, tableOffset);
+    return output.take();
+}
+
+QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &previous, const QStringList &front)
+{
+    // The layout textArray() writes: header, the array (object 0) with its references, the
+    // distinct texts in the order they first appear, the offset table, the trailer.
+    const auto *bytes = reinterpret_cast<const uchar *>(previous.constData());
+    const quint64 size = quint64(previous.size());
+    if (size < quint64(headerSize + 1 + trailerSize))
+        return {};
+    const uchar *trailer = bytes + size - trailerSize;
+    const int offsetSize = trailer[6];
+    const int referenceSize = trailer[7];
+    const quint64 objectCount = readBigEndian(trailer + 8, 8);
+    const quint64 tableOffset = readBigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8 || objectCount == 0
+        || tableOffset > size - trailerSize || (size - trailerSize - tableOffset) / quint64(offsetSize) < objectCount
+        || (bytes[headerSize] & 0xf0) != arrayMarker)
+        return {};
+    quint64 count = bytes[headerSize] & 0x0f;
+    if (count == 0x0f) {
+        const int width = 1 << (bytes[headerSize + 1] & 0x0f);
+        count = readBigEndian(bytes + headerSize + 2, width);
+    }
+    const quint64 referencesStart = quint64(headerSize + markerLength(count));
+    const quint64 textsStart = referencesStart + count * quint64(referenceSize);
+    if (textsStart > tableOffset)
+        return {};
+
+    // The new distinct texts take the objects after the array; the earlier ones move up behind them.
+    QHash<QStringView, quint32> objectOfText;
+    QList<QStringView> distinct;
+    QList<quint32> references;
+    references.reserve(front.size());
+    qsizetype newTextBytes = 0;
+    for (const QString &text : front) {
+        quint32 &object = objectOfText[text];
+        if (object == 0) {
+            distinct.append(text);
+            object = quint32(distinct.size());
+            newTextBytes += markerSize + 2 * text.size();
+        }
+        references.append(object);
+    }
+    const quint64 added = quint64(distinct.size());
+    const quint64 newCount = count + quint64(front.size());
+    const quint64 newObjectCount = objectCount + added;
+    const int newReferenceSize = neededBytes(newObjectCount);
+    const quint64 earlierTextBytes = tableOffset - textsStart;
+    Output output(headerSize + markerSize + qsizetype(newCount) * newReferenceSize + newTextBytes
+        + qsizetype(earlierTextBytes) + qsizetype(newObjectCount) * 8 + trailerSize);
+    for (const char letter : std::string_view("bplist00"))
+        output.byte(uchar(letter));
+    output.marker(arrayMarker, newCount);
+    for (const quint32 reference : std::as_const(references))
+        output.bigEndian(reference, newReferenceSize);
+    for (quint64 index = 0; index < count; ++index)
+        output.bigEndian(
+            readBigEndian(bytes + referencesStart + index * referenceSize, referenceSize) + added, newReferenceSize);
+
+    QList<quint64> newOffsets;
+    newOffsets.reserve(distinct.size());
+    for (const QStringView text : std::as_const(distinct)) {
+        newOffsets.append(quint64(output.size()));
+        output.text(text);
+    }
+    const quint64 earlierStart = quint64(output.size());
+    std::memcpy(output.skip(qsizetype(earlierTextBytes)), bytes + textsStart, earlierTextBytes);
+
+    const quint64 newTableOffset = quint64(output.size());
+    const int newOffsetSize = neededBytes(newTableOffset);
+    output.bigEndian(headerSize, newOffsetSize);
+    for (const quint64 offset : std::as_const(newOffsets))
+        output.bigEndian(offset, newOffsetSize);
+    for (quint64 object = 1; object < objectCount; ++object) {
+        const quint64 offset = readBigEndian(bytes + tableOffset + object * offsetSize, offsetSize);
+        if (offset < textsStart || offset >= tableOffset)
+            return {};
+        output.bigEndian(offset - textsStart + earlierStart, newOffsetSize);
+    }
+    writeTrailer(output, newOffsetSize, newReferenceSize, newObjectCount, newTableOffset);
     return output.take();
 }

@@ -11,4 +11,10 @@ class VLBinaryPropertyListWriter
 {
 public:
     static QByteArray textArray(const QStringList &texts);
+    // What textArray(front + earlier) gives, made from `previous` = textArray(earlier) without
+    // reading the earlier texts again: their bytes are copied, their references and offsets moved.
+    // The front texts must all differ from the earlier ones (one of them would move an earlier
+    // text's first place); they may repeat among themselves. Nothing (an empty array) when
+    // `previous` is not such data.
+    static QByteArray textArrayWithFront(const QByteArray &previous, const QStringList &front);
 };

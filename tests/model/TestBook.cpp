@@ -5,6 +5,7 @@
 #include "LibraryFixture.h"
 #include "ScopedTranslation.h"
 #include "model/VLBook.h"
+#include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 
 namespace {
@@ -209,6 +210,45 @@ TEST(Book, AuthorDisplayListsShowRolesAndLastNamesFirst)
     }
     EXPECT_EQ(book->firstAuthor(), QStringLiteral("Mary Ann Evans (ed.)"));
     EXPECT_EQ(book->firstAuthorByLastNameFirstname(), QStringLiteral("Evans, Mary Ann (ed.)"));
+}
+
+// Books that name one author share its role record; the texts they rebuild follow every later
+// change of the author's name, the record's role or its link.
+TEST(Book, RebuiltAuthorTextsFollowChangesOfSharedRecords)
+{
+    LibraryFixture library;
+    VLBook *first = insertBook(library);
+    VLBook *second = insertBook(library);
+    first->setAuthorRoleDicts({author("Mary Ann Evans")});
+    second->setAuthorRoleDicts({author("Mary Ann Evans")});
+    first->updateAuthors();
+    ASSERT_EQ(first->authorRoleOids(), second->authorRoleOids());
+    auto *record
+        = dynamic_cast<VLRoleRecord *>(library.context->objectForEntity(authorRole, first->authorRoleOids().first()));
+    ASSERT_NE(record, nullptr);
+
+    record->namedEntity()->setName(QStringLiteral("George Eliot"));
+    // Rebuilt only when asked.
+    EXPECT_EQ(first->authorsWithTypes(), QStringList({"Mary Ann Evans"}));
+    first->updateAuthors();
+    second->updateAuthors();
+    EXPECT_EQ(first->authorsWithTypes(), QStringList({"George Eliot"}));
+    EXPECT_EQ(second->authorsWithTypesByLastNameFirstName(), QStringList({"Eliot, George"}));
+
+    record->setRole(QStringLiteral("ed."));
+    second->updateAuthors();
+    EXPECT_EQ(second->authorsWithTypes(), QStringList({"George Eliot (ed.)"}));
+
+    VLNamedEntity *other = library.context->insertNewObject<VLNamedEntity>(QStringLiteral("VLAuthor"));
+    other->setName(QStringLiteral("Rosemary Ashton"));
+    record->setNamedEntity(other);
+    second->updateAuthors();
+    EXPECT_EQ(second->authorsWithTypesByLastNameFirstName(), QStringList({"Ashton, Rosemary (ed.)"}));
+
+    // An author dropped before it was saved leaves its records without a name.
+    library.context->deleteObject(other);
+    second->updateAuthors();
+    EXPECT_EQ(second->authorsWithTypes(), QStringList({" (ed.)"}));
 }
 
 TEST(Book, RoleAbbreviationsAreTranslated)

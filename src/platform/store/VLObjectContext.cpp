@@ -51,8 +51,9 @@ void VLObjectContext::deleteObject(VLStoredObject *object)
         object->m_state = VLStoredObject::State::Deleted;
         break;
     default:
-        break;
+        return;
     }
+    objectWasDeleted(object);
 }
 
 VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, VLObjectStore::Row &row)
@@ -256,20 +257,16 @@ bool VLObjectContext::insertNewRows(QHash<const VLStoredObject *, qint64> &newRo
     QList<const VLStoredObject *> linkedLater;
     for (const QList<const VLStoredObject *> &group : insertionOrder()) {
         for (const VLStoredObject *object : group) {
-            const VLEntityDescription &entity = *object->m_entity;
-            VLObjectStore::Values values;
-            values.reserve(qsizetype(object->m_values.size() + object->m_references.size()));
-            for (const auto &[index, value] : object->m_values)
-                values << std::pair(entity.attributes().at(index).name, value);
+            std::vector<qint64> links(object->m_references.size());
             bool complete = true;
-            for (qsizetype index = 0; index < qsizetype(object->m_references.size()); ++index) {
+            for (qsizetype index = 0; index < qsizetype(links.size()); ++index) {
                 const std::optional<QVariant> row = referenceColumn(object, index, newRows);
                 if (!row)
                     complete = false;
                 else if (row->isValid())
-                    values << std::pair(entity.relationships().at(index).name, *row);
+                    links[size_t(index)] = row->toLongLong();
             }
-            const std::optional<qint64> row = m_store->insertRow(entity, values, error);
+            const std::optional<qint64> row = m_store->insertRow(*object->m_entity, object->m_values, links, error);
             if (!row)
                 return false;
             newRows.insert(object, *row);
@@ -351,3 +348,5 @@ void VLObjectContext::commitFailed() { }
 void VLObjectContext::commitSucceeded() { }
 
 void VLObjectContext::objectDidChangeValue(VLStoredObject *, const QString &) { }
+
+void VLObjectContext::objectWasDeleted(VLStoredObject *) { }

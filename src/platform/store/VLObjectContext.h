@@ -82,6 +82,8 @@ protected:
     // Runs after every change of an object's stored key (an attribute's value or a to-one link),
     // for the indexes a subclass keeps over its objects.
     virtual void objectDidChangeValue(VLStoredObject *object, const QString &key);
+    // Runs when an object is marked for deletion (or dropped, when it was never saved).
+    virtual void objectWasDeleted(VLStoredObject *object);
 
 private:
     friend class VLStoredObject;

@@ -301,25 +301,58 @@ bool VLObjectStore::bindValues(
     return true;
 }
 
-std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity, const Values &values, QString *error)
+std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity, const VLAttributeValues &attributes,
+    const std::vector<qint64> &links, QString *error)
 {
-    QString sql;
-    if (values.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(entity.name()));
+    const qsizetype attributeCount = entity.attributes().size();
+    const qsizetype linkCount = std::min(qsizetype(links.size()), entity.relationships().size());
+    // The key: the entity, then each filled column's position, two bytes each.
+    const VLEntityDescription *entityAddress = &entity;
+    std::string key(reinterpret_cast<const char *>(&entityAddress), sizeof entityAddress);
+    const auto addColumn = [&key](qsizetype column) {
+        key.push_back(char(column & 0xff));
+        key.push_back(char((column >> 8) & 0xff));
+    };
+    for (const auto &[index, value] : attributes)
+        addColumn(index);
+    for (qsizetype index = 0; index < linkCount; ++index) {
+        if (links[size_t(index)] > 0)
+            addColumn(attributeCount + index);
+    }
+
+    std::unique_ptr<VLSqliteStatement> &insert = m_insertions[key];
+    if (insert && insert->isValid()) {
+        insert->reset();
     } else {
         QStringList columns;
-        QStringList parameters;
-        for (const auto &[name, value] : values) {
-            columns << quoted(name);
-            parameters << QStringLiteral("?");
+        for (const auto &[index, value] : attributes)
+            columns << quoted(entity.attributes().at(index).name);
+        for (qsizetype index = 0; index < linkCount; ++index) {
+            if (links[size_t(index)] > 0)
+                columns << quoted(entity.relationships().at(index).name);
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(
-                      quoted(entity.name()), columns.join(QStringLiteral(", ")), parameters.join(QStringLiteral(", ")));
+        const QString sql = columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(entity.name()))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(entity.name()), columns.join(QStringLiteral(", ")),
+                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        insert = std::make_unique<VLSqliteStatement>(m_database.prepare(sql));
     }
-    VLSqliteStatement &insert = cachedStatement(sql);
-    const bool inserted = insert.isValid() && bindValues(entity, insert, values, 1) && insert.run();
-    insert.reset();
+
+    bool inserted = insert->isValid();
+    int parameter = 1;
+    for (const auto &[index, value] : attributes) {
+        if (!inserted)
+            break;
+        inserted = index >= 0 && index < attributeCount
+            && insert->bind(parameter++, columnValue(entity.attributes().at(index).type, value));
+    }
+    for (qsizetype index = 0; inserted && index < linkCount; ++index) {
+        if (links[size_t(index)] > 0)
+            inserted = insert->bind(parameter++, QVariant(links[size_t(index)]));
+    }
+    inserted = inserted && insert->run();
+    insert->reset();
     if (!inserted) {
         fail(error,
             QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -55,7 +56,10 @@ public:
 
     // Writing happens between begin() and commit() or rollback().
     bool begin(QString *error);
-    std::optional<qint64> insertRow(const VLEntityDescription &entity, const Values &values, QString *error);
+    // A new row with the attributes that have a value (as an object holds them) and the links by
+    // relationship index (0 or missing: no link); the new row's number.
+    std::optional<qint64> insertRow(const VLEntityDescription &entity, const VLAttributeValues &attributes,
+        const std::vector<qint64> &links, QString *error);
     bool updateRow(const VLEntityDescription &entity, qint64 row, const Values &values, QString *error);
     // Deletes the row and unlinks every to-one relationship of the store that pointed to it.
     bool deleteRow(const VLEntityDescription &entity, qint64 row, QString *error);
@@ -89,4 +93,7 @@ private:
     VLSqliteDatabase m_database;
     std::function<bool()> m_commitGate;
     std::unordered_map<QString, std::unique_ptr<VLSqliteStatement>> m_statements;
+    // Insertions by entity and the columns they fill, found without writing their text: a save of
+    // many new rows asks for them once per row.
+    std::unordered_map<std::string, std::unique_ptr<VLSqliteStatement>> m_insertions;
 };

@@ -17,7 +17,10 @@ VLSqliteDatabase::~VLSqliteDatabase()
 bool VLSqliteDatabase::open(const QString &path, OpenMode mode)
 {
     close();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // A connection serves one thread (as its store and context do), so SQLite need not lock it on
+    // every call: reading a library asks for each column of each row, and the locks cost more than
+    // the reading.
+    int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case OpenMode::ReadWriteCreate:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

@@ -9,6 +9,7 @@ struct sqlite3;
 // One connection to an SQLite file, closed when it goes out of scope. Schema statements are run
 // with execute(); anything that carries a value goes through prepare() and binding. Names that come
 // from elsewhere (an entity or attribute name) are put into SQL only through quoteIdentifier().
+// A connection and its statements are used by one thread at a time; other threads open their own.
 class VLSqliteDatabase
 {
 public:

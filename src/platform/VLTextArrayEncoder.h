@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Writes the data of a text array (VLBinaryPropertyListWriter::textArray) again and again while
+// the array grows at its front, as a library's main list does when items are added: only the new
+// texts are encoded, the bytes of the others are copied from the last data. A library of 100,000
+// items saved every 1,000 added would otherwise encode its whole list a hundred times.
+class VLTextArrayEncoder
+{
+public:
+    // The data of the texts. `newInFront` is how many texts were put in front of the texts of the
+    // last call; -1 when they may have changed otherwise, which encodes them all.
+    QByteArray encode(const QStringList &texts, qsizetype newInFront);
+
+private:
+    QByteArray m_data;
+    qsizetype m_count = -1;
+    // The distinct texts of the last data, made when first needed: a new text that is among them
+    // moves its first place, and the array is encoded whole.
+    QSet<QString> m_texts;
+};
