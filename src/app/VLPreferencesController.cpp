@@ -3,13 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -744,10 +744,10 @@ void VLPreferencesController::selectSpotlightPrefs()
     updateRemoveSingleSpotlightButton();
 }
 
-void VLPreferencesController::closeEvent(QCloseEvent *event)
+void VLPreferencesController::hideEvent(QHideEvent *event)
 {
     m_query->stopQuery();
-    VLGradientPanel::closeEvent(event);
+    VLGradientPanel::hideEvent(event);
 }
 
 void VLPreferencesController::clickCoverImagesButton()

@@ -185,7 +185,8 @@ public:
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    // However the window goes (closed, or Escape), the search for libraries ends with it.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // The service is the given one, or the window's own when none is given.

@@ -142,6 +142,27 @@ TEST_F(SearchRecordsPane, ARecordFolderThatIsALinkIsRemovedAsALink)
     EXPECT_TRUE(shownRows().isEmpty());
 }
 
+TEST_F(SearchRecordsPane, ARootThatIsALinkIsRemovedAsALink)
+{
+    const QString novels = libraries.makeLibrary(QStringLiteral("Novels"));
+    QTemporaryDir elsewhere;
+    const QString record = elsewhere.filePath(QStringLiteral("a/document.xml"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere.filePath(QStringLiteral("a"))));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(VLPropertyList::toData(QVariantMap {{"document", novels.toUtf8()}}, VLPropertyList::Format::Xml));
+    file.close();
+    ASSERT_TRUE(QDir().mkpath(caches.filePath(QStringLiteral("Metadata"))));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), recordRoot()));
+    openRecords();
+    ASSERT_EQ(shownRows().size(), 1);
+
+    QTest::mouseClick(removeAll, Qt::LeftButton);
+    EXPECT_FALSE(exists(recordRoot()));
+    EXPECT_TRUE(QFileInfo::exists(record));
+    EXPECT_TRUE(shownRows().isEmpty());
+}
+
 TEST_F(SearchRecordsPane, RemoveAllDeletesTheRootAndWithoutOneChangesNothing)
 {
     const QString novels = libraries.makeLibrary(QStringLiteral("Novels"));

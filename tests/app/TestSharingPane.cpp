@@ -252,8 +252,9 @@ TEST_F(SharingPane, AnotherPaneStopsTheSearchAndTheRowsWaitForTheNextOne)
     EXPECT_EQ(query->starts, 3);
     EXPECT_EQ(table->model()->rowCount(), 0);
 
-    // Closing the window stops the search too.
-    controller->close();
+    // The window going away with Escape stops the search too.
+    QTest::keyClick(controller.get(), Qt::Key_Escape);
+    EXPECT_FALSE(controller->isVisible());
     EXPECT_FALSE(query->isGathering());
     EXPECT_EQ(query->stops, 2);
 }
