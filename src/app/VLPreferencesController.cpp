@@ -3,29 +3,41 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/VLAppDefaults.h"
+#include "app/VLLibraryFinder.h"
+#include "app/VLSearchRecordFolders.h"
+#include "app/VLSettingsSharingTableCellView.h"
 #include "app/VLSettingsSiteTableCellView.h"
 #include "app/VLSiteCatalogue.h"
 #include "app/VLSiteListModel.h"
+#include "app/VLStoredSharingService.h"
 #include "document/VLDocumentKind.h"
 #include "document/VLDocumentListColors.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLFetcherRegistry.h"
+#include "foundation/DataCategory.h"
+#include "foundation/URLCategory.h"
 #include "foundation/VLFont.h"
 #include "model/VLLocaleTables.h"
 #include "platform/VLLocalizedString.h"
+#include "platform/VLPropertyList.h"
 #include "platform/VLUserDefaults.h"
 #include "widgets/VLCheckboxButton.h"
 #include "widgets/VLInfoHeaderView.h"
@@ -33,12 +45,22 @@
 #include "widgets/VLPopUpButton.h"
 #include "widgets/VLPrivateDrag.h"
 #include "widgets/VLStandardGradientTableView.h"
+#include "widgets/ViewCategory.h"
 
 const QString VLPreferencesController::frameAutosaveName = QStringLiteral("PreferencesWindow");
 const QString VLPreferencesController::checkForUpdatesKey = QStringLiteral("Check For Updates At Launch Key");
 const QString VLPreferencesController::sendSystemInformationKey
     = QStringLiteral("Send System Information With Update Checks Key");
 const QString VLPreferencesController::legacyLocStateKey = QStringLiteral("LOC State Key");
+const QString VLPreferencesController::allLibrariesKey = QStringLiteral("all");
+const QString VLPreferencesController::titleKey = QStringLiteral("title");
+const QString VLPreferencesController::pathKey = QStringLiteral("path");
+const QString VLPreferencesController::bookmarkDataKey = QStringLiteral("bookmarkData");
+const QString VLPreferencesController::displayPathKey = QStringLiteral("displayPath");
+const QString VLPreferencesController::typeKey = QStringLiteral("type");
+const QString VLPreferencesController::isSelectedKey = QStringLiteral("isSelected");
+const QString VLPreferencesController::libraryKey = QStringLiteral("library");
+const QString VLPreferencesController::pathToSpotlightKey = QStringLiteral("pathToSpotlight");
 
 namespace {
 
@@ -71,6 +93,9 @@ const QString britishCode = QStringLiteral("GB");
 
 constexpr int paneWidth = 700;
 constexpr int searchingPaneHeight = 420;
+constexpr int sharingPaneHeight = 420;
+constexpr int spotlightPaneHeight = 360;
+constexpr int removeButtonMinimumWidth = 90;
 constexpr int paneMargin = 16;
 constexpr int headerHeight = 18;
 constexpr int controlFontSize = 12;
@@ -123,6 +148,45 @@ QIcon toolbarIcon(const QString &name)
     return icon;
 }
 
+// The path without the extension of its last part, as rows show a library's place.
+QString withoutExtension(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix();
+    return suffix.isEmpty() || file.completeBaseName().isEmpty() ? path : path.first(path.size() - suffix.size() - 1);
+}
+
+// Deletes a folder with everything in it; a link, also one to a folder, is removed itself and what
+// it leads to is left alone. Failures are ignored: the list read afterwards shows what is left.
+void removeFolder(const QString &path)
+{
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
+QVariantMap emptySharingDictionary()
+{
+    QVariantMap dictionary {{VLPreferencesController::allLibrariesKey, QVariantList()}};
+    for (const VLDocumentKind *kind : VLDocumentKind::all())
+        dictionary.insert(kind->libraryKindText, QVariantList());
+    return dictionary;
+}
+
+VLStandardGradientTableView *makeRowTable(const QString &name, QWidget *parent)
+{
+    auto *table = new VLStandardGradientTableView(parent);
+    table->setObjectName(name);
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setUsesGradientSelection(false);
+    return table;
+}
+
 } // namespace
 
 VLPreferencesController &VLPreferencesController::sharedInstance()
@@ -133,9 +197,29 @@ VLPreferencesController &VLPreferencesController::sharedInstance()
 }
 
 VLPreferencesController::VLPreferencesController(VLUserDefaults &defaults, QWidget *parent)
+    : VLPreferencesController(defaults, std::make_unique<VLLibraryFinder>(defaults),
+        std::make_unique<VLStoredSharingService>(defaults), nullptr, parent)
+{
+}
+
+VLPreferencesController::VLPreferencesController(
+    VLUserDefaults &defaults, std::unique_ptr<VLLibraryQuery> query, VLSharingService &sharing, QWidget *parent)
+    : VLPreferencesController(defaults, std::move(query), nullptr, &sharing, parent)
+{
+}
+
+VLPreferencesController::VLPreferencesController(VLUserDefaults &defaults, std::unique_ptr<VLLibraryQuery> query,
+    std::unique_ptr<VLSharingService> ownSharing, VLSharingService *sharing, QWidget *parent)
     : VLGradientPanel(parent)
     , m_defaults(defaults)
+    , m_query(std::move(query))
+    , m_ownSharing(std::move(ownSharing))
+    , m_sharing(sharing ? *sharing : *m_ownSharing)
+    , m_sharedLibraryDictionary(emptySharingDictionary())
+    , m_searchRecordRoot(VLSearchRecordFolders::recordRoot(VLSearchRecordFolders::standardCachesFolder()))
 {
+    connect(m_query.get(), &VLLibraryQuery::gatheringProgressed, this, &VLPreferencesController::queryProgressed);
+    connect(m_query.get(), &VLLibraryQuery::gatheringFinished, this, &VLPreferencesController::queryFinished);
     setWindowTitle(VLLocalizedString(QStringLiteral("Preferences")));
     setObjectName(QStringLiteral("PreferencesWindow"));
     awakeFromNib();
@@ -144,7 +228,10 @@ VLPreferencesController::VLPreferencesController(VLUserDefaults &defaults, QWidg
     setFrameAutosaveName(frameAutosaveName);
 }
 
-VLPreferencesController::~VLPreferencesController() = default;
+VLPreferencesController::~VLPreferencesController()
+{
+    m_query->stopQuery();
+}
 
 void VLPreferencesController::awakeFromNib()
 {
@@ -156,8 +243,10 @@ void VLPreferencesController::awakeFromNib()
     layout->addWidget(m_toolbar);
     m_generalPrefView = makeGeneralPane();
     m_searchingPrefView = makeSearchingPane();
-    m_generalPrefView->hide();
-    m_searchingPrefView->hide();
+    m_sharingPrefView = makeSharingPane();
+    m_spotlightPrefView = makeSpotlightPane();
+    for (QWidget *pane : {m_generalPrefView, m_searchingPrefView, m_sharingPrefView, m_spotlightPrefView})
+        pane->hide();
 }
 
 void VLPreferencesController::initializeToolbar()
@@ -182,6 +271,11 @@ void VLPreferencesController::initializeToolbar()
             &VLPreferencesController::selectGeneralPrefs},
         {QStringLiteral("Searching ToolbarItem"), QStringLiteral("Searching"), QStringLiteral("SearchPreferences"),
             &VLPreferencesController::selectSearchingPrefs},
+        {QStringLiteral("Sharing ToolbarItem"), QStringLiteral("Sharing"), QStringLiteral("SharingPreferences"),
+            &VLPreferencesController::selectSharingPrefs},
+        // Without an item of its own nobody could reach the records to remove them.
+        {QStringLiteral("Spotlight ToolbarItem"), QStringLiteral("Search Records"), QStringLiteral("Spotlight"),
+            &VLPreferencesController::selectSpotlightPrefs},
     };
     for (const Item &item : items) {
         auto *action = new QAction(toolbarIcon(item.image), VLLocalizedString(item.labelKey), m_toolbarItems);
@@ -268,8 +362,8 @@ QWidget *VLPreferencesController::makeGeneralPane()
     viewRow->addStretch(1);
     smartFolders->addLayout(viewRow);
     connect(m_spotlightViewMatrix, &QButtonGroup::idClicked, this, &VLPreferencesController::clickSpotlightViewMatrix);
-    m_allowSpotlightButton
-        = makeCheckbox(QStringLiteral("Enable Spotlight for Vellumo"), QStringLiteral("allowSpotlightButton"), pane);
+    m_allowSpotlightButton = makeCheckbox(
+        QStringLiteral("Enable Search Records for Vellumo"), QStringLiteral("allowSpotlightButton"), pane);
     smartFolders->addWidget(m_allowSpotlightButton);
     connect(
         m_allowSpotlightButton, &QAbstractButton::clicked, this, &VLPreferencesController::clickAllowSpotlightButton);
@@ -394,6 +488,97 @@ QWidget *VLPreferencesController::makeSearchingPane()
     return pane;
 }
 
+QWidget *VLPreferencesController::makePane(const QString &name, int height)
+{
+    auto *pane = new QWidget(this);
+    pane->setObjectName(name);
+    pane->setFont(VLFont::systemFontOfSize(controlFontSize));
+    pane->setFixedSize(paneWidth, height);
+    return pane;
+}
+
+QWidget *VLPreferencesController::makeSharingPane()
+{
+    QWidget *pane = makePane(QStringLiteral("sharingPrefView"), sharingPaneHeight);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(paneMargin, paneMargin - 4, paneMargin, paneMargin);
+    layout->setSpacing(8);
+    layout->addWidget(makeHeader(QStringLiteral("Shared Libraries"), pane));
+
+    m_sharingTableView = makeRowTable(QStringLiteral("sharingTableView"), pane);
+    m_sharingModel = new QStandardItemModel(0, 1, m_sharingTableView);
+    m_sharingTableView->setModel(m_sharingModel);
+    auto *rows = new VLSettingsSharingTableCellView(m_sharingTableView);
+    m_sharingTableView->setItemDelegate(rows);
+    connect(rows, &VLSettingsSharingTableCellView::checkboxClicked, this,
+        &VLPreferencesController::toggleSharedLibraryAtRow);
+    m_sharingTableView->horizontalHeader()->hide();
+    m_sharingTableView->horizontalHeader()->setStretchLastSection(true);
+    m_sharingTableView->verticalHeader()->setDefaultSectionSize(VLSettingsSharingTableCellView::rowHeight);
+    layout->addWidget(m_sharingTableView, 1);
+
+    m_sharingStateButton
+        = makeCheckbox(QStringLiteral("Share on the local network"), QStringLiteral("sharingStateButton"), pane);
+    layout->addWidget(m_sharingStateButton);
+    connect(m_sharingStateButton, &QAbstractButton::clicked, this, &VLPreferencesController::clickSharingStateButton);
+    // The choice of libraries is kept either way, for the day the service can share them.
+    m_sharingUnavailableLabel
+        = makeLabel(QStringLiteral("Sharing with the phone app is not available yet. The libraries you tick are kept "
+                                   "for when it is."),
+            pane);
+    m_sharingUnavailableLabel->setWordWrap(true);
+    layout->addWidget(m_sharingUnavailableLabel);
+    const bool available = m_sharing.isAvailable();
+    m_sharingStateButton->setEnabled(available);
+    m_sharingUnavailableLabel->setVisible(!available);
+    return pane;
+}
+
+QWidget *VLPreferencesController::makeSpotlightPane()
+{
+    QWidget *pane = makePane(QStringLiteral("spotlightPrefView"), spotlightPaneHeight);
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(paneMargin, paneMargin - 4, paneMargin, paneMargin);
+    layout->setSpacing(8);
+    layout->addWidget(makeHeader(QStringLiteral("Indexed Libraries"), pane));
+
+    m_spotlightTableView = makeRowTable(QStringLiteral("spotlightTableView"), pane);
+    m_spotlightModel = new QStandardItemModel(0, 2, m_spotlightTableView);
+    m_spotlightModel->setHorizontalHeaderLabels(
+        {VLLocalizedString(QStringLiteral("Library")), VLLocalizedString(QStringLiteral("File"))});
+    m_spotlightTableView->setModel(m_spotlightModel);
+    m_spotlightTableView->setFont(VLFont::fontWithName(QStringLiteral("Helvetica"), controlFontSize - 1));
+    m_spotlightTableView->horizontalHeader()->setStretchLastSection(true);
+    m_spotlightTableView->horizontalHeader()->resizeSection(0, paneWidth / 4);
+    m_spotlightTableView->verticalHeader()->setDefaultSectionSize(20);
+    connect(m_spotlightTableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &VLPreferencesController::updateRemoveSingleSpotlightButton);
+    layout->addWidget(m_spotlightTableView, 1);
+
+    auto *buttons = new QWidget(pane);
+    buttons->setFixedHeight(32);
+    m_removeSingleSpotlightButton = new QPushButton(buttons);
+    m_removeSingleSpotlightButton->setObjectName(QStringLiteral("removeSingleSpotlightButton"));
+    m_removeAllSpotlightButton = new QPushButton(buttons);
+    m_removeAllSpotlightButton->setObjectName(QStringLiteral("removeAllSpotlightButton"));
+    for (QPushButton *button : {m_removeSingleSpotlightButton, m_removeAllSpotlightButton}) {
+        button->setAutoDefault(false);
+        button->setGeometry(0, 0, removeButtonMinimumWidth, 30);
+    }
+    // The pair is laid out from the right edge of the pane's content.
+    m_removeAllSpotlightButton->move(paneWidth - 2 * paneMargin - removeButtonMinimumWidth, 0);
+    VLCategory::passLeftString(VLLocalizedString(QStringLiteral("Remove Index")),
+        VLLocalizedString(QStringLiteral("Remove All Indexes")), m_removeSingleSpotlightButton,
+        m_removeAllSpotlightButton, removeButtonMinimumWidth);
+    layout->addWidget(buttons);
+    connect(m_removeSingleSpotlightButton, &QPushButton::clicked, this,
+        &VLPreferencesController::removeSingleSpotlightIndex);
+    connect(
+        m_removeAllSpotlightButton, &QPushButton::clicked, this, &VLPreferencesController::removeAllSpotlightIndexes);
+    m_removeSingleSpotlightButton->setEnabled(false);
+    return pane;
+}
+
 void VLPreferencesController::showPanel()
 {
     if (!m_hasBeenInitialized)
@@ -420,7 +605,9 @@ void VLPreferencesController::windowDidLoad()
     loadGeneralKeys();
 
     m_sharingState = m_defaults.objectForKey(VLAppDefaults::sharingStateKey);
+    m_sharingStateButton->setChecked(m_sharingState.toBool());
     m_sharedLibraryArray = m_defaults.arrayForKey(VLAppDefaults::sharedLibrariesKey);
+    m_sharing.processSharingStatus();
 
     m_siteListModel->resetData();
     selectGeneralPrefs();
@@ -507,6 +694,7 @@ QRect VLPreferencesController::frameForPane(
 
 void VLPreferencesController::updateFrameForPreferenceView(QWidget *pane)
 {
+    m_query->stopQuery();
     // The General pane shown while the window loads keeps the window's origin, its lower left
     // corner; every later switch keeps the top edge where the user sees it.
     const bool keepBottomEdge = pane == m_generalPrefView && !m_hasBeenInitialized;
@@ -524,16 +712,42 @@ void VLPreferencesController::updateFrameForPreferenceView(QWidget *pane)
     m_searchSitesTableView->viewport()->update();
 }
 
+void VLPreferencesController::selectToolbarItem(int item)
+{
+    m_toolbarItems->actions().at(item)->setChecked(true);
+}
+
 void VLPreferencesController::selectGeneralPrefs()
 {
-    m_toolbarItems->actions().at(0)->setChecked(true);
+    selectToolbarItem(0);
     updateFrameForPreferenceView(m_generalPrefView);
 }
 
 void VLPreferencesController::selectSearchingPrefs()
 {
-    m_toolbarItems->actions().at(1)->setChecked(true);
+    selectToolbarItem(1);
     updateFrameForPreferenceView(m_searchingPrefView);
+}
+
+void VLPreferencesController::selectSharingPrefs()
+{
+    selectToolbarItem(2);
+    updateFrameForPreferenceView(m_sharingPrefView);
+    refreshSharedLibraryList();
+}
+
+void VLPreferencesController::selectSpotlightPrefs()
+{
+    selectToolbarItem(3);
+    updateFrameForPreferenceView(m_spotlightPrefView);
+    updateSpotlightInformation();
+    updateRemoveSingleSpotlightButton();
+}
+
+void VLPreferencesController::hideEvent(QHideEvent *event)
+{
+    m_query->stopQuery();
+    VLGradientPanel::hideEvent(event);
 }
 
 void VLPreferencesController::clickCoverImagesButton()
@@ -694,6 +908,176 @@ bool VLPreferencesController::acceptDrop(const QMimeData &data, int row)
     writeDefaults();
     reloadSiteTable();
     return true;
+}
+
+QVariantList VLPreferencesController::shownSharingRows() const
+{
+    return m_hasCompletedSharingQuery ? m_sharedLibraryDictionary.value(allLibrariesKey).toList() : QVariantList();
+}
+
+void VLPreferencesController::refreshSharedLibraryList()
+{
+    m_hasCompletedSharingQuery = false;
+    reloadSharingTable();
+    m_query->startQuery();
+}
+
+void VLPreferencesController::queryProgressed()
+{
+    // Rows appear only once the search has found them all.
+    reloadSharingTable();
+}
+
+void VLPreferencesController::queryFinished(const QList<VLLibraryResult> &results)
+{
+    QVariantMap dictionary = emptySharingDictionary();
+    const QStringList excludedFolders = VLLibraryFinder::standardExcludedFolders();
+    for (const VLLibraryResult &result : results) {
+        if (!VLLibraryFinder::acceptsResult(result, excludedFolders))
+            continue;
+        const QByteArray bookmark = VLCategory::bookmarkData(QUrl::fromLocalFile(result.path));
+        if (bookmark.isEmpty())
+            continue;
+        const QVariantMap row {
+            {titleKey, result.displayName},
+            {pathKey, result.path},
+            {bookmarkDataKey, bookmark},
+            {displayPathKey, withoutExtension(result.path)},
+            {typeKey, result.kind},
+            // A package moved since it was ticked has another bookmark and shows unticked.
+            {isSelectedKey, m_sharedLibraryArray.contains(QVariant(bookmark))},
+        };
+        QVariantList kindRows = dictionary.value(result.kind).toList();
+        kindRows.append(row);
+        dictionary.insert(result.kind, kindRows);
+        QVariantList allRows = dictionary.value(allLibrariesKey).toList();
+        allRows.append(row);
+        dictionary.insert(allLibrariesKey, allRows);
+    }
+    m_sharedLibraryDictionary = dictionary;
+    m_hasCompletedSharingQuery = true;
+    reloadSharingTable();
+}
+
+void VLPreferencesController::reloadSharingTable()
+{
+    const int selected = m_sharingTableView->currentIndex().row();
+    m_sharingModel->removeRows(0, m_sharingModel->rowCount());
+    for (const QVariant &value : shownSharingRows()) {
+        const QVariantMap row = value.toMap();
+        auto *item = new QStandardItem(row.value(titleKey).toString());
+        item->setEditable(false);
+        const VLDocumentKind *kind = VLDocumentKind::forLibraryKindText(row.value(typeKey).toString());
+        item->setData(kind ? QStringLiteral("Single-") + kind->itemType : QString(),
+            VLSettingsSharingTableCellView::KindImageRole);
+        item->setData(row.value(displayPathKey), VLSettingsSharingTableCellView::DisplayPathRole);
+        item->setData(row.value(isSelectedKey).toBool() ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        item->setToolTip(row.value(pathKey).toString());
+        m_sharingModel->appendRow(item);
+    }
+    if (selected >= 0 && selected < m_sharingModel->rowCount())
+        m_sharingTableView->selectRow(selected);
+}
+
+void VLPreferencesController::toggleSharedLibraryAtRow(int row)
+{
+    QVariantList rows = shownSharingRows();
+    if (row < 0 || row >= rows.size())
+        return;
+    QVariantMap entry = rows.at(row).toMap();
+    const QVariant bookmark = entry.value(bookmarkDataKey);
+    if (entry.value(isSelectedKey).toBool()) {
+        entry.insert(isSelectedKey, false);
+        m_sharedLibraryArray.removeAll(bookmark);
+    } else {
+        entry.insert(isSelectedKey, true);
+        if (!m_sharedLibraryArray.contains(bookmark))
+            m_sharedLibraryArray.append(bookmark);
+    }
+    rows[row] = entry;
+    m_sharedLibraryDictionary.insert(allLibrariesKey, rows);
+    writeDefaults();
+    m_sharing.loadSharedLibraries();
+    reloadSharingTable();
+    if (m_defaults.boolForKey(VLAppDefaults::sharingStateKey))
+        m_sharing.prepareForSharing();
+}
+
+void VLPreferencesController::clickSharingListCheckbox()
+{
+    const QModelIndexList selected = m_sharingTableView->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        toggleSharedLibraryAtRow(selected.constFirst().row());
+}
+
+void VLPreferencesController::clickSharingStateButton()
+{
+    m_sharingState = m_sharingStateButton->isChecked();
+    writeDefaults();
+    m_sharing.processSharingStatus();
+}
+
+void VLPreferencesController::updateSpotlightInformation()
+{
+    QVariantList files;
+    const QDir root(m_searchRecordRoot);
+    if (!m_searchRecordRoot.isEmpty() && root.exists()) {
+        for (const QString &name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            const QString folder = root.filePath(name);
+            const QVariant record = VLPropertyList::fromFile(QDir(folder).filePath(QStringLiteral("document.xml")));
+            if (record.typeId() != QMetaType::QVariantMap)
+                continue;
+            const QUrl library
+                = VLCategory::fileURLFromBookmark(record.toMap().value(QStringLiteral("document")).toByteArray());
+            if (!library.isLocalFile())
+                continue;
+            const QString path = withoutExtension(library.toLocalFile());
+            files.append(QVariantMap {
+                {libraryKey, QFileInfo(path).fileName()},
+                {pathKey, path},
+                {pathToSpotlightKey, folder},
+            });
+        }
+    }
+    m_spotlightFiles = files;
+    reloadSpotlightTable();
+}
+
+void VLPreferencesController::reloadSpotlightTable()
+{
+    m_spotlightModel->removeRows(0, m_spotlightModel->rowCount());
+    for (const QVariant &value : std::as_const(m_spotlightFiles)) {
+        const QVariantMap row = value.toMap();
+        QList<QStandardItem *> cells;
+        for (const QString &key : {libraryKey, pathKey}) {
+            auto *cell = new QStandardItem(row.value(key).toString());
+            cell->setEditable(false);
+            cells.append(cell);
+        }
+        m_spotlightModel->appendRow(cells);
+    }
+    updateRemoveSingleSpotlightButton();
+}
+
+void VLPreferencesController::updateRemoveSingleSpotlightButton()
+{
+    m_removeSingleSpotlightButton->setEnabled(m_spotlightTableView->selectionModel()->hasSelection());
+}
+
+void VLPreferencesController::removeSingleSpotlightIndex()
+{
+    const QModelIndexList selected = m_spotlightTableView->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected.constFirst().row() >= m_spotlightFiles.size())
+        return;
+    removeFolder(m_spotlightFiles.at(selected.constFirst().row()).toMap().value(pathToSpotlightKey).toString());
+    updateSpotlightInformation();
+}
+
+void VLPreferencesController::removeAllSpotlightIndexes()
+{
+    if (!m_searchRecordRoot.isEmpty() && QFileInfo(m_searchRecordRoot).isDir())
+        removeFolder(m_searchRecordRoot);
+    updateSpotlightInformation();
 }
 
 std::optional<VLGradientColors> VLPreferencesController::itemListsTableViewGradientColorDictionary()

@@ -11,17 +11,24 @@
 #include <memory>
 #include <utility>
 
+#include "app/VLLibraryResult.h"
 #include "model/VLGradientColorProvider.h"
 #include "widgets/VLGradientPanel.h"
 
 class QActionGroup;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QMimeData;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
 class QToolBar;
 class QVBoxLayout;
 class VLCheckboxButton;
+class VLLibraryQuery;
 class VLPopUpButton;
+class VLSharingService;
 class VLSiteListModel;
 class VLStandardGradientTableView;
 class VLUserDefaults;
@@ -33,7 +40,9 @@ class VLUserDefaults;
 //
 // The General pane holds the statistics, cover and speech choices, the default country and currency,
 // the associate tag, the view of new smart folders, desktop search and the software-update boxes;
-// the Searching pane the ordered sites of each kind of library.
+// the Searching pane the ordered sites of each kind of library; the Sharing pane the libraries
+// offered to the phone app and whether they are offered; the search-records pane the libraries that
+// have desktop-search records, which it removes.
 class VLPreferencesController : public VLGradientPanel, public VLGradientColorProvider
 {
     Q_OBJECT
@@ -50,9 +59,26 @@ public:
     // The window of the program, over the standard defaults, made on first use.
     static VLPreferencesController &sharedInstance();
 
+    // The kinds of library a row of the Sharing pane may have, and the key of all rows.
+    static const QString allLibrariesKey;
+    // The keys of a Sharing row and of a search-records row.
+    static const QString titleKey;
+    static const QString pathKey;
+    static const QString bookmarkDataKey;
+    static const QString displayPathKey;
+    static const QString typeKey;
+    static const QString isSelectedKey;
+    static const QString libraryKey;
+    static const QString pathToSpotlightKey;
+
     // A window over the given defaults (a test's own); the window's frame is restored and kept in
-    // the standard defaults.
+    // the standard defaults. It finds libraries with a VLLibraryFinder and shares none (see
+    // VLStoredSharingService).
     explicit VLPreferencesController(VLUserDefaults &defaults, QWidget *parent = nullptr);
+    // A window that finds libraries with the query and shares them through the service, which must
+    // outlive it.
+    VLPreferencesController(VLUserDefaults &defaults, std::unique_ptr<VLLibraryQuery> query, VLSharingService &sharing,
+        QWidget *parent = nullptr);
     ~VLPreferencesController() override;
 
     // Brings the window to the front; the first call fills it from the defaults.
@@ -75,8 +101,14 @@ public:
 
     void selectGeneralPrefs();
     void selectSearchingPrefs();
+    // Shows the Sharing pane and looks for the libraries afresh.
+    void selectSharingPrefs();
+    // Shows the search-records pane with its list read afresh.
+    void selectSpotlightPrefs();
     QWidget *generalPrefView() const { return m_generalPrefView; }
     QWidget *searchingPrefView() const { return m_searchingPrefView; }
+    QWidget *sharingPrefView() const { return m_sharingPrefView; }
+    QWidget *spotlightPrefView() const { return m_spotlightPrefView; }
     QWidget *currentPane() const { return m_currentPane; }
 
     // General pane actions; each ends by writing every key.
@@ -118,15 +150,62 @@ public:
     // row is refused and changes nothing.
     bool acceptDrop(const QMimeData &data, int row);
 
+    // Sharing pane. The rows by kind and under allLibrariesKey, in the order the search gave them.
+    const QVariantMap &sharedLibraryDictionary() const { return m_sharedLibraryDictionary; }
+    // The rows the table shows: none until the search for libraries has finished.
+    QVariantList shownSharingRows() const;
+    bool hasCompletedSharingQuery() const { return m_hasCompletedSharingQuery; }
+    // The bookmarks of the shared libraries, in the order they were ticked.
+    const QVariantList &sharedLibraryArray() const { return m_sharedLibraryArray; }
+    // Hides the rows and starts the search for libraries.
+    void refreshSharedLibraryList();
+    // Shares the library of the row or stops sharing it, writes every key and tells the service; a
+    // row outside the shown ones changes nothing.
+    void toggleSharedLibraryAtRow(int row);
+    // The same for the selected row of the table, when there is one.
+    void clickSharingListCheckbox();
+    // The sharing box was set on or off.
+    void clickSharingStateButton();
+
+    // Search-records pane. Its rows, {"library", "path", "pathToSpotlight"}.
+    const QVariantList &spotlightFiles() const { return m_spotlightFiles; }
+    // The folder that holds a folder of records per library (by default the one the records are
+    // written to); only a test sets another.
+    QString searchRecordRoot() const { return m_searchRecordRoot; }
+    void setSearchRecordRoot(const QString &root) { m_searchRecordRoot = root; }
+    // Lists the record folders whose library can be found.
+    void updateSpotlightInformation();
+    // Deletes the record folder of the selected row and lists again.
+    void removeSingleSpotlightIndex();
+    // Deletes every record folder and lists again.
+    void removeAllSpotlightIndexes();
+
     // The selection colours of the kind being edited, or the books' colours while the Searching pane
     // is not shown.
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
+protected:
+    // However the window goes (closed, or Escape), the search for libraries ends with it.
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    // The service is the given one, or the window's own when none is given.
+    VLPreferencesController(VLUserDefaults &defaults, std::unique_ptr<VLLibraryQuery> query,
+        std::unique_ptr<VLSharingService> ownSharing, VLSharingService *sharing, QWidget *parent);
+
     void awakeFromNib();
     void initializeToolbar();
     QWidget *makeGeneralPane();
     QWidget *makeSearchingPane();
+    QWidget *makeSharingPane();
+    QWidget *makeSpotlightPane();
+    QWidget *makePane(const QString &name, int height);
+    void selectToolbarItem(int item);
+    void queryProgressed();
+    void queryFinished(const QList<VLLibraryResult> &results);
+    void reloadSharingTable();
+    void reloadSpotlightTable();
+    void updateRemoveSingleSpotlightButton();
     void updateFrameForPreferenceView(QWidget *pane);
     void loadGeneralKeys();
     void updateSoftwareUpdateKey(const QString &key, bool on);
@@ -134,7 +213,12 @@ private:
     void reloadSiteTable();
 
     VLUserDefaults &m_defaults;
+    std::unique_ptr<VLLibraryQuery> m_query;
+    // The service of the program when the window makes its own.
+    std::unique_ptr<VLSharingService> m_ownSharing;
+    VLSharingService &m_sharing;
     bool m_hasBeenInitialized = false;
+    bool m_hasCompletedSharingQuery = false;
 
     // What the window writes, as read and as changed since.
     QString m_associateTag;
@@ -149,6 +233,10 @@ private:
     QVariantList m_sharedLibraryArray;
     QString m_spotlightViewCode;
 
+    QVariantMap m_sharedLibraryDictionary;
+    QVariantList m_spotlightFiles;
+    QString m_searchRecordRoot;
+
     int m_selectedKind = 0;
     // The data of the drag this table started, which alone it accepts.
     QPointer<QMimeData> m_outgoingDrag;
@@ -158,6 +246,8 @@ private:
     QVBoxLayout *m_contentLayout = nullptr;
     QWidget *m_generalPrefView = nullptr;
     QWidget *m_searchingPrefView = nullptr;
+    QWidget *m_sharingPrefView = nullptr;
+    QWidget *m_spotlightPrefView = nullptr;
     QWidget *m_currentPane = nullptr;
 
     VLCheckboxButton *m_coverImagesButton = nullptr;
@@ -173,4 +263,12 @@ private:
     QButtonGroup *m_searchSitesSegmentedControl = nullptr;
     VLStandardGradientTableView *m_searchSitesTableView = nullptr;
     VLSiteListModel *m_siteListModel = nullptr;
+    VLStandardGradientTableView *m_sharingTableView = nullptr;
+    QStandardItemModel *m_sharingModel = nullptr;
+    VLCheckboxButton *m_sharingStateButton = nullptr;
+    QLabel *m_sharingUnavailableLabel = nullptr;
+    QTableView *m_spotlightTableView = nullptr;
+    QStandardItemModel *m_spotlightModel = nullptr;
+    QPushButton *m_removeSingleSpotlightButton = nullptr;
+    QPushButton *m_removeAllSpotlightButton = nullptr;
 };

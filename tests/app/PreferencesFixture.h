@@ -84,10 +84,11 @@ public:
     // The settings a first run leaves behind.
     void writeFirstRun() { VLAppDefaults::writeFirstRunValuesIfNeeded(*defaults); }
 
-    // Opens the window as the Preferences command does; what loading writes is kept in loadSteps.
-    VLPreferencesController &open()
+    // Opens the window (the test's own, or one over the settings) as the Preferences command does;
+    // what loading writes is kept in loadSteps.
+    VLPreferencesController &open(std::unique_ptr<VLPreferencesController> window = nullptr)
     {
-        controller = std::make_unique<VLPreferencesController>(*defaults);
+        controller = window ? std::move(window) : std::make_unique<VLPreferencesController>(*defaults);
         defaults->steps.clear();
         controller->showPanel();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(controller.get()));

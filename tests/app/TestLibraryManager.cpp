@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
+#include "FakeLibraryQuery.h"
 #include "LibraryHome.h"
 #include "app/AppController.h"
 #include "app/VLAppDefaults.h"
@@ -26,29 +27,6 @@
 #include "widgets/VLStandardGradientTableView.h"
 
 namespace {
-
-// A search whose results the test hands over.
-class FakeQuery : public VLLibraryQuery
-{
-public:
-    void startQuery() override
-    {
-        ++starts;
-        gathering = true;
-    }
-    void stopQuery() override { gathering = false; }
-    bool isGathering() const override { return gathering; }
-
-    void progress(const QList<VLLibraryResult> &results) { Q_EMIT gatheringProgressed(results); }
-    void finish(const QList<VLLibraryResult> &results)
-    {
-        gathering = false;
-        Q_EMIT gatheringFinished(results);
-    }
-
-    int starts = 0;
-    bool gathering = false;
-};
 
 class FakeWorkspace : public VLWorkspace
 {
@@ -78,7 +56,7 @@ struct LibraryManagerTest : testing::Test
     LibraryFolder folder;
     ScratchDefaults scratch;
     VLDocumentController documents {scratch.defaults};
-    FakeQuery *query = new FakeQuery;
+    FakeLibraryQuery *query = new FakeLibraryQuery;
     FakeWorkspace *workspace = new FakeWorkspace;
     VLLibraryManagerController manager {
         scratch.defaults, documents, std::unique_ptr<VLLibraryQuery>(query), std::unique_ptr<VLWorkspace>(workspace)};

@@ -1,5 +1,5 @@
-// Pictures of the preferences window, its General and its Searching pane in both looks, for a
-// person to look at beside the widget gallery. It compares nothing.
+// Pictures of the preferences window, its General, Searching, Sharing and search-records panes in
+// both looks, for a person to look at beside the widget gallery. It compares nothing.
 //
 //   vellumo_preferences_shot <folder>
 //
@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -16,7 +17,11 @@
 #include "ForcedLook.h"
 #include "GalleryProgram.h"
 #include "app/VLAppDefaults.h"
+#include "app/VLLibraryFinder.h"
 #include "app/VLPreferencesController.h"
+#include "app/VLStoredSharingService.h"
+#include "document/VLDocumentKind.h"
+#include "platform/VLPropertyList.h"
 #include "platform/VLUserDefaults.h"
 
 namespace {
@@ -39,6 +44,41 @@ void saveWindow(VLPreferencesController &window, const QDir &folder, const QStri
         screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage(), folder, fileName);
 }
 
+// Library packages of every kind in the folder, and a record folder for two of them in the root;
+// answers the paths of the packages.
+QStringList makeLibraries(const QDir &folder, const QString &recordRoot)
+{
+    const struct
+    {
+        const char *name;
+        const VLDocumentKind &kind;
+    } libraries[] = {
+        {"Novels", VLDocumentKind::book()},
+        {"Jazz Records", VLDocumentKind::album()},
+        {"Film Nights", VLDocumentKind::movie()},
+        {"Strips", VLDocumentKind::comic()},
+        {"Cookery", VLDocumentKind::book()},
+    };
+    QStringList paths;
+    for (const auto &library : libraries) {
+        const QString path
+            = folder.filePath(QLatin1String(library.name) + QLatin1Char('.') + library.kind.packageExtension);
+        if (!QDir().mkpath(path))
+            fail(QStringLiteral("cannot make %1").arg(path));
+        paths.append(path);
+    }
+    for (int index : {0, 3}) {
+        const QDir record(QDir(recordRoot).filePath(QStringLiteral("record-%1").arg(index)));
+        QDir().mkpath(record.path());
+        QFile file(record.filePath(QStringLiteral("document.xml")));
+        if (!file.open(QIODevice::WriteOnly))
+            fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+        file.write(VLPropertyList::toData(
+            QVariantMap {{QStringLiteral("document"), paths.at(index).toUtf8()}}, VLPropertyList::Format::Xml));
+    }
+    return paths;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,11 +93,19 @@ int main(int argc, char **argv)
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     defaults.setObject(QStringLiteral("Associate Tag Key"), QStringLiteral("shelf-21"));
+    const QDir libraryFolder(scratch.filePath(QStringLiteral("Libraries")));
+    const QString recordRoot = scratch.filePath(QStringLiteral("caches/Metadata/Vellumo"));
+    const QStringList libraries = makeLibraries(libraryFolder, recordRoot);
+    defaults.setObject(VLAppDefaults::sharedLibrariesKey, QVariantList {libraries.at(1).toUtf8()});
+    VLStoredSharingService sharing(defaults);
 
     for (ForcedLook::Look look : {ForcedLook::Light, ForcedLook::Dark}) {
         const ForcedLook forced(look);
         const QString lookName = QLatin1String(ForcedLook::name(look));
-        VLPreferencesController window(defaults);
+        auto finder = std::make_unique<VLLibraryFinder>(defaults);
+        finder->setSearchRoots({libraryFolder.path()});
+        VLPreferencesController window(defaults, std::move(finder), sharing);
+        window.setSearchRecordRoot(recordRoot);
         window.move(40, 40);
         window.showPanel();
         if (!QTest::qWaitForWindowExposed(&window, windowTimeoutMilliseconds))
@@ -75,6 +123,22 @@ int main(int argc, char **argv)
             music->click();
         table->selectRow(2);
         saveWindow(window, folder, QStringLiteral("preferences-searching-music-%1.png").arg(lookName));
+
+        window.selectSharingPrefs();
+        auto *sharingTable = window.findChild<QTableView *>(QStringLiteral("sharingTableView"));
+        if (!sharingTable || !QTest::qWaitFor([sharingTable] { return sharingTable->model()->rowCount() == 5; }))
+            fail(QStringLiteral("the Sharing pane did not list the libraries"));
+        sharingTable->setFocus();
+        sharingTable->selectRow(2);
+        saveWindow(window, folder, QStringLiteral("preferences-sharing-%1.png").arg(lookName));
+
+        window.selectSpotlightPrefs();
+        auto *recordTable = window.findChild<QTableView *>(QStringLiteral("spotlightTableView"));
+        if (!recordTable || recordTable->model()->rowCount() != 2)
+            fail(QStringLiteral("the search-records pane did not list the records"));
+        recordTable->setFocus();
+        recordTable->selectRow(1);
+        saveWindow(window, folder, QStringLiteral("preferences-search-records-%1.png").arg(lookName));
         window.close();
     }
     return 0;

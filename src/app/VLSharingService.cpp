@@ -1,0 +1,3 @@
+#include "app/VLSharingService.h"
+
+VLSharingService::~VLSharingService() = default;
