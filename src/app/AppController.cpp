@@ -13,6 +13,8 @@
 #include "app/VLLibraryManagerController.h"
 #include "app/VLMainMenu.h"
 #include "app/VLSearchRecordFolders.h"
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
+#include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
 #include "platform/VLTemporaryFolder.h"
@@ -33,6 +35,8 @@ void AppController::initialize(VLUserDefaults &defaults)
 {
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
+    VLFetcherBooksAmazon::registerMembers();
+    VLFetcherAlbumsAmazon::registerMembers();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)
