@@ -337,6 +337,31 @@ TEST(BookProductPage, AuthorsKeepTheirPlaces)
     }
 }
 
+TEST(BookProductPage, PriceLevels)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap page;
+        QStringList requested;
+        QVariant price;
+    } cases[] = {
+        {"list first", {{"priceListDecimal", 24.99}, {"priceNewDecimal", 19.5}}, {"price"}, 24.99},
+        {"new without list", {{"priceNewDecimal", 19.5}, {"priceUsedDecimal", 7.5}}, {"price"}, 19.5},
+        {"used", {{"priceUsedDecimal", 7.5}, {"priceCollectibleDecimal", 30.0}}, {"price"}, 7.5},
+        {"collectible", {{"priceCollectibleDecimal", 30.0}}, {"price"}, 30.0},
+        {"formatted texts are not prices", {{"priceList", "$24.99"}}, {"price"}, QVariant()},
+        {"not requested", {{"priceListDecimal", 24.99}}, {"title"}, QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLFetcherBooksAmazon fetcher(bookMember("US"));
+        fetcher.setRequestedFetchKeys(c.requested);
+        fetcher.storePrice(c.page);
+        EXPECT_EQ(fetcher.dict().value("price"), c.price);
+    }
+}
+
 // --- Steps of the album's product page --------------------------------------------------------------
 
 TEST(AlbumProductPage, FirstDetailGivesFormatAndDate)

@@ -22,6 +22,9 @@ public:
     QString locale() const override { return m_member.locale; }
     QString className() const override { return m_member.className(m_family); }
 
+    // The first decimal price of the list, new, used and collectible offers, when requested.
+    void storePrice(const QVariantMap &page);
+
 protected:
     bool isRequestedKey(const QString &key) const { return requestedFetchKeys().contains(key); }
     // Queues the product page of a checked code as "main" and makes it the current page.
@@ -33,8 +36,6 @@ protected:
     QVariantMap scrapedPage(const QString &page);
     // Copies a scraped value under the same key when it is requested.
     void copyRequested(const QVariantMap &page, const QString &key);
-    // The first decimal price of the list, new, used and collectible offers.
-    void storePrice(const QVariantMap &page);
     // Keeps the downloaded cover when it makes a picture.
     void storeCover();
 
