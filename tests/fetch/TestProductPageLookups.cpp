@@ -5,17 +5,18 @@
 #include <gtest/gtest.h>
 
 #include "FetchTestSupport.h"
+#include "ProductPageRows.h"
 #include "TestSupport.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
-#include "foundation/CalendarCategory.h"
 #include "foundation/VLSiteHosts.h"
 
 using namespace FetchTest;
 
 namespace {
 
-const QStringList countries = {"US", "UK", "CA", "DE", "FR", "JP", "IT", "ES"};
+using namespace ProductPageRows;
+
 const QString asin = QStringLiteral("B000TEST01");
 const QString upc = QStringLiteral("012345678905");
 const QString bookCoverPath = QStringLiteral("/images/I/41book._SL500_.jpg");
@@ -33,11 +34,6 @@ const QStringList albumKeys = {"title", "format", "datePublished", "label", "num
 QString fixture(const QString &name)
 {
     return QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/") + name));
-}
-
-QDateTime noon(int year, int month, int day)
-{
-    return VLCategory::dateWithYear(VLCategory::gregorianCalendar(), year, month, day, 12, 0, 0);
 }
 
 QByteArray coverPicture()
@@ -72,24 +68,6 @@ QByteArray encodedFor(const QString &country, const QString &page)
 QString labelOf(const QString &locale, const char *key)
 {
     return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
-}
-
-const VLFetcherBooksAmazon::Member &bookMember(const QString &country)
-{
-    for (const VLFetcherBooksAmazon::Member &member : VLFetcherBooksAmazon::members()) {
-        if (member.site.country == country)
-            return member;
-    }
-    throw std::out_of_range("no such member");
-}
-
-const VLProductPageMember &albumMember(const QString &country)
-{
-    for (const VLProductPageMember &member : VLFetcherAlbumsAmazon::members()) {
-        if (member.country == country)
-            return member;
-    }
-    throw std::out_of_range("no such member");
 }
 
 // How each site writes the parts of a book page that differ.

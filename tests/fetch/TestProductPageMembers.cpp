@@ -1,40 +1,17 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "ProductPageRows.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
-#include "foundation/CalendarCategory.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLFetcherFactory.h"
 
 namespace {
 
+using namespace ProductPageRows;
+
 using Reader = VLPageDateReader;
-
-const QStringList countries = {"US", "UK", "CA", "DE", "FR", "JP", "IT", "ES"};
-
-const VLFetcherBooksAmazon::Member &bookMember(const QString &country)
-{
-    for (const VLFetcherBooksAmazon::Member &member : VLFetcherBooksAmazon::members()) {
-        if (member.site.country == country)
-            return member;
-    }
-    throw std::out_of_range("no such member");
-}
-
-const VLProductPageMember &albumMember(const QString &country)
-{
-    for (const VLProductPageMember &member : VLFetcherAlbumsAmazon::members()) {
-        if (member.country == country)
-            return member;
-    }
-    throw std::out_of_range("no such member");
-}
-
-QDateTime noon(int year, int month, int day)
-{
-    return VLCategory::dateWithYear(VLCategory::gregorianCalendar(), year, month, day, 12, 0, 0);
-}
 
 void expectRowInvariants(const VLProductPageMember &member)
 {

@@ -37,7 +37,4 @@ public:
 protected:
     void startFetchingWithDictionary(const QVariantMap &input) override;
     void processData() override;
-
-private:
-    void processMainPage();
 };

@@ -44,8 +44,5 @@ protected:
     void startFetchingWithDictionary(const QVariantMap &input) override;
     void processData() override;
 
-private:
-    void processMainPage();
-
     const Member &m_book;
 };
