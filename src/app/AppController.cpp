@@ -24,6 +24,8 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
+#include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
@@ -62,6 +64,8 @@ void AppController::initialize(VLUserDefaults &defaults)
 {
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
+    VLFetcherBooksAmazon::registerMembers();
+    VLFetcherAlbumsAmazon::registerMembers();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)

@@ -1,5 +1,7 @@
 #include "FuzzInput.h"
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
+#include "fetch/productpages/VLFetcherBooksAmazon.h"
 
 #include <cstdlib>
 
@@ -12,6 +14,42 @@ public:
     FuzzFetcher() { setRequestedFetchKeys({"title", "format", "artists", "tracks", "image", "asin"}); }
     QString site() const override { return QStringLiteral("AmazonUS"); }
 };
+
+// The steps of the book and album members over what the scraper read, every key requested.
+void readAsMembers(const QString &page, uint8_t selector)
+{
+    const QUrl url(QStringLiteral("https://www.amazon.com/dp/X"));
+    const qsizetype row = selector % VLFetcherBooksAmazon::members().size();
+
+    VLFetcherBooksAmazon book(VLFetcherBooksAmazon::members().at(row));
+    book.setRequestedFetchKeys(book.fetchableKeys());
+    QVariantMap bookPage = book.dictionaryForString(page, book.locale(), url);
+    book.processTitle(bookPage);
+    book.processPages(bookPage);
+    book.processPublisherLine(bookPage);
+    book.processAuthors(bookPage);
+    book.storePrice(bookPage);
+    const QVariant pages = book.dict().value(QStringLiteral("pages"));
+    if (pages.isValid() && (pages.toInt() < 1 || pages.toInt() > 99999))
+        abort();
+
+    VLFetcherAlbumsAmazon album(VLFetcherAlbumsAmazon::members().at(row));
+    album.setRequestedFetchKeys(album.fetchableKeys());
+    QVariantMap albumPage = album.dictionaryForString(page, album.locale(), url);
+    album.processTitleForAlbumsWithResultDictionary(albumPage);
+    album.processFirstDetail(albumPage);
+    album.processNumberOfDiscs(albumPage);
+    album.processTracks(albumPage);
+    VLFetcherAlbumsAmazon::tracksFromTrackListPage(page);
+
+    for (const QVariantMap *dict : {&book.dict(), &album.dict()}) {
+        const QVariant precision = dict->value(QStringLiteral("datePublishedBitFlag"));
+        if (precision.isValid() && (precision.toInt() < 0 || precision.toInt() > 2))
+            abort();
+        if (precision.isValid() != dict->value(QStringLiteral("datePublished")).toDateTime().isValid())
+            abort();
+    }
+}
 
 } // namespace
 
@@ -35,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fetcher.processTitleForAlbumsWithResultDictionary(result);
         fetcher.processFormatForMoviesWithString(*page);
         fetcher.processImagesFromMainSourceString(page);
+        readAsMembers(*page, data[0]);
     }
     return 0;
 }

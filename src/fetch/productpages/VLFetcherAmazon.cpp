@@ -751,7 +751,7 @@ void VLFetcherAmazon::setupUPCSearch()
     setCurrentFetchKey(prePage);
 }
 
-bool VLFetcherAmazon::handleUPCSearch(const QString &urlFormat)
+bool VLFetcherAmazon::handleUPCSearch(const QString &productPath)
 {
     const std::optional<QString> page = stringFromWebData(data());
     if (!page) {
@@ -785,8 +785,7 @@ bool VLFetcherAmazon::handleUPCSearch(const QString &urlFormat)
         dict().insert(QStringLiteral("asin"), trimmed);
     fetchKeys().append(mainPage);
     const QString encodedAsin = QString::fromLatin1(QUrl::toPercentEncoding(trimmed));
-    const QUrl url = urlFormat.isEmpty() ? VLSiteHosts::url(site(), QStringLiteral("/gp/product/") + encodedAsin)
-                                         : QUrl(urlFormat.arg(domain(), encodedAsin));
+    const QUrl url = VLSiteHosts::url(site(), productPath.arg(encodedAsin));
     fetchDict().insert(mainPage, url);
     return true;
 }

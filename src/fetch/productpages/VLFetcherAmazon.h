@@ -60,9 +60,9 @@ public:
     // Queues the seller search for the input's UPC and makes it the current page.
     void setupUPCSearch();
     // Reads the seller search: queues the product page of the first result and answers true, or
-    // gives up (bail) and answers false. The format, when given, is the whole product address
-    // with "%1" for the domain and "%2" for the ASIN.
-    bool handleUPCSearch(const QString &urlFormat = QString());
+    // gives up (bail) and answers false. The product page is the path and query on the site's host
+    // with "%1" for the ASIN.
+    bool handleUPCSearch(const QString &productPath = QStringLiteral("/gp/product/%1"));
     // Queues the large cover the product page shows, when the picture is requested.
     void processImagesFromMainSourceString(const std::optional<QString> &page);
     // Splits an album title into title and format ("Title (Format) [Edition]").

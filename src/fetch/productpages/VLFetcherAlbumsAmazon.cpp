@@ -1,0 +1,182 @@
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
+
+#include <memory>
+
+#include "foundation/StringCategory.h"
+#include "model/VLFetcherFactory.h"
+
+using namespace VLCategory;
+
+const QString VLFetcherAlbumsAmazon::family = QStringLiteral("VLFetcherAlbumsAmazon");
+
+namespace {
+
+using Reader = VLPageDateReader;
+
+const QString prePage = QStringLiteral("pre");
+const QString tracksPage = QStringLiteral("tracks");
+const QString tracksKey = QStringLiteral("tracks");
+const QString firstKeyKey = QStringLiteral("_firstKey");
+
+VLProductPageMember row(const char *country, const char *locale, Reader::Rule date)
+{
+    return VLProductPageMember::shopCountry(QLatin1String(country), QLatin1String(locale), std::move(date));
+}
+
+// Built on first use: the rows copy constants of other files, which are made before any call.
+QList<VLProductPageMember> makeMemberTable()
+{
+    // The album's date stands in parentheses; only the Spanish words need them gone, and their "de".
+    return {
+        row("US", "US", {{}, " ", Reader::monthDayYear, Reader::englishMonths}),
+        row("UK", "GB", {{}, " ", Reader::dayMonthYear, Reader::shortEnglishMonths}),
+        row("CA", "CA", {{}, " ", Reader::monthDayYear, Reader::shortEnglishMonths}),
+        row("DE", "DE", {{}, " ", Reader::dayMonthYear, Reader::germanMonths}),
+        row("FR", "FR", {{}, " ", Reader::dayMonthYear, Reader::frenchMonths}),
+        row("JP", "JP", {{}, "/", Reader::yearMonthDay, {}}),
+        row("IT", "IT", {{}, " ", Reader::dayMonthYear, Reader::italianMonths}),
+        row("ES", "ES", {{"(", ")", "de "}, " ", Reader::dayMonthYear, Reader::spanishMonths}),
+    };
+}
+
+} // namespace
+
+const QList<VLProductPageMember> &VLFetcherAlbumsAmazon::members()
+{
+    static const QList<VLProductPageMember> table = makeMemberTable();
+    return table;
+}
+
+void VLFetcherAlbumsAmazon::registerMembers()
+{
+    for (const VLProductPageMember &member : members()) {
+        VLFetcherFactory::registerClass(
+            member.className(family), [&member] { return std::make_unique<VLFetcherAlbumsAmazon>(member); });
+    }
+}
+
+VLFetcherAlbumsAmazon::VLFetcherAlbumsAmazon(const VLProductPageMember &member, QObject *parent)
+    : VLProductPageFetcher(member, family, parent)
+{
+}
+
+QStringList VLFetcherAlbumsAmazon::fetchableKeys() const
+{
+    return {"title", "label", "artists", "tracks", "asin", "upc", "price", "datePublished", "datePublishedBitFlag",
+        "format", "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge", "image", "imageSmall", "imageMedium",
+        "imageLarge", "numberOfMedia", "productDescription"};
+}
+
+QVariantMap VLFetcherAlbumsAmazon::fetchKeyIdentifierDictionary() const
+{
+    return {{QStringLiteral("upc"), QStringLiteral("originalUpc")},
+        {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
+}
+
+void VLFetcherAlbumsAmazon::startFetchingWithDictionary(const QVariantMap &input)
+{
+    // A text that is no ASIN or UPC is no code: it never goes into an address. The ASIN wins.
+    const std::optional<QString> asin
+        = VLProductPageMember::checkedAsin(input.value(QStringLiteral("originalAsin")).toString());
+    if (asin) {
+        queueProductPage(*asin);
+    } else if (VLProductPageMember::checkedUpc(input.value(QStringLiteral("originalUpc")).toString())) {
+        setupUPCSearch();
+    } else {
+        setCurrentFetchKey(QString());
+    }
+    fetchURLWithCurrentKey();
+}
+
+void VLFetcherAlbumsAmazon::processData()
+{
+    const QString page = currentFetchKey();
+    if (page == prePage) {
+        if (!handleUPCSearch(member().productPath))
+            return;
+    } else if (page == mainPage) {
+        const std::optional<QString> text = productPageOrBail();
+        if (!text)
+            return;
+        QVariantMap scraped = scrapedPage(*text);
+        processTitleForAlbumsWithResultDictionary(scraped);
+        processFirstDetail(scraped);
+        copyRequested(scraped, QStringLiteral("label"));
+        processNumberOfDiscs(scraped);
+        storePrice(scraped);
+        copyRequested(scraped, QStringLiteral("artists"));
+        copyRequested(scraped, QStringLiteral("productDescription"));
+        // Before the cover, so that the track-list page comes first.
+        processTracks(scraped);
+        processImagesFromMainSourceString(text);
+    } else if (page == tracksPage) {
+        if (const std::optional<QStringList> tracks = tracksFromTrackListPage(stringFromWebData(data())))
+            dict().insert(tracksKey, *tracks);
+    } else if (page == imageLargePage) {
+        storeCover();
+    }
+    advanceToNextFetchKey();
+}
+
+void VLFetcherAlbumsAmazon::processFirstDetail(const QVariantMap &page)
+{
+    if (!page.contains(firstKeyKey))
+        return;
+    const QString firstKey = page.value(firstKeyKey).toString();
+    const QString dateKey = QStringLiteral("datePublished");
+    if (isRequestedKey(dateKey) && page.contains(firstKey))
+        VLPageDateReader::store(dict(), dateKey, page.value(firstKey).toString(), member().dateRule);
+    // The details name the format more surely than the title does.
+    if (isRequestedKey(QStringLiteral("format")))
+        dict().insert(QStringLiteral("format"), firstKey);
+}
+
+void VLFetcherAlbumsAmazon::processNumberOfDiscs(const QVariantMap &page)
+{
+    const QString discsKey = QStringLiteral("numberOfDiscs");
+    if (isRequestedKey(QStringLiteral("numberOfMedia")) && page.contains(discsKey))
+        dict().insert(QStringLiteral("numberOfMedia"), integerValue(page.value(discsKey).toString()));
+}
+
+void VLFetcherAlbumsAmazon::processTracks(const QVariantMap &page)
+{
+    if (!isRequestedKey(tracksKey))
+        return;
+    if (page.contains(tracksKey)) {
+        dict().insert(tracksKey, page.value(tracksKey));
+        return;
+    }
+    const QString tracksUrlKey = QStringLiteral("_tracksURL");
+    if (page.contains(tracksUrlKey)) {
+        fetchKeys().append(tracksPage);
+        fetchDict().insert(tracksPage, QUrl(page.value(tracksUrlKey).toString()));
+    }
+}
+
+std::optional<QStringList> VLFetcherAlbumsAmazon::tracksFromTrackListPage(const std::optional<QString> &page)
+{
+    const QString marker = QStringLiteral("MusicTracksText");
+    if (!page)
+        return std::nullopt;
+    const qsizetype start = page->indexOf(marker);
+    if (start < 0)
+        return std::nullopt;
+    QStringList tracks;
+    const QString open = QStringLiteral("<tbody");
+    const QString close = QStringLiteral("</tbody>");
+    qsizetype position = start;
+    while (true) {
+        const VLRange table = rangeBetweenString(*page, open, close, 0, VLRange {position, page->size() - position});
+        if (table.location == VLNotFound)
+            break;
+        // A table without cells adds nothing and leaves the others in their order.
+        for (const QString &cell : piecesBetween(*page, table, QStringLiteral("<td>"), QStringLiteral("</td>"), true)) {
+            const qsizetype dot = cell.indexOf(QLatin1Char('.'));
+            tracks.append(dot < 0 ? cell : stringByTrimmingWhitespace(cell.mid(dot + 1)));
+        }
+        position = table.location + table.length;
+    }
+    if (tracks.isEmpty())
+        return std::nullopt;
+    return tracks;
+}

@@ -1,0 +1,464 @@
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
+
+#include "FetchTestSupport.h"
+#include "ProductPageRows.h"
+#include "TestSupport.h"
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
+#include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "foundation/VLSiteHosts.h"
+
+using namespace FetchTest;
+
+namespace {
+
+using namespace ProductPageRows;
+
+const QString asin = QStringLiteral("B000TEST01");
+const QString upc = QStringLiteral("012345678905");
+const QString bookCoverPath = QStringLiteral("/images/I/41book._SL500_.jpg");
+const QString albumCoverPath = QStringLiteral("/images/I/41album._SL500_.jpg");
+const QString trackListPath = QStringLiteral("/gp/tracks/B000TEST01");
+const QString sellerSearchPath = QStringLiteral("/gp/seller/search.html");
+const QString sellerSearchTarget
+    = QStringLiteral("/gp/seller/search.html?ld=direct-link&index=aps&keywords=012345678905");
+
+const QStringList bookKeys = {"title", "format", "pages", "publisher", "editionNumber", "datePublished", "language",
+    "series", "price", "authors", "productDescription", "image"};
+const QStringList albumKeys = {"title", "format", "datePublished", "label", "numberOfMedia", "price", "artists",
+    "productDescription", "tracks", "image", "asin"};
+
+QString fixture(const QString &name)
+{
+    return QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/") + name));
+}
+
+QByteArray coverPicture()
+{
+    QImage image(40, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The path and query of an address, as the server records a request for it.
+QString targetOf(const QUrl &url)
+{
+    return url.path(QUrl::FullyEncoded)
+        + (url.hasQuery() ? QStringLiteral("?") + url.query(QUrl::FullyEncoded) : QString());
+}
+
+// The Japanese site sends Shift JIS, the others UTF-8.
+QByteArray encodedFor(const QString &country, const QString &page)
+{
+    if (country != QLatin1String("JP"))
+        return page.toUtf8();
+    QStringEncoder encoder("Shift_JIS");
+    const QByteArray bytes = encoder.encode(page);
+    EXPECT_FALSE(encoder.hasError());
+    return bytes;
+}
+
+QString labelOf(const QString &locale, const char *key)
+{
+    return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
+}
+
+// How each site writes the parts of a book page that differ.
+struct BookWording
+{
+    const char *country;
+    const char *pagesWord;
+    const char *edition;
+    const char *expectedEdition;
+    const char *date; // 3 March 2005
+    const char *series;
+};
+
+const BookWording bookWordings[] = {
+    {"US", "pages", "2nd edition", "2nd edition", "March 3, 2005", "Harbour Series"},
+    {"UK", "pages", "2nd edition", "2nd edition", "3 Mar. 2005", "Harbour Series"},
+    {"CA", "pages", "2nd edition", "2nd edition", "Mar 3, 2005", "Harbour Series"},
+    {"DE", "Seiten", "Auflage: 2", "2", "3. M\u00e4rz 2005", "Hafenreihe"},
+    {"FR", "pages", "\u00c9dition : 2e", "2e", "3 mars 2005", "Collection du port"},
+    {"JP", "pages", "2nd edition", "2nd edition", "2005/3/3", "\u6e2f\u30b7\u30ea\u30fc\u30ba"},
+    {"IT", "pagine", "2a edizione", "2a edizione", "3 marzo 2005", "Collana del porto"},
+    {"ES", "p\u00e1ginas", "2\u00aa edici\u00f3n", "2\u00aa edici\u00f3n", "3 de marzo de 2005", "Serie del puerto"},
+};
+
+// How each site writes the parts of an album page that differ.
+struct AlbumWording
+{
+    const char *country;
+    const char *date; // 1 June 2004
+    const char *label;
+};
+
+const AlbumWording albumWordings[] = {
+    {"US", "June 1, 2004", "Quiet Records"},
+    {"UK", "1 Jun. 2004", "Quiet Records"},
+    {"CA", "June 1 2004", "Quiet Records"},
+    {"DE", "1. Juni 2004", "Stille Platten"},
+    {"FR", "1 juin 2004", "Disques calmes"},
+    {"JP", "2004/6/1", "\u9759\u304b\u306a\u30ec\u30b3\u30fc\u30c9"},
+    {"IT", "1 giugno 2004", "Dischi quieti"},
+    {"ES", "1 de junio de 2004", "Discos tranquilos"},
+};
+
+// Every country's site and the image server on one loopback server.
+class ProductPageLookupTest : public LoopbackFetchTest
+{
+protected:
+    void SetUp() override
+    {
+        LoopbackFetchTest::SetUp();
+        for (const QString &country : countries)
+            shop.set(QStringLiteral("Amazon") + country, server.baseUrl().toString());
+        shop.set(VLFetcherAmazon::imageSite, server.baseUrl().toString() + QStringLiteral("/images"));
+    }
+
+    QString imagesBase() const { return VLSiteHosts::baseUrl(VLFetcherAmazon::imageSite).toString(); }
+
+    QByteArray bookPage(const BookWording &wording)
+    {
+        const QString locale = bookMember(wording.country).site.locale;
+        QString page = fixture(QStringLiteral("book-bulleted.html"));
+        page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
+            .replace("PUBLISHER_LABEL", labelOf(locale, "publisher"))
+            .replace("LANGUAGE_LABEL", labelOf(locale, "language"))
+            .replace("SERIES_LABEL", labelOf(locale, "series"))
+            .replace("PAGES_WORD", QString::fromUtf8(wording.pagesWord))
+            .replace("EDITION_TEXT", QString::fromUtf8(wording.edition))
+            .replace("DATE_TEXT", QString::fromUtf8(wording.date))
+            .replace("Harbour Series", QString::fromUtf8(wording.series))
+            .replace("IMAGES_BASE", imagesBase());
+        return encodedFor(wording.country, page);
+    }
+
+    QByteArray albumPage(const AlbumWording &wording)
+    {
+        const QString locale = albumMember(wording.country).locale;
+        QString page = fixture(QStringLiteral("album-bulleted.html"));
+        page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
+            .replace("DISCS_LABEL", labelOf(locale, "numberOfDiscs"))
+            .replace("LABEL_LABEL", labelOf(locale, "label"))
+            .replace("LABEL_VALUE", QString::fromUtf8(wording.label))
+            .replace("DATE_TEXT", QString::fromUtf8(wording.date))
+            .replace("IMAGES_BASE", imagesBase());
+        return encodedFor(wording.country, page);
+    }
+
+    // Serves a product page at the member's address of the code; answers the request target.
+    QString serveProduct(
+        const VLProductPageMember &member, const QString &code, const QByteArray &page, int status = 200)
+    {
+        const QString target = targetOf(member.productUrl(code));
+        server.setPage(target, page, QByteArrayLiteral("text/html"), status);
+        return target;
+    }
+
+    // Runs one lookup through a manager whose chain is the fetcher, then a sentinel site that
+    // always answers; the done notification's userInfo. Exactly one must come.
+    QVariantMap lookup(VLFetcher &fetcher, const QVariantMap &codes, const QStringList &requested)
+    {
+        ScriptedFetcher sentinel(QStringLiteral("Sentinel"));
+        const auto manager = managerFor({&fetcher, &sentinel});
+        manager->setRequestedFetchKeys(requested);
+        NotificationRecorder recorder;
+        manager->fetchCodes({codes});
+        EXPECT_TRUE(recorder.waitForDone(manager.get(), 1));
+        // Anything a second hand-over would have posted has had its turns of the event loop.
+        runSentinelFetch();
+        EXPECT_EQ(recorder.done(manager.get()).size(), 1);
+        const QVariantMap done = recorder.done(manager.get()).value(0);
+        sentinelStarts = sentinel.starts;
+        return done;
+    }
+
+    static QVariantMap itemOf(const QVariantMap &done) { return done.value(VLFetchManager::itemDictKey).toMap(); }
+    static QString fetcherOf(const QVariantMap &done) { return done.value(VLFetchManager::fetcherKey).toString(); }
+
+    QStringList targets() const
+    {
+        QStringList list;
+        for (const VLTest::LoopbackHttpServer::Request &request : server.requests()) {
+            if (request.path != QLatin1String("/sentinel"))
+                list.append(request.target);
+        }
+        return list;
+    }
+
+    VLTest::SiteHostsOverride shop;
+    int sentinelStarts = 0;
+};
+
+TEST_F(ProductPageLookupTest, BookByIsbnOnEveryMember)
+{
+    server.setPage(bookCoverPath, coverPicture(), "image/png");
+    for (const BookWording &wording : bookWordings) {
+        SCOPED_TRACE(wording.country);
+        const VLFetcherBooksAmazon::Member &member = bookMember(wording.country);
+        // The ISBN-10 of the 978 EAN goes into the address.
+        const QString product = serveProduct(member.site, QStringLiteral("0306406152"), bookPage(wording));
+        const qsizetype before = targets().size();
+        VLFetcherBooksAmazon fetcher(member);
+        const QVariantMap done = lookup(fetcher, {{"isbn", "978-0-306-40615-7"}}, bookKeys);
+        EXPECT_EQ(targets().mid(before), (QStringList {product, bookCoverPath}));
+        EXPECT_EQ(fetcherOf(done), member.site.className(VLFetcherBooksAmazon::family));
+        EXPECT_EQ(sentinelStarts, 0);
+        const QVariantMap item = itemOf(done);
+        EXPECT_EQ(item.value("title"), QStringLiteral("Harbour Tales"));
+        EXPECT_EQ(item.value("format"), QStringLiteral("Paperback"));
+        EXPECT_EQ(item.value("pages"), 320);
+        EXPECT_EQ(item.value("publisher"), QStringLiteral("Harbour House"));
+        EXPECT_EQ(item.value("editionNumber"), QString::fromUtf8(wording.expectedEdition));
+        EXPECT_EQ(item.value("datePublished").toDateTime(), noon(2005, 3, 3));
+        EXPECT_EQ(item.value("datePublishedBitFlag"), 0);
+        EXPECT_EQ(item.value("language"), QStringLiteral("English"));
+        EXPECT_EQ(item.value("series"), QString::fromUtf8(wording.series));
+        EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.site.locale == QLatin1String("JP") ? 2499 : 24.99);
+        EXPECT_EQ(item.value("authors").toStringList(), (QStringList {"Ann Lee", "Bo Chen"}));
+        EXPECT_EQ(item.value("productDescription"), QStringLiteral("Stories told at a quiet harbour."));
+        EXPECT_EQ(item.value("image"), coverPicture());
+        EXPECT_FALSE(item.contains("imageLarge"));
+        EXPECT_EQ(item.value("locale"), member.site.locale);
+    }
+}
+
+TEST_F(ProductPageLookupTest, AlbumByAsinAndByUpcOnEveryMember)
+{
+    server.setPage(albumCoverPath, coverPicture(), "image/png");
+    server.setPage(trackListPath, fixture(QStringLiteral("track-list.html")).toUtf8());
+    server.setPage(sellerSearchPath, fixture(QStringLiteral("seller-search.html")).toUtf8());
+    for (const AlbumWording &wording : albumWordings) {
+        const VLProductPageMember &member = albumMember(wording.country);
+        const QString product = serveProduct(member, asin, albumPage(wording));
+        const struct
+        {
+            const char *name;
+            QVariantMap codes;
+            QStringList targets;
+            QVariant asin;
+        } starts[] = {
+            {"by ASIN", {{"asin", "B000 TEST01"}}, {product, trackListPath, albumCoverPath}, QVariant()},
+            {"by UPC", {{"upc", "0 12345 67890 5"}}, {sellerSearchTarget, product, trackListPath, albumCoverPath},
+                asin},
+            {"ASIN before UPC", {{"asin", asin}, {"upc", upc}}, {product, trackListPath, albumCoverPath}, QVariant()},
+            {"empty ASIN with a UPC", {{"asin", ""}, {"upc", upc}},
+                {sellerSearchTarget, product, trackListPath, albumCoverPath}, asin},
+            {"an ASIN that is no code with a UPC", {{"asin", "B000/../x"}, {"upc", upc}},
+                {sellerSearchTarget, product, trackListPath, albumCoverPath}, asin},
+        };
+        for (const auto &start : starts) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(wording.country, start.name).toStdString());
+            const qsizetype before = targets().size();
+            VLFetcherAlbumsAmazon fetcher(member);
+            const QVariantMap done = lookup(fetcher, start.codes, albumKeys);
+            EXPECT_EQ(targets().mid(before), start.targets);
+            EXPECT_EQ(fetcherOf(done), member.className(VLFetcherAlbumsAmazon::family));
+            const QVariantMap item = itemOf(done);
+            EXPECT_EQ(item.value("asin"), start.asin);
+            EXPECT_EQ(item.value("title"), QStringLiteral("Night Songs"));
+            EXPECT_EQ(item.value("format"), QStringLiteral("Audio CD"));
+            EXPECT_EQ(item.value("datePublished").toDateTime(), noon(2004, 6, 1));
+            EXPECT_EQ(item.value("datePublishedBitFlag"), 0);
+            EXPECT_EQ(item.value("label"), QString::fromUtf8(wording.label));
+            EXPECT_EQ(item.value("numberOfMedia").toLongLong(), 2);
+            EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.locale == QLatin1String("JP") ? 1499 : 14.99);
+            EXPECT_EQ(item.value("artists").toStringList(), (QStringList {"Cy Band", "Di Voice"}));
+            EXPECT_TRUE(item.value("productDescription").toString().startsWith("Songs for the late hours"));
+            EXPECT_EQ(item.value("tracks").toStringList(),
+                (QStringList {"Intro", "Mr. Brown", "Untitled", "Part 1. Dawn", "Coda"}));
+            EXPECT_EQ(item.value("image"), coverPicture());
+        }
+    }
+}
+
+TEST_F(ProductPageLookupTest, NoUsableCodeGivesAnImmediateResult)
+{
+    const struct
+    {
+        const char *name;
+        bool book;
+        QVariantMap codes;
+    } cases[] = {
+        {"book without ISBN", true, {{"lccn", "2005012345"}}},
+        {"book with an empty ISBN", true, {{"isbn", ""}}},
+        {"book with an ISBN of eight digits", true, {{"isbn", "03064061"}}},
+        {"book with an ISBN that leaves the path", true, {{"isbn", "030640/../"}}},
+        {"album without codes", false, {{"isbn", "0306406152"}}},
+        {"album with an ASIN that is no code", false, {{"asin", "../../admin"}}},
+        {"album with a UPC that is no code", false, {{"upc", "01234&x=1"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = targets().size();
+        std::unique_ptr<VLProductPageFetcher> fetcher;
+        if (c.book)
+            fetcher = std::make_unique<VLFetcherBooksAmazon>(bookMember("US"));
+        else
+            fetcher = std::make_unique<VLFetcherAlbumsAmazon>(albumMember("US"));
+        const QVariantMap done = lookup(*fetcher, c.codes, c.book ? bookKeys : albumKeys);
+        EXPECT_EQ(targets().size(), before);
+        EXPECT_EQ(fetcherOf(done), fetcher->className());
+        EXPECT_EQ(sentinelStarts, 0);
+        const QVariantMap item = itemOf(done);
+        EXPECT_EQ(item.value("locale"), QStringLiteral("US"));
+        EXPECT_FALSE(item.contains("title"));
+    }
+}
+
+TEST_F(ProductPageLookupTest, UnusableProductPagesHandOnToTheNextSite)
+{
+    const QByteArray withHeading = R"(<h1 id="title" class="inTitle">Not sold here</h1>)";
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        int status; // 0: cut short
+    } pages[] = {
+        {"no heading", "<html><body>Robot check</body></html>", 200},
+        {"404 with a heading", withHeading, 404},
+        {"503 with a heading", withHeading, 503},
+        {"cut short", withHeading, 0},
+        {"empty", "", 200},
+    };
+    for (const auto &page : pages) {
+        for (const bool book : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(page.name, book ? "book" : "album").toStdString());
+            std::unique_ptr<VLProductPageFetcher> fetcher;
+            QVariantMap codes;
+            if (book) {
+                fetcher = std::make_unique<VLFetcherBooksAmazon>(bookMember("US"));
+                codes = {{"isbn", "0306406152"}};
+            } else {
+                fetcher = std::make_unique<VLFetcherAlbumsAmazon>(albumMember("US"));
+                codes = {{"asin", asin}};
+            }
+            const QString target = targetOf(fetcher->member().productUrl(book ? QStringLiteral("0306406152") : asin));
+            if (page.status == 0)
+                server.setTruncatedPage(target, page.body, page.body.size() + 1000);
+            else
+                server.setPage(target, page.body, "text/html", page.status);
+            const qsizetype before = targets().size();
+            const QVariantMap done = lookup(*fetcher, codes, book ? bookKeys : albumKeys);
+            EXPECT_EQ(targets().mid(before), QStringList {target});
+            EXPECT_EQ(fetcherOf(done), QStringLiteral("Sentinel"));
+            EXPECT_EQ(sentinelStarts, 1);
+            EXPECT_FALSE(fetcher->lastFailure().isEmpty());
+        }
+    }
+}
+
+TEST_F(ProductPageLookupTest, SellerSearchWithoutProductHandsOn)
+{
+    server.setPage(sellerSearchPath, "<html><body>No results</body></html>");
+    VLFetcherAlbumsAmazon fetcher(albumMember("US"));
+    const qsizetype before = targets().size();
+    const QVariantMap done = lookup(fetcher, {{"upc", upc}}, albumKeys);
+    EXPECT_EQ(targets().mid(before), QStringList {sellerSearchTarget});
+    EXPECT_EQ(fetcherOf(done), QStringLiteral("Sentinel"));
+}
+
+TEST_F(ProductPageLookupTest, BrokenCoverAndTrackListStillGiveTheResult)
+{
+    const AlbumWording &wording = albumWordings[0];
+    serveProduct(albumMember("US"), asin, albumPage(wording));
+    server.setPage(albumCoverPath, "<html>not a picture</html>");
+    server.setPage(trackListPath, "<html>gone</html>", "text/html", 404);
+    VLFetcherAlbumsAmazon album(albumMember("US"));
+    const QVariantMap albumDone = lookup(album, {{"asin", asin}}, albumKeys);
+    EXPECT_EQ(fetcherOf(albumDone), album.className());
+    EXPECT_EQ(itemOf(albumDone).value("title"), QStringLiteral("Night Songs"));
+    EXPECT_FALSE(itemOf(albumDone).contains("image"));
+    EXPECT_FALSE(itemOf(albumDone).contains("tracks"));
+
+    serveProduct(bookMember("US").site, QStringLiteral("0306406152"), bookPage(bookWordings[0]));
+    server.setTruncatedPage(bookCoverPath, coverPicture().left(20), 5000);
+    VLFetcherBooksAmazon book(bookMember("US"));
+    const QVariantMap bookDone = lookup(book, {{"isbn", "0306406152"}}, bookKeys);
+    EXPECT_EQ(fetcherOf(bookDone), book.className());
+    EXPECT_EQ(itemOf(bookDone).value("title"), QStringLiteral("Harbour Tales"));
+    EXPECT_FALSE(itemOf(bookDone).contains("image"));
+}
+
+TEST_F(ProductPageLookupTest, JapanesePageInNeitherEncodingHandsOn)
+{
+    // A lead byte of Shift JIS without its second byte, and a byte UTF-8 never uses.
+    const QByteArray page = QByteArray("<h1 id=\"title\" class=\"inTitle\">") + "\x81\x20\xff" + "</h1>";
+    for (const bool book : {true, false}) {
+        SCOPED_TRACE(book ? "book" : "album");
+        std::unique_ptr<VLProductPageFetcher> fetcher;
+        if (book)
+            fetcher = std::make_unique<VLFetcherBooksAmazon>(bookMember("JP"));
+        else
+            fetcher = std::make_unique<VLFetcherAlbumsAmazon>(albumMember("JP"));
+        const QString code = book ? QStringLiteral("0306406152") : asin;
+        serveProduct(fetcher->member(), code, page);
+        const QVariantMap done = lookup(*fetcher, {{book ? "isbn" : "asin", code}}, book ? bookKeys : albumKeys);
+        EXPECT_EQ(fetcherOf(done), QStringLiteral("Sentinel"));
+        EXPECT_FALSE(fetcher->lastFailure().isEmpty());
+    }
+}
+
+// Each family's pages cut at random points and mutated, run as whole lookups: every lookup ends in
+// one hand-over, a result or none with its reason.
+TEST_F(ProductPageLookupTest, CutAndMutatedPagesEndInOneHandOver)
+{
+    const QStringList markers = {"<h1 ", "</h1>", "<h2>", "</li>", "<b>", "</b>", "(", ")", "[", "]", ";", ",",
+        "<tbody", "</tbody>", "<td>", "</td>", "MusicTracksText", "dp_tracks_all", "<a href=\"", "product/", "?",
+        "<table class=\"search-result\"", "&amp;", "\u00e4", "/"};
+    QRandomGenerator random(4711);
+    const auto mutate = [&](const QString &page) {
+        QString mutated = page.left(random.bounded(int(page.size()) + 1));
+        for (int change = random.bounded(6); change > 0; --change) {
+            const int at = random.bounded(int(mutated.size()) + 1);
+            if (random.bounded(3) == 0)
+                mutated.remove(at, random.bounded(20));
+            else
+                mutated.insert(at, markers.at(random.bounded(int(markers.size()))));
+        }
+        return mutated;
+    };
+    const AlbumWording &albumWording = albumWordings[0];
+    const QString book = QString::fromUtf8(bookPage(bookWordings[0]));
+    const QString album = QString::fromUtf8(albumPage(albumWording));
+    const QString trackList = fixture(QStringLiteral("track-list.html"));
+    const QString sellerSearch = fixture(QStringLiteral("seller-search.html"));
+    server.setPage(bookCoverPath, coverPicture(), "image/png");
+    server.setPage(albumCoverPath, coverPicture(), "image/png");
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        serveProduct(bookMember("US").site, QStringLiteral("0306406152"), mutate(book).toUtf8());
+        serveProduct(albumMember("US"), asin, mutate(album).toUtf8());
+        server.setPage(trackListPath, mutate(trackList).toUtf8());
+        server.setPage(sellerSearchPath, mutate(sellerSearch).toUtf8());
+        VLFetcherBooksAmazon bookFetcher(bookMember("US"));
+        VLFetcherAlbumsAmazon albumFetcher(albumMember("US"));
+        const struct
+        {
+            VLProductPageFetcher *fetcher;
+            QVariantMap codes;
+            QStringList requested;
+        } runs[] = {
+            {&bookFetcher, {{"isbn", "0306406152"}}, bookKeys},
+            {&albumFetcher, {{"upc", upc}}, albumKeys},
+            {&albumFetcher, {{"asin", asin}}, albumKeys},
+        };
+        for (const auto &run : runs) {
+            const QVariantMap done = lookup(*run.fetcher, run.codes, run.requested);
+            if (fetcherOf(done) == QLatin1String("Sentinel"))
+                EXPECT_FALSE(run.fetcher->lastFailure().isEmpty());
+            else
+                EXPECT_EQ(fetcherOf(done), run.fetcher->className());
+        }
+    }
+}
+
+} // namespace

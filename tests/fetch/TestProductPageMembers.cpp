@@ -1,0 +1,455 @@
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "ProductPageRows.h"
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
+#include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "foundation/VLSiteHosts.h"
+#include "model/VLFetcherFactory.h"
+
+namespace {
+
+using namespace ProductPageRows;
+
+using Reader = VLPageDateReader;
+
+void expectRowInvariants(const VLProductPageMember &member)
+{
+    SCOPED_TRACE(member.country.toStdString());
+    EXPECT_TRUE(VLFetcherAmazon::locales.contains(member.locale));
+    EXPECT_TRUE(VLSiteHosts::shippedSites().contains(member.site));
+    EXPECT_EQ(member.nameKey, QStringLiteral("Amazon ") + member.country);
+    EXPECT_TRUE(member.productPath.startsWith(QLatin1Char('/')));
+    EXPECT_TRUE(member.productPath.contains(QLatin1String("%1")));
+    EXPECT_FALSE(member.encodings.isEmpty());
+    EXPECT_FALSE(member.dateRule.separator.isEmpty());
+    const QStringList &months = member.dateRule.monthNames;
+    if (member.country == QLatin1String("JP")) {
+        EXPECT_TRUE(months.isEmpty());
+        EXPECT_EQ(member.encodings.constFirst(), QByteArrayLiteral("Shift_JIS"));
+    } else {
+        EXPECT_EQ(months.size(), 12);
+        EXPECT_EQ(QSet<QString>(months.cbegin(), months.cend()).size(), 12);
+        for (const QString &name : months) {
+            EXPECT_EQ(name, name.toLower());
+            EXPECT_FALSE(name.isEmpty());
+        }
+    }
+    for (qsizetype words = 0; words < 3; ++words) {
+        const QList<Reader::Part> &order = member.dateRule.orders.at(words);
+        EXPECT_EQ(order.size(), words + 1);
+        EXPECT_TRUE(order.contains(Reader::Part::Year));
+    }
+}
+
+TEST(ProductPageMembers, TablesHoldOneValidRowPerCountry)
+{
+    QStringList bookCountries;
+    for (const VLFetcherBooksAmazon::Member &member : VLFetcherBooksAmazon::members()) {
+        expectRowInvariants(member.site);
+        EXPECT_FALSE(member.pagesWord.isEmpty());
+        EXPECT_EQ(member.pagesWord, member.pagesWord.toLower());
+        bookCountries.append(member.site.country);
+    }
+    QStringList albumCountries;
+    for (const VLProductPageMember &member : VLFetcherAlbumsAmazon::members()) {
+        expectRowInvariants(member);
+        albumCountries.append(member.country);
+    }
+    EXPECT_EQ(bookCountries, countries);
+    EXPECT_EQ(albumCountries, countries);
+}
+
+TEST(ProductPageMembers, RegisteredUnderTheirClassNamesWithOneSharedType)
+{
+    VLFetcherBooksAmazon::registerMembers();
+    VLFetcherAlbumsAmazon::registerMembers();
+    const VLFetcherAmazon plain;
+    for (const QString &family : {VLFetcherBooksAmazon::family, VLFetcherAlbumsAmazon::family}) {
+        for (const QString &country : countries) {
+            const QString className = family + country;
+            SCOPED_TRACE(className.toStdString());
+            ASSERT_TRUE(VLFetcherFactory::hasClass(className));
+            const std::unique_ptr<VLSiteFetcher> made = VLFetcherFactory::create(className);
+            const auto *fetcher = dynamic_cast<const VLProductPageFetcher *>(made.get());
+            ASSERT_NE(fetcher, nullptr);
+            EXPECT_EQ(fetcher->className(), className);
+            EXPECT_EQ(fetcher->type(), plain.type());
+            EXPECT_EQ(fetcher->name(), QStringLiteral("Amazon ") + country);
+            EXPECT_EQ(fetcher->locale(), country == QLatin1String("UK") ? QStringLiteral("GB") : country);
+            EXPECT_EQ(fetcher->domain(), VLSiteHosts::domain(QStringLiteral("Amazon") + country));
+            EXPECT_FALSE(fetcher->domain().isEmpty());
+        }
+    }
+    const VLFetcherBooksAmazon book(bookMember("US"));
+    EXPECT_EQ(book.fetchableKeys().size(), 21);
+    EXPECT_EQ(book.fetchKeyIdentifierDictionary().value("isbn"), QStringLiteral("originalIsbn"));
+    const VLFetcherAlbumsAmazon album(albumMember("US"));
+    EXPECT_EQ(album.fetchableKeys().size(), 20);
+    EXPECT_EQ(album.fetchKeyIdentifierDictionary().value("asin"), QStringLiteral("originalAsin"));
+}
+
+TEST(ProductPageMembers, ProductAddresses)
+{
+    EXPECT_EQ(bookMember("US").site.productUrl("0306406152"),
+        VLSiteHosts::url(QStringLiteral("AmazonUS"), QStringLiteral("/gp/product/0306406152")));
+    EXPECT_EQ(albumMember("JP").productUrl("B000TEST01"),
+        VLSiteHosts::url(QStringLiteral("AmazonJP"),
+            QStringLiteral(
+                "/gp/switch-language/product/B000TEST01/language=en_JP/ref=dp_change_lang?ie=UTF8&language=en_JP")));
+    EXPECT_EQ(albumMember("UK").productUrl("B000TEST01"),
+        VLSiteHosts::url(QStringLiteral("AmazonUK"), QStringLiteral("/gp/product/B000TEST01")));
+}
+
+TEST(ProductPageMembers, CodesThatMayGoIntoAnAddress)
+{
+    const struct
+    {
+        std::optional<QString> (*check)(const QString &);
+        const char *text;
+        std::optional<QString> expected;
+    } cases[] = {
+        {VLProductPageMember::checkedIsbn, "0306406152", QStringLiteral("0306406152")},
+        {VLProductPageMember::checkedIsbn, "080442957X", QStringLiteral("080442957X")},
+        {VLProductPageMember::checkedIsbn, "9790306406157", QStringLiteral("9790306406157")},
+        {VLProductPageMember::checkedIsbn, "03064061", std::nullopt},
+        {VLProductPageMember::checkedIsbn, "03064X6152", std::nullopt},
+        {VLProductPageMember::checkedIsbn, "030640615/", std::nullopt},
+        {VLProductPageMember::checkedIsbn, "978030640615?", std::nullopt},
+        {VLProductPageMember::checkedIsbn, "", std::nullopt},
+        {VLProductPageMember::checkedUpc, "0 12345 67890 5", QStringLiteral("012345678905")},
+        {VLProductPageMember::checkedUpc, "01234a", std::nullopt},
+        {VLProductPageMember::checkedUpc, "\u0661\u0662", std::nullopt},
+        {VLProductPageMember::checkedAsin, "B000 TEST01", QStringLiteral("B000TEST01")},
+        {VLProductPageMember::checkedAsin, "../admin", std::nullopt},
+        {VLProductPageMember::checkedAsin, "B000%2F", std::nullopt},
+        {VLProductPageMember::checkedAsin, "", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.check(QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+TEST(ProductPageMembers, DatesPerMember)
+{
+    const struct
+    {
+        const char *family;
+        const char *country;
+        const char *text;
+        std::optional<Reader::Date> expected;
+    } cases[] = {
+        {"books", "US", "March 3, 2005", Reader::Date {noon(2005, 3, 3), 0}},
+        {"books", "US", "March 2005", Reader::Date {noon(2005, 3, 15), 1}},
+        {"books", "US", "2005", Reader::Date {noon(2005, 6, 15), 2}},
+        {"books", "US", "Spring 2005", Reader::Date {noon(2005, 6, 15), 2}},
+        {"books", "US", "3 2005", Reader::Date {noon(2005, 6, 15), 2}},
+        {"books", "US", "HUP", std::nullopt},
+        {"books", "UK", "3 Mar. 2005", Reader::Date {noon(2005, 3, 3), 0}},
+        {"books", "CA", "September 3, 2005", Reader::Date {noon(2005, 9, 3), 0}},
+        {"books", "DE", "1. M\u00e4rz 2005", Reader::Date {noon(2005, 3, 1), 0}},
+        {"books", "FR", "3 ao\u00fbt 2005", Reader::Date {noon(2005, 8, 3), 0}},
+        {"books", "JP", "2005/3/3", Reader::Date {noon(2005, 3, 3), 0}},
+        {"books", "IT", "3 marzo 2005", Reader::Date {noon(2005, 3, 3), 0}},
+        {"books", "ES", "3 de marzo de 2005", Reader::Date {noon(2005, 3, 3), 0}},
+        {"albums", "US", "(June 1, 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"albums", "US", "(June 2004)", Reader::Date {noon(2004, 6, 15), 1}},
+        {"albums", "US", "(2004)", Reader::Date {noon(2004, 6, 15), 2}},
+        {"albums", "US", "(Summer 2004)", Reader::Date {noon(2004, 6, 15), 2}},
+        {"albums", "US", "(June 32, 2004)", Reader::Date {noon(2004, 6, 15), 1}},
+        {"albums", "US", "(Jun. 1, 2004)", Reader::Date {noon(2004, 6, 15), 2}},
+        {"albums", "US", "(June 1, 10000)", std::nullopt},
+        {"albums", "US", "(June 1 2004 remastered)", std::nullopt},
+        {"albums", "US", "(June  1, 2004)", std::nullopt},
+        {"albums", "US", "", std::nullopt},
+        // The calendar carries a day beyond the month's end into the next month.
+        {"albums", "US", "(April 31, 2004)", Reader::Date {noon(2004, 5, 1), 0}},
+        {"albums", "UK", "(1 Jun. 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"albums", "CA", "(June 1 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"albums", "DE", "(1. Juni 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"albums", "FR", "(1 d\u00e9cembre 2004)", Reader::Date {noon(2004, 12, 1), 0}},
+        {"albums", "JP", "(2004/6/1)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"albums", "JP", "(2004/13/1)", Reader::Date {noon(2004, 6, 15), 2}},
+        {"albums", "JP", "(2004/6)", Reader::Date {noon(2004, 6, 15), 1}},
+        {"albums", "IT", "(1 giugno 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"albums", "ES", "(1 de junio de 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 \"%3\"").arg(c.family, c.country, QString::fromUtf8(c.text)).toStdString());
+        const Reader::Rule &rule = QLatin1String(c.family) == QLatin1String("books")
+            ? bookMember(c.country).site.dateRule
+            : albumMember(c.country).dateRule;
+        const std::optional<Reader::Date> date = Reader::read(QString::fromUtf8(c.text), rule);
+        ASSERT_EQ(date.has_value(), c.expected.has_value());
+        if (date) {
+            EXPECT_EQ(date->date, c.expected->date);
+            EXPECT_EQ(date->precision, c.expected->precision);
+        }
+    }
+}
+
+TEST(ProductPageMembers, StoredDateCarriesItsPrecision)
+{
+    QVariantMap dict;
+    Reader::store(dict, "datePublished", "(June 2004)", albumMember("US").dateRule);
+    EXPECT_EQ(dict.value("datePublished").toDateTime(), noon(2004, 6, 15));
+    EXPECT_EQ(dict.value("datePublishedBitFlag"), QVariant(1));
+    QVariantMap untouched;
+    Reader::store(untouched, "datePublished", "(no date)", albumMember("US").dateRule);
+    EXPECT_TRUE(untouched.isEmpty());
+}
+
+// --- Steps of the book's product page ----------------------------------------------------------------
+
+TEST(BookProductPage, TitleAndFormat)
+{
+    const struct
+    {
+        const char *title;
+        QStringList requested;
+        QVariant title2;
+        QVariant format;
+    } cases[] = {
+        {"Name [Paperback]", {"title", "format"}, QStringLiteral("Name"), QStringLiteral("Paperback")},
+        {"Name [Paperback] [Box]", {"title", "format"}, QStringLiteral("Name"), QStringLiteral("Box")},
+        {"Name", {"title", "format"}, QStringLiteral("Name"), QVariant()},
+        {"Name ]odd[", {"title", "format"}, QStringLiteral("Name ]odd["), QVariant()},
+        {"Name [Paperback]", {"title"}, QStringLiteral("Name"), QVariant()},
+        {"Name [Paperback]", {"format"}, QVariant(), QStringLiteral("Paperback")},
+        {"Name [Paperback]", {"pages"}, QVariant(), QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        VLFetcherBooksAmazon fetcher(bookMember("US"));
+        fetcher.setRequestedFetchKeys(c.requested);
+        QVariantMap page = {{"title", QString::fromUtf8(c.title)}};
+        fetcher.processTitle(page);
+        EXPECT_EQ(fetcher.dict().value("title"), c.title2);
+        EXPECT_EQ(fetcher.dict().value("format"), c.format);
+        EXPECT_EQ(page.value("format"), c.format);
+    }
+}
+
+TEST(BookProductPage, PagesPerMember)
+{
+    const struct
+    {
+        const char *country;
+        QVariantMap page;
+        QVariant pages;
+    } cases[] = {
+        {"US", {{"format", "Paperback"}, {"Paperback", "320 pages"}}, 320},
+        {"US", {{"format", "Paperback"}, {"Paperback", "320"}}, QVariant()},
+        {"US", {{"format", "Paperback"}, {"Paperback", "0 pages"}}, QVariant()},
+        {"US", {{"format", "Paperback"}, {"Paperback", "100000 pages"}}, QVariant()},
+        {"US", {{"format", "Paperback"}, {"paperback", "320 pages"}}, QVariant()},
+        {"US", {{"Paperback", "320 pages"}}, QVariant()},
+        {"DE", {{"format", "Taschenbuch"}, {"Taschenbuch", "320 Seiten"}}, 320},
+        {"IT", {{"format", "Copertina flessibile"}, {"Copertina flessibile", "320 pagine"}}, 320},
+        {"ES", {{"format", "Tapa blanda"}, {"tapa blanda", QStringLiteral("320 P\u00c1GINAS")}}, 320},
+        {"ES", {{"format", "Tapa blanda"}, {"tapa blanda", "320 pages"}}, QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.country);
+        VLFetcherBooksAmazon fetcher(bookMember(c.country));
+        fetcher.setRequestedFetchKeys({"pages"});
+        fetcher.processPages(c.page);
+        EXPECT_EQ(fetcher.dict().value("pages"), c.pages);
+    }
+}
+
+TEST(BookProductPage, PublisherLine)
+{
+    const struct
+    {
+        const char *country;
+        const char *line;
+        QVariant publisher;
+        QVariant edition;
+        QVariant date;
+    } cases[] = {
+        {"US", "Harbour House; 2nd edition (March 3, 2005)", QStringLiteral("Harbour House"),
+            QStringLiteral("2nd edition"), noon(2005, 3, 3)},
+        {"DE", "Harbour Verlag; Auflage: 5 (1. M\u00e4rz 2005)", QStringLiteral("Harbour Verlag"), QStringLiteral("5"),
+            noon(2005, 3, 1)},
+        {"FR", "Harbour; \u00c9dition : 3e (3 mars 2005)", QStringLiteral("Harbour"), QStringLiteral("3e"),
+            noon(2005, 3, 3)},
+        {"US", "Harbour; Auflage: 5", QStringLiteral("Harbour"), QStringLiteral("Auflage: 5"), QVariant()},
+        {"UK", "Harbour House (3 Mar. 2005)", QStringLiteral("Harbour House"), QVariant(), noon(2005, 3, 3)},
+        {"US", "Harbour House; 2 edition; reprint", QStringLiteral("Harbour House"), QStringLiteral("2 edition"),
+            QVariant()},
+        {"US", "Harbour University Press (HUP); 2 edition (2005)", QStringLiteral("Harbour University Press"),
+            QVariant(), QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        VLFetcherBooksAmazon fetcher(bookMember(c.country));
+        fetcher.setRequestedFetchKeys({"publisher", "editionNumber", "datePublished"});
+        fetcher.processPublisherLine({{"publisher", QString::fromUtf8(c.line)}});
+        EXPECT_EQ(fetcher.dict().value("publisher"), c.publisher);
+        EXPECT_EQ(fetcher.dict().value("editionNumber"), c.edition);
+        EXPECT_EQ(fetcher.dict().value("datePublished"), c.date);
+        EXPECT_EQ(fetcher.dict().contains("datePublishedBitFlag"), c.date.isValid());
+    }
+}
+
+TEST(BookProductPage, AuthorsKeepTheirPlaces)
+{
+    const struct
+    {
+        const char *byline;
+        QStringList authors;
+    } cases[] = {
+        {"Ann Lee, Bo Chen", {"Ann Lee", "Bo Chen"}},
+        {"Ann Lee, Bo Chen,", {"Ann Lee", "Bo Chen", ""}},
+        {"Ann Lee", {"Ann Lee"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.byline);
+        VLFetcherBooksAmazon fetcher(bookMember("US"));
+        fetcher.setRequestedFetchKeys({"authors"});
+        fetcher.processAuthors({{"subtitle", QString::fromUtf8(c.byline)}});
+        EXPECT_EQ(fetcher.dict().value("authors").toStringList(), c.authors);
+    }
+}
+
+TEST(BookProductPage, PriceLevels)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap page;
+        QStringList requested;
+        QVariant price;
+    } cases[] = {
+        {"list first", {{"priceListDecimal", 24.99}, {"priceNewDecimal", 19.5}}, {"price"}, 24.99},
+        {"new without list", {{"priceNewDecimal", 19.5}, {"priceUsedDecimal", 7.5}}, {"price"}, 19.5},
+        {"used", {{"priceUsedDecimal", 7.5}, {"priceCollectibleDecimal", 30.0}}, {"price"}, 7.5},
+        {"collectible", {{"priceCollectibleDecimal", 30.0}}, {"price"}, 30.0},
+        {"formatted texts are not prices", {{"priceList", "$24.99"}}, {"price"}, QVariant()},
+        {"not requested", {{"priceListDecimal", 24.99}}, {"title"}, QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLFetcherBooksAmazon fetcher(bookMember("US"));
+        fetcher.setRequestedFetchKeys(c.requested);
+        fetcher.storePrice(c.page);
+        EXPECT_EQ(fetcher.dict().value("price"), c.price);
+    }
+}
+
+// --- Steps of the album's product page --------------------------------------------------------------
+
+TEST(AlbumProductPage, FirstDetailGivesFormatAndDate)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap page;
+        QStringList requested;
+        QVariant format;
+        QVariant date;
+    } cases[] = {
+        {"first detail wins over the title's format",
+            {{"_firstKey", "Audio CD"}, {"Audio CD", "(June 1, 2004)"}, {"title", "Songs (Vinyl)"}},
+            {"title", "format", "datePublished"}, QStringLiteral("Audio CD"), noon(2004, 6, 1)},
+        {"without a first detail the title's format stays", {{"title", "Songs (Vinyl)"}}, {"title", "format"},
+            QStringLiteral("Vinyl"), QVariant()},
+        {"a first label with a colon names no entry", {{"_firstKey", "Label:"}, {"Label", "Quiet (2004)"}},
+            {"format", "datePublished"}, QStringLiteral("Label:"), QVariant()},
+        {"date not requested", {{"_firstKey", "Audio CD"}, {"Audio CD", "(June 1, 2004)"}}, {"format"},
+            QStringLiteral("Audio CD"), QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLFetcherAlbumsAmazon fetcher(albumMember("US"));
+        fetcher.setRequestedFetchKeys(c.requested);
+        QVariantMap page = c.page;
+        fetcher.processTitleForAlbumsWithResultDictionary(page);
+        fetcher.processFirstDetail(page);
+        EXPECT_EQ(fetcher.dict().value("format"), c.format);
+        EXPECT_EQ(fetcher.dict().value("datePublished"), c.date);
+    }
+}
+
+TEST(AlbumProductPage, NumberOfMedia)
+{
+    const struct
+    {
+        const char *discs;
+        qlonglong media;
+    } cases[] = {{"2", 2}, {" 3 discs", 3}, {"two", 0}, {"", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.discs);
+        VLFetcherAlbumsAmazon fetcher(albumMember("US"));
+        fetcher.setRequestedFetchKeys({"numberOfMedia"});
+        fetcher.processNumberOfDiscs({{"numberOfDiscs", QString::fromUtf8(c.discs)}});
+        EXPECT_EQ(fetcher.dict().value("numberOfMedia").toLongLong(), c.media);
+    }
+}
+
+TEST(AlbumProductPage, TracksOrTheirPage)
+{
+    const QString address = QStringLiteral("https://www.amazon.com/gp/tracks/B000TEST01");
+    const struct
+    {
+        const char *name;
+        QVariantMap page;
+        QStringList requested;
+        QVariant tracks;
+        bool queued;
+    } cases[] = {
+        {"listed tracks", {{"tracks", QStringList {"A"}}, {"_tracksURL", address}}, {"tracks"}, QStringList {"A"},
+            false},
+        {"an empty list queues nothing", {{"tracks", QStringList()}, {"_tracksURL", address}}, {"tracks"},
+            QStringList(), false},
+        {"a link only", {{"_tracksURL", address}}, {"tracks"}, QVariant(), true},
+        {"not requested", {{"tracks", QStringList {"A"}}, {"_tracksURL", address}}, {"title"}, QVariant(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLFetcherAlbumsAmazon fetcher(albumMember("US"));
+        fetcher.setRequestedFetchKeys(c.requested);
+        fetcher.processTracks(c.page);
+        EXPECT_EQ(fetcher.dict().value("tracks"), c.tracks);
+        EXPECT_EQ(fetcher.fetchKeys().contains("tracks"), c.queued);
+        if (c.queued) {
+            EXPECT_EQ(fetcher.fetchDict().value("tracks").toUrl(), QUrl(address));
+        }
+    }
+}
+
+TEST(AlbumProductPage, TrackListPage)
+{
+    const auto table
+        = [](const QString &cells) { return QStringLiteral("<table><tbody>%1</tbody></table>").arg(cells); };
+    const struct
+    {
+        const char *name;
+        std::optional<QString> page;
+        std::optional<QStringList> tracks;
+    } cases[] = {
+        {"two tables of three cells",
+            QStringLiteral("MusicTracksText") + table("<td>1. A</td><td>2. B</td><td>3. C</td>")
+                + table("<td>1. D</td><td>2. E</td><td>3. F</td>"),
+            QStringList {"A", "B", "C", "D", "E", "F"}},
+        {"an empty table between two",
+            QStringLiteral("MusicTracksText") + table("<td>1. A</td>") + table("<th>Disc 2</th>")
+                + table("<td>1. B</td>"),
+            QStringList {"A", "B"}},
+        {"cells without a dot and with two",
+            QStringLiteral("MusicTracksText") + table("<td>Intro</td><td>12. Part 1. Dawn</td>"),
+            QStringList {"Intro", "Part 1. Dawn"}},
+        {"tables before the marker are not read", table("<td>1. X</td>") + QStringLiteral("MusicTracksText"),
+            std::nullopt},
+        {"no marker", table("<td>1. A</td>"), std::nullopt},
+        {"no page", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(VLFetcherAlbumsAmazon::tracksFromTrackListPage(c.page), c.tracks);
+    }
+}
+
+} // namespace
