@@ -113,10 +113,10 @@ std::vector<std::string> readWithZXing(const QImage &frame)
     const ZXing::ImageView view(frame.constBits(), frame.width(), frame.height(),
         QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB,
         int(frame.bytesPerLine()));
-    std::vector<std::string> codes;
-    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints))
-        codes.push_back(thirteenDigits(result.text()));
-    return codes;
+    // One symbol at most: the Debian build keeps an assertion that fires when it compares two
+    // linear results found on several rows each, which reading several symbols does.
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? std::vector<std::string> {thirteenDigits(result.text())} : std::vector<std::string> {};
 }
 
 // zbar reads 8-bit grey only; the conversion is part of what it costs.
