@@ -30,10 +30,12 @@ namespace {
 
 using Options = SyntheticBarcode::Options;
 
-double threadSeconds()
+// The processor time of the whole process: Qt scales and converts large images on its own pool of
+// threads, which the time of the calling thread alone would leave out.
+double processorSeconds()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -275,11 +277,11 @@ int main(int argc, char **argv)
                     seed += 10;
                     const QImage frame = frameOf(frameClass, level, code, optionsFor(size, seed));
                     {
-                        const double start = threadSeconds();
+                        const double start = processorSeconds();
                         VLImageManager floor(frame);
                         for (int64_t row = 0; row < floor.imageHeight(); ++row)
                             floor.pixelsForRow(row);
-                        floors[size.name()].push_back(threadSeconds() - start);
+                        floors[size.name()].push_back(processorSeconds() - start);
                     }
                     std::vector<QImage> sequence;
                     for (uint32_t frameNumber = 1; frameNumber <= 6; ++frameNumber)
@@ -287,9 +289,10 @@ int main(int argc, char **argv)
                     for (std::size_t r = 0; r < readers.size(); ++r) {
                         {
                             VLDecodingSession session;
-                            const double start = threadSeconds();
+                            const double start = processorSeconds();
                             const std::vector<std::string> read = readers[r].read(session, frame);
-                            times[std::string(readers[r].name) + " " + size.name()].push_back(threadSeconds() - start);
+                            times[std::string(readers[r].name) + " " + size.name()].push_back(
+                                processorSeconds() - start);
                             const int misreadsBefore = tally[r].single.misread;
                             count(tally[r].single, read, expected);
                             if (mild)
