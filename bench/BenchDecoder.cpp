@@ -1,14 +1,21 @@
 // Read rate and speed of the barcode decoder on generated camera frames (fixed seeds): clean symbols,
 // every degradation class at several levels, and frames without a symbol, in 640x480 and 1280x720.
 // Three ways of running ours: as the live path does (scaled to 480 wide, rows only), unscaled, and
-// scaled with the column passes on. Each frame is read alone (a fresh run) and as a sequence of six
-// frames with fresh noise (one run, so the template matcher can decide). The speed baseline, measured
-// in the same run on the same frames, is the least any reader pays: turning every pixel of the frame
-// into a grey value once. Prints counts per class and the median and 95th percentile per frame.
+// scaled with the column passes on. Beside them, in the same run on the same frames, two open-source
+// readers limited to EAN-13 and UPC-A: zxing-cpp and zbar. Each frame is read alone (a fresh run) and
+// as a sequence of six frames with fresh noise (one run, so the template matcher can decide). A
+// further speed floor is the least any reader pays: turning every pixel of the frame into a grey
+// value once. Prints counts per class, the median and 95th percentile per frame, and whether ours
+// reads as often, misreads as seldom and runs as fast as each baseline.
 #include "SyntheticBarcode.h"
 #include "foundation/ImageCategory.h"
 #include "scan/decoder/VLDecodingSession.h"
 #include "scan/decoder/VLImageManager.h"
+
+// zbar before zxing-cpp: the latter defines macros named like zbar's exception classes.
+#include <zbar.h>
+
+#include <ZXing/ReadBarcode.h>
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -23,10 +30,12 @@ namespace {
 
 using Options = SyntheticBarcode::Options;
 
-double threadSeconds()
+// The processor time of the whole process: Qt scales and converts large images on its own pool of
+// threads, which the time of the calling thread alone would leave out.
+double processorSeconds()
 {
     timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
@@ -85,18 +94,80 @@ QImage frameOf(const FrameClass &frameClass, const Level &level, const std::stri
     return SyntheticBarcode::withoutSymbol(options, level.textLike);
 }
 
+// Every answer as 13 digits: UPC-A is the EAN-13 symbol with a leading 0.
+std::string thirteenDigits(const std::string &code)
+{
+    return code.size() == 12 ? "0" + code : code;
+}
+
+std::optional<std::string> scanWithOurs(VLDecodingSession &session, const QImage &frame, bool scaled, bool columns)
+{
+    session.scanContext().scanDown = columns;
+    session.scanContext().scanUp = columns;
+    return session.scan(scaled ? VLCategory::imageWithWidth(frame, 480) : frame).code;
+}
+
+// The 32-bit frame as it is: zxing-cpp converts it to grey itself.
+std::vector<std::string> readWithZXing(const QImage &frame)
+{
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::UPCA);
+    const ZXing::ImageView view(frame.constBits(), frame.width(), frame.height(),
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB,
+        int(frame.bytesPerLine()));
+    // One symbol at most: the Debian build keeps an assertion that fires when it compares two
+    // linear results found on several rows each, which reading several symbols does.
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    return result.isValid() ? std::vector<std::string> {thirteenDigits(result.text())} : std::vector<std::string> {};
+}
+
+// zbar reads 8-bit grey only; the conversion is part of what it costs.
+std::vector<std::string> readWithZbar(const QImage &frame)
+{
+    static zbar::ImageScanner scanner = [] {
+        zbar::ImageScanner configured;
+        configured.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+        configured.set_config(zbar::ZBAR_EAN13, zbar::ZBAR_CFG_ENABLE, 1);
+        configured.set_config(zbar::ZBAR_UPCA, zbar::ZBAR_CFG_ENABLE, 1);
+        return configured;
+    }();
+    const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+    std::vector<uint8_t> packed(std::size_t(grey.width()) * std::size_t(grey.height()));
+    for (int y = 0; y < grey.height(); ++y)
+        std::copy_n(grey.constScanLine(y), grey.width(), packed.data() + std::size_t(y) * std::size_t(grey.width()));
+    zbar::Image image(unsigned(grey.width()), unsigned(grey.height()), "Y800", packed.data(), packed.size());
+    scanner.scan(image);
+    std::vector<std::string> codes;
+    for (auto symbol = image.symbol_begin(); symbol != image.symbol_end(); ++symbol)
+        codes.push_back(thirteenDigits(symbol->get_data()));
+    image.set_data(nullptr, 0);
+    return codes;
+}
+
+// One reader; the session is a scanning run of ours, which the baselines do not need.
 struct Reader
 {
     const char *name;
-    bool scaled;
-    bool columns;
+    bool ours;
+    std::function<std::vector<std::string>(VLDecodingSession &, const QImage &)> read;
 };
 
-const Reader readers[] = {
-    {"live (480 wide, rows)", true, false},
-    {"unscaled, rows", false, false},
-    {"480 wide, rows and columns", true, true},
-};
+std::vector<Reader> allReaders()
+{
+    const auto ours = [](bool scaled, bool columns) {
+        return [scaled, columns](VLDecodingSession &session, const QImage &frame) {
+            const std::optional<std::string> code = scanWithOurs(session, frame, scaled, columns);
+            return code ? std::vector<std::string> {*code} : std::vector<std::string> {};
+        };
+    };
+    return {
+        {"live (480 wide, rows)", true, ours(true, false)},
+        {"unscaled, rows", true, ours(false, false)},
+        {"480 wide, rows and columns", true, ours(true, true)},
+        {"zxing-cpp", false, [](VLDecodingSession &, const QImage &frame) { return readWithZXing(frame); }},
+        {"zbar", false, [](VLDecodingSession &, const QImage &frame) { return readWithZbar(frame); }},
+    };
+}
 
 struct Counts
 {
@@ -116,19 +187,48 @@ void count(Counts &counts, const std::vector<std::string> &codes, const std::str
         ++counts.noRead;
 }
 
-std::optional<std::string> scanFrame(VLDecodingSession &session, const Reader &reader, const QImage &frame)
-{
-    session.scanContext().scanDown = reader.columns;
-    session.scanContext().scanUp = reader.columns;
-    return session.scan(reader.scaled ? VLCategory::imageWithWidth(frame, 480) : frame).code;
-}
-
 double percentile(std::vector<double> values, double share)
 {
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
+
+struct Size
+{
+    int width;
+    int height;
+    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
+};
+
+Options optionsFor(const Size &size, uint32_t seed)
+{
+    Options options;
+    options.frameWidth = size.width;
+    options.frameHeight = size.height;
+    // The symbol spans about half the frame, as held at reading distance.
+    options.moduleWidth = size.width / 210.0;
+    options.barHeight = size.height / 3.0;
+    options.labelled = true;
+    options.seed = seed;
+    return options;
+}
+
+// What one reader did on one class.
+struct Tally
+{
+    Counts single;
+    Counts sequence;
+};
+
+void printGoal(const std::string &goal, const std::vector<std::string> &misses)
+{
+    std::string where;
+    for (const std::string &miss : misses)
+        where += (where.empty() ? "" : ", ") + miss;
+    std::printf("  %-58s %s%s%s\n", goal.c_str(), misses.empty() ? "met" : "missed (", where.c_str(),
+        misses.empty() ? "" : ")");
 }
 
 } // namespace
@@ -138,99 +238,141 @@ int main(int argc, char **argv)
     QGuiApplication application(argc, argv);
     const std::vector<std::string> codes
         = {"4006381333931", "0036000291452", SyntheticBarcode::withCheckDigit("978030640615")};
-    struct Size
-    {
-        int width;
-        int height;
-    };
     const Size sizes[] = {{640, 480}, {1280, 720}};
-    const auto optionsFor = [](const Size &size, uint32_t seed) {
-        Options options;
-        options.frameWidth = size.width;
-        options.frameHeight = size.height;
-        // The symbol spans about half the frame, as held at reading distance.
-        options.moduleWidth = size.width / 210.0;
-        options.barHeight = size.height / 3.0;
-        options.labelled = true;
-        options.seed = seed;
-        return options;
-    };
+    const std::vector<Reader> readers = allReaders();
 
-    // The generator must make frames every reader of ours reads when clean, else nothing below means
-    // anything.
+    // The generator must make frames every reader reads when clean, else nothing below means anything.
     for (const Size &size : sizes) {
         for (const std::string &code : codes) {
-            VLDecodingSession session;
             const QImage frame = SyntheticBarcode::render(code, optionsFor(size, 1));
-            if (scanFrame(session, readers[1], frame) != code) {
-                std::printf("a clean %dx%d frame of %s does not read: the generator is wrong\n", size.width,
-                    size.height, code.c_str());
-                return 1;
+            for (const Reader &reader : readers) {
+                // Of ours, the unscaled reader vouches for the frames; the others are measured below.
+                if (reader.ours && std::string(reader.name) != "unscaled, rows")
+                    continue;
+                VLDecodingSession session;
+                if (reader.read(session, frame) != std::vector<std::string> {code}) {
+                    std::printf("%s does not read the clean %s frame of %s: the generator is wrong\n", reader.name,
+                        size.name().c_str(), code.c_str());
+                    return 1;
+                }
             }
         }
     }
 
     std::map<std::string, std::vector<double>> times; // by reader and size
     std::map<std::string, std::vector<double>> floors; // by size
+    std::map<std::string, std::vector<Tally>> tallies; // by class, one per reader
+    std::vector<int> mildMisreads(readers.size());
     std::printf("%-14s %-28s %22s %22s\n", "class", "reader", "single: ok/wrong/none", "six frames: ok/wrong/none");
     uint32_t seed = 100;
-    for (const FrameClass &frameClass : frameClasses()) {
-        std::vector<Counts> single(std::size(readers));
-        std::vector<Counts> sequence(std::size(readers));
+    const std::vector<FrameClass> classes = frameClasses();
+    for (const FrameClass &frameClass : classes) {
+        std::vector<Tally> &tally = tallies[frameClass.name];
+        tally.resize(readers.size());
         for (const Size &size : sizes) {
-            const std::string sizeName = std::to_string(size.width) + "x" + std::to_string(size.height);
             for (const Level &level : frameClass.levels) {
+                const bool mild = frameClass.hasSymbol && &level == &frameClass.levels.front();
                 for (const std::string &code : codes) {
                     const std::string expected = frameClass.hasSymbol ? code : std::string();
                     seed += 10;
                     const QImage frame = frameOf(frameClass, level, code, optionsFor(size, seed));
                     {
-                        const double start = threadSeconds();
+                        const double start = processorSeconds();
                         VLImageManager floor(frame);
                         for (int64_t row = 0; row < floor.imageHeight(); ++row)
                             floor.pixelsForRow(row);
-                        floors[sizeName].push_back(threadSeconds() - start);
+                        floors[size.name()].push_back(processorSeconds() - start);
                     }
-                    for (std::size_t r = 0; r < std::size(readers); ++r) {
-                        VLDecodingSession session;
-                        const double start = threadSeconds();
-                        const std::optional<std::string> read = scanFrame(session, readers[r], frame);
-                        times[std::string(readers[r].name) + " " + sizeName].push_back(threadSeconds() - start);
-                        count(
-                            single[r], read ? std::vector<std::string> {*read} : std::vector<std::string> {}, expected);
-                    }
-                    for (std::size_t r = 0; r < std::size(readers); ++r) {
+                    std::vector<QImage> sequence;
+                    for (uint32_t frameNumber = 1; frameNumber <= 6; ++frameNumber)
+                        sequence.push_back(frameOf(frameClass, level, code, optionsFor(size, seed + frameNumber)));
+                    for (std::size_t r = 0; r < readers.size(); ++r) {
+                        {
+                            VLDecodingSession session;
+                            const double start = processorSeconds();
+                            const std::vector<std::string> read = readers[r].read(session, frame);
+                            times[std::string(readers[r].name) + " " + size.name()].push_back(
+                                processorSeconds() - start);
+                            const int misreadsBefore = tally[r].single.misread;
+                            count(tally[r].single, read, expected);
+                            if (mild)
+                                mildMisreads[r] += tally[r].single.misread - misreadsBefore;
+                        }
                         VLDecodingSession session;
                         std::vector<std::string> reads;
-                        for (uint32_t frameNumber = 1; frameNumber <= 6; ++frameNumber) {
-                            const QImage next = frameOf(frameClass, level, code, optionsFor(size, seed + frameNumber));
-                            if (const std::optional<std::string> read = scanFrame(session, readers[r], next))
-                                reads.push_back(*read);
+                        for (const QImage &next : sequence) {
+                            const std::vector<std::string> read = readers[r].read(session, next);
+                            reads.insert(reads.end(), read.begin(), read.end());
                         }
-                        count(sequence[r], reads, expected);
+                        const int misreadsBefore = tally[r].sequence.misread;
+                        count(tally[r].sequence, reads, expected);
+                        if (mild)
+                            mildMisreads[r] += tally[r].sequence.misread - misreadsBefore;
                     }
                 }
             }
         }
-        for (std::size_t r = 0; r < std::size(readers); ++r) {
+        for (std::size_t r = 0; r < readers.size(); ++r) {
             std::printf("%-14s %-28s %12d/%d/%d %20d/%d/%d\n", frameClass.name.c_str(), readers[r].name,
-                single[r].correct, single[r].misread, single[r].noRead, sequence[r].correct, sequence[r].misread,
-                sequence[r].noRead);
+                tally[r].single.correct, tally[r].single.misread, tally[r].single.noRead, tally[r].sequence.correct,
+                tally[r].sequence.misread, tally[r].sequence.noRead);
         }
     }
 
     std::printf("\nprocessor time per frame, conversion included (frame interval 200 ms)\n");
+    std::map<std::string, double> medians; // by reader and size
     for (const Size &size : sizes) {
-        const std::string sizeName = std::to_string(size.width) + "x" + std::to_string(size.height);
-        const double floor = percentile(floors[sizeName], 0.5);
+        const double floor = percentile(floors[size.name()], 0.5);
         std::printf(
-            "  %s grey conversion of the whole frame (baseline): median %7.2f ms\n", sizeName.c_str(), floor * 1000);
+            "  %s grey conversion of the whole frame (floor): median %7.2f ms\n", size.name().c_str(), floor * 1000);
         for (const Reader &reader : readers) {
-            const std::vector<double> &measured = times[std::string(reader.name) + " " + sizeName];
+            const std::vector<double> &measured = times[std::string(reader.name) + " " + size.name()];
             const double median = percentile(measured, 0.5);
-            std::printf("  %s %-28s median %7.2f ms (%.1fx baseline, %.3f of the interval), 95th %7.2f ms\n",
-                sizeName.c_str(), reader.name, median * 1000, median / floor, median / 0.2,
+            medians[std::string(reader.name) + " " + size.name()] = median;
+            std::printf("  %s %-28s median %7.2f ms (%.1fx floor, %.3f of the interval), 95th %7.2f ms\n",
+                size.name().c_str(), reader.name, median * 1000, median / floor, median / 0.2,
                 percentile(measured, 0.95) * 1000);
+        }
+    }
+
+    // Each way of running ours against each baseline; the live path is the one the goals are about.
+    for (std::size_t o = 0; o < readers.size(); ++o) {
+        if (!readers[o].ours)
+            continue;
+        std::printf("\ngoals for ours, %s\n", readers[o].name);
+        std::vector<std::string> slow;
+        for (const Size &size : sizes) {
+            if (medians[std::string(readers[o].name) + " " + size.name()] >= 0.2)
+                slow.push_back(size.name());
+        }
+        printGoal("median time per frame under the 200 ms interval", slow);
+        printGoal("no misread on clean frames and the mildest level of each class",
+            mildMisreads[o] == 0 ? std::vector<std::string> {}
+                                 : std::vector<std::string> {std::to_string(mildMisreads[o]) + " misreads"});
+        for (std::size_t b = 0; b < readers.size(); ++b) {
+            if (readers[b].ours)
+                continue;
+            std::vector<std::string> fewerSingle, fewerSequence, moreMisreads, slower;
+            for (const FrameClass &frameClass : classes) {
+                const Tally &mine = tallies[frameClass.name][o];
+                const Tally &theirs = tallies[frameClass.name][b];
+                if (frameClass.hasSymbol && mine.single.correct < theirs.single.correct)
+                    fewerSingle.push_back(frameClass.name);
+                if (frameClass.hasSymbol && mine.sequence.correct < theirs.sequence.correct)
+                    fewerSequence.push_back(frameClass.name);
+                if (mine.single.misread > theirs.single.misread || mine.sequence.misread > theirs.sequence.misread)
+                    moreMisreads.push_back(frameClass.name);
+            }
+            for (const Size &size : sizes) {
+                if (medians[std::string(readers[o].name) + " " + size.name()]
+                    > medians[std::string(readers[b].name) + " " + size.name()])
+                    slower.push_back(size.name());
+            }
+            const std::string against = std::string(" as ") + readers[b].name;
+            printGoal("reads as often, single frames," + against, fewerSingle);
+            printGoal("reads as often, six frames," + against, fewerSequence);
+            printGoal("misreads no more than" + against.substr(3), moreMisreads);
+            printGoal("median time per frame at most" + against.substr(3) + "'s", slower);
         }
     }
     return 0;
