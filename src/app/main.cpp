@@ -5,6 +5,7 @@
 #include "app/VLFileOpener.h"
 #include "app/VLShellLibraryWindow.h"
 #include "app/VLSingleInstance.h"
+#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "platform/VLUserDefaults.h"
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
         break;
     }
 
+    VLProductServiceFetchers::registerClasses();
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
             return new VLShellLibraryWindow(document, documents, shell);
