@@ -119,7 +119,9 @@ protected:
     NotificationRecorder recorder;
     std::unique_ptr<VLFetcherAlbumsAmazonXML> fetcher;
     QString lastFetcherName;
-    const QVariantMap upcCode {{QStringLiteral("upc"), QStringLiteral("0123456789012")}};
+    // The UPC goes first when both codes are known.
+    const QVariantMap upcCode {{QStringLiteral("upc"), QStringLiteral("0123456789012")},
+        {QStringLiteral("asin"), QStringLiteral("B000002UAL")}};
 };
 
 struct CountryCase
@@ -147,6 +149,7 @@ TEST_P(ProductServiceAlbumCountries, FindsTheAlbumAndItsLargestCover)
     const QVariantMap item = lookUp(upcCode);
     const QUrlQuery query = lastServiceQuery();
     EXPECT_EQ(query.queryItemValue(QStringLiteral("IdType")), QStringLiteral("UPC"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("ItemId")), QStringLiteral("0123456789012"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("SearchIndex")), QStringLiteral("Music"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("ResponseGroup"), QUrl::FullyDecoded),
         QLatin1String(country.responseGroup));
@@ -231,6 +234,41 @@ TEST_F(ProductServiceAlbumsTest, HandsOnWhenTheAnswerHoldsNoAlbum)
         EXPECT_EQ(lastFetcherName, QStringLiteral("NextSite"));
         EXPECT_FALSE(item.contains(QStringLiteral("title")));
         EXPECT_EQ(fetcher->lastFailure(), QLatin1String(test.failure));
+    }
+}
+
+// Answers bent out of shape end like any other: one hand-over, a result or a give-up with its
+// reason.
+TEST_F(ProductServiceAlbumsTest, OddAnswersEndInOneHandOver)
+{
+    const QByteArray whole = albumAnswer(server.baseUrl().toString());
+    QList<QByteArray> answers;
+    for (qsizetype cut = 40; cut < whole.size(); cut += 173)
+        answers.append(whole.left(cut));
+    for (qsizetype at = 60; at < whole.size(); at += 211) {
+        QByteArray mutated = whole;
+        mutated[at] = mutated.at(at) == '>' ? '<' : '>';
+        answers.append(mutated);
+    }
+    QByteArray nested = "<Items><Item>";
+    for (int depth = 0; depth < 20000; ++depth)
+        nested += "<Tracks><Disc Number=\"1\"><Creator Role=\"x\"><EditorialReview>";
+    answers.append(nested + "</Track></Item></Items>");
+    QByteArray creators = "<Items><Item>";
+    for (int person = 0; person < 50000; ++person)
+        creators += "<Creator Role=\"Performer\">Person " + QByteArray::number(person) + "</Creator>";
+    answers.append(creators + "</Item></Items>");
+    for (const QByteArray &answer : answers) {
+        SCOPED_TRACE(answer.left(120).toStdString());
+        server.setPage(servicePath, answer);
+        ScriptedFetcher next(QStringLiteral("NextSite"));
+        member(QStringLiteral("JP"));
+        recorder.posts.clear();
+        const QVariantMap item = lookUp(upcCode, {&next});
+        if (lastFetcherName == QLatin1String("NextSite"))
+            EXPECT_FALSE(fetcher->lastFailure().isEmpty());
+        else
+            EXPECT_EQ(item.value(QStringLiteral("locale")).toString(), QStringLiteral("JP"));
     }
 }
 

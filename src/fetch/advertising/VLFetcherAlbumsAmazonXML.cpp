@@ -1,6 +1,7 @@
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "fetch/advertising/VLProductServiceAnswer.h"
 #include "fetch/advertising/VLProductServiceRequest.h"
@@ -181,13 +182,17 @@ void VLFetcherAlbumsAmazonXML::readArtists(const QString &text)
     QStringList artists = piecesBetween(text, whole, QStringLiteral("<Artist>"), QStringLiteral("</Artist>"), true);
     artists += piecesBetween(text, whole, QStringLiteral("<Author>"), QStringLiteral("</Author>"), true);
     // The start tag is cut before its end so that the creator's role stays in the piece; the name
-    // is what follows the tag's end. Every role counts as an artist, each person once.
+    // is what follows the tag's end. Every role counts as an artist, each person once. A set keeps
+    // an answer of many thousand creators from costing the square of their number.
+    QSet<QString> known(artists.cbegin(), artists.cend());
     for (const QString &creator :
         piecesBetween(text, whole, QStringLiteral("<Creator"), QStringLiteral("</Creator>"), true)) {
         const qsizetype tagEnd = creator.indexOf(u'>');
         const QString name = tagEnd < 0 ? creator : creator.mid(tagEnd + 1);
-        if (!artists.contains(name))
+        if (!known.contains(name)) {
+            known.insert(name);
             artists.append(name);
+        }
     }
     if (!artists.isEmpty())
         dict().insert(artistsKey, artists);
