@@ -81,7 +81,7 @@ protected:
 
     VLFetcherAlbumsAmazonXML &member(const QString &suffix)
     {
-        fetcher.reset(VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix));
+        fetcher = VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
         return *fetcher;
     }
 
@@ -177,6 +177,10 @@ TEST_P(ProductServiceAlbumCountries, FindsTheAlbumAndItsLargestCover)
     EXPECT_EQ(server.requestCount(QStringLiteral("/large.png")), 1);
     EXPECT_EQ(server.requestCount(QStringLiteral("/medium.png")), 0);
     EXPECT_EQ(server.requestCount(QStringLiteral("/small.png")), 0);
+    const QString name = QStringLiteral("Amazon ") + QLatin1String(country.suffix);
+    EXPECT_EQ(recorder.statusTexts(fetcher.get()),
+        QStringList({QStringLiteral("Searching %1\u2026").arg(name), QStringLiteral("Searching %1\u2026").arg(name),
+            QStringLiteral("%1 search complete.").arg(name)}));
 }
 
 const char *const plainGroups = "ItemAttributes,Images,EditorialReview,Tracks";
@@ -357,8 +361,8 @@ class ProductServiceAlbumFields : public ::testing::Test
 protected:
     QVariantMap read(const QString &suffix, const QString &answer)
     {
-        std::unique_ptr<VLFetcherAlbumsAmazonXML> album(
-            VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix));
+        const std::unique_ptr<VLFetcherAlbumsAmazonXML> album
+            = VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
         album->setRequestedFetchKeys(album->fetchableKeys());
         album->readAnswer(answer);
         return album->dict();

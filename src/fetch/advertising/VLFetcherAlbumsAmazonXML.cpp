@@ -57,10 +57,10 @@ QStringList VLFetcherAlbumsAmazonXML::classNames()
     return names;
 }
 
-VLFetcherAlbumsAmazonXML *VLFetcherAlbumsAmazonXML::create(const QString &className, QObject *parent)
+std::unique_ptr<VLFetcherAlbumsAmazonXML> VLFetcherAlbumsAmazonXML::create(const QString &className)
 {
     const qsizetype index = classNames().indexOf(className);
-    return index < 0 ? nullptr : new VLFetcherAlbumsAmazonXML(rows().at(index), parent);
+    return index < 0 ? nullptr : std::make_unique<VLFetcherAlbumsAmazonXML>(rows().at(index));
 }
 
 VLFetcherAlbumsAmazonXML::VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent)

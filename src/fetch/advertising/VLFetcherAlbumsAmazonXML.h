@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 
 #include "fetch/VLFetcher.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
@@ -30,7 +31,7 @@ public:
     // The class name of each row, in the order of rows().
     static QStringList classNames();
     // The fetcher of a class name; nothing for a name that is no row's.
-    static VLFetcherAlbumsAmazonXML *create(const QString &className, QObject *parent = nullptr);
+    static std::unique_ptr<VLFetcherAlbumsAmazonXML> create(const QString &className);
 
     explicit VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent = nullptr);
 
