@@ -24,6 +24,7 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "foundation/VLSiteHosts.h"
@@ -66,6 +67,7 @@ void AppController::initialize(VLUserDefaults &defaults)
     VLValueTransformer::registerStandardTransformers();
     VLFetcherBooksAmazon::registerMembers();
     VLFetcherAlbumsAmazon::registerMembers();
+    VLProductServiceFetchers::registerClasses();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)

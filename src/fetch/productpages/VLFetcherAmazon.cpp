@@ -239,6 +239,11 @@ QString VLFetcherAmazon::domain() const
 
 QString VLFetcherAmazon::type() const
 {
+    return shopType();
+}
+
+QString VLFetcherAmazon::shopType()
+{
     return QStringLiteral("ProductPages");
 }
 

@@ -44,6 +44,8 @@ public:
     // The name under which the site's hosts are found ("amazon.com"); empty without a site.
     QString domain() const;
     QString type() const override;
+    // The type of every fetcher of the shop, whether it reads product pages or the web service.
+    static QString shopType();
 
     // Everything the product page shows, in the wording of the country's site. The page's own
     // address resolves the links read from it. Nothing for no page.

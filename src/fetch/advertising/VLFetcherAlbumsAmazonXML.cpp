@@ -1,0 +1,199 @@
+#include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
+
+#include <QCoreApplication>
+#include <QSet>
+
+#include "fetch/advertising/VLProductServiceAnswer.h"
+#include "fetch/advertising/VLProductServiceRequest.h"
+#include "fetch/productpages/VLFetcherAmazon.h"
+#include "foundation/VLSiteHosts.h"
+
+namespace {
+
+const QString classPrefix = QStringLiteral("VLFetcherAlbumsAmazonXML");
+const QString mainPage = QStringLiteral("main");
+const QString upcInput = QStringLiteral("originalUpc");
+const QString asinInput = QStringLiteral("originalAsin");
+const QString artistsKey = QStringLiteral("artists");
+
+QString elementStart(const QString &element)
+{
+    return u'<' + element + u'>';
+}
+
+QString elementEnd(const QString &element)
+{
+    return QStringLiteral("</") + element + u'>';
+}
+
+} // namespace
+
+const QList<VLFetcherAlbumsAmazonXML::Row> &VLFetcherAlbumsAmazonXML::rows()
+{
+    static const QList<Row> table = [] {
+        const QString groups = QStringLiteral("ItemAttributes,Images,EditorialReview,Tracks");
+        const QString publisher = QStringLiteral("Publisher");
+        const QString listPrice = QStringLiteral("ListPrice");
+        auto country = [](const char *suffix) { return VLProductServiceCountry::withSuffix(QLatin1String(suffix)); };
+        return QList<Row> {
+            {country("US"), groups, publisher, listPrice},
+            {country("UK"), groups, publisher, listPrice},
+            {country("CA"), groups, publisher, listPrice},
+            // The price of the first offer: the list price's own element does not match "<Price>".
+            {country("DE"), QStringLiteral("ItemAttributes,Images,EditorialReview,Offers,Tracks"), publisher,
+                QStringLiteral("Price")},
+            {country("FR"), groups, QStringLiteral("Studio"), listPrice},
+            {country("JP"), groups, publisher, listPrice},
+        };
+    }();
+    return table;
+}
+
+QStringList VLFetcherAlbumsAmazonXML::classNames()
+{
+    QStringList names;
+    for (const Row &row : rows())
+        names.append(classPrefix + QLatin1String(row.country->suffix));
+    return names;
+}
+
+std::unique_ptr<VLFetcherAlbumsAmazonXML> VLFetcherAlbumsAmazonXML::create(const QString &className)
+{
+    const qsizetype index = classNames().indexOf(className);
+    return index < 0 ? nullptr : std::make_unique<VLFetcherAlbumsAmazonXML>(rows().at(index));
+}
+
+VLFetcherAlbumsAmazonXML::VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent)
+    : VLFetcher(parent)
+    , m_row(row)
+{
+}
+
+QString VLFetcherAlbumsAmazonXML::type() const
+{
+    // The service's fetchers run in one chain with the shop's product-page fetchers.
+    return VLFetcherAmazon::shopType();
+}
+
+QString VLFetcherAlbumsAmazonXML::name() const
+{
+    return QCoreApplication::translate("VLProductService", m_row.country->name);
+}
+
+QString VLFetcherAlbumsAmazonXML::locale() const
+{
+    return QLatin1String(m_row.country->locale);
+}
+
+QStringList VLFetcherAlbumsAmazonXML::fetchableKeys() const
+{
+    static const QStringList keys {"title", "label", "artists", "tracks", "asin", "upc", "price", "datePublished",
+        "datePublishedBitFlag", "format", "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge", "image",
+        "imageSmall", "imageMedium", "imageLarge", "numberOfMedia", "productDescription"};
+    return keys;
+}
+
+QVariantMap VLFetcherAlbumsAmazonXML::fetchKeyIdentifierDictionary() const
+{
+    return {{QStringLiteral("upc"), upcInput}, {QStringLiteral("asin"), asinInput}};
+}
+
+QString VLFetcherAlbumsAmazonXML::className() const
+{
+    return classPrefix + QLatin1String(m_row.country->suffix);
+}
+
+void VLFetcherAlbumsAmazonXML::startFetchingWithDictionary(const QVariantMap &)
+{
+    if (const QString missing = VLProductServiceRequest::missingCredentials(); !missing.isEmpty()) {
+        bail(missing);
+        return;
+    }
+    const QString upc = dict().value(upcInput).toString();
+    const bool isUPC = !upc.isEmpty();
+    const QString code = isUPC ? upc : dict().value(asinInput).toString();
+    if (code.isEmpty()) {
+        setCurrentFetchKey({});
+        fetchURLWithCurrentKey();
+        return;
+    }
+    if (isUPC ? !VLProductServiceRequest::isValidUPC(code) : !VLProductServiceRequest::isValidASIN(code)) {
+        bail(isUPC ? QStringLiteral("the UPC is not a code of digits")
+                   : QStringLiteral("the ASIN is not a code of letters and digits"));
+        return;
+    }
+    const QUrl url = VLProductServiceRequest::signedURL(VLSiteHosts::authority(QLatin1String(m_row.country->site)),
+        VLProductServiceRequest::lookupParameters(code, isUPC, QStringLiteral("Music"), m_row.responseGroup));
+    if (url.isEmpty()) {
+        bail(QStringLiteral("the request could not be signed"));
+        return;
+    }
+    fetchKeys().append(mainPage);
+    fetchDict().insert(mainPage, url);
+    setCurrentFetchKey(mainPage);
+    fetchURLWithCurrentKey();
+}
+
+void VLFetcherAlbumsAmazonXML::processData()
+{
+    const QString page = currentFetchKey();
+    if (page == mainPage) {
+        const VLProductServiceAnswer::Gate answer = VLProductServiceAnswer::open(data());
+        if (!answer.text) {
+            bail(answer.failure);
+            return;
+        }
+        readAnswer(*answer.text);
+    } else if (VLProductServiceAnswer::isImagePage(page)) {
+        VLProductServiceAnswer::readImagePage(*this);
+    }
+    advanceToNextFetchKey();
+}
+
+void VLFetcherAlbumsAmazonXML::readAnswer(const QString &text)
+{
+    // Albums search the whole answer: the first occurrence of each element is the album's.
+    updateStringForKey(QStringLiteral("asin"), text, QStringLiteral("<ASIN>"), QStringLiteral("</ASIN>"));
+    updateStringForKey(QStringLiteral("upc"), text, QStringLiteral("<UPC>"), QStringLiteral("</UPC>"));
+    updateStringForKey(QStringLiteral("title"), text, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
+    updateStringForKey(QStringLiteral("label"), text, elementStart(m_row.labelElement), elementEnd(m_row.labelElement));
+    updateIntegerForKey(
+        QStringLiteral("numberOfMedia"), text, QStringLiteral("<NumberOfDiscs>"), QStringLiteral("</NumberOfDiscs>"));
+    readArtists(text);
+    // A track's title follows the end of a start tag with an attribute; the first track of each
+    // disc follows the disc's start tag instead, and flattening drops the track's own tag.
+    updateMultipleStringForKey(QStringLiteral("tracks"), text, QStringLiteral("<Tracks>"), QStringLiteral("</Tracks>"),
+        QStringLiteral("\">"), QStringLiteral("</Track>"), true);
+    updatePriceForKey(QStringLiteral("price"), text, elementStart(m_row.priceElement), elementEnd(m_row.priceElement),
+        QStringLiteral("<Amount>"), QStringLiteral("</Amount>"), m_row.country->priceDivisor);
+    updateDateForKey(
+        QStringLiteral("datePublished"), text, QStringLiteral("<ReleaseDate>"), QStringLiteral("</ReleaseDate>"));
+    updateStringForKey(QStringLiteral("format"), text, QStringLiteral("<Binding>"), QStringLiteral("</Binding>"));
+    updateStringForKey(QStringLiteral("productDescription"), text, QStringLiteral("<EditorialReview>"),
+        QStringLiteral("</EditorialReview>"), QStringLiteral("<Content>"), QStringLiteral("</Content>"));
+    VLProductServiceAnswer::queueImagePages(*this, text);
+}
+
+void VLFetcherAlbumsAmazonXML::readArtists(const QString &text)
+{
+    if (!requestedFetchKeys().contains(artistsKey))
+        return;
+    const VLRange whole {0, text.size()};
+    QStringList artists = piecesBetween(text, whole, QStringLiteral("<Artist>"), QStringLiteral("</Artist>"), true);
+    artists += piecesBetween(text, whole, QStringLiteral("<Author>"), QStringLiteral("</Author>"), true);
+    // The start tag is cut before its end so that the creator's role stays in the piece; the name
+    // is what follows the tag's end. Every role counts as an artist, each person once. A set keeps
+    // an answer of many thousand creators from costing the square of their number.
+    QSet<QString> known(artists.cbegin(), artists.cend());
+    for (const QString &creator :
+        piecesBetween(text, whole, QStringLiteral("<Creator"), QStringLiteral("</Creator>"), true)) {
+        const qsizetype tagEnd = creator.indexOf(u'>');
+        const QString name = tagEnd < 0 ? creator : creator.mid(tagEnd + 1);
+        if (!known.contains(name)) {
+            known.insert(name);
+            artists.append(name);
+        }
+    }
+    if (!artists.isEmpty())
+        dict().insert(artistsKey, artists);
+}

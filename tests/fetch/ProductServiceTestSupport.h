@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include "fetch/advertising/VLProductServiceRequest.h"
+#include "foundation/VLProductServiceDefaults.h"
+#include "platform/VLUserDefaults.h"
+
+namespace FetchTest {
+
+inline const QString testAccessKey = QStringLiteral("AKIAVELLUMOTEST00001");
+inline const QString testSigningKey = QStringLiteral("vellumo-test-signing-secret");
+
+// The service's credentials as the user would have entered them, and a clock that stands still,
+// for the life of the object; the settings and the clock are put back afterwards.
+class ProductServiceSetup
+{
+public:
+    explicit ProductServiceSetup(const QString &accessKey = testAccessKey, const QString &signingKey = testSigningKey,
+        const QDateTime &now = QDateTime(QDate(2009, 7, 1), QTime(12, 34, 10), Qt::UTC))
+    {
+        set(VLProductServiceDefaults::accessKey, accessKey);
+        set(VLProductServiceDefaults::signingKey, signingKey);
+        VLProductServiceRequest::setClock([now] { return now; });
+    }
+    ~ProductServiceSetup()
+    {
+        VLProductServiceRequest::setClock({});
+        for (const char *key : {VLProductServiceDefaults::accessKey, VLProductServiceDefaults::signingKey})
+            VLUserDefaults::standardUserDefaults().removeObject(QLatin1String(key));
+    }
+
+    ProductServiceSetup(const ProductServiceSetup &) = delete;
+    ProductServiceSetup &operator=(const ProductServiceSetup &) = delete;
+
+private:
+    static void set(const char *key, const QString &value)
+    {
+        if (value.isEmpty())
+            VLUserDefaults::standardUserDefaults().removeObject(QLatin1String(key));
+        else
+            VLUserDefaults::standardUserDefaults().setObject(QLatin1String(key), value);
+    }
+};
+
+} // namespace FetchTest
