@@ -1,31 +1,27 @@
 #include "app/VLSettingsSharingTableCellView.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "foundation/VLFont.h"
-#include "widgets/VLCheckboxButtonCell.h"
 #include "widgets/VLNamedImages.h"
 #include "widgets/VLTableView.h"
 
 namespace {
 
-constexpr int checkboxSide = 16;
 constexpr int imageSide = 32;
 constexpr int leftInset = 8;
-constexpr int gap = 8;
-
-QRect centredVertically(const QRect &row, int left, int width, int height)
-{
-    return QRect(left, row.top() + (row.height() - height) / 2, width, height);
-}
 
 } // namespace
 
+VLSettingsSharingTableCellView::VLSettingsSharingTableCellView(QObject *parent)
+    : VLCheckboxRowDelegate(leftInset, rowHeight, parent)
+{
+}
+
 QRect VLSettingsSharingTableCellView::checkboxRect(const QRect &row)
 {
-    return centredVertically(row, row.left() + leftInset, checkboxSide, checkboxSide);
+    return VLCheckboxRowDelegate::checkboxRect(row, leftInset);
 }
 
 QRect VLSettingsSharingTableCellView::imageRect(const QRect &row)
@@ -44,8 +40,7 @@ void VLSettingsSharingTableCellView::paint(
 {
     const QRect row = option.rect;
     painter->save();
-    const auto state = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
-    VLCheckboxButtonCell::drawImage(*painter, checkboxRect(row), state, false, true);
+    drawCheckbox(*painter, row, index);
     const QString image = index.data(KindImageRole).toString();
     if (!image.isEmpty())
         VLNamedImages::draw(*painter, image, imageRect(row));
@@ -73,25 +68,4 @@ void VLSettingsSharingTableCellView::paint(
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         pathMetrics.elidedText(index.data(DisplayPathRole).toString(), Qt::ElideMiddle, line.width()));
     painter->restore();
-}
-
-QSize VLSettingsSharingTableCellView::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight);
-}
-
-bool VLSettingsSharingTableCellView::editorEvent(
-    QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
-{
-    Q_UNUSED(model);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton || !checkboxRect(option.rect).contains(mouse->position().toPoint()))
-        return false;
-    // The check box acts on release, as buttons do; pressing it does not select the row.
-    if (type == QEvent::MouseButtonRelease)
-        Q_EMIT checkboxClicked(index.row());
-    return true;
 }

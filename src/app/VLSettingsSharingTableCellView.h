@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QRect>
-#include <QStyledItemDelegate>
+
+#include "app/VLCheckboxRowDelegate.h"
 
 // A row of the libraries that may be shared: the check box that says whether the library is
 // shared, the picture of its kind, its name in bold and its place (the path without extension) in
 // small type. A click on the check box is handed to the owner of the rows (checkboxClicked).
-class VLSettingsSharingTableCellView : public QStyledItemDelegate
+class VLSettingsSharingTableCellView : public VLCheckboxRowDelegate
 {
     Q_OBJECT
 
@@ -21,7 +22,7 @@ public:
     static constexpr int titlePixelSize = 12;
     static constexpr int pathPixelSize = 10;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit VLSettingsSharingTableCellView(QObject *parent = nullptr);
 
     // The parts of a row drawn in the rectangle.
     static QRect checkboxRect(const QRect &row);
@@ -29,12 +30,4 @@ public:
     static QRect textRect(const QRect &row);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-Q_SIGNALS:
-    void checkboxClicked(int row);
-
-protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override;
 };

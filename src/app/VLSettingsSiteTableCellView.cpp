@@ -1,32 +1,28 @@
 #include "app/VLSettingsSiteTableCellView.h"
 
 #include <QDesktopServices>
-#include <QMouseEvent>
 #include <QPainter>
 
-#include "widgets/VLCheckboxButtonCell.h"
 #include "widgets/VLNamedImages.h"
 #include "widgets/VLTableView.h"
 
 namespace {
 
-constexpr int checkboxSide = 16;
 constexpr int flagWidth = 24;
 constexpr int flagHeight = 16;
 constexpr int linkSide = 14;
 constexpr int leftInset = 6;
-constexpr int gap = 8;
-
-QRect centredVertically(const QRect &row, int left, int width, int height)
-{
-    return QRect(left, row.top() + (row.height() - height) / 2, width, height);
-}
 
 } // namespace
 
+VLSettingsSiteTableCellView::VLSettingsSiteTableCellView(QObject *parent)
+    : VLCheckboxRowDelegate(leftInset, rowHeight, parent)
+{
+}
+
 QRect VLSettingsSiteTableCellView::checkboxRect(const QRect &row)
 {
-    return centredVertically(row, row.left() + leftInset, checkboxSide, checkboxSide);
+    return VLCheckboxRowDelegate::checkboxRect(row, leftInset);
 }
 
 QRect VLSettingsSiteTableCellView::flagRect(const QRect &row)
@@ -51,8 +47,7 @@ void VLSettingsSiteTableCellView::paint(
     const QRect row = option.rect;
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     painter->save();
-    const auto state = Qt::CheckState(index.data(Qt::CheckStateRole).toInt());
-    VLCheckboxButtonCell::drawImage(*painter, checkboxRect(row), state, false, true);
+    drawCheckbox(*painter, row, index);
     const QString flag = index.data(FlagImageRole).toString();
     if (!flag.isEmpty())
         VLNamedImages::draw(*painter, flag, flagRect(row));
@@ -68,34 +63,15 @@ void VLSettingsSiteTableCellView::paint(
     painter->restore();
 }
 
-QSize VLSettingsSiteTableCellView::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+// The link button, present where the site has a home page, opens it with the desktop's browser.
+bool VLSettingsSiteTableCellView::isOnButton(const QRect &row, const QModelIndex &index, const QPoint &point) const
 {
-    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), rowHeight);
+    return index.data(SiteUrlRole).toUrl().isValid() && linkRect(row).contains(point);
 }
 
-bool VLSettingsSiteTableCellView::editorEvent(
-    QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
+void VLSettingsSiteTableCellView::clickButton(const QModelIndex &index)
 {
-    Q_UNUSED(model);
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const QPoint position = mouse->position().toPoint();
-    const QUrl url = index.data(SiteUrlRole).toUrl();
-    const bool onCheckbox = checkboxRect(option.rect).contains(position);
-    const bool onLink = url.isValid() && linkRect(option.rect).contains(position);
-    // The buttons of a row act on release, as buttons do; pressing them neither selects the row
-    // nor starts a drag.
-    if (type != QEvent::MouseButtonRelease)
-        return onCheckbox || onLink;
-    if (onCheckbox)
-        Q_EMIT checkboxClicked(index.row());
-    else if (onLink)
-        navigateToSiteURL(url);
-    return onCheckbox || onLink;
+    navigateToSiteURL(index.data(SiteUrlRole).toUrl());
 }
 
 void VLSettingsSiteTableCellView::navigateToSiteURL(const QUrl &url)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QRect>
-#include <QStyledItemDelegate>
 #include <QUrl>
+
+#include "app/VLCheckboxRowDelegate.h"
 
 // A row of the site lists in the preferences: the check box that says whether the site is searched,
 // the flag of its country, its name and a link button that opens its home page. A click on the
 // check box is handed to the owner of the rows (checkboxClicked); a click on the link opens the
 // page with the desktop's browser.
-class VLSettingsSiteTableCellView : public QStyledItemDelegate
+class VLSettingsSiteTableCellView : public VLCheckboxRowDelegate
 {
     Q_OBJECT
 
@@ -21,7 +22,7 @@ public:
 
     static constexpr int rowHeight = 24;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit VLSettingsSiteTableCellView(QObject *parent = nullptr);
 
     // The parts of a row drawn in the rectangle.
     static QRect checkboxRect(const QRect &row);
@@ -30,14 +31,10 @@ public:
     static QRect linkRect(const QRect &row);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-Q_SIGNALS:
-    void checkboxClicked(int row);
 
 protected:
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-        const QModelIndex &index) override;
+    bool isOnButton(const QRect &row, const QModelIndex &index, const QPoint &point) const override;
+    void clickButton(const QModelIndex &index) override;
 
 private:
     static void navigateToSiteURL(const QUrl &url);
