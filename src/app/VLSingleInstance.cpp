@@ -82,28 +82,18 @@ VLSingleInstance::Role VLSingleInstance::start(const QStringList &paths)
     appendCount(frame, body.size());
     frame.append(body);
 
-    switch (handOver(frame)) {
-    case Handover::Taken:
-        return Role::Forwarded;
-    case Handover::NoAnswer:
-        return Role::NoAnswer;
-    case Handover::NoListener:
-        break;
+    Handover answer = handOver(frame);
+    if (answer == Handover::NoListener) {
+        // Nobody listens. Another start may be deciding the same at this moment: the lock lets one
+        // of them decide at a time, and the one that comes second finds the first listening.
+        QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+        if (!lock.tryLock(m_timeout))
+            return Role::NoAnswer;
+        answer = handOver(frame);
+        if (answer == Handover::NoListener)
+            return listen() ? Role::First : Role::Alone;
     }
-    // Nobody listens. Another start may be deciding the same at this moment: the lock lets one of
-    // them decide at a time, and the one that comes second finds the first listening.
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    if (!lock.tryLock(m_timeout))
-        return Role::NoAnswer;
-    switch (handOver(frame)) {
-    case Handover::Taken:
-        return Role::Forwarded;
-    case Handover::NoAnswer:
-        return Role::NoAnswer;
-    case Handover::NoListener:
-        break;
-    }
-    return listen() ? Role::First : Role::Alone;
+    return answer == Handover::Taken ? Role::Forwarded : Role::NoAnswer;
 }
 
 VLSingleInstance::Handover VLSingleInstance::handOver(const QByteArray &frame) const
