@@ -60,6 +60,7 @@ constexpr int segmentWidth = 44;
 constexpr int segmentHeight = 22;
 constexpr int bottomBarHeight = 30;
 constexpr int searchFieldWidth = 200;
+constexpr int initialBrowserHeight = 180;
 // Where a library window without a stored frame opens: each further window a step lower right.
 constexpr int cascadeStep = 22;
 constexpr int cascadeSteps = 10;
@@ -170,9 +171,12 @@ void VLLibraryWindow::buildWidgets()
     tagPage->setFocusPolicy(Qt::StrongFocus);
     m_browseTabView->addWidget(tagPage);
     topLayout->addWidget(m_browseTabView);
+    m_horizontalSplitView->setChildrenCollapsible(false);
+    m_horizontalSplitSubViewTop->setMinimumHeight(int(minimumTopFrameHeight()));
     m_filteredItemsTableView = new VLColoredRowTableView(m_horizontalSplitView);
     m_tabView->addWidget(m_itemsTableView);
     m_tabView->addWidget(m_horizontalSplitView);
+    m_horizontalSplitView->setSizes({initialBrowserHeight, initialBrowserHeight * 2});
     m_tabView->setCurrentIndex(listViewTab);
     rightLayout->addWidget(m_tabView, 1);
     m_statisticsTextField = new QLabel(right);
