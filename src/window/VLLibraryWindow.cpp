@@ -1,5 +1,6 @@
 #include "window/VLLibraryWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/VLMainMenu.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentColumns.h"
 #include "document/VLDocumentListColors.h"
@@ -61,6 +63,8 @@ constexpr int segmentHeight = 22;
 constexpr int bottomBarHeight = 30;
 constexpr int searchFieldWidth = 200;
 constexpr int initialBrowserHeight = 180;
+// The menu commands of the three view modes carry consecutive tags.
+constexpr int listViewMenuTag = 6003;
 // Where a library window without a stored frame opens: each further window a step lower right.
 constexpr int cascadeStep = 22;
 constexpr int cascadeSteps = 10;
@@ -153,6 +157,12 @@ void VLLibraryWindow::buildWidgets()
     m_viewModeSegmentedControl->setFixedSize(segmentWidth * int(titles.size()), segmentHeight);
     m_viewModeSegmentedControl->move(viewModeControlMargin, (bottomBarHeight - segmentHeight) / 2);
     connect(group, &QButtonGroup::idClicked, this, [this](int mode) { toggleView(mode); });
+    for (int mode = ListViewMode; mode <= TagViewMode; ++mode) {
+        if (QAction *command = VLMainMenu::actionForTag(menuBar(), listViewMenuTag + mode)) {
+            command->setEnabled(true);
+            connect(command, &QAction::triggered, this, [this, mode] { toggleViewToSegment(mode); });
+        }
+    }
 
     auto *right = new QWidget(m_verticalSplitView);
     auto *rightLayout = new QVBoxLayout(right);

@@ -1,9 +1,11 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QLabel>
 #include <gtest/gtest.h>
 
 #include "WindowLibrary.h"
+#include "app/VLMainMenu.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLSearchField.h"
 #include "widgets/VLTabView.h"
@@ -54,6 +56,20 @@ TEST_F(ViewModes, EachSegmentShowsItsModeAndEndsTheSearch)
         EXPECT_FALSE(window->quickSearch().usingSearch());
         EXPECT_TRUE(window->searchField()->text().isEmpty());
         EXPECT_EQ(window->itemsTableView()->model()->rowCount(), c.mode == VLLibraryWindow::ListViewMode ? 12 : 0);
+    }
+}
+
+TEST_F(ViewModes, TheViewMenuCommandsSwitchToTheirModes)
+{
+    const VLLibraryWindow::ViewMode modes[]
+        = {VLLibraryWindow::TagViewMode, VLLibraryWindow::FilterViewMode, VLLibraryWindow::ListViewMode};
+    for (VLLibraryWindow::ViewMode mode : modes) {
+        QAction *command = VLMainMenu::actionForTag(window->menuBar(), 6003 + mode);
+        ASSERT_NE(command, nullptr);
+        EXPECT_TRUE(command->isEnabled());
+        command->trigger();
+        EXPECT_EQ(window->viewMode(), mode);
+        EXPECT_TRUE(segment(mode)->isChecked());
     }
 }
 
