@@ -342,7 +342,10 @@ void VLLibraryWindow::setUpContent()
             m_listTableViewController->refreshRows();
         });
     connect(&library, &VLDocument::itemListsReloaded, this, [this] { reloadListTableView(); });
-    connect(&library, &VLDocument::itemsChanged, this, [this] { m_sorter->itemsChanged(); });
+    connect(&library, &VLDocument::itemsChanged, this, [this] {
+        m_sorter->itemsChanged();
+        m_quickSearch.forgetTexts();
+    });
     // The document goes before the window, which is deleted later: from then on it hears and
     // shows nothing of it.
     connect(&library, &VLDocument::closing, this, [this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,6 +11,10 @@ class VLItem;
 // letter longer than the last one tests only the last hits, since an item without the shorter term
 // cannot hold the longer one; every other change tests the whole scope again. A book code with the
 // "978" prefix is searched as the ISBN-10 it stands for, which is how the items keep their codes.
+//
+// Each item is tested against one text made of the values its own search reads, kept from search
+// to search: reading the values again on every keystroke costs far more than the comparison. The
+// owner forgets the texts when items change.
 class VLQuickSearch
 {
 public:
@@ -32,9 +37,15 @@ public:
 
     // What a term is searched as: the ISBN-10 of a valid "978" book code, the term itself otherwise.
     static QString searchedText(const QString &term, bool *converted = nullptr);
+    // The item's searched values in composed form, joined by a character no one types: the text
+    // holds a composed term, ignoring case, exactly when the item's own search finds it.
+    static QString foldedText(const VLItem &item);
+    static constexpr QChar valueSeparator = QChar(0x1F);
+    void forgetTexts() { m_foldedTexts.clear(); }
 
 private:
     bool m_usingSearch = false;
     QString m_searchString;
     QStringList m_searchedItemOids;
+    QHash<QString, QString> m_foldedTexts;
 };

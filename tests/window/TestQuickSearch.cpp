@@ -67,7 +67,9 @@ TEST_F(QuickSearch, ALetterMoreTestsOnlyTheLastHitsAndADeletionTestsAllAgain)
 {
     type("d");
     // Changed between the keystrokes: it holds the longer term but was no hit of the shorter one.
-    item("Zebra Crossing")->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+    VLItem *changed = item("Zebra Crossing");
+    changed->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+    library.document->updateOid(changed->oid());
     type("u");
     EXPECT_EQ(library.shownTitles(), QStringList {"Dune"});
 
@@ -76,6 +78,28 @@ TEST_F(QuickSearch, ALetterMoreTestsOnlyTheLastHitsAndADeletionTestsAllAgain)
         (QStringList {"The Hobbit", "an Apple a Day", "Dune Messiah", "Middlemarch", "Dune", "beloved"}));
     type("u");
     EXPECT_EQ(library.shownTitles(), (QStringList {"Dune Messiah", "Dune"}));
+}
+
+TEST_F(QuickSearch, TheFoldedTextsAnswerAsTheItemsOwnSearch)
+{
+    const QStringList terms {"the", "d", "TOLKIEN", "émile", "E\u0301mile", "fantasy dragons", "hobbit j", "22", "x",
+        "tale of two", "tolkien christopher"};
+    auto check = [&](const char *stage) {
+        for (const QString &oid : library.document->mainList()->itemOids()) {
+            const VLItem *searched = library.document->itemForOid(oid);
+            const QString text = VLQuickSearch::foldedText(*searched);
+            for (const QString &term : terms) {
+                EXPECT_EQ(text.contains(term.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive),
+                    searched->containsString(term))
+                    << stage << " " << library.title(oid).toStdString() << " " << term.toStdString();
+            }
+        }
+    };
+    check("as made");
+    item("Dune")->setValue(QStringLiteral("genre"), QStringLiteral("The Tale"));
+    item("Dune")->setKeywords({QStringLiteral("x"), QStringLiteral("Émile")});
+    item("Dune")->setValue(QStringLiteral("notes"), QStringLiteral("hobbit j"));
+    check("after edits");
 }
 
 TEST_F(QuickSearch, EmptyingTheFieldEndsTheSearch)
