@@ -11,7 +11,10 @@
 //   - first sort: two clicks on the Title header (a sort by a key not sorted before), then a
 //     Shift-click on Authors (a second key), each with the main list's new order stored;
 //   - again: one more click on the Title header, flipping the order of keys already sorted by, both
-//     as a whole click and through the window's click handler alone.
+//     as a whole click and through the window's click handler alone;
+//   - quick search: each keystroke of typing a six-letter term into the search field and deleting it
+//     again (the search and the item table's reload), and a search of the whole library, beside a
+//     plain case-insensitive QString::contains over each book's searched texts joined beforehand.
 
 #include <QApplication>
 #include <QCollator>
@@ -36,6 +39,7 @@
 #include "model/VLOidArray.h"
 #include "platform/VLUserDefaults.h"
 #include "widgets/VLColoredRowTableView.h"
+#include "widgets/VLSearchField.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryWindow.h"
 
@@ -164,6 +168,8 @@ int main(int argc, char **argv)
     VLUserDefaults defaults(folder.filePath(QStringLiteral("defaults")));
 
     std::vector<double> loads, opens, firstSorts, secondKeys, agains, againHandlers, baselines;
+    std::vector<double> keystrokes, fullSearches, containsBaselines;
+    const QString term = QStringLiteral("velner");
     for (int run = 0; run < runs; ++run) {
         // The baseline: the document alone.
         loads.push_back(timed([&] {
@@ -218,6 +224,35 @@ int main(int argc, char **argv)
         baselines.push_back(timed([&] {
             std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
         }));
+
+        VLSearchField *field = window->searchField();
+        for (qsizetype length = 1; length <= term.size(); ++length)
+            keystrokes.push_back(timed([&] { field->setText(term.left(length)); }));
+        for (qsizetype length = term.size() - 1; length >= 0; --length)
+            keystrokes.push_back(timed([&] { field->setText(term.left(length)); }));
+        window->clearSearch();
+        fullSearches.push_back(timed([&] { window->controlTextDidChange(term); }));
+        const qsizetype hits = window->displayedOids().size();
+        window->clearSearch();
+        // The baseline: the texts the search reads, joined per book before the clock starts.
+        QStringList texts;
+        for (const QString &oid : window->document().mainList()->itemOids()) {
+            const VLItem *item = window->document().itemForOid(oid);
+            QStringList parts;
+            for (const char *key : {"title", "genre", "series", "productDescription"})
+                parts.append(item->value(QString::fromLatin1(key)).toString());
+            parts.append(item->value(QStringLiteral("keywords")).toStringList());
+            parts.append(item->value(QStringLiteral("authors")).toStringList());
+            texts.append(parts.join(QLatin1Char('\n')));
+        }
+        qsizetype baselineHits = 0;
+        containsBaselines.push_back(timed([&] {
+            for (const QString &text : std::as_const(texts))
+                baselineHits += text.contains(term, Qt::CaseInsensitive) ? 1 : 0;
+        }));
+        if (hits != baselineHits)
+            std::printf(
+                "note: the search found %lld books, the baseline %lld\n", qlonglong(hits), qlonglong(baselineHits));
         delete window;
     }
 
@@ -235,5 +270,10 @@ int main(int argc, char **argv)
         median(secondKeys) / baseline);
     std::printf("flipping title, keys sorted before (Shift-click): %9.1f ms  (goal <= 16 ms)\n", median(agains));
     std::printf("  the same, the window's click handler alone:     %9.1f ms  (goal <= 16 ms)\n", median(againHandlers));
+    const double containsBaseline = median(containsBaselines);
+    std::printf("QString::contains over the joined book texts:     %9.1f ms  (baseline)\n", containsBaseline);
+    std::printf("search of the whole library for \"%s\":           %9.1f ms  (%.2f x baseline; goal <= 1.5 x)\n",
+        qPrintable(term), median(fullSearches), median(fullSearches) / containsBaseline);
+    std::printf("a keystroke typing or deleting it (median):       %9.1f ms  (goal <= 16 ms)\n", median(keystrokes));
     return 0;
 }

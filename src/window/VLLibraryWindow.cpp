@@ -1,5 +1,6 @@
 #include "window/VLLibraryWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDateTime>
@@ -13,11 +14,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "app/VLMainMenu.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentColumns.h"
 #include "document/VLDocumentListColors.h"
@@ -33,13 +36,16 @@
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "widgets/AlertCategory.h"
+#include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableHeaderView.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLNamedImages.h"
+#include "widgets/VLSearchField.h"
 #include "widgets/VLTabView.h"
 #include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTextFieldCell.h"
+#include "window/VLFilterBrowserController.h"
 #include "window/VLItemImageCell.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLListSidebarCell.h"
@@ -55,6 +61,10 @@ constexpr int indicatorSide = 16;
 constexpr int segmentWidth = 44;
 constexpr int segmentHeight = 22;
 constexpr int bottomBarHeight = 30;
+constexpr int searchFieldWidth = 200;
+constexpr int initialBrowserHeight = 180;
+// The menu commands of the three view modes carry consecutive tags.
+constexpr int listViewMenuTag = 6003;
 // Where a library window without a stored frame opens: each further window a step lower right.
 constexpr int cascadeStep = 22;
 constexpr int cascadeSteps = 10;
@@ -124,12 +134,12 @@ void VLLibraryWindow::buildWidgets()
     bottomBar->setFixedHeight(bottomBarHeight);
     leftLayout->addWidget(bottomBar);
 
-    // The view modes. The filter and tag views are not offered yet, so the control waits disabled.
     m_viewModeSegmentedControl = new QWidget(bottomBar);
     auto *segments = new QHBoxLayout(m_viewModeSegmentedControl);
     segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     auto *group = new QButtonGroup(m_viewModeSegmentedControl);
+    m_viewModeButtons = group;
     const QStringList titles {VLLocalizedString(QStringLiteral("List")), VLLocalizedString(QStringLiteral("Filter")),
         VLLocalizedString(QStringLiteral("Tags"))};
     const QStringList tips {VLLocalizedString(QStringLiteral("List view")),
@@ -146,7 +156,13 @@ void VLLibraryWindow::buildWidgets()
     }
     m_viewModeSegmentedControl->setFixedSize(segmentWidth * int(titles.size()), segmentHeight);
     m_viewModeSegmentedControl->move(viewModeControlMargin, (bottomBarHeight - segmentHeight) / 2);
-    m_viewModeSegmentedControl->setEnabled(false);
+    connect(group, &QButtonGroup::idClicked, this, [this](int mode) { toggleView(mode); });
+    for (int mode = ListViewMode; mode <= TagViewMode; ++mode) {
+        if (QAction *command = VLMainMenu::actionForTag(menuBar(), listViewMenuTag + mode)) {
+            command->setEnabled(true);
+            connect(command, &QAction::triggered, this, [this, mode] { toggleViewToSegment(mode); });
+        }
+    }
 
     auto *right = new QWidget(m_verticalSplitView);
     auto *rightLayout = new QVBoxLayout(right);
@@ -156,9 +172,21 @@ void VLLibraryWindow::buildWidgets()
     m_itemsTableView = new VLColoredRowTableView(m_tabView);
     m_horizontalSplitView = new QSplitter(Qt::Vertical, m_tabView);
     m_horizontalSplitSubViewTop = new QWidget(m_horizontalSplitView);
+    auto *topLayout = new QVBoxLayout(m_horizontalSplitSubViewTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    m_browseTabView = new VLTabView(m_horizontalSplitSubViewTop);
+    m_filterBrowser = std::make_unique<VLFilterBrowserController>(*this, m_browseTabView);
+    m_browseTabView->addWidget(m_filterBrowser->view());
+    auto *tagPage = new QWidget(m_browseTabView);
+    tagPage->setFocusPolicy(Qt::StrongFocus);
+    m_browseTabView->addWidget(tagPage);
+    topLayout->addWidget(m_browseTabView);
+    m_horizontalSplitView->setChildrenCollapsible(false);
+    m_horizontalSplitSubViewTop->setMinimumHeight(int(minimumTopFrameHeight()));
     m_filteredItemsTableView = new VLColoredRowTableView(m_horizontalSplitView);
     m_tabView->addWidget(m_itemsTableView);
     m_tabView->addWidget(m_horizontalSplitView);
+    m_horizontalSplitView->setSizes({initialBrowserHeight, initialBrowserHeight * 2});
     m_tabView->setCurrentIndex(listViewTab);
     rightLayout->addWidget(m_tabView, 1);
     m_statisticsTextField = new QLabel(right);
@@ -181,7 +209,7 @@ void VLLibraryWindow::buildWidgets()
     connect(m_horizontalSplitView, &QSplitter::splitterMoved, this, [this] { splitViewDidResizeSubviews(); });
 
     m_itemsModel = new VLItemTableModel(document(), m_itemsTableView,
-        [this]() -> const QStringList * { return isListViewShown() ? &m_listOids : nullptr; });
+        [this]() -> const QStringList * { return isListViewShown() ? &displayedOids() : nullptr; });
     m_filteredItemsModel = new VLItemTableModel(document(), m_filteredItemsTableView,
         [this]() -> const QStringList * { return isListViewShown() ? nullptr : &m_subItemOids; });
     m_itemsTableView->setModel(m_itemsModel);
@@ -214,6 +242,27 @@ void VLLibraryWindow::buildWidgets()
         sidebar->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { listSelectionDidChange(); });
     connect(sidebar->horizontalHeader(), &QHeaderView::sectionResized, this,
         [this](int logical, int, int newSize) { columnDidResize(nullptr, logical, newSize); });
+    buildToolbar();
+}
+
+void VLLibraryWindow::buildToolbar()
+{
+    m_toolbar = new QToolBar(VLLocalizedString(QStringLiteral("Toolbar")), this);
+    // The name under which the window's state keeps the toolbar's place.
+    m_toolbar->setObjectName(QStringLiteral("Vell Toolbar"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setMovable(false);
+    auto *space = new QWidget(m_toolbar);
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_toolbar->addWidget(space);
+    m_searchField = new VLSearchField(m_toolbar);
+    m_searchField->setFont(VLFont::systemFontOfSize(11));
+    m_searchField->setFixedWidth(searchFieldWidth);
+    m_toolbar->addWidget(m_searchField);
+    addToolBar(Qt::TopToolBarArea, m_toolbar);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) { controlTextDidChange(text); });
+    connect(m_searchField, &VLSearchField::searchFieldAction, this,
+        [this](const QString &text) { controlTextDidChange(text); });
 }
 
 void VLLibraryWindow::configureItemTable(VLColoredRowTableView *table)
@@ -293,7 +342,10 @@ void VLLibraryWindow::setUpContent()
             m_listTableViewController->refreshRows();
         });
     connect(&library, &VLDocument::itemListsReloaded, this, [this] { reloadListTableView(); });
-    connect(&library, &VLDocument::itemsChanged, this, [this] { m_sorter->itemsChanged(); });
+    connect(&library, &VLDocument::itemsChanged, this, [this] {
+        m_sorter->itemsChanged();
+        m_quickSearch.forgetTexts();
+    });
     // The document goes before the window, which is deleted later: from then on it hears and
     // shows nothing of it.
     connect(&library, &VLDocument::closing, this, [this] {
@@ -325,6 +377,7 @@ void VLLibraryWindow::completeSetUp()
         m_itemListsTableView->setLightAppearanceBackgroundColor(colors->backgroundColor);
     m_itemListsTableView->setDarkAppearanceBackgroundColor(darkSidebarBackground);
     m_itemListsTableView->setDataSource(m_listTableViewController);
+    m_filterBrowser->itemBrowser()->loadColumnZero();
     m_itemListsTableView->setFocus();
     m_itemListsTableView->scrollToTop();
 }
@@ -407,12 +460,23 @@ bool VLLibraryWindow::isListViewShown() const
 
 const QStringList &VLLibraryWindow::displayedOids() const
 {
-    return isListViewShown() ? m_listOids : m_subItemOids;
+    if (!isListViewShown())
+        return m_subItemOids;
+    return m_quickSearch.usingSearch() ? m_quickSearch.searchedItemOids() : m_listOids;
 }
 
 QStringList &VLLibraryWindow::displayedOidsForWriting()
 {
-    return isListViewShown() ? m_listOids : m_subItemOids;
+    if (!isListViewShown())
+        return m_subItemOids;
+    return m_quickSearch.usingSearch() ? m_quickSearch.searchedItemOidsForWriting() : m_listOids;
+}
+
+std::vector<int> &VLLibraryWindow::displayedIndexesForWriting()
+{
+    if (!isListViewShown())
+        return m_subItemIndexes;
+    return m_quickSearch.usingSearch() ? m_searchIndexes : m_listIndexes;
 }
 
 void VLLibraryWindow::setSubItemOids(const QStringList &oids)
@@ -462,18 +526,104 @@ void VLLibraryWindow::updateItemStatistics()
     m_statisticsTextField->setText(line);
 }
 
+// --- View modes and the quick search ---------------------------------------------------------------------
+
+VLLibraryWindow::ViewMode VLLibraryWindow::viewMode() const
+{
+    if (isListViewShown())
+        return ListViewMode;
+    return m_browseTabView->currentIndex() == tagBrowseTab ? TagViewMode : FilterViewMode;
+}
+
+void VLLibraryWindow::toggleViewToSegment(int segment)
+{
+    if (QAbstractButton *button = m_viewModeButtons->button(segment))
+        button->setChecked(true);
+    toggleView(segment);
+}
+
+void VLLibraryWindow::toggleView(int mode)
+{
+    if (mode < ListViewMode || mode > TagViewMode || mode == viewMode())
+        return;
+    m_viewModeButtons->button(mode)->setChecked(true);
+    clearSearch();
+    if (mode == ListViewMode) {
+        m_tabView->setCurrentIndex(listViewTab);
+        m_filteredItemsTableView->clearSelection();
+        m_itemsTableView->scrollToTop();
+        m_itemListsTableView->setFocus();
+    } else {
+        m_tabView->setCurrentIndex(browseViewTab);
+        m_itemsTableView->clearSelection();
+        m_browseTabView->setCurrentIndex(mode == FilterViewMode ? filterBrowseTab : tagBrowseTab);
+        // Without a chosen item the keys go to the filters; otherwise to the lists.
+        const bool itemChosen = m_filteredItemsTableView->selectionModel()->hasSelection();
+        if (itemChosen)
+            m_itemListsTableView->setFocus();
+        if (mode == FilterViewMode) {
+            VLBrowser *browser = m_filterBrowser->itemBrowser();
+            if (!itemChosen) {
+                browser->selectRow(0, 0);
+                browser->setFocus();
+            }
+            m_filterBrowser->updateTitle();
+        } else if (!itemChosen) {
+            m_browseTabView->currentWidget()->setFocus();
+        }
+    }
+    m_itemsModel->reload();
+    m_filteredItemsModel->reload();
+    updateItemStatistics();
+}
+
+void VLLibraryWindow::clearSearch()
+{
+    m_quickSearch.clear();
+    m_searchIndexes.clear();
+    const QSignalBlocker blocker(m_searchField);
+    m_searchField->clear();
+}
+
+void VLLibraryWindow::controlTextDidChange(const QString &text)
+{
+    // A search shows its hits in the list view, whatever the mode; the browse view stays as it is.
+    if (!text.isEmpty() && !m_quickSearch.usingSearch()) {
+        m_viewModeButtons->button(ListViewMode)->setChecked(true);
+        m_tabView->setCurrentIndex(listViewTab);
+    }
+    VLManagedObjectContext *context = document().managedObjectContext();
+    const QHash<QString, VLManagedObject *> items = context
+        ? context->oidObjectDictionary().value(document().itemEntityName())
+        : QHash<QString, VLManagedObject *>();
+    m_quickSearch.search(
+        text,
+        [this] {
+            const VLList *list = selectedList();
+            return list ? list->itemOids() : QStringList();
+        },
+        [&items](const QString &oid) { return dynamic_cast<const VLItem *>(items.value(oid)); });
+    m_searchIndexes.clear();
+    updateItemStatistics();
+    m_itemsModel->reload();
+    m_itemsTableView->clearSelection();
+    if (m_itemsModel->rowCount() > 0)
+        m_itemsTableView->selectRow(0);
+}
+
 // --- Selection changes ------------------------------------------------------------------------------------
 
 void VLLibraryWindow::listSelectionDidChange()
 {
+    clearSearch();
     m_itemsTableView->clearSelection();
     m_filteredItemsTableView->clearSelection();
     document().updateSubCaches(std::max(0, selectedListRow()));
     reloadItemsTable();
-    m_subItemOids.clear();
-    m_subItemIndexes.clear();
-    m_filteredItemsModel->reload();
-    updateItemStatistics();
+    // The browser offers the new list's values; nothing of them is chosen yet.
+    VLBrowser *browser = m_filterBrowser->itemBrowser();
+    browser->loadColumnZero();
+    m_filterBrowser->itemBrowserChanged(browser);
 }
 
 void VLLibraryWindow::itemSelectionDidChange(VLColoredRowTableView *table)
@@ -647,7 +797,7 @@ void VLLibraryWindow::selectItemWithOid(const QString &oid)
     VLList *mainList = document().mainList();
     if (oid.isEmpty() || !mainList || !mainList->itemOids().contains(oid))
         return;
-    m_tabView->setCurrentIndex(listViewTab);
+    toggleViewToSegment(ListViewMode);
     selectListRow(0);
     // The row that shows the oid now, in the order the list view shows.
     const int row = int(m_listOids.indexOf(oid));
@@ -746,7 +896,7 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     for (const QModelIndex &index : selection->selectedRows())
         selectedRows.insert(index.row());
     QStringList &oids = displayedOidsForWriting();
-    std::vector<int> &indexes = isListViewShown() ? m_listIndexes : m_subItemIndexes;
+    std::vector<int> &indexes = displayedIndexesForWriting();
     const std::vector<int> order = m_sorter->sort(oids, indexes, m_sortKeys);
 
     // The rows stay where they are on screen: only their contents change, and the selection
@@ -762,7 +912,8 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     selection->select(moved, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table->verticalScrollBar()->setValue(scroll);
 
-    if (isListViewShown()) {
+    // Sorted hits are not the list: its stored order changes only while it is shown whole.
+    if (isListViewShown() && !m_quickSearch.usingSearch()) {
         if (VLList *list = selectedList()) {
             list->setItemOids(oids);
             list->updateListData();
@@ -984,6 +1135,8 @@ void VLLibraryWindow::locateItemInList(const QVariant &listOid)
     if (selected < 0 || selected >= displayedOids().size())
         return;
     const QString oid = displayedOids().at(selected);
+    clearSearch();
+    m_viewModeButtons->button(ListViewMode)->setChecked(true);
     m_tabView->setCurrentIndex(listViewTab);
     m_filteredItemsTableView->clearSelection();
     m_itemsTableView->clearSelection();

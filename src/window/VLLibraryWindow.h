@@ -14,16 +14,21 @@
 #include "widgets/VLColoredRowTableViewDataSource.h"
 #include "widgets/VLListCellDocument.h"
 #include "window/VLItemSorter.h"
+#include "window/VLQuickSearch.h"
 
+class QButtonGroup;
 class QLabel;
 class QMessageBox;
 class QSplitter;
+class QToolBar;
 class QWidget;
 class VLColoredRowTableView;
+class VLFilterBrowserController;
 class VLGradientTableView;
 class VLItemTableModel;
 class VLList;
 class VLListTableViewController;
+class VLSearchField;
 class VLTabView;
 class VLTableView;
 
@@ -48,6 +53,11 @@ public:
     // The tab of the list view and of the browse view.
     static constexpr int listViewTab = 0;
     static constexpr int browseViewTab = 1;
+    // The browse view's pages: the filter browser and the tag cloud.
+    static constexpr int filterBrowseTab = 0;
+    static constexpr int tagBrowseTab = 1;
+    // The view modes, as the segments of the view-mode control number them.
+    enum ViewMode { ListViewMode = 0, FilterViewMode = 1, TagViewMode = 2 };
     // The left pane's margin on either side of the view-mode control.
     static constexpr int viewModeControlMargin = 10;
 
@@ -63,6 +73,10 @@ public:
     QSplitter *horizontalSplitView() const { return m_horizontalSplitView; }
     QWidget *viewModeSegmentedControl() const { return m_viewModeSegmentedControl; }
     VLTabView *tabView() const { return m_tabView; }
+    VLTabView *browseTabView() const { return m_browseTabView; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    VLSearchField *searchField() const { return m_searchField; }
+    VLFilterBrowserController *filterBrowserController() const { return m_filterBrowser.get(); }
     QLabel *statisticsTextField() const { return m_statisticsTextField; }
     VLListTableViewController *listTableViewController() const { return m_listTableViewController; }
     VLItemTableModel *modelOfTable(const VLTableView *table) const;
@@ -82,6 +96,19 @@ public:
     VLList *selectedList() const;
     // The main item table shows again what the sidebar's selection names.
     void reloadItemsTable();
+
+    // --- View modes and the quick search -------------------------------------------------------------
+    // The shown view mode.
+    ViewMode viewMode() const;
+    // Checks the mode's segment of the view-mode control and switches to that mode.
+    void toggleViewToSegment(int segment);
+    // Switches to the mode; the shown mode, or none of the three, changes nothing.
+    void toggleView(int mode);
+    // Searches the typed text in the sidebar's selected list and shows the hits in the list view.
+    void controlTextDidChange(const QString &text);
+    // Ends the search and empties the search field; the callers reload what they show.
+    void clearSearch();
+    const VLQuickSearch &quickSearch() const { return m_quickSearch; }
 
     // --- Display settings and geometry --------------------------------------------------------------
     double minimumLeftFrameWidth() const;
@@ -165,6 +192,8 @@ private:
     void selectListRow(int row);
     void selectItemRowAndScroll(int row, int lastRow);
     QStringList &displayedOidsForWriting();
+    std::vector<int> &displayedIndexesForWriting();
+    void buildToolbar();
 
     VLColoredRowTableView *m_itemsTableView = nullptr;
     VLColoredRowTableView *m_filteredItemsTableView = nullptr;
@@ -175,6 +204,11 @@ private:
     QWidget *m_horizontalSplitSubViewTop = nullptr;
     QWidget *m_viewModeSegmentedControl = nullptr;
     VLTabView *m_tabView = nullptr;
+    VLTabView *m_browseTabView = nullptr;
+    QButtonGroup *m_viewModeButtons = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    VLSearchField *m_searchField = nullptr;
+    std::unique_ptr<VLFilterBrowserController> m_filterBrowser;
     QLabel *m_statisticsTextField = nullptr;
     VLListTableViewController *m_listTableViewController = nullptr;
     VLItemTableModel *m_itemsModel = nullptr;
@@ -187,6 +221,8 @@ private:
     QStringList m_subItemOids;
     std::vector<int> m_listIndexes;
     std::vector<int> m_subItemIndexes;
+    VLQuickSearch m_quickSearch;
+    std::vector<int> m_searchIndexes;
     std::unique_ptr<VLItemSorter> m_sorter;
     bool m_tableViewColumnOrdersAreInSync = false;
     bool m_tableViewColumnWidthsAreInSync = false;

@@ -1,10 +1,12 @@
 // Pictures of the library window of each kind over a small sample library, for a person to look
 // at: the list "Favourites" chosen in the sidebar and the items sorted by title with two clicks on
-// its header, as a user would. It compares nothing.
+// its header, as a user would; then the filter view with the keyword "fantasy" chosen in the
+// library. It compares nothing.
 //
 //   vellumo_window_shot <folder>
 //
-// Writes <folder>/library-window-<kind>.png; any failure is reported and ends with status 1.
+// Writes <folder>/library-window-<kind>.png and <folder>/library-window-filter-<kind>.png; any
+// failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +21,10 @@
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "platform/VLUserDefaults.h"
+#include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
+#include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryWindow.h"
 
@@ -88,6 +92,22 @@ int main(int argc, char **argv)
         QTest::qWait(200);
         GalleryProgram::save(
             window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kind->itemType.toLower()));
+
+        window->itemListsTableView()->selectRow(0);
+        window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+        VLFilterBrowserController *filters = window->filterBrowserController();
+        VLBrowser *browser = filters->itemBrowser();
+        browser->selectRow(int(document->filterKeys().indexOf(QStringLiteral("Keyword"))), 0);
+        for (int row = 0; row < filters->numberOfRowsInColumn(browser, 1); ++row) {
+            if (filters->contentsOfCell(browser, 1, row).title == QStringLiteral("fantasy"))
+                browser->selectRow(row, 1);
+        }
+        filters->itemBrowserChanged(browser);
+        if (window->displayedOids().isEmpty())
+            fail(QStringLiteral("the %1 filter view shows no item for a keyword").arg(kind->packageExtension));
+        QTest::qWait(200);
+        GalleryProgram::save(window->grab().toImage(), folder,
+            QStringLiteral("library-window-filter-%1.png").arg(kind->itemType.toLower()));
         window->hide();
         delete window;
         documents.closeDocument(document);

@@ -1,0 +1,180 @@
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "WindowLibrary.h"
+#include "document/VLDocumentFilters.h"
+#include "widgets/VLBrowser.h"
+#include "window/VLFilterBrowserController.h"
+
+namespace {
+
+class FilterBrowser : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = library.open();
+        ASSERT_NE(window, nullptr);
+        controller = window->filterBrowserController();
+        browser = controller->itemBrowser();
+        window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+    }
+
+    VLItem *item(const char *title) const
+    {
+        for (const QString &oid : library.document->mainList()->itemOids()) {
+            if (library.title(oid) == QString::fromUtf8(title))
+                return library.document->itemForOid(oid);
+        }
+        return nullptr;
+    }
+    // As a click on the attribute's row does.
+    void chooseAttribute(const char *title)
+    {
+        browser->selectRow(int(library.document->filterKeys().indexOf(QString::fromUtf8(title))), 0);
+        browser->sendAction();
+    }
+    int rows() { return controller->numberOfRowsInColumn(browser, 1); }
+    VLBrowserCellContents cell(int row) { return controller->contentsOfCell(browser, 1, row); }
+    // Chooses the value row whose title is the text and answers the filtered titles.
+    QStringList choose(const char *attribute, const QString &value)
+    {
+        chooseAttribute(attribute);
+        for (int row = 0; row < rows(); ++row) {
+            if (cell(row).title == value) {
+                browser->selectRow(row, 1);
+                controller->itemBrowserChanged(browser);
+                return library.shownTitles();
+            }
+        }
+        ADD_FAILURE() << "no row " << value.toStdString();
+        return {};
+    }
+    const VLFilterEntry &entry(const char *title) const
+    {
+        return *library.document->filterTables()->entry(QString::fromUtf8(title));
+    }
+
+    WindowLibrary library;
+    VLLibraryWindow *window = nullptr;
+    VLFilterBrowserController *controller = nullptr;
+    VLBrowser *browser = nullptr;
+};
+
+TEST_F(FilterBrowser, ColumnZeroListsTheKindsAttributesAndTruthValuesHaveTwoRows)
+{
+    EXPECT_EQ(controller->numberOfRowsInColumn(browser, 0), library.document->filterKeys().size());
+    EXPECT_EQ(controller->contentsOfCell(browser, 0, 0).title, library.document->filterKeys().first());
+    EXPECT_FALSE(controller->contentsOfCell(browser, 0, 0).isLeaf);
+
+    chooseAttribute("Locked");
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(0).title, "Yes");
+    EXPECT_EQ(cell(0).amount, 1u);
+    EXPECT_EQ(cell(1).title, "No");
+    EXPECT_EQ(cell(1).amount, 11u);
+    EXPECT_EQ(cell(1).total, 12u);
+    EXPECT_TRUE(cell(1).isLeaf);
+    // A rating offers no "<none>" row.
+    chooseAttribute("Rating");
+    for (int row = 0; row < rows(); ++row)
+        EXPECT_NE(cell(row).title, "<none>");
+}
+
+TEST_F(FilterBrowser, ATextAttributeStartsWithNoneAndItsBarsCountTheItems)
+{
+    chooseAttribute("Keyword");
+    ASSERT_EQ(rows(), 4);
+    const QStringList titles {"<none>", "classic", "dragons", "fantasy"};
+    const quint64 amounts[] = {10, 1, 1, 1};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(cell(row).title, titles.at(row));
+        EXPECT_EQ(cell(row).amount, amounts[row]) << row;
+        EXPECT_EQ(cell(row).total, 12u);
+    }
+    EXPECT_EQ(controller->itemBrowserTitleTextField()->text(), browser->displayTitle());
+}
+
+TEST_F(FilterBrowser, AChosenValueShowsTheItemsThatHaveIt)
+{
+    EXPECT_EQ(choose("Keyword", "fantasy"), QStringList {"The Hobbit"});
+    EXPECT_EQ(choose("Keyword", "<none>").size(), 10);
+    EXPECT_EQ(choose("Locked", "Yes"), QStringList {"an Apple a Day"});
+    EXPECT_EQ(choose("Locked", "No").size(), 11);
+    EXPECT_TRUE(window->filteredItemsTableView()->selectionModel()->selectedRows().isEmpty());
+    EXPECT_TRUE(window->statisticsTextField()->text().contains("11 books"))
+        << window->statisticsTextField()->text().toStdString();
+}
+
+TEST_F(FilterBrowser, TextsMatchWholeAndInTheirCase)
+{
+    item("Dune")->setValue(QStringLiteral("genre"), QStringLiteral("Science Fiction/Fantasy"));
+    item("Ulysses")->setValue(QStringLiteral("genre"), QStringLiteral("science fiction/fantasy"));
+    item("Ivanhoe")->setValue(QStringLiteral("genre"), QStringLiteral("Science Fiction"));
+    library.document->updateMainCaches();
+    browser->loadColumnZero();
+    EXPECT_EQ(choose("Genre", "Science Fiction/Fantasy"), QStringList {"Dune"});
+    EXPECT_EQ(choose("Genre", "Science Fiction"), QStringList {"Ivanhoe"});
+    EXPECT_EQ(choose("Genre", "<none>").size(), 9);
+}
+
+TEST_F(FilterBrowser, TheMatchingRuleOfEachType)
+{
+    VLItem *dune = item("Dune");
+    dune->setValue(QStringLiteral("copies"), 2);
+    VLItem *empty = item("Ulysses");
+    empty->setValue(QStringLiteral("genre"), QString());
+    empty->setValue(QStringLiteral("copies"), QVariant());
+    struct Case
+    {
+        const char *attribute;
+        VLItem *item;
+        const char *value;
+        bool none;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Copies", dune, "2", false, true},
+        {"Copies", dune, "2.5", false, false},
+        {"Copies", empty, "2", false, false},
+        {"Copies", empty, "", true, true},
+        {"Genre", empty, "", true, true},
+        {"Keyword", item("The Hobbit"), "dragons", false, true},
+        {"Keyword", item("The Hobbit"), "Dragons", false, false},
+        {"Keyword", dune, "", true, true},
+        {"Locked", dune, "No", false, true},
+        {"Locked", dune, "Yes", false, false},
+        {"Locked", item("an Apple a Day"), "Yes", false, true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(
+            VLFilterBrowserController::itemMatches(*c.item, entry(c.attribute), QString::fromUtf8(c.value), c.none),
+            c.matches)
+            << c.attribute << " " << c.value;
+    }
+}
+
+TEST_F(FilterBrowser, ASelectedListOffersOnlyItsValues)
+{
+    window->itemListsTableView()->selectRow(1);
+    chooseAttribute("Keyword");
+    ASSERT_EQ(rows(), 4);
+    EXPECT_EQ(cell(0).amount, 1u);
+    EXPECT_EQ(cell(0).total, 4u);
+    EXPECT_EQ(choose("Keyword", "fantasy"), (QStringList {"The Hobbit", "The Hobbit"}));
+
+    window->itemListsTableView()->selectRow(2);
+    chooseAttribute("Keyword");
+    EXPECT_EQ(rows(), 1);
+}
+
+TEST_F(FilterBrowser, AnAttributeAloneEmptiesTheTable)
+{
+    ASSERT_EQ(choose("Keyword", "fantasy").size(), 1);
+    chooseAttribute("Genre");
+    browser->selectRow(-1, 1);
+    controller->itemBrowserChanged(browser);
+    EXPECT_TRUE(window->displayedOids().isEmpty());
+}
+
+} // namespace
