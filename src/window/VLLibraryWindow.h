@@ -24,6 +24,8 @@ class VLGradientTableView;
 class VLItemTableModel;
 class VLList;
 class VLListTableViewController;
+class VLSmartList;
+class VLSmartListController;
 class VLTabView;
 class VLTableView;
 
@@ -131,6 +133,12 @@ public:
 
     // Rebuilds the smart lists whose expiry day has passed.
     void updateExpiredSmartLists();
+    // Open the smart-list editor as a sheet on this window: for a new list, and for the sidebar's
+    // selected smart list (nothing for the library row, a plain list or no selection).
+    void addSmartList();
+    void editSmartList();
+    // The open editor; none when no sheet is up.
+    VLSmartListController *smartListController() const;
 
     // --- What the tables ask -----------------------------------------------------------------------
     std::optional<bool> selectionAllowsShowInLists() override;
@@ -165,6 +173,7 @@ private:
     void selectListRow(int row);
     void selectItemRowAndScroll(int row, int lastRow);
     QStringList &displayedOidsForWriting();
+    void openSmartList(VLSmartList *smartList);
 
     VLColoredRowTableView *m_itemsTableView = nullptr;
     VLColoredRowTableView *m_filteredItemsTableView = nullptr;
@@ -180,6 +189,7 @@ private:
     VLItemTableModel *m_itemsModel = nullptr;
     VLItemTableModel *m_filteredItemsModel = nullptr;
     QPointer<QMessageBox> m_removeListQuestion;
+    QPointer<VLSmartListController> m_smartListController;
 
     // The shown list's oids in the list view, and the browse view's items, each with the items'
     // dense indexes of the sort (empty until a sort makes them).

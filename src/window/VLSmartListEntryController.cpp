@@ -247,9 +247,12 @@ void VLSmartListEntryController::handleQualifierDictionary(const QVariantMap &ru
 {
     const QString lhs = rule.value(VLRuleKey::lhs).toString();
     const QString op = rule.value(VLRuleKey::op).toString();
-    // A rule naming an attribute or operator this row does not offer shows the nearest it can: the
-    // first attribute or operator stays selected.
-    const int lhsIndex = m_lhsPopUpButton->findText(m_reversedLocalizedLhsDict.value(lhs));
+    // A rule whose title this kind does not know is found by its attribute key; one naming neither,
+    // or an operator the type does not offer, keeps the first attribute or operator.
+    QString title = lhs;
+    if (!m_lhsDict.contains(title))
+        title = m_lhsKeyDict.key(rule.value(VLRuleKey::lhsKey).toString(), title);
+    const int lhsIndex = m_lhsPopUpButton->findText(m_reversedLocalizedLhsDict.value(title));
     if (lhsIndex >= 0)
         m_lhsPopUpButton->setCurrentIndex(lhsIndex);
     selectLhs();

@@ -20,7 +20,12 @@
 #include "window/VLSmartListSingleRatingView.h"
 #include "window/VLSmartListSingleTextFieldView.h"
 
+#include "SmartListRows.h"
+
 namespace {
+
+using SmartListRows::choose;
+using SmartListRows::type;
 
 QDateTime fixedNow()
 {
@@ -54,27 +59,6 @@ protected:
     {
         return VLDateUtil::standardDateFormatterForDateBit(
             0, VLDateUtil::dateFormatObject(QString::fromLatin1(shortPattern)));
-    }
-
-    // Chooses from a pop-up as the user does: the item, then the pop-up's action.
-    static void choose(VLPopUpButton *popUp, const QString &title)
-    {
-        const int index = popUp->findText(VLLocalizedString(title));
-        ASSERT_GE(index, 0) << title.toStdString();
-        popUp->setCurrentIndex(index);
-        Q_EMIT popUp->activated(index);
-    }
-
-    static void choose(VLSmartListEntryController &row, const QString &lhs, const QString &op)
-    {
-        choose(row.lhsPopUpButton(), lhs);
-        choose(row.operatorPopUpButton(), op);
-    }
-
-    static void type(QLineEdit *field, const QString &text)
-    {
-        field->clear();
-        QTest::keyClicks(field, text);
     }
 };
 
@@ -274,6 +258,16 @@ TEST_F(SmartListEntry, MissingStoredValuesShowEmpty)
     row->handleQualifierDictionary({{"type", "date"}, {"lhs", "Date Added"}, {"operator", "is in the last"}});
     EXPECT_EQ(row->rhsDateInTheLastView()->timePeriodTextField()->text(), "0");
     EXPECT_EQ(row->rhsDateInTheLastView()->timePeriodPopUpButton()->currentIndex(), 0);
+}
+
+TEST_F(SmartListEntry, ARuleWithAnUnknownTitleIsFoundByItsKey)
+{
+    const auto row = makeRow();
+    row->handleQualifierDictionary({{"type", "text"}, {"lhs", "title"}, {"lhsKey", "title"}, {"operator", "ends with"},
+        {"rhs", QVariantMap {{"value", "Day"}}}, {"toMany", 0}});
+    EXPECT_EQ(row->lhsPopUpButton()->currentText(), "Title");
+    EXPECT_EQ(row->operatorPopUpButton()->currentText(), "ends with");
+    EXPECT_EQ(row->qualifierDictionary().value("lhs"), "Title");
 }
 
 TEST_F(SmartListEntry, ChangingTheOperatorKeepsValuesAndChangingTheAttributeClearsThem)
