@@ -102,6 +102,8 @@ VLSmartListEntryController::VLSmartListEntryController(const QList<VLSmartListCr
         rhsLayout->addWidget(valueView);
         connect(valueView, &VLSmartListValueView::valueChanged, this, &VLSmartListEntryController::ruleChanged);
     }
+    m_addButton->setFixedWidth(32);
+    m_removeButton->setFixedWidth(32);
     auto *layout = new QHBoxLayout(m_view);
     layout->addWidget(m_lhsPopUpButton);
     layout->addWidget(m_operatorPopUpButton);
