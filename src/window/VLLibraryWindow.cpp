@@ -25,6 +25,7 @@
 #include "document/VLDocumentColumns.h"
 #include "document/VLDocumentListColors.h"
 #include "document/VLDocumentSortKeys.h"
+#include "app/VLMainMenu.h"
 #include "document/VLDocumentStartState.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
@@ -50,10 +51,13 @@
 #include "window/VLItemTableModel.h"
 #include "window/VLListSidebarCell.h"
 #include "window/VLListTableViewController.h"
+#include "window/VLSmartListController.h"
 
 const QString VLLibraryWindow::documentOpeningNotification = QStringLiteral("VLDocumentOpening");
 
 namespace {
+
+constexpr int addSmartListTag = 5002;
 
 const QString coverColumn = QStringLiteral("cover");
 constexpr int listRowHeight = 38;
@@ -96,6 +100,10 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     buildWidgets();
     setUpContent();
     completeSetUp();
+    if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
+        addSmartListItem->setEnabled(true);
+        connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
+    }
 }
 
 VLLibraryWindow::~VLLibraryWindow()
@@ -1173,6 +1181,53 @@ void VLLibraryWindow::updateExpiredSmartLists()
         smartList->handleItems(items);
         smartList->setValue(VLSmartList::expirationDateKey, now.addDays(1));
     }
+}
+
+VLSmartListController *VLLibraryWindow::smartListController() const
+{
+    return m_smartListController;
+}
+
+void VLLibraryWindow::addSmartList()
+{
+    openSmartList(nullptr);
+}
+
+void VLLibraryWindow::editSmartList()
+{
+    const int row = selectedListRow();
+    const QList<VLList *> lists = document().itemLists();
+    if (row < 1 || row > lists.size())
+        return;
+    if (auto *smartList = dynamic_cast<VLSmartList *>(lists.at(row - 1)))
+        openSmartList(smartList);
+}
+
+void VLLibraryWindow::openSmartList(VLSmartList *smartList)
+{
+    if (m_smartListController)
+        return;
+    auto *sheet = new VLSmartListController(document(), smartList, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_smartListController = sheet;
+    QList<int> selectedRows;
+    for (const QModelIndex &index : m_itemListsTableView->selectionModel()->selectedRows())
+        selectedRows.append(index.row());
+    connect(sheet, &QDialog::finished, this, [this, selectedRows](int result) {
+        m_smartListController = nullptr;
+        if (result != QDialog::Accepted)
+            return;
+        reloadListTableView();
+        {
+            const QSignalBlocker blocker(m_itemListsTableView->selectionModel());
+            m_itemListsTableView->clearSelection();
+            for (int row : selectedRows)
+                m_itemListsTableView->selectionModel()->select(m_listTableViewController->index(row, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        listSelectionDidChange();
+    });
+    sheet->open();
 }
 
 std::optional<VLGradientColors> VLLibraryWindow::itemListsTableViewGradientColorDictionary()

@@ -29,6 +29,8 @@ class VLItemTableModel;
 class VLList;
 class VLListTableViewController;
 class VLSearchField;
+class VLSmartList;
+class VLSmartListController;
 class VLTabView;
 class VLTableView;
 
@@ -158,6 +160,12 @@ public:
 
     // Rebuilds the smart lists whose expiry day has passed.
     void updateExpiredSmartLists();
+    // Open the smart-list editor as a sheet on this window: for a new list, and for the sidebar's
+    // selected smart list (nothing for the library row, a plain list or no selection).
+    void addSmartList();
+    void editSmartList();
+    // The open editor; none when no sheet is up.
+    VLSmartListController *smartListController() const;
 
     // --- What the tables ask -----------------------------------------------------------------------
     std::optional<bool> selectionAllowsShowInLists() override;
@@ -194,6 +202,7 @@ private:
     QStringList &displayedOidsForWriting();
     std::vector<int> &displayedIndexesForWriting();
     void buildToolbar();
+    void openSmartList(VLSmartList *smartList);
 
     VLColoredRowTableView *m_itemsTableView = nullptr;
     VLColoredRowTableView *m_filteredItemsTableView = nullptr;
@@ -214,6 +223,7 @@ private:
     VLItemTableModel *m_itemsModel = nullptr;
     VLItemTableModel *m_filteredItemsModel = nullptr;
     QPointer<QMessageBox> m_removeListQuestion;
+    QPointer<VLSmartListController> m_smartListController;
 
     // The shown list's oids in the list view, and the browse view's items, each with the items'
     // dense indexes of the sort (empty until a sort makes them).

@@ -121,6 +121,19 @@ void VLListTableViewController::removeSelectedRowsInTableView(VLTableView *table
     m_window.removeSelectedRowsInTableView(tableView, force);
 }
 
+std::optional<bool> VLListTableViewController::selectionAllowsGetInfo()
+{
+    const int row = m_window.selectedListRow();
+    const QList<VLList *> lists = m_window.document().itemLists();
+    return row >= 1 && row <= lists.size() && dynamic_cast<VLSmartList *>(lists.at(row - 1));
+}
+
+void VLListTableViewController::editSmartList(VLTableView *sender)
+{
+    Q_UNUSED(sender);
+    m_window.editSmartList();
+}
+
 VLGradientColorProvider *VLListTableViewController::vlDocument()
 {
     return &m_window;

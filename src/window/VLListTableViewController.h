@@ -48,6 +48,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     void removeSelectedRowsInTableView(VLTableView *tableView, bool force) override;
+    // Get Info opens the editor of a selected smart list; plain lists have none.
+    std::optional<bool> selectionAllowsGetInfo() override;
+    void editSmartList(VLTableView *sender) override;
     VLGradientColorProvider *vlDocument() override;
 
 private:

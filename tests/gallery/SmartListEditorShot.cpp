@@ -1,0 +1,104 @@
+// A picture of the smart-list editor over a sample book library, for a person to look at: a new
+// list with one row of each value view (text, a range of prices, a date, a range of ratings and a
+// period), filled in as a user would. It compares nothing.
+//
+//   vellumo_smart_list_shot <folder>
+//
+// Writes <folder>/smart-list-editor.png; any failure is reported and ends with status 1.
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../window/SampleLibrary.h"
+#include "GalleryProgram.h"
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLUserDefaults.h"
+#include "widgets/VLPopUpButton.h"
+#include "window/VLLibraryWindow.h"
+#include "window/VLSmartListController.h"
+#include "window/VLSmartListEntryController.h"
+#include "window/VLSmartListRangeRatingView.h"
+#include "window/VLSmartListSingleTextFieldView.h"
+
+namespace {
+
+constexpr int windowTimeoutMilliseconds = 5000;
+
+using GalleryProgram::fail;
+
+// Chooses an item by its untranslated title, as a click in the pop-up does.
+void choose(VLPopUpButton *popUp, const char *title)
+{
+    const int index = popUp->findText(VLLocalizedString(QString::fromLatin1(title)));
+    if (index < 0)
+        fail(QStringLiteral("the pop-up offers no \"%1\"").arg(QString::fromLatin1(title)));
+    popUp->setCurrentIndex(index);
+    Q_EMIT popUp->activated(index);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellumo"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    GalleryProgram::setName("vellumo_smart_list_shot");
+    const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
+
+    QTemporaryDir scratch;
+    VLUserDefaults::setStandardFolder(scratch.filePath(QStringLiteral("defaults")));
+    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
+    AppController::initialize(defaults);
+    VLDocumentController documents(defaults);
+    AppController controller(defaults, documents);
+    QString error;
+    const QString package = SampleLibrary::writePackage(
+        QDir(scratch.path()), VLDocumentKind::book(), QDateTime::currentDateTime().addDays(1), &error);
+    if (package.isEmpty())
+        fail(QStringLiteral("cannot make a sample library: %1").arg(error));
+    VLDocument *document = documents.openDocument(package, &error);
+    if (!document)
+        fail(QStringLiteral("cannot open the library: %1").arg(error));
+    auto *window = new VLLibraryWindow(*document, documents, controller);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(900, 620);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
+        fail(QStringLiteral("the library window was not shown"));
+
+    window->addSmartList();
+    VLSmartListController *sheet = window->smartListController();
+    if (!sheet)
+        fail(QStringLiteral("Add Smart List opened no sheet"));
+    struct Row
+    {
+        const char *lhs;
+        const char *op;
+    };
+    const Row rows[] = {{"Title", "contains"}, {"Price", "is in the range"}, {"Date Added", "is before"},
+        {"Rating", "is in the range"}, {"Date Read", "is in the last"}};
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        if (i > 0)
+            sheet->addEntry(nullptr);
+        choose(sheet->entryControllers().at(i)->lhsPopUpButton(), rows[i].lhs);
+        choose(sheet->entryControllers().at(i)->operatorPopUpButton(), rows[i].op);
+    }
+    QTest::keyClicks(sheet->entryControllers().at(0)->rhsSingleTextFieldView()->textField(), QStringLiteral("the"));
+    sheet->entryControllers().at(3)->rhsRangeRatingView()->handleFromValue(3);
+    sheet->entryControllers().at(3)->rhsRangeRatingView()->handleToValue(5);
+    sheet->nameField()->setText(QStringLiteral("Good Reads"));
+    QTest::qWait(200);
+    GalleryProgram::save(sheet->grab().toImage(), folder, QStringLiteral("smart-list-editor.png"));
+    sheet->cancel();
+    delete window;
+    documents.closeDocument(document);
+    return 0;
+}
