@@ -1,5 +1,7 @@
 #include "scan/VLCameraFrameSource.h"
 
+#include <QCameraDevice>
+#include <QMediaDevices>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -31,4 +33,16 @@ TEST(CameraFrameSource, ChoosesTheLastListedDeviceThatOpens)
             EXPECT_EQ(tried.back(), chosen) << c.name;
         }
     }
+}
+
+TEST(CameraFrameSource, WithoutACameraRefusesToStartAndSaysSo)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "this machine has a camera";
+    VLCameraFrameSource source;
+    bool called = false;
+    EXPECT_FALSE(source.start([&](const QImage &) { called = true; }, [&](const QString &) { called = true; }));
+    EXPECT_EQ(source.errorString(), QStringLiteral("No camera was found."));
+    source.stop();
+    EXPECT_FALSE(called);
 }
