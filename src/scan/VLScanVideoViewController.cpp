@@ -1,0 +1,136 @@
+#include "scan/VLScanVideoViewController.h"
+
+#include "platform/VLLocalizedString.h"
+#include "scan/VLCameraFrameSource.h"
+#include "scan/VLImageFileFrameSource.h"
+
+#include <QHideEvent>
+#include <QPainter>
+
+VLScanVideoViewController::VLScanVideoViewController(QWidget *parent)
+    : QWidget(parent)
+    , m_frameSourceFactory(defaultFrameSourceFactory())
+    , m_decodingLoop(m_frameSlot, [this](const QString &code) {
+        // Queued, so the decode thread goes on at once; dropped if the panel is gone by then.
+        QMetaObject::invokeMethod(
+            this, [this, code] { Q_EMIT codeScanned(code); }, Qt::QueuedConnection);
+    })
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+VLScanVideoViewController::FrameSourceFactory VLScanVideoViewController::defaultFrameSourceFactory()
+{
+    // Machines without a camera (and people trying the decoder) play image files instead.
+    const QString frames = qEnvironmentVariable("VELLUMO_CAMERA_FRAMES");
+    if (!frames.isEmpty())
+        return
+            [frames]() -> std::unique_ptr<VLFrameSource> { return std::make_unique<VLImageFileFrameSource>(frames); };
+    return []() -> std::unique_ptr<VLFrameSource> { return std::make_unique<VLCameraFrameSource>(); };
+}
+
+VLScanVideoViewController::~VLScanVideoViewController()
+{
+    m_decodingLoop.stop();
+    if (m_frameSource)
+        m_frameSource->stop();
+}
+
+void VLScanVideoViewController::setFrameSourceFactory(FrameSourceFactory factory)
+{
+    m_frameSourceFactory = std::move(factory);
+}
+
+void VLScanVideoViewController::startVideo()
+{
+    if (m_frameSource)
+        return;
+    std::unique_ptr<VLFrameSource> source = m_frameSourceFactory();
+    const bool started = source->start([this](const QImage &frame) { takeFrame(frame); },
+        [this](const QString &reason) {
+            // Later, so the source is not dropped inside its own report.
+            QMetaObject::invokeMethod(
+                this, [this, reason] { videoFailed(reason); }, Qt::QueuedConnection);
+        });
+    if (started) {
+        m_frameSource = std::move(source);
+        m_message.clear();
+    } else {
+        m_message = source->errorString();
+    }
+    update();
+}
+
+void VLScanVideoViewController::stopVideo()
+{
+    Q_EMIT stopFetchActivity();
+    if (m_frameSource) {
+        m_frameSource->stop();
+        m_frameSource.reset();
+    }
+    update();
+}
+
+void VLScanVideoViewController::startScanning()
+{
+    if (m_decodingLoop.keepScanning())
+        m_decodingLoop.stop();
+    else
+        m_decodingLoop.start();
+}
+
+void VLScanVideoViewController::viewWillDisappear()
+{
+    m_decodingLoop.requestStop();
+    stopVideo();
+}
+
+void VLScanVideoViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A minimised window hides its widgets spontaneously; the panel has not left it.
+    if (!event->spontaneous())
+        viewWillDisappear();
+}
+
+void VLScanVideoViewController::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const std::shared_ptr<const QImage> frame = m_frameSlot.frame();
+    if (m_frameSource && frame) {
+        // Aspect fill: the frame covers the panel, the overflow of one side cut off evenly.
+        const QSizeF filled = QSizeF(frame->size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        const QRectF target(
+            (width() - filled.width()) / 2, (height() - filled.height()) / 2, filled.width(), filled.height());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, *frame);
+    } else if (!m_message.isEmpty()) {
+        painter.setPen(Qt::white);
+        painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_message);
+    }
+}
+
+void VLScanVideoViewController::takeFrame(const QImage &frame)
+{
+    m_frameSlot.putFrame(frame);
+    // One repaint waits in the queue at most, however fast the frames come.
+    if (!m_repaintPending.exchange(true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_repaintPending.store(false);
+                update();
+            },
+            Qt::QueuedConnection);
+}
+
+void VLScanVideoViewController::videoFailed(const QString &reason)
+{
+    m_message = VLLocalizedString(QStringLiteral("The camera stopped: %1")).arg(reason);
+    if (m_frameSource) {
+        m_frameSource->stop();
+        m_frameSource.reset();
+    }
+    update();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "scan/VLDecodingLoop.h"
+#include "scan/VLFrameSlot.h"
+
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class VLFrameSource;
+
+// The camera panel: shows the newest frame filling the panel, keeps it in the frame slot, and runs
+// the decoding loop over it while scanning. Decoded codes come out of codeScanned on the main
+// thread; the decode thread never waits for their intake.
+class VLScanVideoViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    using FrameSourceFactory = std::function<std::unique_ptr<VLFrameSource>()>;
+
+    explicit VLScanVideoViewController(QWidget *parent = nullptr);
+    ~VLScanVideoViewController() override;
+
+    // The camera, or the image files VELLUMO_CAMERA_FRAMES names (a file or a folder).
+    static FrameSourceFactory defaultFrameSourceFactory();
+
+    bool isVideoRunning() const { return m_frameSource != nullptr; }
+    bool keepScanning() const { return m_decodingLoop.keepScanning(); }
+    bool isInScanningSession() const { return m_decodingLoop.isInScanningSession(); }
+    // Why there is no video, for the person in front of the panel; empty while video runs.
+    QString message() const { return m_message; }
+    const VLFrameSlot &frameSlot() const { return m_frameSlot; }
+    const VLDecodingLoop &decodingLoop() const { return m_decodingLoop; }
+
+    // Where frames come from; the default unless set. Takes effect at the next startVideo.
+    void setFrameSourceFactory(FrameSourceFactory factory);
+
+    // Starts the frames, unless they run already. Starts no decoding.
+    void startVideo();
+    void stopVideo();
+    // Starts decoding when idle; else stops it and returns after the decode thread has left.
+    void startScanning();
+    // Ends decoding after its current cycle, without waiting, and stops the video.
+    void viewWillDisappear();
+
+Q_SIGNALS:
+    void codeScanned(const QString &code);
+    // Video stopped: whoever fetches for the codes stops too.
+    void stopFetchActivity();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void takeFrame(const QImage &frame);
+    void videoFailed(const QString &reason);
+
+    FrameSourceFactory m_frameSourceFactory;
+    std::unique_ptr<VLFrameSource> m_frameSource;
+    VLFrameSlot m_frameSlot;
+    std::atomic<bool> m_repaintPending = false;
+    QString m_message;
+    // Last: it is stopped, and its thread joined, before the slot it reads goes away.
+    VLDecodingLoop m_decodingLoop;
+};
