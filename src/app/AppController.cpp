@@ -26,6 +26,7 @@
 #include "document/VLDocumentKind.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
@@ -66,6 +67,7 @@ void AppController::initialize(VLUserDefaults &defaults)
     VLValueTransformer::registerStandardTransformers();
     VLFetcherBooksAmazon::registerMembers();
     VLFetcherAlbumsAmazon::registerMembers();
+    VLFetcherMoviesAmazon::registerMembers();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)
