@@ -27,6 +27,7 @@
 #include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
@@ -67,6 +68,7 @@ void AppController::initialize(VLUserDefaults &defaults)
     VLValueTransformer::registerStandardTransformers();
     VLFetcherBooksAmazon::registerMembers();
     VLFetcherAlbumsAmazon::registerMembers();
+    VLFetcherMoviesAmazon::registerMembers();
     VLProductServiceFetchers::registerClasses();
 }
 

@@ -7,6 +7,7 @@
 
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/CalendarCategory.h"
 
 // The rows of the product-page members by country, for tests.
@@ -28,6 +29,15 @@ inline const VLProductPageMember &albumMember(const QString &country)
 {
     for (const VLProductPageMember &member : VLFetcherAlbumsAmazon::members()) {
         if (member.country == country)
+            return member;
+    }
+    throw std::out_of_range("no such member");
+}
+
+inline const VLFetcherMoviesAmazon::Member &movieMember(const QString &country)
+{
+    for (const VLFetcherMoviesAmazon::Member &member : VLFetcherMoviesAmazon::members()) {
+        if (member.site.country == country)
             return member;
     }
     throw std::out_of_range("no such member");

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 
 using namespace FetchTest;
@@ -21,6 +22,7 @@ const QString asin = QStringLiteral("B000TEST01");
 const QString upc = QStringLiteral("012345678905");
 const QString bookCoverPath = QStringLiteral("/images/I/41book._SL500_.jpg");
 const QString albumCoverPath = QStringLiteral("/images/I/41album._SL500_.jpg");
+const QString movieCoverPath = QStringLiteral("/images/I/41movie._SL500_.jpg");
 const QString trackListPath = QStringLiteral("/gp/tracks/B000TEST01");
 const QString sellerSearchPath = QStringLiteral("/gp/seller/search.html");
 const QString sellerSearchTarget
@@ -30,6 +32,9 @@ const QStringList bookKeys = {"title", "format", "pages", "publisher", "editionN
     "series", "price", "authors", "productDescription", "image"};
 const QStringList albumKeys = {"title", "format", "datePublished", "label", "numberOfMedia", "price", "artists",
     "productDescription", "tracks", "image", "asin"};
+const QStringList movieKeys = {"title", "format", "datePublished", "originalDatePublished", "studio", "aspectRatio",
+    "regionCode", "numberOfMedia", "duration", "directors", "actorRoles", "audienceRating", "price",
+    "productDescription", "image", "asin"};
 
 QString fixture(const QString &name)
 {
@@ -111,6 +116,27 @@ const AlbumWording albumWordings[] = {
     {"ES", "1 de junio de 2004", "Discos tranquilos"},
 };
 
+// How each site writes the parts of a movie page that differ.
+struct MovieWording
+{
+    const char *country;
+    const char *title;
+    const char *date; // 3 March 2009
+    const char *extraDetails;
+    int originalYear; // 0: none
+};
+
+const MovieWording movieWordings[] = {
+    {"US", "Harbour Lights [DVD] (1999)", "March 3, 2009", "", 1999},
+    {"UK", "Harbour Lights [DVD] [1999]", "3 Mar 2009", "", 1999},
+    {"CA", "Harbour Lights (1999)", "Mar 3, 2009", "", 1999},
+    {"DE", "Harbour Lights [DVD]", "3. M\u00e4rz 2009", "<li><b>Produktionsjahr:</b> 1999</li>", 1999},
+    {"FR", "Harbour Lights [DVD]", "3 mars 2009", "", 0},
+    {"JP", "Harbour Lights [DVD]", "2009/3/3", "", 0},
+    {"IT", "Harbour Lights [DVD]", "3 marzo 2009", "", 0},
+    {"ES", "Harbour Lights [DVD]", "3 marzo 2009", "", 0},
+};
+
 // Every country's site and the image server on one loopback server.
 class ProductPageLookupTest : public LoopbackFetchTest
 {
@@ -150,6 +176,27 @@ protected:
             .replace("LABEL_LABEL", labelOf(locale, "label"))
             .replace("LABEL_VALUE", QString::fromUtf8(wording.label))
             .replace("DATE_TEXT", QString::fromUtf8(wording.date))
+            .replace("IMAGES_BASE", imagesBase());
+        return encodedFor(wording.country, page);
+    }
+
+    QByteArray moviePage(const MovieWording &wording)
+    {
+        const QString locale = movieMember(wording.country).site.locale;
+        QString page = fixture(QStringLiteral("movie-bulleted.html"));
+        page.replace("TITLE_TEXT", QString::fromUtf8(wording.title))
+            .replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
+            .replace("ACTORS_LABEL", labelOf(locale, "actors"))
+            .replace("DIRECTORS_LABEL", labelOf(locale, "directors"))
+            .replace("RATIO_LABEL", labelOf(locale, "aspectRatio"))
+            .replace("REGION_LABEL", labelOf(locale, "regionCode"))
+            .replace("DISCS_LABEL", labelOf(locale, "numberOfDiscs"))
+            .replace("RATING_LABEL", labelOf(locale, "audienceRating"))
+            .replace("STUDIO_LABEL", labelOf(locale, "studio"))
+            .replace("DATE_LABEL", labelOf(locale, "datePublished"))
+            .replace("RUNTIME_LABEL", labelOf(locale, "duration"))
+            .replace("DATE_TEXT", QString::fromUtf8(wording.date))
+            .replace("EXTRA_DETAILS", QString::fromUtf8(wording.extraDetails))
             .replace("IMAGES_BASE", imagesBase());
         return encodedFor(wording.country, page);
     }
@@ -278,6 +325,92 @@ TEST_F(ProductPageLookupTest, AlbumByAsinAndByUpcOnEveryMember)
             EXPECT_EQ(item.value("image"), coverPicture());
         }
     }
+}
+
+TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
+{
+    server.setPage(movieCoverPath, coverPicture(), "image/png");
+    server.setPage(sellerSearchPath, fixture(QStringLiteral("seller-search.html")).toUtf8());
+    for (const MovieWording &wording : movieWordings) {
+        const VLFetcherMoviesAmazon::Member &member = movieMember(wording.country);
+        const QString product = serveProduct(member.site, asin, moviePage(wording));
+        const struct
+        {
+            const char *name;
+            QVariantMap codes;
+            QStringList targets;
+            QVariant asin;
+        } starts[] = {
+            {"by ASIN", {{"asin", "B000 TEST01"}}, {product, movieCoverPath}, QVariant()},
+            {"by UPC", {{"upc", upc}}, {sellerSearchTarget, product, movieCoverPath}, asin},
+            {"ASIN before UPC", {{"asin", asin}, {"upc", upc}}, {product, movieCoverPath}, QVariant()},
+            {"empty ASIN with a UPC", {{"asin", ""}, {"upc", upc}}, {sellerSearchTarget, product, movieCoverPath},
+                asin},
+        };
+        for (const auto &start : starts) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(wording.country, start.name).toStdString());
+            const qsizetype before = targets().size();
+            VLFetcherMoviesAmazon fetcher(member);
+            const QVariantMap done = lookup(fetcher, start.codes, movieKeys);
+            EXPECT_EQ(targets().mid(before), start.targets);
+            EXPECT_EQ(fetcherOf(done), member.site.className(VLFetcherMoviesAmazon::family));
+            EXPECT_EQ(sentinelStarts, 0);
+            const QVariantMap item = itemOf(done);
+            EXPECT_EQ(item.value("asin"), start.asin);
+            EXPECT_EQ(item.value("title"), QStringLiteral("Harbour Lights"));
+            // The byline names the format, whatever the title says.
+            EXPECT_EQ(item.value("format"), QStringLiteral("DVD"));
+            EXPECT_EQ(item.value("datePublished").toDateTime(), noon(2009, 3, 3));
+            EXPECT_EQ(item.value("datePublishedBitFlag"), 0);
+            if (wording.originalYear) {
+                EXPECT_EQ(item.value("originalDatePublished").toDateTime(), noon(wording.originalYear, 6, 15));
+                EXPECT_EQ(item.value("originalDatePublishedBitFlag"), 2);
+            } else {
+                EXPECT_FALSE(item.contains("originalDatePublished"));
+            }
+            EXPECT_EQ(item.value("studio"), QStringLiteral("Harbour Films"));
+            EXPECT_EQ(item.value("aspectRatio"), QStringLiteral("1.85:1"));
+            EXPECT_EQ(item.value("regionCode"), QStringLiteral("2"));
+            EXPECT_EQ(item.value("numberOfMedia").toLongLong(), 2);
+            EXPECT_EQ(item.value("duration").toLongLong(), 90);
+            EXPECT_EQ(item.value("directors").toStringList(), QStringList {"Cy Director"});
+            EXPECT_EQ(item.value("audienceRating"), QStringLiteral("PG-13"));
+            EXPECT_EQ(item.value("actorRoles"),
+                (QVariantList {QVariantMap {{"name", "Ann Example"}, {"role", ""}},
+                    QVariantMap {{"name", "Bo Sample"}, {"role", ""}}}));
+            EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.site.locale == QLatin1String("JP") ? 2499 : 24.99);
+            EXPECT_EQ(item.value("productDescription"), QStringLiteral("A quiet film about a harbour and its keeper."));
+            EXPECT_EQ(item.value("image"), coverPicture());
+            EXPECT_EQ(item.value("locale"), member.site.locale);
+        }
+    }
+}
+
+TEST_F(ProductPageLookupTest, MissingMoviePageHandsOnOnEveryMember)
+{
+    const QByteArray notFound = R"(<h1 id="title" class="inTitle">Page not found</h1>)";
+    for (const VLFetcherMoviesAmazon::Member &member : VLFetcherMoviesAmazon::members()) {
+        SCOPED_TRACE(member.site.country.toStdString());
+        const QString product = serveProduct(member.site, asin, notFound, 404);
+        const qsizetype before = targets().size();
+        VLFetcherMoviesAmazon fetcher(member);
+        const QVariantMap done = lookup(fetcher, {{"asin", asin}}, movieKeys);
+        EXPECT_EQ(targets().mid(before), QStringList {product});
+        EXPECT_EQ(fetcherOf(done), QStringLiteral("Sentinel"));
+        EXPECT_EQ(sentinelStarts, 1);
+        EXPECT_FALSE(fetcher.lastFailure().isEmpty());
+    }
+}
+
+TEST_F(ProductPageLookupTest, MovieWithoutCastOrCoverRequestedFetchesOnlyItsPage)
+{
+    const QString product = serveProduct(movieMember("US").site, asin, moviePage(movieWordings[0]));
+    const qsizetype before = targets().size();
+    VLFetcherMoviesAmazon fetcher(movieMember("US"));
+    const QVariantMap done = lookup(fetcher, {{"asin", asin}}, {"title"});
+    EXPECT_EQ(targets().mid(before), QStringList {product});
+    EXPECT_EQ(itemOf(done).value("title"), QStringLiteral("Harbour Lights"));
+    EXPECT_FALSE(itemOf(done).contains("actorRoles"));
 }
 
 TEST_F(ProductPageLookupTest, NoUsableCodeGivesAnImmediateResult)

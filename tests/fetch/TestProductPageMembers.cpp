@@ -4,6 +4,7 @@
 #include "ProductPageRows.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLFetcherFactory.h"
 
@@ -56,16 +57,24 @@ TEST(ProductPageMembers, TablesHoldOneValidRowPerCountry)
         expectRowInvariants(member);
         albumCountries.append(member.country);
     }
+    QStringList movieCountries;
+    for (const VLFetcherMoviesAmazon::Member &member : VLFetcherMoviesAmazon::members()) {
+        expectRowInvariants(member.site);
+        movieCountries.append(member.site.country);
+    }
     EXPECT_EQ(bookCountries, countries);
     EXPECT_EQ(albumCountries, countries);
+    EXPECT_EQ(movieCountries, countries);
 }
 
 TEST(ProductPageMembers, RegisteredUnderTheirClassNamesWithOneSharedType)
 {
     VLFetcherBooksAmazon::registerMembers();
     VLFetcherAlbumsAmazon::registerMembers();
+    VLFetcherMoviesAmazon::registerMembers();
     const VLFetcherAmazon plain;
-    for (const QString &family : {VLFetcherBooksAmazon::family, VLFetcherAlbumsAmazon::family}) {
+    for (const QString &family :
+        {VLFetcherBooksAmazon::family, VLFetcherAlbumsAmazon::family, VLFetcherMoviesAmazon::family}) {
         for (const QString &country : countries) {
             const QString className = family + country;
             SCOPED_TRACE(className.toStdString());
@@ -87,6 +96,9 @@ TEST(ProductPageMembers, RegisteredUnderTheirClassNamesWithOneSharedType)
     const VLFetcherAlbumsAmazon album(albumMember("US"));
     EXPECT_EQ(album.fetchableKeys().size(), 20);
     EXPECT_EQ(album.fetchKeyIdentifierDictionary().value("asin"), QStringLiteral("originalAsin"));
+    const VLFetcherMoviesAmazon movie(movieMember("US"));
+    EXPECT_EQ(movie.fetchableKeys().size(), 26);
+    EXPECT_EQ(movie.fetchKeyIdentifierDictionary(), (QVariantMap {{"upc", "originalUpc"}, {"asin", "originalAsin"}}));
 }
 
 TEST(ProductPageMembers, ProductAddresses)
@@ -174,12 +186,36 @@ TEST(ProductPageMembers, DatesPerMember)
         {"albums", "JP", "(2004/6)", Reader::Date {noon(2004, 6, 15), 1}},
         {"albums", "IT", "(1 giugno 2004)", Reader::Date {noon(2004, 6, 1), 0}},
         {"albums", "ES", "(1 de junio de 2004)", Reader::Date {noon(2004, 6, 1), 0}},
+        {"movies", "US", "March 15, 2005", Reader::Date {noon(2005, 3, 15), 0}},
+        {"movies", "US", "March 2005", Reader::Date {noon(2005, 3, 15), 1}},
+        {"movies", "US", "2005", Reader::Date {noon(2005, 6, 15), 2}},
+        {"movies", "US", "15 March 2005", Reader::Date {noon(2005, 6, 15), 2}},
+        {"movies", "US", "Mar. 15, 2005", Reader::Date {noon(2005, 6, 15), 2}},
+        {"movies", "US", "on March 15, 2005", std::nullopt},
+        {"movies", "CA", "Sept. 5, 2007", Reader::Date {noon(2007, 9, 5), 0}},
+        {"movies", "CA", "March 32, 2005", Reader::Date {noon(2005, 3, 15), 1}},
+        {"movies", "UK", "5 Jun 2007", Reader::Date {noon(2007, 6, 5), 0}},
+        {"movies", "DE", "12. Juni 2008", Reader::Date {noon(2008, 6, 12), 0}},
+        {"movies", "FR", "12 juillet 2010", Reader::Date {noon(2010, 7, 12), 0}},
+        {"movies", "FR", "juillet 2010", Reader::Date {noon(2010, 7, 15), 1}},
+        {"movies", "FR", "12 juil. 2010", Reader::Date {noon(2010, 6, 15), 2}},
+        {"movies", "FR", "1er juillet 2010", Reader::Date {noon(2010, 7, 1), 0}},
+        {"movies", "JP", "2010/7/12", Reader::Date {noon(2010, 7, 12), 0}},
+        {"movies", "JP", "7/2010", Reader::Date {noon(2010, 7, 15), 1}},
+        {"movies", "JP", "2010/13/5", Reader::Date {noon(2010, 6, 15), 2}},
+        {"movies", "JP", "2010/7/12/1", std::nullopt},
+        {"movies", "IT", "12 giugno 2008", Reader::Date {noon(2008, 6, 12), 0}},
+        {"movies", "IT", "12 gen 2008", Reader::Date {noon(2008, 1, 12), 0}},
+        {"movies", "ES", "12 septiembre 2008", Reader::Date {noon(2008, 9, 12), 0}},
+        {"movies", "ES", "12 sep 2008", Reader::Date {noon(2008, 6, 15), 2}},
+        {"movies", "ES", "12 mayo 2008", Reader::Date {noon(2008, 5, 12), 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 \"%3\"").arg(c.family, c.country, QString::fromUtf8(c.text)).toStdString());
-        const Reader::Rule &rule = QLatin1String(c.family) == QLatin1String("books")
-            ? bookMember(c.country).site.dateRule
-            : albumMember(c.country).dateRule;
+        const QLatin1String family(c.family);
+        const Reader::Rule &rule = family == QLatin1String("books") ? bookMember(c.country).site.dateRule
+            : family == QLatin1String("movies")                     ? movieMember(c.country).site.dateRule
+                                                                    : albumMember(c.country).dateRule;
         const std::optional<Reader::Date> date = Reader::read(QString::fromUtf8(c.text), rule);
         ASSERT_EQ(date.has_value(), c.expected.has_value());
         if (date) {
@@ -453,3 +489,188 @@ TEST(AlbumProductPage, TrackListPage)
 }
 
 } // namespace
+
+// --- Steps of the movie's product page ---------------------------------------------------------------
+
+TEST(MovieProductPage, TitleRulesPerMember)
+{
+    const QStringList all = {"title", "format", "originalDatePublished"};
+    const struct
+    {
+        const char *country;
+        const char *title;
+        QStringList requested;
+        QVariant title2;
+        QVariant format;
+        int originalYear; // 0: none
+    } cases[] = {
+        {"US", "Casablanca (1942)", all, QStringLiteral("Casablanca"), QVariant(), 1942},
+        {"US", "Blade Runner [Blu-ray] (1982)", all, QStringLiteral("Blade Runner"), QVariant(), 1982},
+        {"US", "The Thing (Collector's Edition)", all, QStringLiteral("The Thing"), QVariant(), 0},
+        {"US", "Heat (1995) (Special Edition)", all, QStringLiteral("Heat (1995)"), QVariant(), 0},
+        {"US", "Alien [Blu-ray]", all, QStringLiteral("Alien [Blu-ray]"), QVariant(), 0},
+        {"US", "Movie (Part 1) Extended", all, QStringLiteral("Movie"), QVariant(), 0},
+        {"US", "Movie )odd(", all, QStringLiteral("Movie )odd("), QVariant(), 0},
+        {"US", "Movie (0)", all, QStringLiteral("Movie"), QVariant(), 0},
+        {"US", "Movie (10000)", all, QStringLiteral("Movie"), QVariant(), 0},
+        {"US", "Movie [Open (1999)", all, QStringLiteral("Movie [Open"), QVariant(), 1999},
+        {"US", "Casablanca (1942)", {"originalDatePublished"}, QVariant(), QVariant(), 1942},
+        {"US", "Casablanca (1942)", {"format"}, QVariant(), QVariant(), 0},
+        {"CA", "Casablanca (1942)", all, QStringLiteral("Casablanca"), QVariant(), 1942},
+        {"UK", "Dune [DVD] [1984]", all, QStringLiteral("Dune"), QStringLiteral("DVD"), 1984},
+        {"UK", "Dune [ DVD ]", all, QStringLiteral("Dune"), QStringLiteral(" DVD "), 0},
+        {"UK", "Dune [DVD", all, QStringLiteral("Dune"), QVariant(), 0},
+        {"UK", "Dune", all, QStringLiteral("Dune"), QVariant(), 0},
+        {"UK", "Dune [DVD] [1984]", {"format"}, QVariant(), QStringLiteral("DVD"), 0},
+        {"DE", "Das Boot [DVD] (1981)", all, QStringLiteral("Das Boot"), QVariant(), 0},
+        {"FR", "Amélie [DVD", all, QStringLiteral("Amélie"), QVariant(), 0},
+        {"IT", "Il Postino", all, QStringLiteral("Il Postino"), QVariant(), 0},
+        {"ES", "Volver [DVD]", {"format", "originalDatePublished"}, QVariant(), QVariant(), 0},
+        {"JP", "Movie [ DVD ] (2001)", all, QStringLiteral("Movie"), QStringLiteral("DVD"), 0},
+        {"JP", "Movie [DVD", all, QStringLiteral("Movie [DVD"), QVariant(), 0},
+        {"JP", "Movie [DVD]", {"format"}, QVariant(), QStringLiteral("DVD"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.country, QString::fromUtf8(c.title)).toStdString());
+        VLFetcherMoviesAmazon fetcher(movieMember(c.country));
+        fetcher.setRequestedFetchKeys(c.requested);
+        fetcher.processTitle({{"title", QString::fromUtf8(c.title)}});
+        EXPECT_EQ(fetcher.dict().value("title"), c.title2);
+        EXPECT_EQ(fetcher.dict().value("format"), c.format);
+        if (c.originalYear) {
+            EXPECT_EQ(fetcher.dict().value("originalDatePublished").toDateTime(), noon(c.originalYear, 6, 15));
+            EXPECT_EQ(fetcher.dict().value("originalDatePublishedBitFlag"), QVariant(2));
+        } else {
+            EXPECT_FALSE(fetcher.dict().contains("originalDatePublished"));
+            EXPECT_FALSE(fetcher.dict().contains("originalDatePublishedBitFlag"));
+        }
+    }
+}
+
+TEST(MovieProductPage, ProductionYearOnlyOnTheGermanSite)
+{
+    const struct
+    {
+        const char *country;
+        QVariantMap dict;
+        const char *entry;
+        int year; // 0: none
+    } cases[] = {
+        {"DE", {}, "1984", 1984},
+        {"DE", {}, "ca. 1984", 1984},
+        {"DE", {}, "0", 0},
+        {"DE", {}, "unbekannt", 0},
+        {"DE", {{"originalDatePublished", noon(1970, 6, 15)}}, "1984", 1970},
+        {"FR", {}, "1984", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.country, c.entry).toStdString());
+        VLFetcherMoviesAmazon fetcher(movieMember(c.country));
+        fetcher.setRequestedFetchKeys({"originalDatePublished"});
+        fetcher.dict() = c.dict;
+        fetcher.processProductionYear({{"Produktionsjahr", QString::fromUtf8(c.entry)}});
+        if (c.year)
+            EXPECT_EQ(fetcher.dict().value("originalDatePublished").toDateTime(), noon(c.year, 6, 15));
+        else
+            EXPECT_FALSE(fetcher.dict().contains("originalDatePublished"));
+    }
+}
+
+TEST(MovieProductPage, ReleaseDateUsesTheMemberRule)
+{
+    VLFetcherMoviesAmazon german(movieMember("DE"));
+    german.setRequestedFetchKeys({"datePublished"});
+    german.processReleaseDate({{"datePublished", QStringLiteral("12. Juni 2008")}});
+    EXPECT_EQ(german.dict().value("datePublished").toDateTime(), noon(2008, 6, 12));
+    EXPECT_EQ(german.dict().value("datePublishedBitFlag"), QVariant(0));
+
+    VLFetcherMoviesAmazon unrequested(movieMember("US"));
+    unrequested.setRequestedFetchKeys({"title"});
+    unrequested.processReleaseDate({{"datePublished", QStringLiteral("March 15, 2005")}});
+    EXPECT_TRUE(unrequested.dict().isEmpty());
+}
+
+TEST(MovieProductPage, DetailsAndPriceLevels)
+{
+    const QVariantMap page = {{"studio", "Harbour Films"}, {"aspectRatio", "1.85:1"}, {"numberOfDiscs", "2 discs"},
+        {"priceNewDecimal", 19.99}, {"priceUsedDecimal", 7.5}, {"directors", QStringList {"Cy Director"}},
+        {"duration", 90LL}, {"audienceRating", "PG-13"}, {"regionCode", "2"}, {"productDescription", "Quiet."}};
+    VLFetcherMoviesAmazon fetcher(movieMember("US"));
+    fetcher.setRequestedFetchKeys(fetcher.fetchableKeys());
+    fetcher.processDetails(page, QString());
+    const QVariantMap &dict = fetcher.dict();
+    EXPECT_EQ(dict.value("studio"), QStringLiteral("Harbour Films"));
+    EXPECT_EQ(dict.value("aspectRatio"), QStringLiteral("1.85:1"));
+    EXPECT_EQ(dict.value("numberOfMedia").toLongLong(), 2);
+    EXPECT_DOUBLE_EQ(dict.value("price").toDouble(), 19.99);
+    EXPECT_EQ(dict.value("directors").toStringList(), QStringList {"Cy Director"});
+    EXPECT_EQ(dict.value("duration").toLongLong(), 90);
+    EXPECT_EQ(dict.value("audienceRating"), QStringLiteral("PG-13"));
+    EXPECT_EQ(dict.value("regionCode"), QStringLiteral("2"));
+    EXPECT_EQ(dict.value("productDescription"), QStringLiteral("Quiet."));
+
+    VLFetcherMoviesAmazon onlyStudio(movieMember("US"));
+    onlyStudio.setRequestedFetchKeys({"studio"});
+    onlyStudio.processDetails(page, QString());
+    EXPECT_EQ(onlyStudio.dict().keys(), QStringList {"studio"});
+}
+
+TEST(MovieProductPage, SpanishRatingOutsideTheDetails)
+{
+    const struct
+    {
+        const char *name;
+        QVariantMap page;
+        const char *text;
+        QVariant rating;
+    } cases[] = {
+        {"between the markers", {}, "<p>Clasificado: <b>Apta</b>&nbsp;para todos\n<span>x</span>",
+            QStringLiteral("Apta para todos")},
+        {"empty between the markers", {}, "Clasificado:<span>", QStringLiteral("")},
+        {"no span after it", {}, "<span>Clasificado: 12", QVariant()},
+        {"no marker", {}, "<p>12</p><span>", QVariant()},
+        {"the details win", {{"audienceRating", "7"}}, "Clasificado: 12<span>", QStringLiteral("7")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLFetcherMoviesAmazon spanish(movieMember("ES"));
+        spanish.setRequestedFetchKeys({"audienceRating"});
+        spanish.processDetails(c.page, QString::fromUtf8(c.text));
+        EXPECT_EQ(spanish.dict().value("audienceRating"), c.rating);
+    }
+    VLFetcherMoviesAmazon american(movieMember("US"));
+    american.setRequestedFetchKeys({"audienceRating"});
+    american.processDetails({}, QStringLiteral("Clasificado: 12<span>"));
+    EXPECT_FALSE(american.dict().contains("audienceRating"));
+}
+
+TEST(MovieProductPage, FirstCastOnlyFromAList)
+{
+    const struct
+    {
+        const char *name;
+        QVariant actors;
+        QVariant roles;
+    } cases[] = {
+        {"list", QStringList {"Ann Example", "Bo Sample"},
+            QVariantList {QVariantMap {{"name", "Ann Example"}, {"role", ""}},
+                QVariantMap {{"name", "Bo Sample"}, {"role", ""}}}},
+        {"one text", QStringLiteral("Ann Example, Bo Sample"), QVariant()},
+        {"empty list", QStringList {}, QVariant()},
+        {"none", QVariant(), QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLFetcherMoviesAmazon fetcher(movieMember("US"));
+        fetcher.setRequestedFetchKeys({"actorRoles"});
+        QVariantMap page;
+        if (c.actors.isValid())
+            page.insert("actors", c.actors);
+        fetcher.processCast(page);
+        EXPECT_EQ(fetcher.dict().value("actorRoles"), c.roles);
+    }
+    VLFetcherMoviesAmazon unrequested(movieMember("US"));
+    unrequested.setRequestedFetchKeys({"title"});
+    unrequested.processCast({{"actors", QStringList {"Ann Example"}}});
+    EXPECT_TRUE(unrequested.dict().isEmpty());
+}

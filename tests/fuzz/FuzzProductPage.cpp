@@ -2,6 +2,7 @@
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 
 #include <cstdlib>
 
@@ -15,7 +16,7 @@ public:
     QString site() const override { return QStringLiteral("AmazonUS"); }
 };
 
-// The steps of the book and album members over what the scraper read, every key requested.
+// The steps of the book, album and movie members over what the scraper read, every key requested.
 void readAsMembers(const QString &page, uint8_t selector)
 {
     const QUrl url(QStringLiteral("https://www.amazon.com/dp/X"));
@@ -42,7 +43,19 @@ void readAsMembers(const QString &page, uint8_t selector)
     album.processTracks(albumPage);
     VLFetcherAlbumsAmazon::tracksFromTrackListPage(page);
 
-    for (const QVariantMap *dict : {&book.dict(), &album.dict()}) {
+    VLFetcherMoviesAmazon movie(VLFetcherMoviesAmazon::members().at(row));
+    movie.setRequestedFetchKeys(movie.fetchableKeys());
+    const QVariantMap moviePage = movie.dictionaryForString(page, movie.locale(), url);
+    movie.processTitle(moviePage);
+    movie.processProductionYear(moviePage);
+    movie.processReleaseDate(moviePage);
+    movie.processDetails(moviePage, page);
+    movie.processCast(moviePage);
+    const QVariant originalYear = movie.dict().value(QStringLiteral("originalDatePublishedBitFlag"));
+    if (originalYear.isValid() && originalYear.toInt() != 2)
+        abort();
+
+    for (const QVariantMap *dict : {&book.dict(), &album.dict(), &movie.dict()}) {
         const QVariant precision = dict->value(QStringLiteral("datePublishedBitFlag"));
         if (precision.isValid() && (precision.toInt() < 0 || precision.toInt() > 2))
             abort();

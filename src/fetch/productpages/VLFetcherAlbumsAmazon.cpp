@@ -75,17 +75,7 @@ QVariantMap VLFetcherAlbumsAmazon::fetchKeyIdentifierDictionary() const
 
 void VLFetcherAlbumsAmazon::startFetchingWithDictionary(const QVariantMap &input)
 {
-    // A text that is no ASIN or UPC is no code: it never goes into an address. The ASIN wins.
-    const std::optional<QString> asin
-        = VLProductPageMember::checkedAsin(input.value(QStringLiteral("originalAsin")).toString());
-    if (asin) {
-        queueProductPage(*asin);
-    } else if (VLProductPageMember::checkedUpc(input.value(QStringLiteral("originalUpc")).toString())) {
-        setupUPCSearch();
-    } else {
-        setCurrentFetchKey(QString());
-    }
-    fetchURLWithCurrentKey();
+    startWithAsinOrUpc(input);
 }
 
 void VLFetcherAlbumsAmazon::processData()
@@ -129,13 +119,6 @@ void VLFetcherAlbumsAmazon::processFirstDetail(const QVariantMap &page)
     // The details name the format more surely than the title does.
     if (isRequestedKey(QStringLiteral("format")))
         dict().insert(QStringLiteral("format"), firstKey);
-}
-
-void VLFetcherAlbumsAmazon::processNumberOfDiscs(const QVariantMap &page)
-{
-    const QString discsKey = QStringLiteral("numberOfDiscs");
-    if (isRequestedKey(QStringLiteral("numberOfMedia")) && page.contains(discsKey))
-        dict().insert(QStringLiteral("numberOfMedia"), integerValue(page.value(discsKey).toString()));
 }
 
 void VLFetcherAlbumsAmazon::processTracks(const QVariantMap &page)

@@ -27,7 +27,6 @@ public:
 
     // The first product-details line: its label is the format, its value the release date.
     void processFirstDetail(const QVariantMap &page);
-    void processNumberOfDiscs(const QVariantMap &page);
     // The tracks the product page lists, or the track-list page it links to.
     void processTracks(const QVariantMap &page);
     // The track titles of a track-list page, its tables one after the other; nothing when the

@@ -24,6 +24,10 @@ const QStringList VLPageDateReader::frenchMonths
         QStringLiteral("ao\u00fbt"), "septembre", "octobre", "novembre", QStringLiteral("d\u00e9cembre")};
 const QStringList VLPageDateReader::italianMonths = {"gennaio", "febbraio", "marzo", "aprile", "maggio", "giugno",
     "luglio", "agosto", "settembre", "ottobre", "novembre", "dicembre"};
+const QStringList VLPageDateReader::shortItalianMonths
+    = {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"};
+const QStringList VLPageDateReader::shortSpanishMonths
+    = {"ene", "feb", "mar", "abr", "mayo", "jun", "jul", "ago", "sept", "oct", "nov", "dic"};
 const QStringList VLPageDateReader::spanishMonths = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
     "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
 

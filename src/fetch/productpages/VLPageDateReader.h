@@ -55,5 +55,8 @@ public:
     static const QStringList germanMonths;
     static const QStringList frenchMonths;
     static const QStringList italianMonths;
+    static const QStringList shortItalianMonths;
     static const QStringList spanishMonths;
+    // Contained text, so "mayo" and "sept" keep four letters: "sep" or "may" alone is no month.
+    static const QStringList shortSpanishMonths;
 };

@@ -1,5 +1,6 @@
 #include "fetch/productpages/VLProductPageFetcher.h"
 
+#include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
 
 const QString VLProductPageFetcher::mainPage = QStringLiteral("main");
@@ -22,6 +23,20 @@ void VLProductPageFetcher::queueProductPage(const QString &code)
     fetchKeys().append(mainPage);
     fetchDict().insert(mainPage, m_member.productUrl(code));
     setCurrentFetchKey(mainPage);
+}
+
+void VLProductPageFetcher::startWithAsinOrUpc(const QVariantMap &input)
+{
+    const std::optional<QString> asin
+        = VLProductPageMember::checkedAsin(input.value(QStringLiteral("originalAsin")).toString());
+    if (asin) {
+        queueProductPage(*asin);
+    } else if (VLProductPageMember::checkedUpc(input.value(QStringLiteral("originalUpc")).toString())) {
+        setupUPCSearch();
+    } else {
+        setCurrentFetchKey(QString());
+    }
+    fetchURLWithCurrentKey();
 }
 
 std::optional<QString> VLProductPageFetcher::productPageOrBail()
@@ -67,6 +82,13 @@ void VLProductPageFetcher::storePrice(const QVariantMap &page)
             return;
         }
     }
+}
+
+void VLProductPageFetcher::processNumberOfDiscs(const QVariantMap &page)
+{
+    const QString discsKey = QStringLiteral("numberOfDiscs");
+    if (isRequestedKey(QStringLiteral("numberOfMedia")) && page.contains(discsKey))
+        dict().insert(QStringLiteral("numberOfMedia"), VLCategory::integerValue(page.value(discsKey).toString()));
 }
 
 void VLProductPageFetcher::storeCover()

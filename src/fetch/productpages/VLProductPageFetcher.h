@@ -24,11 +24,17 @@ public:
 
     // The first decimal price of the list, new, used and collectible offers, when requested.
     void storePrice(const QVariantMap &page);
+    // "numberOfMedia" from the scraped number of discs, when requested.
+    void processNumberOfDiscs(const QVariantMap &page);
 
 protected:
     bool isRequestedKey(const QString &key) const { return requestedFetchKeys().contains(key); }
     // Queues the product page of a checked code as "main" and makes it the current page.
     void queueProductPage(const QString &code);
+    // Starts with the product page of the input's ASIN, else with the seller search for its UPC,
+    // else with nothing to fetch. A text that is no ASIN or UPC is no code: it never goes into an
+    // address.
+    void startWithAsinOrUpc(const QVariantMap &input);
     // The product page in the member's encodings; nothing, after giving up, when the site answered
     // with an error, the bytes read in none of them or the page has no heading.
     std::optional<QString> productPageOrBail();

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "fetch/productpages/VLProductPageFetcher.h"
+
+// Completes a movie from the product page of one country site, reached by its ASIN or by its UPC
+// through the site's seller search, and fetches its cover. The eight countries are the rows of
+// members(); each is registered under its own class name ("VLFetcherMoviesAmazonUS").
+class VLFetcherMoviesAmazon : public VLProductPageFetcher
+{
+public:
+    // How a site writes what the title carries besides the title.
+    enum class TitleRule {
+        // "Title [Format] (1999)": the last parenthesised part is the original year.
+        YearInParentheses,
+        // "Title [Format] [1999]".
+        FormatAndYearInBrackets,
+        // "Title [Format]": everything from the first "[" goes.
+        CutAtBracket,
+        // "Title [Format]": the bracket names the format.
+        FormatInBrackets,
+    };
+
+    struct Member
+    {
+        VLProductPageMember site;
+        TitleRule titleRule;
+        // The German details name the year of production.
+        bool productionYear = false;
+        // The Spanish details name the format, and the rating may stand outside the details.
+        bool spanishDetails = false;
+    };
+
+    static const QString family;
+    static const QList<Member> &members();
+    // Registers every member's class name with the fetcher factory.
+    static void registerMembers();
+
+    explicit VLFetcherMoviesAmazon(const Member &member, QObject *parent = nullptr);
+
+    QStringList fetchableKeys() const override;
+    QVariantMap fetchKeyIdentifierDictionary() const override;
+
+    // Title, and the format and original year the member's rule reads from it.
+    void processTitle(const QVariantMap &page);
+    void processReleaseDate(const QVariantMap &page);
+    void processProductionYear(const QVariantMap &page);
+    // Studio, aspect ratio, discs, price, directors, running time, rating, region, description.
+    void processDetails(const QVariantMap &page, const QString &text);
+    // The actors the page lists, each without a role.
+    void processCast(const QVariantMap &page);
+
+protected:
+    void startFetchingWithDictionary(const QVariantMap &input) override;
+    void processData() override;
+
+private:
+    void storeTitleAndFormat(const QString &title, const QString &format);
+    // "originalDatePublished" from a text of digits only that makes a year.
+    void storeOriginalYear(const QString &yearText);
+    void storeRatingOutsideDetails(const QString &text);
+
+    const Member &m_movie;
+};
