@@ -10,5 +10,25 @@ void VLFrameSlot::putFrame(const QImage &frame)
     // decode thread.
     auto scaled = std::make_shared<const QImage>(
         VLCategory::imageWithWidth(frame, frameWidth).convertToFormat(QImage::Format_RGBA8888));
-    m_frame.store(std::move(scaled));
+    replaceFrame(std::move(scaled));
+}
+
+std::shared_ptr<const QImage> VLFrameSlot::frame() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_frame;
+}
+
+void VLFrameSlot::clear()
+{
+    replaceFrame(nullptr);
+}
+
+void VLFrameSlot::replaceFrame(std::shared_ptr<const QImage> frame)
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_frame.swap(frame);
+    }
+    // The frame replaced, if nobody holds it any more, is freed here, outside the lock.
 }

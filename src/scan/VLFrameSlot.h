@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QImage>
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 // The newest camera frame, already in the decoder's width and pixel format. The capture side
-// replaces it without a lock and the decode thread takes it without a lock: a frame nobody took is
-// dropped, so decoding samples the camera and never falls behind it.
+// replaces it and the decode thread takes it, each holding the lock only to swap a pointer: a frame
+// nobody took is dropped, so decoding samples the camera and never falls behind it.
 class VLFrameSlot
 {
 public:
@@ -16,9 +16,12 @@ public:
     // format, in the caller's thread; it then replaces the slot's frame. A null image is ignored.
     void putFrame(const QImage &frame);
     // The newest frame, or nullptr before the first one.
-    std::shared_ptr<const QImage> frame() const { return m_frame.load(); }
-    void clear() { m_frame.store(nullptr); }
+    std::shared_ptr<const QImage> frame() const;
+    void clear();
 
 private:
-    std::atomic<std::shared_ptr<const QImage>> m_frame;
+    void replaceFrame(std::shared_ptr<const QImage> frame);
+
+    mutable std::mutex m_lock;
+    std::shared_ptr<const QImage> m_frame;
 };

@@ -11,12 +11,28 @@ VLScanVideoViewController::VLScanVideoViewController(QWidget *parent)
     : QWidget(parent)
     , m_frameSourceFactory(defaultFrameSourceFactory())
     , m_decodingLoop(m_frameSlot, [this](const QString &code) {
-        // Queued, so the decode thread goes on at once; dropped if the panel is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this, code] { Q_EMIT codeScanned(code); }, Qt::QueuedConnection);
+        // The code crosses threads under our own lock rather than inside the queued call, so that
+        // the hand-over is plain to see (also to the thread checker). Queued, so the decode thread
+        // goes on at once; dropped if the panel is gone by then.
+        {
+            const std::lock_guard lock(m_codesLock);
+            m_pendingCodes.append(code);
+        }
+        QMetaObject::invokeMethod(this, &VLScanVideoViewController::handOverCodes, Qt::QueuedConnection);
     })
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void VLScanVideoViewController::handOverCodes()
+{
+    QStringList codes;
+    {
+        const std::lock_guard lock(m_codesLock);
+        codes.swap(m_pendingCodes);
+    }
+    for (const QString &code : std::as_const(codes))
+        Q_EMIT codeScanned(code);
 }
 
 VLScanVideoViewController::FrameSourceFactory VLScanVideoViewController::defaultFrameSourceFactory()

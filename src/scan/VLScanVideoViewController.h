@@ -3,10 +3,12 @@
 #include "scan/VLDecodingLoop.h"
 #include "scan/VLFrameSlot.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class VLFrameSource;
 
@@ -56,11 +58,15 @@ protected:
 private:
     void takeFrame(const QImage &frame);
     void videoFailed(const QString &reason);
+    // On the main thread: the codes the decode thread found since the last hand-over.
+    void handOverCodes();
 
     FrameSourceFactory m_frameSourceFactory;
     std::unique_ptr<VLFrameSource> m_frameSource;
     VLFrameSlot m_frameSlot;
     std::atomic<bool> m_repaintPending = false;
+    std::mutex m_codesLock;
+    QStringList m_pendingCodes;
     QString m_message;
     // Last: it is stopped, and its thread joined, before the slot it reads goes away.
     VLDecodingLoop m_decodingLoop;
