@@ -13,7 +13,6 @@ namespace {
 
 using Reader = VLPageDateReader;
 
-const QString prePage = QStringLiteral("pre");
 const QString tracksPage = QStringLiteral("tracks");
 const QString tracksKey = QStringLiteral("tracks");
 const QString firstKeyKey = QStringLiteral("_firstKey");
@@ -69,8 +68,7 @@ QStringList VLFetcherAlbumsAmazon::fetchableKeys() const
 
 QVariantMap VLFetcherAlbumsAmazon::fetchKeyIdentifierDictionary() const
 {
-    return {{QStringLiteral("upc"), QStringLiteral("originalUpc")},
-        {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
+    return asinAndUpcIdentifiers();
 }
 
 void VLFetcherAlbumsAmazon::startFetchingWithDictionary(const QVariantMap &input)
@@ -81,7 +79,7 @@ void VLFetcherAlbumsAmazon::startFetchingWithDictionary(const QVariantMap &input
 void VLFetcherAlbumsAmazon::processData()
 {
     const QString page = currentFetchKey();
-    if (page == prePage) {
+    if (page == sellerSearchPage) {
         if (!handleUPCSearch(member().productPath))
             return;
     } else if (page == mainPage) {

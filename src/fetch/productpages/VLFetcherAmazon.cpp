@@ -14,6 +14,9 @@ using namespace VLCategory;
 
 const QStringList VLFetcherAmazon::locales = {"US", "GB", "FR", "DE", "CA", "JP", "IT", "ES"};
 const QString VLFetcherAmazon::imageSite = QStringLiteral("AmazonImages");
+const QString VLFetcherAmazon::sellerSearchPage = QStringLiteral("pre");
+const QString VLFetcherAmazon::mainPage = QStringLiteral("main");
+const QString VLFetcherAmazon::imageLargePage = QStringLiteral("imageLarge");
 
 namespace {
 
@@ -63,9 +66,6 @@ const QString titleKey = QStringLiteral("title");
 const QString formatKey = QStringLiteral("format");
 const QString subtitleKey = QStringLiteral("subtitle");
 const QString imageKey = QStringLiteral("image");
-const QString imageLargePage = QStringLiteral("imageLarge");
-const QString prePage = QStringLiteral("pre");
-const QString mainPage = QStringLiteral("main");
 
 bool found(const VLRange &range)
 {
@@ -744,7 +744,7 @@ std::optional<QUrl> VLFetcherAmazon::siteAddress(const QString &link, const QUrl
 
 void VLFetcherAmazon::setupUPCSearch()
 {
-    fetchKeys().append(prePage);
+    fetchKeys().append(sellerSearchPage);
     QUrl url = VLSiteHosts::url(site(), QStringLiteral("/gp/seller/search.html"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("ld"), QStringLiteral("direct-link"));
@@ -752,8 +752,8 @@ void VLFetcherAmazon::setupUPCSearch()
     query.addQueryItem(QStringLiteral("keywords"),
         QString::fromLatin1(QUrl::toPercentEncoding(noSpaces(dict().value(QStringLiteral("originalUpc")).toString()))));
     url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
-    fetchDict().insert(prePage, url);
-    setCurrentFetchKey(prePage);
+    fetchDict().insert(sellerSearchPage, url);
+    setCurrentFetchKey(sellerSearchPage);
 }
 
 bool VLFetcherAmazon::handleUPCSearch(const QString &productPath)

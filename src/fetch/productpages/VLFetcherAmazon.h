@@ -74,6 +74,11 @@ public:
 
     // The site name of the image server, whose base address holds the covers.
     static const QString imageSite;
+    // The fetch keys of the pages a product-page lookup reads: the seller search by UPC, the
+    // product page and the large cover.
+    static const QString sellerSearchPage;
+    static const QString mainPage;
+    static const QString imageLargePage;
 
 private:
     void readTitle(const QString &page, QVariantMap &result) const;

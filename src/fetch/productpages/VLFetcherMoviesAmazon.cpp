@@ -16,7 +16,6 @@ using Reader = VLPageDateReader;
 using Member = VLFetcherMoviesAmazon::Member;
 using TitleRule = VLFetcherMoviesAmazon::TitleRule;
 
-const QString prePage = QStringLiteral("pre");
 const QString titleKey = QStringLiteral("title");
 const QString formatKey = QStringLiteral("format");
 const QString originalDateKey = QStringLiteral("originalDatePublished");
@@ -102,8 +101,7 @@ QStringList VLFetcherMoviesAmazon::fetchableKeys() const
 
 QVariantMap VLFetcherMoviesAmazon::fetchKeyIdentifierDictionary() const
 {
-    return {{QStringLiteral("upc"), QStringLiteral("originalUpc")},
-        {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
+    return asinAndUpcIdentifiers();
 }
 
 void VLFetcherMoviesAmazon::startFetchingWithDictionary(const QVariantMap &input)
@@ -114,7 +112,7 @@ void VLFetcherMoviesAmazon::startFetchingWithDictionary(const QVariantMap &input
 void VLFetcherMoviesAmazon::processData()
 {
     const QString page = currentFetchKey();
-    if (page == prePage) {
+    if (page == sellerSearchPage) {
         if (!handleUPCSearch(member().productPath))
             return;
     } else if (page == mainPage) {

@@ -3,9 +3,6 @@
 #include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
 
-const QString VLProductPageFetcher::mainPage = QStringLiteral("main");
-const QString VLProductPageFetcher::imageLargePage = QStringLiteral("imageLarge");
-
 VLProductPageFetcher::VLProductPageFetcher(const VLProductPageMember &member, QString family, QObject *parent)
     : m_member(member)
     , m_family(std::move(family))
@@ -95,4 +92,10 @@ void VLProductPageFetcher::storeCover()
 {
     if (data() && isValidImage(*data()))
         dict().insert(imageLargePage, *data());
+}
+
+QVariantMap VLProductPageFetcher::asinAndUpcIdentifiers()
+{
+    return {{QStringLiteral("upc"), QStringLiteral("originalUpc")},
+        {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
 }

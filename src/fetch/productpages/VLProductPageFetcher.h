@@ -35,6 +35,8 @@ protected:
     // else with nothing to fetch. A text that is no ASIN or UPC is no code: it never goes into an
     // address.
     void startWithAsinOrUpc(const QVariantMap &input);
+    // The identifiers such a start keeps of its input, for fetchKeyIdentifierDictionary().
+    static QVariantMap asinAndUpcIdentifiers();
     // The product page in the member's encodings; nothing, after giving up, when the site answered
     // with an error, the bytes read in none of them or the page has no heading.
     std::optional<QString> productPageOrBail();
@@ -44,9 +46,6 @@ protected:
     void copyRequested(const QVariantMap &page, const QString &key);
     // Keeps the downloaded cover when it makes a picture.
     void storeCover();
-
-    static const QString mainPage;
-    static const QString imageLargePage;
 
 private:
     const VLProductPageMember &m_member;
