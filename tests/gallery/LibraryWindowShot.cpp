@@ -16,6 +16,7 @@
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
+#include "GalleryShell.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
@@ -51,13 +52,8 @@ int main(int argc, char **argv)
     GalleryProgram::setName("vellumo_window_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
-    QTemporaryDir scratch;
-    // Settings of its own, with the first run's values (the statistics line among them).
-    VLUserDefaults::setStandardFolder(scratch.filePath(QStringLiteral("defaults")));
-    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
-    AppController::initialize(defaults);
-    VLDocumentController documents(defaults);
-    AppController controller(defaults, documents);
+    GalleryShell shell;
+    auto &[scratch, defaults, documents, controller] = shell;
     for (const VLDocumentKind *kind :
         {&VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()}) {
         const QDir kindFolder(scratch.filePath(kind->packageExtension));

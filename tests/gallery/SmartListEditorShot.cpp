@@ -14,6 +14,7 @@
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
+#include "GalleryShell.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
@@ -53,12 +54,8 @@ int main(int argc, char **argv)
     GalleryProgram::setName("vellumo_smart_list_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
-    QTemporaryDir scratch;
-    VLUserDefaults::setStandardFolder(scratch.filePath(QStringLiteral("defaults")));
-    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
-    AppController::initialize(defaults);
-    VLDocumentController documents(defaults);
-    AppController controller(defaults, documents);
+    GalleryShell shell;
+    auto &[scratch, defaults, documents, controller] = shell;
     QString error;
     const QString package = SampleLibrary::writePackage(
         QDir(scratch.path()), VLDocumentKind::book(), QDateTime::currentDateTime().addDays(1), &error);
