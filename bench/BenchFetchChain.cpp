@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -73,14 +74,21 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// The same requests as the chain sends, one after another.
-double plainRequests(const VLTest::LoopbackHttpServer &server, int codes)
+// The same requests as the chain sends, one after another, each after the same pause as the
+// chain's, waited for on a precise timer as the chain waits: what is left between the two is what
+// the chain adds, where the pause alone also pays the machine's wake-up after each wait.
+double plainRequests(const VLTest::LoopbackHttpServer &server, int codes, std::chrono::milliseconds pause = {})
 {
     QNetworkAccessManager manager;
     QElapsedTimer timer;
     timer.start();
     for (int code = 0; code < codes; ++code) {
         for (int site = 0; site < siteCount; ++site) {
+            if (pause.count() > 0) {
+                QEventLoop wait;
+                QTimer::singleShot(pause, Qt::PreciseTimer, &wait, &QEventLoop::quit);
+                wait.exec();
+            }
             QNetworkReply *reply
                 = manager.get(QNetworkRequest(QUrl(server.baseUrl().toString() + pagePath(site, code))));
             QEventLoop loop;
@@ -150,6 +158,11 @@ int main(int argc, char **argv)
         const double chain = chainRequests(server, codes) / requests * 1000;
         std::printf("fetch chain, pause %2d ms:    %.3f ms per request, %.2fx the plain time, %.3f ms more\n", pause,
             chain, chain / baseline, chain - baseline);
+        if (pause > 0) {
+            const double paused = plainRequests(server, codes, std::chrono::milliseconds(pause)) / requests * 1000;
+            std::printf("plain, each after a %2d ms timer: %.3f ms per request; the chain %.3f ms more\n", pause,
+                paused, chain - paused);
+        }
     }
     return 0;
 }
