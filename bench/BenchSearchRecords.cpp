@@ -106,12 +106,17 @@ double measureSave(const QString &folder)
     int round = 0;
     QVariantMap changes;
     QList<const VLItem *> changed;
-    const auto change = [&] {
+    // Each round changes ten books: their titles (so that their records are renamed and the name
+    // map is written again), or only their page counts (the records keep their names).
+    const auto changeBooks = [&](bool titles) {
         ++round;
         changed.clear();
         for (int index = 0; index < changedItems; ++index) {
             VLItem *item = document->itemForOid(oids.at(index * (libraryItems / changedItems)));
-            item->setValue(QStringLiteral("title"), QStringLiteral("Changed %1-%2").arg(round).arg(index));
+            if (titles)
+                item->setValue(QStringLiteral("title"), QStringLiteral("Changed %1-%2").arg(round).arg(index));
+            else
+                item->setValue(QStringLiteral("pages"), 100 + round);
             document->updateOid(item->oid());
             changed.append(item);
         }
@@ -119,7 +124,10 @@ double measureSave(const QString &folder)
         if (!document->saveDocument(&error))
             fail("cannot save:", error);
     };
+    const auto change = [&] { changeBooks(true); };
     const double save = bestOf(rounds, change, [&] { writer.processSpotlightFiles(*document, changes); });
+    const double keptNames = bestOf(
+        rounds, [&] { changeBooks(false); }, [&] { writer.processSpotlightFiles(*document, changes); });
 
     // The same ten records, built and written alone under the names the writer gives them, in the
     // same folder.
@@ -133,6 +141,8 @@ double measureSave(const QString &folder)
             file.commit();
         }
     });
+    std::printf("save of %d books changed but for their titles: records %.2f ms, ratio %.2f\n", changedItems, keptNames,
+        keptNames / baseline);
     const double ratio = save / baseline;
     std::printf("save of %d changed books: records %.2f ms, the %d records alone %.2f ms, ratio %.2f (goal %.0f)\n",
         changedItems, save, changedItems, baseline, ratio, saveGoal);

@@ -13,7 +13,10 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/VLPropertyList.h"
+#include <algorithm>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -76,38 +79,103 @@ QString fitted(QString name, qsizetype tailBytes)
     return name;
 }
 
-// The map of the last run as this program wrote it, so that a save of a large library need not
-// read it back. Used only while the file is still the one written (same time and size).
-struct WrittenFileNames
+// What the last run left in a record folder, as this program wrote it, so that a save of a large
+// library need neither read the name map back nor list the folder again. Each half is used only
+// while the file system still shows what the run left: the map file with the same time and size,
+// the folder with the time the run stamped on it (any record added, removed or renamed since moves
+// it).
+struct LastRun
 {
-    QDateTime modified;
-    qint64 size = -1;
+    QDateTime mapModified;
+    qint64 mapSize = -1;
     QVariantMap names;
+    QDateTime folderModified;
+    QSet<QString> entries;
 };
-QHash<QString, WrittenFileNames> &writtenFileNames()
+QHash<QString, LastRun> &lastRuns()
 {
-    static QHash<QString, WrittenFileNames> written;
-    return written;
+    static QHash<QString, LastRun> runs;
+    return runs;
 }
 
-QVariantMap readFileNames(const QString &path)
+QVariantMap readFileNames(const QDir &folder)
 {
-    const QFileInfo info(path);
-    const auto written = writtenFileNames().constFind(path);
-    if (written != writtenFileNames().constEnd() && written->modified == info.lastModified()
-        && written->size == info.size())
-        return written->names;
-    return VLPropertyList::fromFile(path).toMap();
+    const QFileInfo info(folder.filePath(VLSearchRecordWriter::fileNamesName));
+    const auto run = lastRuns().constFind(folder.path());
+    if (run != lastRuns().constEnd() && run->mapSize >= 0 && run->mapModified == info.lastModified()
+        && run->mapSize == info.size())
+        return run->names;
+    return VLPropertyList::fromFile(info.filePath()).toMap();
 }
 
-void writeFileNames(const QString &path, const QVariantMap &names)
+// One listing answers which records exist, so that a large library costs no look-up per item.
+QSet<QString> listEntries(const QDir &folder)
 {
-    if (!VLPropertyList::writeToFile(path, names, VLPropertyList::Format::Xml)) {
-        writtenFileNames().remove(path);
-        return;
+    const auto run = lastRuns().constFind(folder.path());
+    if (run != lastRuns().constEnd() && run->folderModified.isValid()
+        && run->folderModified == QFileInfo(folder.path()).lastModified())
+        return run->entries;
+    QSet<QString> entries;
+    QDirIterator listing(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (listing.hasNext()) {
+        listing.next();
+        entries.insert(listing.fileName());
+    }
+    return entries;
+}
+
+// Writes the map unless it is the one the file already holds.
+void writeFileNames(const QDir &folder, const QVariantMap &oldNames, const QVariantMap &names)
+{
+    const QString path = folder.filePath(VLSearchRecordWriter::fileNamesName);
+    LastRun &run = lastRuns()[folder.path()];
+    if (names != oldNames || !QFileInfo::exists(path)) {
+        if (!VLPropertyList::writeToFile(path, names, VLPropertyList::Format::Xml)) {
+            run.mapSize = -1;
+            return;
+        }
     }
     const QFileInfo info(path);
-    writtenFileNames().insert(path, {info.lastModified(), info.size(), names});
+    run.mapModified = info.lastModified();
+    run.mapSize = info.size();
+    run.names = names;
+}
+
+// Keeps the listing of the folder as the run left it, for the next run. The folder's time is set a
+// little before the run began, a time no later change can give it: a change within the same tick
+// of the file system's clock as the run's last write would otherwise leave the time as it was. Each
+// run's stamp differs from the one before, since the search index reads a folder again only when
+// its time has moved.
+void keepEntries(const QDir &folder, QSet<QString> entries, const QDateTime &runStart)
+{
+    LastRun &run = lastRuns()[folder.path()];
+    static qint64 lastStamp = 0;
+    const qint64 stamp = std::max(runStart.toMSecsSinceEpoch() - 2000, lastStamp + 1);
+    lastStamp = stamp;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(stamp / 1000), long(stamp % 1000) * 1000000}};
+    if (::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), times, 0) != 0) {
+        run.folderModified = QDateTime();
+        return;
+    }
+    run.folderModified = QFileInfo(folder.path()).lastModified();
+    run.entries = std::move(entries);
+}
+
+// The record that names the library; rewritten only when it would say something else, since a
+// write costs a synchronised file on every save.
+void writeFolderRecord(const QString &path, const QByteArray &bookmark)
+{
+    const QByteArray record
+        = VLPropertyList::toData(QVariantMap {{documentKey, bookmark}}, VLPropertyList::Format::Xml);
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == record.size() && existing.readAll() == record)
+        return;
+    existing.close();
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(record);
+        file.commit();
+    }
 }
 
 bool writeRecord(const QString &path, const QString &content)
@@ -168,6 +236,7 @@ void VLSearchRecordWriter::processSpotlightFiles(
 {
     if (m_recordRoot.isEmpty())
         return;
+    const QDateTime runStart = QDateTime::currentDateTimeUtc();
     const QStringList mainOids = document.mainList() ? document.mainList()->itemOids() : QStringList();
     const int total = int(mainOids.size());
     if (progress)
@@ -184,22 +253,16 @@ void VLSearchRecordWriter::processSpotlightFiles(
         return;
     const QDir folder(QDir(m_recordRoot).filePath(QString::number(node)));
     QDir().mkpath(folder.path());
-    VLPropertyList::writeToFile(
-        folder.filePath(folderRecordName), QVariantMap {{documentKey, bookmark}}, VLPropertyList::Format::Xml);
+    writeFolderRecord(folder.filePath(folderRecordName), bookmark);
 
-    QVariantMap oldNames = readFileNames(folder.filePath(fileNamesName));
+    const QVariantMap lastNames = readFileNames(folder);
+    QVariantMap oldNames = lastNames;
     QSet<QString> changed;
     for (const QString &key : {VLDocument::oidsInsertedKey, VLDocument::oidsUpdatedKey}) {
         for (const QString &oid : changes.value(key).toStringList())
             changed.insert(oid);
     }
-    // One listing answers which records exist, so that a large library costs no look-up per item.
-    QSet<QString> existing;
-    QDirIterator entries(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        entries.next();
-        existing.insert(entries.fileName());
-    }
+    QSet<QString> existing = listEntries(folder);
     QSet<QString> stale = existing;
     stale.remove(folderRecordName);
     stale.remove(fileNamesName);
@@ -236,16 +299,17 @@ void VLSearchRecordWriter::processSpotlightFiles(
                 // The old record goes, unless another item of this run now has that name (two
                 // items that swapped titles).
                 const QString oldName = oldNames.value(item->oid()).toString();
-                if (!oldName.isEmpty() && oldName != name && !given.contains(oldName))
-                    QFile::remove(folder.filePath(oldName));
+                if (!oldName.isEmpty() && oldName != name && !given.contains(oldName)
+                    && QFile::remove(folder.filePath(oldName)))
+                    existing.remove(oldName);
                 oldNames.remove(item->oid());
             } else {
                 build = !existing.contains(name);
             }
             if (build) {
                 const QString content = recordContent(*item, tag, library);
-                if (VLCategory::containsNonWhitespace(content))
-                    writeRecord(folder.filePath(name), content);
+                if (VLCategory::containsNonWhitespace(content) && writeRecord(folder.filePath(name), content))
+                    existing.insert(name);
             }
         }
         ++done;
@@ -257,13 +321,16 @@ void VLSearchRecordWriter::processSpotlightFiles(
 
     for (const QString &name : stale) {
         const QFileInfo entry(folder.filePath(name));
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                 : QFile::remove(entry.filePath());
+        if (removed)
+            existing.remove(name);
     }
     QVariantMap fileNames;
     for (auto name = newNames.cbegin(); name != newNames.cend(); ++name)
         fileNames.insert(name.key(), name.value());
-    writeFileNames(folder.filePath(fileNamesName), fileNames);
+    writeFileNames(folder, lastNames, fileNames);
+    existing.insert(folderRecordName);
+    existing.insert(fileNamesName);
+    keepEntries(folder, std::move(existing), runStart);
 }

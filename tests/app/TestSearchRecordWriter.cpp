@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "SearchRecordLibrary.h"
 #include "app/VLDocumentController.h"
@@ -163,6 +164,56 @@ TEST(SearchRecordWriter, RecordsOfUnchangedItemsAreNotRewrittenButMissingOnesAre
     // A changed item's record is written afresh.
     library.write({library.oids().first()});
     EXPECT_TRUE(library.record(QStringLiteral("Emma.vlbook")).contains("<title>Emma</title>"));
+}
+
+// The file at the path, told apart from a new file written in its place.
+quint64 fileIdentity(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
+}
+
+TEST(SearchRecordWriter, TheNameMapAndFolderRecordAreRewrittenOnlyWhenTheyWouldChange)
+{
+    SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion")});
+    library.write();
+    const QString map = library.recordPath(VLSearchRecordWriter::fileNamesName);
+    const QString folderRecord = library.recordPath(VLSearchRecordWriter::folderRecordName);
+    const quint64 mapFile = fileIdentity(map);
+    const quint64 folderRecordFile = fileIdentity(folderRecord);
+
+    library.item(0)->setValue(QStringLiteral("isbn"), QStringLiteral("9780141439587"));
+    library.saveAndWrite();
+    EXPECT_EQ(fileIdentity(map), mapFile);
+    EXPECT_EQ(fileIdentity(folderRecord), folderRecordFile);
+    EXPECT_TRUE(library.record(QStringLiteral("Emma.vlbook")).contains("9780141439587"));
+
+    library.item(0)->setValue(VLItem::titleKey, QStringLiteral("Emma, a Novel"));
+    library.saveAndWrite();
+    EXPECT_NE(fileIdentity(map), mapFile);
+    EXPECT_EQ(library.names(), (QStringList {"Emma, a Novel.vlbook", "Persuasion.vlbook"}));
+
+    // A map removed by someone else is written again, though it would say the same.
+    QFile::remove(map);
+    library.write();
+    EXPECT_EQ(library.names(), (QStringList {"Emma, a Novel.vlbook", "Persuasion.vlbook"}));
+}
+
+TEST(SearchRecordWriter, RecordsChangedBySomeoneElseRightAfterARunAreSeenByTheNext)
+{
+    // Each change follows the run at once, within one tick of the file system's clock.
+    SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion")});
+    for (int round = 0; round < 5; ++round) {
+        library.write();
+        QFile::remove(library.recordPath(QStringLiteral("Persuasion.vlbook")));
+        replaceFile(library.recordPath(QStringLiteral("Stray.vlbook")), "stray");
+        library.write();
+        EXPECT_EQ(
+            library.entries(), (QStringList {".filenames.xml", "Emma.vlbook", "Persuasion.vlbook", "document.xml"}))
+            << "round " << round;
+    }
 }
 
 TEST(SearchRecordWriter, NothingIsWrittenForALibraryWithoutAPackage)
