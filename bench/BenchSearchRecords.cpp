@@ -107,7 +107,8 @@ double measureSave(const QString &folder)
     QVariantMap changes;
     QList<const VLItem *> changed;
     // Each round changes ten books: their titles (so that their records are renamed and the name
-    // map is written again), or only their page counts (the records keep their names).
+    // map is written again), or only their page counts (the records keep their names). The save of
+    // the library is not measured, only what the records cost after it.
     const auto changeBooks = [&](bool titles) {
         ++round;
         changed.clear();
@@ -124,15 +125,10 @@ double measureSave(const QString &folder)
         if (!document->saveDocument(&error))
             fail("cannot save:", error);
     };
-    const auto change = [&] { changeBooks(true); };
-    const double save = bestOf(rounds, change, [&] { writer.processSpotlightFiles(*document, changes); });
-    const double keptNames = bestOf(
-        rounds, [&] { changeBooks(false); }, [&] { writer.processSpotlightFiles(*document, changes); });
-
-    // The same ten records, built and written alone under the names the writer gives them, in the
-    // same folder.
     const QDir records(QDir(recordRoot).filePath(QString::number(document->nodeID())));
-    const double baseline = bestOf(rounds, change, [&] {
+    // The same ten records, built and written alone in the same folder under the names the writer
+    // gives them: new files when the titles changed, the records there replaced when they did not.
+    const auto writeAlone = [&] {
         for (const VLItem *item : changed) {
             QSaveFile file(records.filePath(item->title() + QStringLiteral(".vlbook")));
             file.open(QIODevice::WriteOnly);
@@ -140,13 +136,20 @@ double measureSave(const QString &folder)
                 VLSearchRecordWriter::recordContent(*item, QStringLiteral("book"), QStringLiteral("Bench")).toUtf8());
             file.commit();
         }
-    });
-    std::printf("save of %d books changed but for their titles: records %.2f ms, ratio %.2f\n", changedItems, keptNames,
-        keptNames / baseline);
-    const double ratio = save / baseline;
-    std::printf("save of %d changed books: records %.2f ms, the %d records alone %.2f ms, ratio %.2f (goal %.0f)\n",
-        changedItems, save, changedItems, baseline, ratio, saveGoal);
-    return ratio / saveGoal;
+    };
+    double worst = 0;
+    for (const bool titles : {true, false}) {
+        const auto change = [&] { changeBooks(titles); };
+        const double save = bestOf(rounds, change, [&] { writer.processSpotlightFiles(*document, changes); });
+        const double baseline = bestOf(rounds, change, writeAlone);
+        const double ratio = save / baseline;
+        std::printf(
+            "save of %d books changed%s: records %.2f ms, the %d records alone %.2f ms, ratio %.2f (goal %.0f)\n",
+            changedItems, titles ? " with their titles" : " but for their titles", save, changedItems, baseline, ratio,
+            saveGoal);
+        worst = std::max(worst, ratio);
+    }
+    return worst / saveGoal;
 }
 
 double measureSearch(const QString &folder)

@@ -88,7 +88,7 @@ struct LastRun
 {
     QDateTime mapModified;
     qint64 mapSize = -1;
-    QVariantMap names;
+    QHash<QString, QString> names;
     QDateTime folderModified;
     QSet<QString> entries;
 };
@@ -98,14 +98,19 @@ QHash<QString, LastRun> &lastRuns()
     return runs;
 }
 
-QVariantMap readFileNames(const QDir &folder)
+QHash<QString, QString> readFileNames(const QDir &folder)
 {
     const QFileInfo info(folder.filePath(VLSearchRecordWriter::fileNamesName));
     const auto run = lastRuns().constFind(folder.path());
     if (run != lastRuns().constEnd() && run->mapSize >= 0 && run->mapModified == info.lastModified()
         && run->mapSize == info.size())
         return run->names;
-    return VLPropertyList::fromFile(info.filePath()).toMap();
+    const QVariantMap stored = VLPropertyList::fromFile(info.filePath()).toMap();
+    QHash<QString, QString> names;
+    names.reserve(stored.size());
+    for (auto name = stored.cbegin(); name != stored.cend(); ++name)
+        names.insert(name.key(), name.value().toString());
+    return names;
 }
 
 // One listing answers which records exist, so that a large library costs no look-up per item.
@@ -125,12 +130,15 @@ QSet<QString> listEntries(const QDir &folder)
 }
 
 // Writes the map unless it is the one the file already holds.
-void writeFileNames(const QDir &folder, const QVariantMap &oldNames, const QVariantMap &names)
+void writeFileNames(const QDir &folder, const QHash<QString, QString> &oldNames, const QHash<QString, QString> &names)
 {
     const QString path = folder.filePath(VLSearchRecordWriter::fileNamesName);
     LastRun &run = lastRuns()[folder.path()];
     if (names != oldNames || !QFileInfo::exists(path)) {
-        if (!VLPropertyList::writeToFile(path, names, VLPropertyList::Format::Xml)) {
+        QVariantMap map;
+        for (auto name = names.cbegin(); name != names.cend(); ++name)
+            map.insert(name.key(), name.value());
+        if (!VLPropertyList::writeToFile(path, map, VLPropertyList::Format::Xml)) {
             run.mapSize = -1;
             return;
         }
@@ -255,17 +263,13 @@ void VLSearchRecordWriter::processSpotlightFiles(
     QDir().mkpath(folder.path());
     writeFolderRecord(folder.filePath(folderRecordName), bookmark);
 
-    const QVariantMap lastNames = readFileNames(folder);
-    QVariantMap oldNames = lastNames;
+    const QHash<QString, QString> oldNames = readFileNames(folder);
     QSet<QString> changed;
     for (const QString &key : {VLDocument::oidsInsertedKey, VLDocument::oidsUpdatedKey}) {
         for (const QString &oid : changes.value(key).toStringList())
             changed.insert(oid);
     }
     QSet<QString> existing = listEntries(folder);
-    QSet<QString> stale = existing;
-    stale.remove(folderRecordName);
-    stale.remove(fileNamesName);
 
     // Naming pass: every item of the main list, in list order.
     std::vector<const VLItem *> items(mainOids.size(), nullptr);
@@ -284,8 +288,11 @@ void VLSearchRecordWriter::processSpotlightFiles(
     for (qsizetype index = 0; index < names.size(); ++index)
         newNames.insert(namedOids.at(index), names.at(index));
     const QSet<QString> given(names.cbegin(), names.cend());
-    for (const QString &name : names)
-        stale.remove(name);
+    QStringList stale;
+    for (const QString &entry : std::as_const(existing)) {
+        if (!given.contains(entry) && entry != folderRecordName && entry != fileNamesName)
+            stale.append(entry);
+    }
 
     // Writing pass.
     const QString tag = document.xmlTagNameSingular();
@@ -298,11 +305,10 @@ void VLSearchRecordWriter::processSpotlightFiles(
             if (changed.contains(item->oid())) {
                 // The old record goes, unless another item of this run now has that name (two
                 // items that swapped titles).
-                const QString oldName = oldNames.value(item->oid()).toString();
+                const QString oldName = oldNames.value(item->oid());
                 if (!oldName.isEmpty() && oldName != name && !given.contains(oldName)
                     && QFile::remove(folder.filePath(oldName)))
                     existing.remove(oldName);
-                oldNames.remove(item->oid());
             } else {
                 build = !existing.contains(name);
             }
@@ -326,10 +332,7 @@ void VLSearchRecordWriter::processSpotlightFiles(
         if (removed)
             existing.remove(name);
     }
-    QVariantMap fileNames;
-    for (auto name = newNames.cbegin(); name != newNames.cend(); ++name)
-        fileNames.insert(name.key(), name.value());
-    writeFileNames(folder, lastNames, fileNames);
+    writeFileNames(folder, oldNames, newNames);
     existing.insert(folderRecordName);
     existing.insert(fileNamesName);
     keepEntries(folder, std::move(existing), runStart);

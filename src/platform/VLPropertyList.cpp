@@ -89,6 +89,54 @@ bool holdsOnlyXmlText(const QVariant &value)
     }
 }
 
+bool isTextDictionary(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap map = value.toMap();
+    return !map.isEmpty() && std::all_of(map.cbegin(), map.cend(), [](const QVariant &entry) {
+        return entry.typeId() == QMetaType::QString;
+    });
+}
+
+void appendEscaped(QByteArray &xml, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    for (const char byte : bytes) {
+        switch (byte) {
+        case '&':
+            xml += "&amp;";
+            break;
+        case '<':
+            xml += "&lt;";
+            break;
+        case '>':
+            xml += "&gt;";
+            break;
+        default:
+            xml += byte;
+        }
+    }
+}
+
+// A dictionary of texts written the way libplist writes it, without building its tree first: large
+// maps of names are written at every save of a large library, and the tree costs ten times the text.
+QByteArray xmlOfTextDictionary(const QVariantMap &map)
+{
+    QByteArray xml
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+        xml += "\t<key>";
+        appendEscaped(xml, entry.key());
+        xml += "</key>\n\t<string>";
+        appendEscaped(xml, entry.value().toString());
+        xml += "</string>\n";
+    }
+    xml += "</dict>\n</plist>\n";
+    return xml;
+}
+
 plist_t nodeFromVariant(const QVariant &value, int depth)
 {
     if (depth > 512)
@@ -187,6 +235,8 @@ QByteArray VLPropertyList::toData(const QVariant &value, Format format)
 {
     if (format == Format::Xml && !holdsOnlyXmlText(value))
         return {};
+    if (format == Format::Xml && isTextDictionary(value))
+        return xmlOfTextDictionary(value.toMap());
     PlistPointer root(nodeFromVariant(value, 0));
     if (!root)
         return {};

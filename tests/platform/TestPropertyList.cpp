@@ -324,3 +324,28 @@ TEST(PropertyList, YearsBeyondFourDigitsAreRefusedWhenWritten)
 }
 
 } // namespace
+
+TEST(PropertyList, XmlDictionariesOfTextsAreWrittenAsLibplistWritesThem)
+{
+    // The bytes libplist gives for these entries: only &, < and > are escaped, in keys as in
+    // values; tabs, line ends, quotes and other characters stay as they are.
+    const QVariantMap texts {{QStringLiteral("b&<>\"'"), QStringLiteral("x\ty\n&<>\"' \u00e9\u00a0")},
+        {QStringLiteral("a"), QString()}, {QStringLiteral("c"), QStringLiteral(" lead")}};
+    const QByteArray expected
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+          "<plist version=\"1.0\">\n<dict>\n"
+          "\t<key>a</key>\n\t<string></string>\n"
+          "\t<key>b&amp;&lt;&gt;\"'</key>\n\t<string>x\ty\n&amp;&lt;&gt;\"' \xc3\xa9\xc2\xa0</string>\n"
+          "\t<key>c</key>\n\t<string> lead</string>\n"
+          "</dict>\n</plist>\n";
+    const QByteArray written = VLPropertyList::toData(texts, VLPropertyList::Format::Xml);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(VLPropertyList::fromData(written), QVariant(texts));
+
+    // A text XML cannot hold still gives nothing.
+    EXPECT_TRUE(VLPropertyList::toData(
+        QVariantMap {{QStringLiteral("k"), QStringLiteral("a\x01")}}, VLPropertyList::Format::Xml)
+                    .isEmpty());
+}
