@@ -219,14 +219,16 @@ TEST_F(ProductServiceBooksTest, SendsNothingWithoutAnIsbn)
         {{QStringLiteral("isbn"), QStringLiteral("0-306&Operation=X")},
             {QStringLiteral("lccn"), QStringLiteral("2001012345")}},
     };
-    for (const QVariantMap &code : codes) {
-        SCOPED_TRACE(code.value(QStringLiteral("isbn")).toString().toStdString());
-        member(QStringLiteral("FR"));
-        const QVariantMap item = lookUp(code);
-        EXPECT_EQ(lastFetcherName, QStringLiteral("VLFetcherBooksAmazonXMLFR"));
-        EXPECT_EQ(item.value(QStringLiteral("locale")).toString(), QStringLiteral("FR"));
-        EXPECT_EQ(item.value(QStringLiteral("originalLccn")).toString(), QStringLiteral("2001012345"));
-        EXPECT_FALSE(item.contains(QStringLiteral("title")));
+    for (const VLProductServiceCountry &country : VLProductServiceCountry::all()) {
+        for (const QVariantMap &code : codes) {
+            SCOPED_TRACE(code.value(QStringLiteral("isbn")).toString().toStdString());
+            member(QLatin1String(country.suffix));
+            const QVariantMap item = lookUp(code);
+            EXPECT_EQ(lastFetcherName, QStringLiteral("VLFetcherBooksAmazonXML") + QLatin1String(country.suffix));
+            EXPECT_EQ(item.value(QStringLiteral("locale")).toString(), QLatin1String(country.locale));
+            EXPECT_EQ(item.value(QStringLiteral("originalLccn")).toString(), QStringLiteral("2001012345"));
+            EXPECT_FALSE(item.contains(QStringLiteral("title")));
+        }
     }
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -325,25 +327,33 @@ TEST_F(ProductServiceBooksTest, OddAnswersAndShopPagesEndInOneHandOver)
     }
 
     server.setPage(servicePath, whole);
-    QList<std::function<void()>> shopPages {
-        [this] { server.setTruncatedPage(shopPath, shopBookPage.left(120), 5000); },
-        [this] { server.setStreamedPage(shopPath, pageCap + 1); },
-        [this] { server.removePage(shopPath); },
-        [this] { server.setPage(shopPath, QByteArray("<a name=\"amzn-reviews\">\xff\xfe\x80")); },
+    struct ShopPage
+    {
+        std::function<void()> serve;
+        // Whether the page's transfer fails, which the lookup records as its reason.
+        bool fails = false;
+    };
+    QList<ShopPage> shopPages {
+        {[this] { server.setTruncatedPage(shopPath, shopBookPage.left(120), 5000); }, true},
+        {[this] { server.setStreamedPage(shopPath, pageCap + 1); }, true},
+        {[this] { server.removePage(shopPath); }},
+        {[this] { server.setPage(shopPath, QByteArray("<a name=\"amzn-reviews\">\xff\xfe\x80")); }},
     };
     for (qsizetype cut = 20; cut < shopBookPage.size(); cut += 37)
-        shopPages.append([this, cut] { server.setPage(shopPath, shopBookPage.left(cut)); });
+        shopPages.append({[this, cut] { server.setPage(shopPath, shopBookPage.left(cut)); }});
     QByteArray spans = "<a name=\"amzn-reviews\">";
-    for (int span = 0; span < 20000; ++span)
+    // Just under the page cap.
+    while (spans.size() < pageCap - 64)
         spans += "<span class=\"serif\"><span class=\"serif\">";
-    shopPages.append([this, spans] { server.setPage(shopPath, spans + "</span>"); });
-    for (const auto &serve : shopPages) {
-        serve();
+    shopPages.append({[this, spans] { server.setPage(shopPath, spans + "</span>"); }});
+    for (const ShopPage &page : shopPages) {
+        page.serve();
         for (const char *suffix : {"UK", "FR"}) {
             member(QLatin1String(suffix));
             const QVariantMap item = lookUp(isbnCode);
             EXPECT_EQ(lastFetcherName, QStringLiteral("VLFetcherBooksAmazonXML") + QLatin1String(suffix));
             EXPECT_EQ(item.value(QStringLiteral("title")).toString(), QStringLiteral("Notes on the Engine"));
+            EXPECT_EQ(fetcher->lastFailure().isEmpty(), !page.fails) << fetcher->lastFailure().toStdString();
         }
     }
 }
