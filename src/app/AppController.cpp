@@ -24,6 +24,7 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 #include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
@@ -67,6 +68,7 @@ void AppController::initialize(VLUserDefaults &defaults)
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
     VLFetcherBooksAmazon::registerMembers();
+    VLFetcherBooksAmazonXML::registerMembers();
     VLFetcherAlbumsAmazon::registerMembers();
     VLFetcherMoviesAmazon::registerMembers();
     VLProductServiceFetchers::registerClasses();

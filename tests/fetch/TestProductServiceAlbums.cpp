@@ -1,11 +1,8 @@
-#include <QBuffer>
 #include <QDateTime>
-#include <QImage>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
-#include "FetchTestSupport.h"
-#include "ProductServiceTestSupport.h"
+#include "ProductServiceLookupTest.h"
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
 #include "fetch/advertising/VLProductServiceFetchers.h"
@@ -15,19 +12,6 @@
 using namespace FetchTest;
 
 namespace {
-
-const QString servicePath = QStringLiteral("/onca/xml");
-
-QByteArray picture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A lookup answer of the service for one album: two discs, a list price of 9.99 and an offer of
 // 12.99, two reviews, and the three cover sizes at the given base address.
@@ -67,58 +51,22 @@ QByteArray albumAnswer(const QString &imageBase, const QString &extra = QString(
         .toUtf8();
 }
 
-// The service of every country and the covers on one loopback server; the credentials set and the
-// clock pinned.
-class ProductServiceAlbumsTest : public LoopbackFetchTest
+class ProductServiceAlbumsTest : public ProductServiceLookupTest
 {
 protected:
-    void SetUp() override
-    {
-        LoopbackFetchTest::SetUp();
-        for (const VLProductServiceCountry &country : VLProductServiceCountry::all())
-            sites.set(QLatin1String(country.site), server.baseUrl().toString());
-    }
-
     VLFetcherAlbumsAmazonXML &member(const QString &suffix)
     {
         fetcher = VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
         return *fetcher;
     }
 
-    // Runs one lookup through a chain of the member and whatever follows it; the one done
-    // notification's item.
     QVariantMap lookUp(const QVariantMap &codes, const QList<VLFetcher *> &after = {},
         const std::optional<QStringList> &requested = std::nullopt)
     {
-        auto manager = std::make_unique<VLFetchManager>(VLFetcherAmazon::shopType());
-        manager->addFetcher(fetcher.get());
-        for (VLFetcher *next : after)
-            manager->addFetcher(next);
-        if (requested)
-            manager->setRequestedFetchKeys(*requested);
-        manager->fetchCodes({codes});
-        EXPECT_TRUE(recorder.waitForDone(manager.get(), 1));
-        const QList<QVariantMap> done = recorder.done(manager.get());
-        EXPECT_EQ(done.size(), 1);
-        lastFetcherName = done.value(0).value(QStringLiteral("fetcher")).toString();
-        return done.value(0).value(QStringLiteral("itemDict")).toMap();
+        return ProductServiceLookupTest::lookUp(*fetcher, codes, after, requested);
     }
 
-    int serviceRequests() const { return server.requestCount(servicePath); }
-    QUrlQuery lastServiceQuery() const
-    {
-        for (const auto &request : server.requests()) {
-            if (request.path == servicePath)
-                return QUrlQuery(QUrl(request.target).query());
-        }
-        return {};
-    }
-
-    ProductServiceSetup setup;
-    VLTest::SiteHostsOverride sites;
-    NotificationRecorder recorder;
     std::unique_ptr<VLFetcherAlbumsAmazonXML> fetcher;
-    QString lastFetcherName;
     // The UPC goes first when both codes are known.
     const QVariantMap upcCode {{QStringLiteral("upc"), QStringLiteral("0123456789012")},
         {QStringLiteral("asin"), QStringLiteral("B000002UAL")}};
