@@ -24,7 +24,6 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
-#include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 #include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
@@ -68,7 +67,6 @@ void AppController::initialize(VLUserDefaults &defaults)
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
     VLFetcherBooksAmazon::registerMembers();
-    VLFetcherBooksAmazonXML::registerMembers();
     VLFetcherAlbumsAmazon::registerMembers();
     VLFetcherMoviesAmazon::registerMembers();
     VLProductServiceFetchers::registerClasses();

@@ -5,6 +5,7 @@
 #include "ProductServiceLookupTest.h"
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
+#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "model/VLFetcherFactory.h"
 
@@ -498,7 +499,7 @@ TEST_F(ProductServiceBookFields, ShopPageCuts)
 
 TEST(ProductServiceBookFetchers, RegistersEveryCountryByClassName)
 {
-    VLFetcherBooksAmazonXML::registerMembers();
+    VLProductServiceFetchers::registerClasses();
     for (const VLProductServiceCountry &country : VLProductServiceCountry::all()) {
         const QString className = QStringLiteral("VLFetcherBooksAmazonXML") + QLatin1String(country.suffix);
         const std::unique_ptr<VLSiteFetcher> made = VLFetcherFactory::create(className);

@@ -110,14 +110,6 @@ std::unique_ptr<VLFetcherBooksAmazonXML> VLFetcherBooksAmazonXML::create(const Q
     return index < 0 ? nullptr : std::make_unique<VLFetcherBooksAmazonXML>(rows().at(index));
 }
 
-void VLFetcherBooksAmazonXML::registerMembers()
-{
-    for (const QString &className : classNames()) {
-        VLFetcherFactory::registerClass(
-            className, [className] { return std::unique_ptr<VLSiteFetcher>(create(className)); });
-    }
-}
-
 std::optional<QString> VLFetcherBooksAmazonXML::itemId(const QString &isbn)
 {
     // Whatever the formatter leaves goes into a request: only an ISBN's shape counts as a code.

@@ -42,8 +42,6 @@ public:
     static QStringList classNames();
     // The fetcher of a class name; nothing for a name that is no row's.
     static std::unique_ptr<VLFetcherBooksAmazonXML> create(const QString &className);
-    // Registers every row's class name with the fetcher factory.
-    static void registerMembers();
 
     // The item id of an ISBN as the user typed it: separators dropped, a final check character
     // in capitals; nothing when what is left is not ten characters (nine digits and a digit or
