@@ -39,6 +39,7 @@ enum Tag {
     findDuplicatesTag = 4008,
     playGameTag = 4010,
     addListTag = 5001,
+    autoresizeColumnsTag = 6006,
     switchLayoutTag = 6007,
 };
 
@@ -175,6 +176,7 @@ void VLLibraryWindow::connectMenuCommands()
     addMenuCommand(duplicateTag, [this] { duplicateItems(); });
     addMenuCommand(playGameTag, [this] { playGame(); });
     addMenuCommand(addListTag, [this] { addList(); });
+    addMenuCommand(autoresizeColumnsTag, [this] { currentItemsTableView()->resizeAllColumnsToFit(); });
     addMenuCommand(deleteTag, [this] { deleteSelection(); });
     addMenuCommand(showInFinderTag, [this] { showInFinder(); });
     addMenuCommand(selectBluetoothScannerTag, [this] { selectBluetoothDevice(); });

@@ -207,6 +207,11 @@ TEST_F(MenuValidation, TriggeredItemsRunTheirCommands)
     EXPECT_EQ(library.document->mainList()->itemOids().size(), 13);
     action(5001)->trigger();
     EXPECT_EQ(library.document->itemLists().size(), 4);
+    const int title = window->modelOfTable(items)->columnForIdentifier(QStringLiteral("title"));
+    ASSERT_GE(title, 0);
+    items->setColumnWidth(title, 12);
+    action(6006)->trigger();
+    EXPECT_GT(items->columnWidth(title), 12);
     selectRows({2});
     action(4004)->trigger();
     ASSERT_NE(window->removeItemQuestion(), nullptr);
