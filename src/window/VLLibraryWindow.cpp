@@ -100,6 +100,8 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     buildWidgets();
     setUpContent();
     completeSetUp();
+    setUpKeyboard();
+    setUpDragAndDrop();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
@@ -315,6 +317,7 @@ void VLLibraryWindow::setUpContent()
     if (library.mainList())
         m_listOids = library.mainList()->itemOids();
     m_listIndexes.clear();
+    m_itemsModel->reload();
 
     updateExpiredSmartLists();
     library.updateMainCaches();
