@@ -6,16 +6,18 @@
 
 #include <QCursor>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSaveFile>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <algorithm>
 
 #include "document/VLDocument.h"
+#include "document/VLDocumentCodes.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
@@ -27,8 +29,11 @@
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLPrivateDrag.h"
 #include "window/VLFilterBrowserController.h"
+#include "window/VLItemEditorSheet.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLListTableViewController.h"
+#include "window/VLSheetHost.h"
+#include "window/VLSheetRegistry.h"
 
 namespace {
 
@@ -70,22 +75,6 @@ bool prependMissing(VLList &list, const QStringList &oids)
     return true;
 }
 
-// Stand-in for the smart-list saved-search writer, which another change brings: writes the list's
-// saved search into the folder under the list's name and answers the file's path.
-QString writeSavedSearch(const VLSmartList &list, const QString &folder, const QString &mediaType)
-{
-    QString name = list.value(VLList::nameKey).toString();
-    name.replace(QLatin1Char('/'), QLatin1Char(':'));
-    if (name.trimmed().isEmpty())
-        name = QStringLiteral("Smart List");
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".savedSearch"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(list.spotlightXMLWithMediaType(mediaType).toUtf8());
-    return file.commit() ? path : QString();
-}
-
 } // namespace
 
 void VLLibraryWindow::setUpDragAndDrop()
@@ -104,6 +93,11 @@ void VLLibraryWindow::setUpDragAndDrop()
     m_itemListsTableView->setDragDropMode(QAbstractItemView::DragDrop);
     m_itemListsTableView->registerForDraggedTypes(
         {VLPrivateDrag::pbType, QStringLiteral("text/uri-list"), QStringLiteral("text/plain")});
+    // The document outlives its window by a moment when it closes.
+    document().setDraggedInCodeHandler([window = QPointer<VLLibraryWindow>(this)](const VLDraggedInCode &code) {
+        if (window)
+            window->openSheetForDraggedInCode(code);
+    });
 }
 
 // --- The window effect ------------------------------------------------------------------------------------
@@ -212,7 +206,7 @@ std::optional<QMimeData *> VLLibraryWindow::listDragData(const QList<int> &rows)
             = drags.isEmpty() ? QString() : QDir(drags).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
         if (!folder.isEmpty() && QDir().mkpath(folder)) {
             m_draggedSavedSearchFolder = folder;
-            const QString path = writeSavedSearch(*smartList, folder, document().spotlightMediaType());
+            const QString path = filenameOfSavedSmartFolderFromSmartList(smartList, folder);
             if (!path.isEmpty())
                 data->setUrls({QUrl::fromLocalFile(path)});
         }
@@ -267,8 +261,22 @@ bool VLLibraryWindow::isOwnBrowserMatrix(const QWidget *source) const
 
 bool VLLibraryWindow::isItemEditorOpen() const
 {
-    // Stand-in until the item editor's sheet is wired to the window: no editor is ever open.
-    return false;
+    auto *editor = m_sheets->sheet<VLItemEditorSheet>(VLSheetRegistry::itemControllerName(document().itemType()));
+    return editor && editor->window() && editor->window()->isVisible();
+}
+
+void VLLibraryWindow::openSheetForDraggedInCode(const VLDraggedInCode &code)
+{
+    // Nothing is looked up here: the sheet shows the code, and fetches when the user asks.
+    const QString name = code.opensMultipleAdd ? VLSheetRegistry::multipleItemAddControllerName
+                                               : VLSheetRegistry::itemControllerName(document().itemType());
+    if (code.opensMultipleAdd)
+        addMultipleItems();
+    else
+        addItem();
+    VLSheet *sheet = m_sheets->sheetNamed(name);
+    if (sheet && sheet->window() && sheet->window()->isVisible())
+        sheet->handleDraggedInCode(code.type, code.code);
 }
 
 // --- Validating a drop ---------------------------------------------------------------------------------
@@ -496,14 +504,14 @@ bool VLLibraryWindow::acceptItemsDrop(QWidget *source, const QStringList &oids, 
         }
         if (!added.isEmpty()) {
             changed = true;
-            reloadItemsTable();
+            refresh();
             document().updateMainCaches();
         }
     }
     reloadListTableView();
     updateItemStatistics();
     if (changed) {
-        reloadItemsTable();
+        refresh();
         document().updateChangeCount();
     }
     return true;

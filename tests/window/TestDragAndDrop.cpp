@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <gtest/gtest.h>
 
+#include "FakeSheets.h"
 #include "WindowLibrary.h"
 #include "model/VLOidArray.h"
 #include "platform/VLPropertyList.h"
@@ -12,6 +13,17 @@
 #include "window/VLFilterBrowserController.h"
 
 namespace {
+
+// An item editor or multiple add that also notes the code a drop hands it.
+template <typename Fake> class CodeTakingSheet : public Fake
+{
+public:
+    using Fake::Fake;
+    void handleDraggedInCode(const QString &type, const QString &code) override
+    {
+        this->log(QStringLiteral("handleDraggedInCode:%1:%2").arg(type, code));
+    }
+};
 
 constexpr Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
 
@@ -509,6 +521,58 @@ TEST_F(DragAndDrop, BrokenPayloadsAreRefusedAndChangeNothing)
     EXPECT_EQ(lists.at(0)->itemOids(), favourites);
     EXPECT_EQ(library.document->mainList()->itemOids(), main);
     EXPECT_FALSE(library.document->isDocumentEdited());
+}
+
+TEST_F(DragAndDrop, ADroppedLinkWithACodeOpensTheEditorToAddIt)
+{
+    RegisteredFake<CodeTakingSheet<FakeItemEditor>> editor {VLSheetRegistry::itemControllerName("Book")};
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://www.amazon.com/dp/0306406152"))});
+    EXPECT_TRUE(dropAt(sidebar, data, pointAt(sidebar, 2, Where::On)));
+    ASSERT_NE(editor.made, nullptr);
+    EXPECT_TRUE(editor.made->dialog()->isVisible());
+    EXPECT_EQ(editor.log,
+        (QStringList {"setVlDocument", "clear", "handleCacheDictionary", "handleIsAdding:1", "prepareToOpen",
+            "handleDraggedInCode:isbn:0306406152"}));
+    // The editor adds the item itself; nothing else changed.
+    EXPECT_EQ(library.document->mainList()->itemOids(), main);
+    EXPECT_EQ(listNames(), (QStringList {"Favourites", "To Read", "With The"}));
+    editor.made->finish(0);
+
+    // A code typed as text does the same.
+    QMimeData text;
+    text.setText(QStringLiteral("0306406152"));
+    editor.log.clear();
+    EXPECT_TRUE(dropAt(sidebar, text, pointAt(sidebar, 0, Where::On)));
+    EXPECT_TRUE(editor.log.contains("handleDraggedInCode:isbn:0306406152"));
+    editor.made->finish(0);
+}
+
+TEST_F(DragAndDrop, EveryDropIsRefusedWhileTheEditorIsOpen)
+{
+    RegisteredFake<FakeItemEditor> editor {VLSheetRegistry::itemControllerName("Book")};
+    window->addItem();
+    ASSERT_TRUE(editor.made && editor.made->dialog()->isVisible());
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://www.amazon.com/dp/0306406152"))});
+    EXPECT_EQ(dragOver(sidebar, link, pointAt(sidebar, 1, Where::On)).action, Qt::IgnoreAction);
+    EXPECT_FALSE(dropAt(sidebar, link, pointAt(sidebar, 1, Where::On)));
+    std::unique_ptr<QMimeData> items = beginDrag(this->items, {0});
+    EXPECT_FALSE(dropAt(sidebar, *items, pointAt(sidebar, 1, Where::On)));
+    endDrag(this->items);
+    sidebar->selectRow(2);
+    std::unique_ptr<QMimeData> list = beginDrag(sidebar, {2});
+    EXPECT_FALSE(dropAt(sidebar, *list, pointAt(sidebar, 1, Where::Above)));
+    endDrag(sidebar);
+    std::unique_ptr<QMimeData> value = beginValueDrag();
+    EXPECT_FALSE(dropAt(sidebar, *value, pointAt(sidebar, 1, Where::On)));
+    EXPECT_EQ(listNames(), (QStringList {"Favourites", "To Read", "With The"}));
+    EXPECT_EQ(lists.at(0)->itemOids().size(), 4);
+    EXPECT_FALSE(library.document->isDocumentEdited());
+
+    // Once it closes, drops are taken again.
+    editor.made->finish(0);
+    EXPECT_EQ(dragOver(sidebar, *value, pointAt(sidebar, 1, Where::On)).action, Qt::CopyAction);
 }
 
 TEST_F(DragAndDrop, ADroppedLinkWithoutACodeIsRefused)

@@ -1,6 +1,7 @@
 #include <QSplitter>
 #include <gtest/gtest.h>
 
+#include "FakeSheets.h"
 #include "WindowLibrary.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLBrowserMatrix.h"
@@ -197,6 +198,28 @@ TEST_F(KeyboardNavigation, TabMovesBetweenTheBrowsePaneAndTheFilteredItems)
     window->itemsTableView()->setFocus();
     QTest::keyClick(window->itemsTableView(), Qt::Key_Tab);
     EXPECT_EQ(focus(), window->itemsTableView());
+}
+
+TEST_F(KeyboardNavigation, ReturnEditsTheSelectedItemOfTheShownTable)
+{
+    RegisteredFake<FakeItemEditor> editor {VLSheetRegistry::itemControllerName("Book")};
+    window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+    browser->selectRow(int(library.document->filterKeys().indexOf("Locked")), 0);
+    browser->selectRow(0, 1);
+    window->filterBrowserController()->itemBrowserChanged(browser);
+    VLColoredRowTableView *filtered = window->filteredItemsTableView();
+    filtered->selectRow(0);
+    filtered->setFocus();
+    QTest::keyClick(filtered, Qt::Key_Return);
+    ASSERT_NE(editor.made, nullptr);
+    EXPECT_TRUE(editor.made->dialog()->isVisible());
+    EXPECT_TRUE(editor.log.contains("handleItem:" + window->subItemOids().first()));
+    editor.made->finish(0);
+
+    // The hidden list view's table opens nothing.
+    editor.log.clear();
+    window->editSelectedRowInTableView(window->itemsTableView());
+    EXPECT_TRUE(editor.log.isEmpty());
 }
 
 TEST_F(KeyboardNavigation, TypeAheadInASortedItemTableInBothDirections)
