@@ -548,6 +548,25 @@ TEST_F(DragAndDrop, ADroppedLinkWithACodeOpensTheEditorToAddIt)
     editor.made->finish(0);
 }
 
+TEST(DragAndDropOfComics, ADroppedSeriesLinkOpensMultipleAddWithItsCode)
+{
+    WindowLibrary library(VLDocumentKind::comic());
+    VLLibraryWindow *window = library.open();
+    ASSERT_NE(window, nullptr);
+    RegisteredFake<CodeTakingSheet<FakeBatchSheet>> multipleAdd {VLSheetRegistry::multipleItemAddControllerName};
+    RegisteredFake<CodeTakingSheet<FakeItemEditor>> editor {VLSheetRegistry::itemControllerName("Comic")};
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("http://www.comicbookdb.com/title.php?ID=77"))});
+    VLGradientTableView *sidebar = window->itemListsTableView();
+    EXPECT_TRUE(dropAt(sidebar, data, pointAt(sidebar, 1, Where::On)));
+    ASSERT_NE(multipleAdd.made, nullptr);
+    EXPECT_TRUE(multipleAdd.made->dialog()->isVisible());
+    EXPECT_TRUE(multipleAdd.log.contains("handleDraggedInCode:cbdbn_series:77"));
+    EXPECT_FALSE(editor.made && editor.made->dialog()->isVisible());
+    EXPECT_FALSE(editor.log.join(' ').contains("handleDraggedInCode"));
+    multipleAdd.made->finish(0);
+}
+
 TEST_F(DragAndDrop, EveryDropIsRefusedWhileTheEditorIsOpen)
 {
     RegisteredFake<FakeItemEditor> editor {VLSheetRegistry::itemControllerName("Book")};
