@@ -116,7 +116,9 @@ void VLBrowserMatrix::mouseMoveEvent(QMouseEvent *event)
     drag->setPixmap(image);
     // The picture hangs from the pointer by its left edge, centred on it vertically.
     drag->setHotSpot(QPoint(0, image.height() / 2));
+    VLPrivateDrag::setSource(this);
     drag->exec(Qt::CopyAction);
+    VLPrivateDrag::setSource(nullptr);
 }
 
 VLBrowser *VLBrowserMatrix::enclosingBrowser() const

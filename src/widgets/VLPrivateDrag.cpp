@@ -1,7 +1,9 @@
 #include "widgets/VLPrivateDrag.h"
 
 #include <QMimeData>
+#include <QPointer>
 #include <QVariantMap>
+#include <QWidget>
 
 #include "platform/VLPropertyList.h"
 
@@ -10,6 +12,7 @@ namespace {
 const QString rootKey = QStringLiteral("RootArray");
 const QString contentsKey = QStringLiteral("DRAG_CONTENTS_KEY");
 const QString browserContents = QStringLiteral("DRAG_BROWSER_TYPE");
+const QString listContents = QStringLiteral("DRAG_LIST_TYPE");
 const QString rowKey = QStringLiteral("row");
 const QString titleKey = QStringLiteral("title");
 const QString siteListRowKey = QStringLiteral("VL_ROOT_LOCALE_KEY");
@@ -21,6 +24,35 @@ bool hasType(const QVariant &value, QMetaType::Type type)
     return value.metaType().id() == type;
 }
 
+// The dictionary under pbType with its two entries; nothing for any other shape.
+std::optional<std::pair<QString, QVariant>> pbPayload(const QMimeData &data)
+{
+    if (!data.hasFormat(VLPrivateDrag::pbType))
+        return std::nullopt;
+    const QVariant payload = VLPropertyList::fromData(data.data(VLPrivateDrag::pbType));
+    if (!hasType(payload, QMetaType::QVariantMap))
+        return std::nullopt;
+    const QVariantMap dictionary = payload.toMap();
+    const QVariant contents = dictionary.value(contentsKey);
+    if (dictionary.size() != 2 || !dictionary.contains(rootKey) || !hasType(contents, QMetaType::QString))
+        return std::nullopt;
+    return std::pair {contents.toString(), dictionary.value(rootKey)};
+}
+
+std::unique_ptr<QMimeData> pbMimeData(const QString &contents, const QVariant &root)
+{
+    const QVariantMap payload {{rootKey, root}, {contentsKey, contents}};
+    auto data = std::make_unique<QMimeData>();
+    data->setData(VLPrivateDrag::pbType, VLPropertyList::toData(payload, VLPropertyList::Format::Xml));
+    return data;
+}
+
+QPointer<QWidget> &dragSource()
+{
+    static QPointer<QWidget> source;
+    return source;
+}
+
 } // namespace
 
 const QString VLPrivateDrag::pbType = QStringLiteral("application/x-vellumo-pbtype");
@@ -29,26 +61,15 @@ const QString VLPrivateDrag::siteListType = QStringLiteral("application/x-vellum
 std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForBrowserValue(const BrowserValue &value)
 {
     const QVariantMap root {{rowKey, QVariant::fromValue<qlonglong>(value.row)}, {titleKey, value.title}};
-    const QVariantMap payload {{rootKey, root}, {contentsKey, browserContents}};
-    auto data = std::make_unique<QMimeData>();
-    data->setData(pbType, VLPropertyList::toData(payload, VLPropertyList::Format::Xml));
-    return data;
+    return pbMimeData(browserContents, root);
 }
 
 std::optional<VLPrivateDrag::BrowserValue> VLPrivateDrag::browserValue(const QMimeData &data)
 {
-    if (!data.hasFormat(pbType))
+    const auto payload = pbPayload(data);
+    if (!payload || payload->first != browserContents || !hasType(payload->second, QMetaType::QVariantMap))
         return std::nullopt;
-    const QVariant payload = VLPropertyList::fromData(data.data(pbType));
-    if (!hasType(payload, QMetaType::QVariantMap))
-        return std::nullopt;
-    const QVariantMap dictionary = payload.toMap();
-    const QVariant contents = dictionary.value(contentsKey);
-    const QVariant root = dictionary.value(rootKey);
-    if (dictionary.size() != 2 || !hasType(contents, QMetaType::QString) || contents.toString() != browserContents
-        || !hasType(root, QMetaType::QVariantMap))
-        return std::nullopt;
-    const QVariantMap value = root.toMap();
+    const QVariantMap value = payload->second.toMap();
     const QVariant row = value.value(rowKey);
     const QVariant title = value.value(titleKey);
     if (value.size() != 2 || !hasType(row, QMetaType::LongLong) || row.toLongLong() < 0
@@ -80,4 +101,48 @@ std::optional<qint64> VLPrivateDrag::siteListRow(const QMimeData &data)
         || !hasType(row, QMetaType::LongLong) || row.toLongLong() < 0)
         return std::nullopt;
     return row.toLongLong();
+}
+
+std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForItems(const Items &items)
+{
+    return pbMimeData(items.mediaDragType, QVariant(items.oids));
+}
+
+std::optional<VLPrivateDrag::Items> VLPrivateDrag::items(const QMimeData &data)
+{
+    const auto payload = pbPayload(data);
+    if (!payload || payload->first.isEmpty() || payload->first == listContents || payload->first == browserContents
+        || !hasType(payload->second, QMetaType::QVariantList))
+        return std::nullopt;
+    Items items {payload->first, {}};
+    for (const QVariant &oid : payload->second.toList()) {
+        if (!hasType(oid, QMetaType::QString))
+            return std::nullopt;
+        items.oids.append(oid.toString());
+    }
+    return items;
+}
+
+std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForList(qint64 row)
+{
+    return pbMimeData(listContents, QVariant::fromValue<qlonglong>(row));
+}
+
+std::optional<qint64> VLPrivateDrag::listRow(const QMimeData &data)
+{
+    const auto payload = pbPayload(data);
+    if (!payload || payload->first != listContents || !hasType(payload->second, QMetaType::LongLong)
+        || payload->second.toLongLong() < 1)
+        return std::nullopt;
+    return payload->second.toLongLong();
+}
+
+QWidget *VLPrivateDrag::source()
+{
+    return dragSource();
+}
+
+void VLPrivateDrag::setSource(QWidget *view)
+{
+    dragSource() = view;
 }

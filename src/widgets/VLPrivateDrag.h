@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
 class QMimeData;
+class QWidget;
 
 // The drags that stay inside the program: each private type is a MIME type of our own whose data is
 // an XML property list. What a drop carries comes from outside the widget that reads it, so a reader
@@ -30,6 +32,39 @@ public:
 
     // The value a drop carries; nothing unless the data holds that dictionary and nothing else.
     static std::optional<BrowserValue> browserValue(const QMimeData &data);
+
+    // Items of a library: the kind's media drag type ("VELLUMO_BOOK" ...) and the items' oids in
+    // the order of their rows.
+    struct Items
+    {
+        QString mediaDragType;
+        QStringList oids;
+
+        bool operator==(const Items &) const = default;
+    };
+
+    // The data of an item drag: {"RootArray": [oids], "DRAG_CONTENTS_KEY": media drag type} under
+    // pbType.
+    static std::unique_ptr<QMimeData> mimeDataForItems(const Items &items);
+
+    // The items a drop carries; nothing unless the data holds that dictionary and nothing else,
+    // with a contents key that names no other form and oids that are all texts. Whether the media
+    // type is the receiver's is for the receiver to say.
+    static std::optional<Items> items(const QMimeData &data);
+
+    // The data of a list drag: {"RootArray": sidebar row, "DRAG_CONTENTS_KEY": "DRAG_LIST_TYPE"}
+    // under pbType.
+    static std::unique_ptr<QMimeData> mimeDataForList(qint64 row);
+
+    // The sidebar row a list drop carries; nothing unless the data holds that dictionary and
+    // nothing else, with a row of 1 or more (row 0 is the library, which is never dragged).
+    static std::optional<qint64> listRow(const QMimeData &data);
+
+    // The view a drag inside the program started from, kept from the drag's start to its end:
+    // drops ask this rather than the event, so that a drop from another window of the program and
+    // a drop made by a test take the same road. Nothing while a drag from another program runs.
+    static QWidget *source();
+    static void setSource(QWidget *view);
 
     // The type of a drag of a row of a site list in the preferences.
     static const QString siteListType;

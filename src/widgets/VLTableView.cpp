@@ -7,13 +7,16 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <algorithm>
+#include <tuple>
 
 #include "foundation/ApplicationCategory.h"
 #include "foundation/BezierPathCategory.h"
 #include "model/VLGradientColorProvider.h"
 #include "widgets/VLNamedColors.h"
+#include "widgets/VLPrivateDrag.h"
 #include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTableViewDataSource.h"
 #include "widgets/VLTableViewDelegate.h"
@@ -387,17 +390,115 @@ void VLTableView::startDrag(Qt::DropActions supportedActions)
     }
     if (indexes.isEmpty())
         return;
-    QMimeData *data = model()->mimeData(indexes);
+    std::sort(rows.begin(), rows.end());
+    const std::optional<QMimeData *> written
+        = m_dataSource ? m_dataSource->writeRowsWithIndexes(this, rows) : std::optional<QMimeData *>();
+    QMimeData *data = written ? *written : model()->mimeData(indexes);
     if (!data)
         return;
-    std::sort(rows.begin(), rows.end());
     const Qt::DropActions offered = draggingSourceOperations(supportedActions);
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(dragImageForRows(rows));
+    VLPrivateDrag::setSource(this);
+    if (m_dataSource)
+        m_dataSource->draggingSessionWillBegin(this);
+    // The window may close while the drag runs.
+    const QPointer<VLTableView> self(this);
     // Whoever takes the drop moves or removes rows through the owners; the table removes nothing
     // itself.
-    drag->exec(offered, offered.testFlag(defaultDropAction()) ? defaultDropAction() : Qt::CopyAction);
+    const Qt::DropAction action
+        = drag->exec(offered, offered.testFlag(defaultDropAction()) ? defaultDropAction() : Qt::CopyAction);
+    VLPrivateDrag::setSource(nullptr);
+    if (self && m_dataSource)
+        m_dataSource->draggingSessionEnded(this, action);
+}
+
+void VLTableView::registerForDraggedTypes(const QStringList &types)
+{
+    m_draggedTypes = types;
+    setAcceptDrops(!types.isEmpty());
+    viewport()->setAcceptDrops(!types.isEmpty());
+}
+
+std::pair<int, VLTableDropOperation> VLTableView::proposedDrop(const QPoint &position) const
+{
+    const int row = rowAt(position.y());
+    if (row < 0) {
+        const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+        return {rows, VLTableDropOperation::Above};
+    }
+    const QRect frame = rectOfRow(row);
+    const int edge = std::max(2, frame.height() / 4);
+    if (position.y() < frame.top() + edge)
+        return {row, VLTableDropOperation::Above};
+    if (position.y() > frame.bottom() - edge)
+        return {row + 1, VLTableDropOperation::Above};
+    return {row, VLTableDropOperation::On};
+}
+
+bool VLTableView::takesDrag(const QMimeData *data) const
+{
+    if (!data || !m_dataSource)
+        return false;
+    return std::any_of(
+        m_draggedTypes.cbegin(), m_draggedTypes.cend(), [data](const QString &type) { return data->hasFormat(type); });
+}
+
+Qt::DropAction VLTableView::validateDrag(QDropEvent *event, int &row, VLTableDropOperation &operation)
+{
+    std::tie(row, operation) = proposedDrop(event->position().toPoint());
+    return m_dataSource->validateDrop(this, *event->mimeData(), row, operation);
+}
+
+void VLTableView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_draggedTypes.isEmpty()) {
+        QTableView::dragEnterEvent(event);
+        return;
+    }
+    // Taken for as long as the drag stays, so that each move is asked about; whether a drop may
+    // land is the moves' answer.
+    if (!takesDrag(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    dragMoveEvent(event);
+    event->accept();
+}
+
+void VLTableView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_draggedTypes.isEmpty()) {
+        QTableView::dragMoveEvent(event);
+        return;
+    }
+    int row = -1;
+    VLTableDropOperation operation = VLTableDropOperation::On;
+    const Qt::DropAction action = takesDrag(event->mimeData()) ? validateDrag(event, row, operation) : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void VLTableView::dropEvent(QDropEvent *event)
+{
+    if (m_draggedTypes.isEmpty()) {
+        QTableView::dropEvent(event);
+        return;
+    }
+    int row = -1;
+    VLTableDropOperation operation = VLTableDropOperation::On;
+    const Qt::DropAction action = takesDrag(event->mimeData()) ? validateDrag(event, row, operation) : Qt::IgnoreAction;
+    if (action == Qt::IgnoreAction || !m_dataSource->acceptDrop(this, *event->mimeData(), row, operation)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
 }
 
 void VLTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)

@@ -3,14 +3,15 @@
 #include <QDateTime>
 #include <QList>
 #include <QPixmap>
+#include <QStringList>
 #include <QTableView>
 #include <optional>
 #include <utility>
 
 #include "foundation/VLRange.h"
 #include "model/VLGradientColors.h"
+#include "widgets/VLTableViewDataSource.h"
 
-class VLTableViewDataSource;
 class VLTableViewDelegate;
 class VLTypeAheadBuffer;
 
@@ -79,6 +80,15 @@ public:
     // Replaces the time of the last type-ahead key of all tables.
     static void setTypeAheadDate(const QDateTime &date);
 
+    // The data types the table takes drops of; their drags are offered to the data source's
+    // validateDrop() and acceptDrop(). None at first.
+    void registerForDraggedTypes(const QStringList &types);
+    QStringList registeredDraggedTypes() const { return m_draggedTypes; }
+
+    // The row and operation a drag at a viewport position proposes: on a row through its middle,
+    // above it near its top edge, above the next near its bottom edge, above the end below the rows.
+    std::pair<int, VLTableDropOperation> proposedDrop(const QPoint &position) const;
+
     void setDataSource(VLTableViewDataSource *dataSource) { m_dataSource = dataSource; }
     void setDelegate(VLTableViewDelegate *delegate) { m_delegate = delegate; }
 
@@ -90,6 +100,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
     // The steps of drawing, in this order: the background, the selection under the cells (as
@@ -122,6 +135,10 @@ private:
     void drawGradientSelection(QPainter &painter, const QRect &clip);
     void typeAheadStep(QKeyEvent *event, bool tableKey);
     void setGradientFlag(bool &flag, bool value);
+    bool takesDrag(const QMimeData *data) const;
+    // Asks the data source about a drag at the event's position; answers the action, the row and
+    // the operation it settled on.
+    Qt::DropAction validateDrag(QDropEvent *event, int &row, VLTableDropOperation &operation);
 
     VLTableViewDataSource *m_dataSource = nullptr;
     VLTableViewDelegate *m_delegate = nullptr;
@@ -130,4 +147,5 @@ private:
     bool m_selectionGradientIsContiguous = false;
     bool m_usesDisabledGradientSelectionOnly = false;
     bool m_hasBreakBetweenGradientSelectedRows = false;
+    QStringList m_draggedTypes;
 };

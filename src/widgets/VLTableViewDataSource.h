@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <Qt>
 #include <optional>
 
+class QMimeData;
 class VLGradientColorProvider;
 class VLTableView;
+
+// Where a drop over a table lands: on a row, or above it (between it and the row before; the row
+// count for the end).
+enum class VLTableDropOperation { On, Above };
 
 // What a table asks and tells the owner of its rows. The rows and their values come from the
 // table's model; this is what the model cannot say. Every message is optional: an owner overrides
@@ -66,6 +72,46 @@ public:
 
     // The list sidebar's "Get Info" item was chosen: open the editor of the selected list.
     virtual void editSmartList(VLTableView *sender) { Q_UNUSED(sender); }
+
+    // A drag of the rows (ascending) starts: the data it carries, owned by the caller, or nullptr to
+    // start no drag. Nothing lets the table's model write the data.
+    virtual std::optional<QMimeData *> writeRowsWithIndexes(VLTableView *tableView, const QList<int> &rows)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(rows);
+        return std::nullopt;
+    }
+
+    // The start and the end of a drag from the table, whatever became of it.
+    virtual void draggingSessionWillBegin(VLTableView *tableView) { Q_UNUSED(tableView); }
+    virtual void draggingSessionEnded(VLTableView *tableView, Qt::DropAction action)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(action);
+    }
+
+    // A drag over the table proposes a row and an operation: the action the drop would take
+    // (Qt::IgnoreAction for none). The owner may move the proposal elsewhere, and the drop then
+    // lands there.
+    virtual Qt::DropAction validateDrop(
+        VLTableView *tableView, const QMimeData &data, int &row, VLTableDropOperation &operation)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(data);
+        Q_UNUSED(row);
+        Q_UNUSED(operation);
+        return Qt::IgnoreAction;
+    }
+
+    // The drop where validation placed it; answers whether it was carried out.
+    virtual bool acceptDrop(VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation)
+    {
+        Q_UNUSED(tableView);
+        Q_UNUSED(data);
+        Q_UNUSED(row);
+        Q_UNUSED(operation);
+        return false;
+    }
 
     // The library document this owner works for, which holds the selection colours; nullptr when
     // the owner is not a controller of one.

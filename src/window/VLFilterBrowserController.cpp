@@ -208,3 +208,27 @@ void VLFilterBrowserController::updateTitle()
 {
     m_titleField->setText(m_browser->displayTitle());
 }
+
+bool VLFilterBrowserController::tabFromView(QWidget *view)
+{
+    m_window.tabFromView(view);
+    return true;
+}
+
+bool VLFilterBrowserController::moveInDirection(const QString &direction, QWidget *view)
+{
+    m_window.moveInDirection(direction, view);
+    return true;
+}
+
+bool VLFilterBrowserController::arrowFromView(QWidget *view, Qt::Key arrow)
+{
+    m_window.arrowFromView(view, arrow);
+    return true;
+}
+
+bool VLFilterBrowserController::processTypeAheadString(const QString &text, QObject *view)
+{
+    m_window.processTypeAheadString(text, view);
+    return true;
+}

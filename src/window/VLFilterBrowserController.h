@@ -40,6 +40,11 @@ public:
     std::optional<VLBrowserCounts> filterCountDictionary() override;
     // Filters the sidebar's list by the chosen value; with no value chosen the result is empty.
     void itemBrowserChanged(VLBrowser *browser) override;
+    // The browser's keys go to the window unchanged.
+    bool tabFromView(QWidget *view) override;
+    bool moveInDirection(const QString &direction, QWidget *view) override;
+    bool arrowFromView(QWidget *view, Qt::Key arrow) override;
+    bool processTypeAheadString(const QString &text, QObject *view) override;
 
 private:
     const VLFilterEntry *selectedEntry() const;

@@ -102,6 +102,8 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     buildWidgets();
     setUpContent();
     completeSetUp();
+    setUpKeyboard();
+    setUpDragAndDrop();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
@@ -319,6 +321,7 @@ void VLLibraryWindow::setUpContent()
     if (library.mainList())
         m_listOids = library.mainList()->itemOids();
     m_listIndexes.clear();
+    m_itemsModel->reload();
 
     updateExpiredSmartLists();
     library.updateMainCaches();

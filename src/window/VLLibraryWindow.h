@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
@@ -26,10 +28,14 @@ class QAction;
 class QButtonGroup;
 class QLabel;
 class QMessageBox;
+class QMimeData;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QWidget;
 class VLColoredRowTableView;
+class VLDocumentResponder;
+struct VLDraggedInCode;
 class VLFilterBrowserController;
 class VLGradientTableView;
 class VLItemTableModel;
@@ -183,6 +189,63 @@ public:
     VLGradientColorProvider *vlDocument() override { return this; }
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
+    // --- Keyboard navigation and type-ahead -------------------------------------------------------
+    // Ctrl with an arrow: Right and Left widen and narrow the sidebar, Down and Up lengthen and
+    // shorten the browse pane (only outside the list view), by ten points within their limits.
+    // The view is not used.
+    void arrowFromView(QWidget *view, Qt::Key arrow);
+    // Left and Right between the panes: "right" from the sidebar to the item side of the shown
+    // mode, "left" from the item side back to the sidebar.
+    void moveInDirection(const QString &direction, QWidget *view);
+    // Tab between the browse pane (filter browser or tag chooser) and the filtered item table.
+    void tabFromView(QWidget *view);
+    // The text of a cell that typing is matched against: the kind's type-ahead rule for the
+    // column, else the item's value under the column's identifier.
+    QString typeAheadObjectValue(const QString &columnIdentifier, int row) const;
+    // Selects the first row of the sidebar, the current item table (sorted only) or the filter
+    // browser's selected column that sorts at or after the typed text.
+    void processTypeAheadString(const QString &typed, QObject *view);
+    // The browse pane's side of the horizontal split view.
+    QWidget *horizontalSplitSubViewTop() const { return m_horizontalSplitSubViewTop; }
+    // The tag view's chooser of tag types, which Left, Right and Tab move the focus to and from.
+    QWidget *tagTypeChooser() const;
+
+    // What the tables send: passed on to the operations above.
+    void arrowFromView(VLTableView *tableView, Qt::Key arrow) override;
+    void moveInDirection(const QString &direction, VLTableView *tableView) override;
+    void tabFromView(VLTableView *tableView) override;
+    void processTypeAheadString(const QString &typed, VLTableView *tableView) override;
+    // Return in the current item table edits its selected item.
+    void editSelectedRowInTableView(VLTableView *tableView) override;
+
+    // --- Drag and drop -----------------------------------------------------------------------------
+    // A drag from one of the window's tables is under way.
+    bool isDragging() const { return m_isDragging; }
+    // The window's frame when an item drag began, and the frame it takes while the pointer is
+    // outside its content: the same centre, half the width and half the height.
+    QRect storedRect() const { return m_storedRect; }
+    QRect storedRectSmall() const { return m_storedRectSmall; }
+    static QRect shrunkenFrame(const QRect &frame);
+    // Where the pointer is on the screen; the cursor's position unless set (tests set it).
+    using PointerPosition = std::function<QPoint()>;
+    void setPointerPosition(PointerPosition position) { m_pointerPosition = std::move(position); }
+    // The window effect of an item drag: a 0.05-second check of the pointer that shrinks and fades
+    // the window while the pointer is outside its content and restores it inside; the end of the
+    // drag restores it for good.
+    void startDragging();
+    void checkDrag();
+    void stopDragging() override;
+    bool isDragTimerActive() const;
+    // The folder of the saved-search file a smart-list drag offers; empty outside such a drag.
+    QString draggedSavedSearchFolder() const { return m_draggedSavedSearchFolder; }
+
+    // What the item tables and the sidebar ask and tell about drags.
+    std::optional<QMimeData *> writeRowsWithIndexes(VLTableView *tableView, const QList<int> &rows) override;
+    void draggingSessionWillBegin(VLTableView *tableView) override;
+    void draggingSessionEnded(VLTableView *tableView, Qt::DropAction action) override;
+    Qt::DropAction validateDrop(
+        VLTableView *tableView, const QMimeData &data, int &row, VLTableDropOperation &operation) override;
+    bool acceptDrop(VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation) override;
     // --- Sheets and item commands -------------------------------------------------------------------
     // The sheets of the neighbouring subsystems that this window has opened.
     VLSheetHost &sheets() const { return *m_sheets; }
@@ -328,6 +391,39 @@ private:
     qint64 m_listSortFlag = -1;
     QImage m_upSortImage;
     QImage m_downSortImage;
+
+    // --- Keyboard navigation and type-ahead -------------------------------------------------------
+    void setUpKeyboard();
+    void focusTable(VLColoredRowTableView *table);
+    void typeAheadInItemTable(const QString &typed, VLColoredRowTableView *table);
+    void typeAheadInSidebar(const QString &typed);
+    void typeAheadInBrowser(const QString &typed);
+    VLDocumentResponder *m_documentResponder = nullptr;
+
+    // --- Drag and drop -----------------------------------------------------------------------------
+    void setUpDragAndDrop();
+    void applyDragFrame(const QRect &frame, double opacity);
+    void restoreDragFrame();
+    QMimeData *itemDragData(const QList<int> &rows);
+    std::optional<QMimeData *> listDragData(const QList<int> &rows);
+    Qt::DropAction validateItemTableDrop(int row, VLTableDropOperation &operation);
+    Qt::DropAction validateSidebarDrop(const QMimeData &data, int &row, VLTableDropOperation &operation);
+    bool acceptItemTableDrop(const QMimeData &data, int row);
+    bool acceptSidebarDrop(const QMimeData &data, int row, VLTableDropOperation operation);
+    bool acceptBrowserValueDrop(const QMimeData &data, int row, VLTableDropOperation operation);
+    bool acceptItemsDrop(QWidget *source, const QStringList &oids, int row);
+    bool acceptListMove(qint64 draggedRow, int row);
+    bool isOwnBrowserMatrix(const QWidget *source) const;
+    bool isItemEditorOpen() const;
+    void openSheetForDraggedInCode(const VLDraggedInCode &code);
+    void removeDraggedSavedSearch();
+    static VLLibraryWindow *windowOfItemTable(const QWidget *source);
+    bool m_isDragging = false;
+    QRect m_storedRect;
+    QRect m_storedRectSmall;
+    QTimer *m_dragTimer = nullptr;
+    PointerPosition m_pointerPosition;
+    QString m_draggedSavedSearchFolder;
 
     // --- Sheets and item commands -------------------------------------------------------------------
     void setUpCommands();

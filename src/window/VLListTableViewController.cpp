@@ -100,7 +100,8 @@ Qt::ItemFlags VLListTableViewController::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    return index.row() > 0 ? flags | Qt::ItemIsEditable : flags;
+    // The library row is never dragged; which list may be is the window's to say.
+    return index.row() > 0 ? flags | Qt::ItemIsEditable | Qt::ItemIsDragEnabled : flags;
 }
 
 bool VLListTableViewController::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -137,4 +138,52 @@ void VLListTableViewController::editSmartList(VLTableView *sender)
 VLGradientColorProvider *VLListTableViewController::vlDocument()
 {
     return &m_window;
+}
+
+void VLListTableViewController::moveInDirection(const QString &direction, VLTableView *tableView)
+{
+    m_window.moveInDirection(direction, tableView);
+}
+
+void VLListTableViewController::tabFromView(VLTableView *tableView)
+{
+    m_window.tabFromView(tableView);
+}
+
+void VLListTableViewController::processTypeAheadString(const QString &typed, VLTableView *tableView)
+{
+    m_window.processTypeAheadString(typed, tableView);
+}
+
+void VLListTableViewController::editSelectedRowInTableView(VLTableView *tableView)
+{
+    m_window.editSelectedRowInTableView(tableView);
+}
+
+std::optional<QMimeData *> VLListTableViewController::writeRowsWithIndexes(
+    VLTableView *tableView, const QList<int> &rows)
+{
+    return m_window.writeRowsWithIndexes(tableView, rows);
+}
+
+void VLListTableViewController::draggingSessionWillBegin(VLTableView *tableView)
+{
+    m_window.draggingSessionWillBegin(tableView);
+}
+
+void VLListTableViewController::draggingSessionEnded(VLTableView *tableView, Qt::DropAction action)
+{
+    m_window.draggingSessionEnded(tableView, action);
+}
+
+Qt::DropAction VLListTableViewController::validateDrop(
+    VLTableView *tableView, const QMimeData &data, int &row, VLTableDropOperation &operation)
+{
+    return m_window.validateDrop(tableView, data, row, operation);
+}
+
+bool VLListTableViewController::acceptDrop(
+    VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation)
+{
+    return m_window.acceptDrop(tableView, data, row, operation);
 }

@@ -52,6 +52,18 @@ public:
     std::optional<bool> selectionAllowsGetInfo() override;
     void editSmartList(VLTableView *sender) override;
     VLGradientColorProvider *vlDocument() override;
+    // The keys of the sidebar go to the window unchanged; Ctrl-arrows are not taken here.
+    void moveInDirection(const QString &direction, VLTableView *tableView) override;
+    void tabFromView(VLTableView *tableView) override;
+    void processTypeAheadString(const QString &typed, VLTableView *tableView) override;
+    void editSelectedRowInTableView(VLTableView *tableView) override;
+    // Its drags and drops too.
+    std::optional<QMimeData *> writeRowsWithIndexes(VLTableView *tableView, const QList<int> &rows) override;
+    void draggingSessionWillBegin(VLTableView *tableView) override;
+    void draggingSessionEnded(VLTableView *tableView, Qt::DropAction action) override;
+    Qt::DropAction validateDrop(
+        VLTableView *tableView, const QMimeData &data, int &row, VLTableDropOperation &operation) override;
+    bool acceptDrop(VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation) override;
 
 private:
     VLLibraryWindow &m_window;

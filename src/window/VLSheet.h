@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QDialog;
 class VLDocument;
 
@@ -13,6 +15,13 @@ public:
     virtual ~VLSheet() = default;
 
     virtual void setVlDocument(VLDocument *document) = 0;
+    // The code of a link or text dropped on the library ("isbn", "upc", "gcdn_series" ...), handed
+    // to the item editor or multiple add just opened for it. A sheet that takes no codes ignores it.
+    virtual void handleDraggedInCode(const QString &type, const QString &code)
+    {
+        Q_UNUSED(type);
+        Q_UNUSED(code);
+    }
     // The sheet's dialog, a child of the window it runs on.
     virtual QDialog *window() = 0;
 };

@@ -1,4 +1,5 @@
 #include <QMimeData>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/VLPropertyList.h"
@@ -121,6 +122,75 @@ TEST(PrivateDrag, SiteListRowRefusesAnyOtherShape)
     QMimeData otherType;
     otherType.setData(VLPrivateDrag::pbType, xml(siteListPayload(qlonglong(1))));
     EXPECT_FALSE(VLPrivateDrag::siteListRow(otherType)) << "another type";
+}
+
+QVariantMap pbPayload(const QVariant &contents, const QVariant &root)
+{
+    return {{QStringLiteral("RootArray"), root}, {QStringLiteral("DRAG_CONTENTS_KEY"), contents}};
+}
+
+TEST(PrivateDrag, ItemsAndListsReadBackWhatTheyWrote)
+{
+    const VLPrivateDrag::Items items {QStringLiteral("VELLUMO_BOOK"), {QStringLiteral("b"), QStringLiteral("a")}};
+    const std::unique_ptr<QMimeData> itemData = VLPrivateDrag::mimeDataForItems(items);
+    EXPECT_EQ(itemData->formats(), QStringList {VLPrivateDrag::pbType});
+    EXPECT_EQ(VLPropertyList::fromData(itemData->data(VLPrivateDrag::pbType)).toMap(),
+        pbPayload(QStringLiteral("VELLUMO_BOOK"), QVariantList {QStringLiteral("b"), QStringLiteral("a")}));
+    EXPECT_EQ(VLPrivateDrag::items(*itemData), items);
+    EXPECT_FALSE(VLPrivateDrag::listRow(*itemData));
+    EXPECT_FALSE(VLPrivateDrag::browserValue(*itemData));
+
+    const std::unique_ptr<QMimeData> listData = VLPrivateDrag::mimeDataForList(3);
+    EXPECT_EQ(VLPropertyList::fromData(listData->data(VLPrivateDrag::pbType)).toMap(),
+        pbPayload(QStringLiteral("DRAG_LIST_TYPE"), qlonglong(3)));
+    EXPECT_EQ(VLPrivateDrag::listRow(*listData), 3);
+    EXPECT_FALSE(VLPrivateDrag::items(*listData));
+
+    // A browser value is neither.
+    const std::unique_ptr<QMimeData> value = VLPrivateDrag::mimeDataForBrowserValue({1, QStringLiteral("Genre : X")});
+    EXPECT_FALSE(VLPrivateDrag::items(*value));
+    EXPECT_FALSE(VLPrivateDrag::listRow(*value));
+}
+
+TEST(PrivateDrag, ItemsAndListsRefuseAnyOtherShape)
+{
+    QVariantMap extraKey = pbPayload(QStringLiteral("VELLUMO_BOOK"), QVariantList {QStringLiteral("a")});
+    extraKey.insert(QStringLiteral("more"), true);
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a property list", "VELLUMO_BOOK"},
+        {"cut short", xml(pbPayload(QStringLiteral("VELLUMO_BOOK"), QVariantList {QStringLiteral("a")})).left(90)},
+        {"a further key", xml(extraKey)},
+        {"contents missing", xml(QVariantMap {{QStringLiteral("RootArray"), QVariantList {}}})},
+        {"contents as number", xml(pbPayload(qlonglong(1), QVariantList {QStringLiteral("a")}))},
+        {"empty contents", xml(pbPayload(QString(), QVariantList {QStringLiteral("a")}))},
+        {"oids as text", xml(pbPayload(QStringLiteral("VELLUMO_BOOK"), QStringLiteral("a")))},
+        {"an oid as number", xml(pbPayload(QStringLiteral("VELLUMO_BOOK"), QVariantList {qlonglong(1)}))},
+        {"list row as text", xml(pbPayload(QStringLiteral("DRAG_LIST_TYPE"), QStringLiteral("2")))},
+        {"list row of the library", xml(pbPayload(QStringLiteral("DRAG_LIST_TYPE"), qlonglong(0)))},
+        {"negative list row", xml(pbPayload(QStringLiteral("DRAG_LIST_TYPE"), qlonglong(-1)))},
+        {"list row as array", xml(pbPayload(QStringLiteral("DRAG_LIST_TYPE"), QVariantList {qlonglong(1)}))},
+    };
+    for (const Case &c : cases) {
+        QMimeData data;
+        data.setData(VLPrivateDrag::pbType, c.bytes);
+        EXPECT_FALSE(VLPrivateDrag::items(data)) << c.name;
+        EXPECT_FALSE(VLPrivateDrag::listRow(data)) << c.name;
+    }
+}
+
+TEST(PrivateDrag, TheSourceIsKeptUntilItsViewGoes)
+{
+    auto view = std::make_unique<QWidget>();
+    VLPrivateDrag::setSource(view.get());
+    EXPECT_EQ(VLPrivateDrag::source(), view.get());
+    view.reset();
+    EXPECT_EQ(VLPrivateDrag::source(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+class VLLibraryWindow;
+
+// The library window's last stop for keys: Ctrl with an arrow that no focused widget took moves
+// the window's dividers. Every other key goes on as if it were not there.
+class VLDocumentResponder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Watches the window's keys; the window owns the responder.
+    explicit VLDocumentResponder(VLLibraryWindow &window);
+
+    VLLibraryWindow *vlDocument() const { return &m_window; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window owns the responder, so it outlives it; only keys, which come to a whole window,
+    // make the responder use it.
+    VLLibraryWindow &m_window;
+};
