@@ -339,6 +339,8 @@ void VLLibraryWindow::setUpContent()
             library.rowHeight(), tableColumns(m_itemsTableView))});
         library.saveLayoutArray();
     }
+    // The table was made before the library's oids were taken in.
+    m_itemsModel->reload();
     if (!m_listOids.isEmpty())
         m_itemsTableView->selectRow(0);
 
