@@ -176,8 +176,12 @@ VLOptionsController *VLLibraryWindow::optionsController() const
 
 void VLLibraryWindow::toggleOptionsPanel()
 {
-    if (!m_optionsController)
+    if (!m_optionsController) {
         m_optionsController = new VLOptionsController(*this);
+        // The panel goes with its library; it hears the closing itself, as the window stops hearing
+        // the document then.
+        connect(&document(), &VLDocument::closing, m_optionsController, &QWidget::hide);
+    }
     if (m_optionsController->isVisible())
         m_optionsController->close();
     else

@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -230,6 +232,35 @@ TEST_F(OptionsPanel, ChangesGoIntoTheChosenLayoutOnly)
     EXPECT_EQ(storedLayouts(library).at(1).toMap().value("columns").toList().size(),
         library.document->columnTables()->columnKeys().size());
     EXPECT_TRUE(panel->columnBox(0)->isChecked());
+}
+
+TEST_F(OptionsPanel, TheColumnMenuSelectsAllOrNone)
+{
+    VLOptionsController *panel = openPanel(1);
+    const QList<QAction *> items = panel->columnMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0)->text(), "Select All");
+    EXPECT_EQ(items.at(1)->text(), "Select None");
+    EXPECT_EQ(panel->columnMatrix()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    items.at(1)->trigger();
+    EXPECT_EQ(window->modelOfTable(window->itemsTableView())->columnCount(), 0);
+    EXPECT_FALSE(panel->columnBox(0)->isChecked());
+    items.at(0)->trigger();
+    const int kindColumns = int(library.document->columnTables()->columnKeys().size());
+    EXPECT_EQ(window->modelOfTable(window->filteredItemsTableView())->columnCount(), kindColumns);
+    for (int tag = 0; tag < panel->columnBoxCount(); ++tag)
+        EXPECT_EQ(panel->columnBox(tag)->isChecked(), tag < kindColumns) << tag;
+}
+
+TEST_F(OptionsPanel, ThePanelGoesWithItsLibrary)
+{
+    VLOptionsController *panel = openPanel(1);
+    ASSERT_TRUE(panel->isVisible());
+    library.documents.closeDocument(library.document);
+    EXPECT_FALSE(panel->isVisible());
+    delete window;
+    library.window = nullptr;
 }
 
 TEST_F(OptionsPanel, TypedSizesOutsideTheRangesNeverReachTheTables)
