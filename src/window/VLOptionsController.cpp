@@ -578,6 +578,14 @@ void VLOptionsController::closeEvent(QCloseEvent *event)
 bool VLOptionsController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_layoutMatrix && event->type() == QEvent::MouseButtonDblClick) {
+        // The first click of the two chose the cell already, unless its release went astray.
+        const QPoint point = static_cast<QMouseEvent *>(event)->position().toPoint();
+        for (int tag = 0; tag < layoutMatrixRows * layoutMatrixColumns; ++tag) {
+            const int row = tag % layoutMatrixRows;
+            const int column = tag / layoutMatrixRows;
+            if (m_layoutMatrix->cellFrame(row, column).contains(point) && tag != selectedLayoutTag())
+                m_layoutMatrix->performClick(row, column);
+        }
         doubleClickLayoutMatrix();
         return true;
     }

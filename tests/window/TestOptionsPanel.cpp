@@ -180,6 +180,14 @@ TEST_F(OptionsPanel, RenamingInPlaceStoresTheNameAndABlankNameIsTheUntranslatedD
         EXPECT_EQ(storedLayouts(library).at(2).toMap().value("name").toString(), c.stored);
     }
 
+    // A double click on a cell chooses it and opens the field over it.
+    VLButtonMatrix *matrix = panel->layoutMatrix();
+    QTest::mouseDClick(matrix, Qt::LeftButton, Qt::NoModifier, matrix->cellFrame(0, 0).center());
+    EXPECT_EQ(panel->selectedLayoutTag(), 0);
+    ASSERT_NE(panel->renameField(), nullptr);
+    EXPECT_EQ(panel->renameField()->geometry(), matrix->cellFrame(0, 0));
+    EXPECT_EQ(panel->renameField()->text(), "L0");
+
     // Choosing another layout while renaming ends the renaming without storing the name.
     click(panel, 1);
     panel->doubleClickLayoutMatrix();
