@@ -1,6 +1,8 @@
 #include "model/VLLayout.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 
 #include "foundation/ArrayCategory.h"
 
@@ -19,7 +21,22 @@ double atLeastOne(double value)
     return std::max(value, 1.0);
 }
 
+// A stored size that no row can be laid out with gives the default.
+double storedSize(const QVariant &value, double fallback)
+{
+    if (!value.isValid())
+        return value.toDouble();
+    const double size = value.toDouble();
+    return std::isfinite(size) && size <= VLLayout::largestStoredSize ? size : fallback;
+}
+
 } // namespace
+
+quint64 VLLayout::newIdentity()
+{
+    static std::atomic<quint64> next {1};
+    return next++;
+}
 
 VLLayout::VLLayout()
     : VLLayout(QString(), smallSystemFontSize, defaultRowHeight, {})
@@ -35,8 +52,8 @@ VLLayout::VLLayout(const QString &name, double fontSize, double rowHeight, const
 }
 
 VLLayout::VLLayout(const QVariantMap &dictionary)
-    : VLLayout(dictionary.value(nameKey).toString(), dictionary.value(fontSizeKey).toDouble(),
-        dictionary.value(rowHeightKey).toDouble(), {})
+    : VLLayout(dictionary.value(nameKey).toString(), storedSize(dictionary.value(fontSizeKey), smallSystemFontSize),
+        storedSize(dictionary.value(rowHeightKey), defaultRowHeight), {})
 {
     m_columns = VLCategory::arrayValue(dictionary.value(columnsKey));
 }

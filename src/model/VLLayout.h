@@ -29,13 +29,16 @@ public:
     // The font size of a new layout: the size of the small control font.
     static constexpr double smallSystemFontSize = 11.0;
     static constexpr double defaultRowHeight = 62.0;
+    // A stored font size or row height above this cannot lay out a row and is not taken.
+    static constexpr double largestStoredSize = 1000.0;
 
     // The empty name, the small font size, the default row height, no columns.
     VLLayout();
     // A null name counts as the empty name; the font size, the row height and every column width
     // are at least 1.0.
     VLLayout(const QString &name, double fontSize, double rowHeight, const QList<TableColumn> &tableColumns);
-    // A layout dictionary: missing numbers give 1.0, a missing name the empty name; "columns" is
+    // A layout dictionary: missing numbers give 1.0, a font size or row height that is no finite
+    // number or above largestStoredSize its default, a missing name the empty name; "columns" is
     // taken as it is stored, and anything other than an array counts as no columns.
     explicit VLLayout(const QVariantMap &dictionary);
 
@@ -43,6 +46,11 @@ public:
     double fontSize() const { return m_fontSize; }
     double rowHeight() const { return m_rowHeight; }
     QVariantList columns() const { return m_columns; }
+    // Which layout this is: every layout made gets a new identity, and its copies share it. The
+    // window tells the current layout and the marked one apart by it, since two layouts may hold
+    // equal values.
+    quint64 identity() const { return m_identity; }
+    bool isSameLayout(const VLLayout &other) const { return m_identity == other.m_identity; }
 
     // The setters keep what they are given, without the floor of the constructors.
     void setName(const QString &name) { m_name = name; }
@@ -59,6 +67,9 @@ public:
     static QVariantList columnsForTableColumns(const QList<TableColumn> &tableColumns);
 
 private:
+    static quint64 newIdentity();
+
+    quint64 m_identity = newIdentity();
     QString m_name;
     double m_fontSize = 1.0;
     double m_rowHeight = 1.0;

@@ -104,6 +104,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     completeSetUp();
     setUpKeyboard();
     setUpDragAndDrop();
+    setUpDetailPane();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
@@ -321,7 +322,6 @@ void VLLibraryWindow::setUpContent()
     if (library.mainList())
         m_listOids = library.mainList()->itemOids();
     m_listIndexes.clear();
-    m_itemsModel->reload();
 
     updateExpiredSmartLists();
     library.updateMainCaches();
@@ -334,7 +334,7 @@ void VLLibraryWindow::setUpContent()
     m_downSortImage = VLNamedImages::image(QStringLiteral("sortAscending"), QSize(indicatorSide, indicatorSide));
     m_upSortImage = VLNamedImages::image(QStringLiteral("sortDescending"), QSize(indicatorSide, indicatorSide));
 
-    buildColumns();
+    buildColumns(library.columns());
     updateFontSize(library.fontSize(), false);
     updateRowHeight(library.rowHeight(), false);
     m_tableViewColumnOrdersAreInSync = true;
@@ -345,6 +345,8 @@ void VLLibraryWindow::setUpContent()
             library.rowHeight(), tableColumns(m_itemsTableView))});
         library.saveLayoutArray();
     }
+    // The table was made before the library's oids were taken in.
+    m_itemsModel->reload();
     if (!m_listOids.isEmpty())
         m_itemsTableView->selectRow(0);
 
@@ -398,16 +400,19 @@ void VLLibraryWindow::completeSetUp()
     m_itemListsTableView->scrollToTop();
 }
 
-void VLLibraryWindow::buildColumns()
+void VLLibraryWindow::buildColumns(const QVariantList &columns)
 {
     m_isBuildingColumns = true;
     for (VLColoredRowTableView *table : {m_itemsTableView, m_filteredItemsTableView}) {
         modelOfTable(table)->removeAllColumns();
-        for (const QVariant &entry : document().columns()) {
+        for (const QVariant &entry : columns) {
             const QVariantMap column = entry.toMap();
             addItemTableColumn(
                 table, column.value(VLLayout::identifierKey).toString(), column.value(VLLayout::widthKey).toDouble());
         }
+        // The sort reads the last two header clicks, which named columns that are gone.
+        table->setClickedColumn1(-1);
+        table->setClickedColumn2(-1);
     }
     m_isBuildingColumns = false;
 }
@@ -644,6 +649,7 @@ void VLLibraryWindow::listSelectionDidChange()
 
 void VLLibraryWindow::itemSelectionDidChange(VLColoredRowTableView *table)
 {
+    showSelectedItemInDetailPane(table);
     if (table != currentItemsTableView() || !table->selectionModel()->hasSelection())
         return;
     VLColoredRowTableView *other = table == m_itemsTableView ? m_filteredItemsTableView : m_itemsTableView;

@@ -36,11 +36,14 @@ class QWidget;
 class VLColoredRowTableView;
 class VLDocumentResponder;
 struct VLDraggedInCode;
+class VLDetailPaneHost;
+class VLDocumentDetailController;
 class VLFilterBrowserController;
 class VLGradientTableView;
 class VLItemTableModel;
 class VLList;
 class VLListTableViewController;
+class VLOptionsController;
 class VLSearchField;
 class VLSheetHost;
 class VLItem;
@@ -323,6 +326,58 @@ public:
     void showInFinder();
     void selectBluetoothDevice();
 
+    // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
+    // Posted with the layout (a VLLayout) just before a chosen or switched-to layout is applied.
+    static const QString layoutChangedNotification;
+    // A library keeps at most this many layouts.
+    static constexpr int layoutLimit = 12;
+
+    // The toolbar shows its Detail and Options items only for a window that answers them.
+    bool answersDetailAndOptions() const { return true; }
+    void toggleDetailView() { toggleDetailPanel(); }
+    void showOptions() { toggleOptionsPanel(); }
+
+    VLDocumentDetailController *detailController() const { return m_detailController; }
+    // The container at the right edge that holds the detail view.
+    QWidget *rightDetailContainerView() const;
+    // The container's right edge against the window's: 0 open, minus its width closed.
+    int rightDetailEdgeConstant() const;
+    bool isDetailPanelOpen() const { return m_isDetailPanelOpen; }
+    void openDetailPanel() { setDetailPanelToOpen(true); }
+    void closeDetailPanel() { setDetailPanelToOpen(false); }
+    // The menu command "Toggle Detail" and the toolbar's Detail item.
+    void toggleDetailPanel() { setDetailPanelToOpen(!m_isDetailPanelOpen); }
+    // Shows or hides the pane and stores the state in the display settings, written at once.
+    void setDetailPanelToOpen(bool open);
+
+    // The layout applied last by setLayoutWithTag() or switchLayout(); none when the window opens.
+    const std::optional<VLLayout> &currentLayout() const { return m_currentLayout; }
+    // Appends a layout of what the tables show now, named "<layout>", and saves the layouts.
+    void addLayout();
+    // Removes the layout at the index and saves; an index outside the layouts changes nothing.
+    void removeLayoutWithTag(int tag);
+    // Makes the layout at the index current, posts layoutChangedNotification, applies it and
+    // clears the sort keys; an index outside the layouts changes nothing.
+    void setLayoutWithTag(int tag);
+    // The menu command "Switch Layout": the layout after the current one, or the first.
+    void switchLayout();
+    bool canSwitchLayout() const;
+    // Applies the layout's font size, row height and columns to both item tables as stored and
+    // writes the display settings.
+    void handleLayout(const VLLayout &layout);
+
+    // Shows (on) or hides the column of the kind's column key at the index in both item tables.
+    void clickColumnMatrix(int tag, bool on);
+    // Shows every column of the kind not shown yet, at the right, in the order of the column keys.
+    void selectAllCheckboxes();
+    // Hides every column of the kind.
+    void selectNoCheckboxes();
+
+    // The Options panel; none until it is first opened.
+    VLOptionsController *optionsController() const;
+    // The menu command "Toggle Options Panel" and the toolbar's Options item.
+    void toggleOptionsPanel();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -333,7 +388,7 @@ private:
     void completeSetUp();
     void applyFrame();
     void storeFrame();
-    void buildColumns();
+    void buildColumns(const QVariantList &columns);
     void configureItemTable(VLColoredRowTableView *table);
     void listSelectionDidChange();
     void itemSelectionDidChange(VLColoredRowTableView *table);
@@ -455,4 +510,17 @@ private:
     QPointer<QMessageBox> m_removeItemQuestion;
     QMap<int, QPointer<QAction>> m_menuCommands;
     bool m_commandsDetached = false;
+
+    // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
+    void setUpDetailPane();
+    void showSelectedItemInDetailPane(VLColoredRowTableView *table);
+    void makeLayoutCurrent(const VLLayout &layout);
+    void removeItemTableColumn(VLColoredRowTableView *table, const QString &identifier);
+    void clearSortIndicators();
+
+    VLDetailPaneHost *m_detailPaneHost = nullptr;
+    VLDocumentDetailController *m_detailController = nullptr;
+    bool m_isDetailPanelOpen = false;
+    std::optional<VLLayout> m_currentLayout;
+    QPointer<VLOptionsController> m_optionsController;
 };

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "model/VLLayout.h"
 #include "platform/VLPropertyList.h"
@@ -77,6 +79,13 @@ TEST(Layout, IncompleteDictionaries)
         {{{"fontSize", 0.2}, {"rowHeight", 30}}, QStringLiteral(""), 1.0, 30.0, {}},
         {{{"name", "Mine"}, {"fontSize", "12.5"}, {"columns", "not an array"}}, QStringLiteral("Mine"), 12.5, 1.0, {}},
         {{{"columns", QVariantList {QStringLiteral("odd")}}}, QStringLiteral(""), 1.0, 1.0, {QStringLiteral("odd")}},
+        // Sizes no row can be laid out with give the defaults; the largest usable size is kept.
+        {{{"fontSize", std::nan("")}, {"rowHeight", std::numeric_limits<double>::infinity()}}, QStringLiteral(""),
+            VLLayout::smallSystemFontSize, VLLayout::defaultRowHeight, {}},
+        {{{"fontSize", 1000.5}, {"rowHeight", 1e9}}, QStringLiteral(""), VLLayout::smallSystemFontSize,
+            VLLayout::defaultRowHeight, {}},
+        {{{"fontSize", 1000.0}, {"rowHeight", -std::numeric_limits<double>::infinity()}}, QStringLiteral(""), 1000.0,
+            VLLayout::defaultRowHeight, {}},
     };
     for (const Case &test : cases) {
         const VLLayout layout(test.dictionary);
@@ -85,6 +94,19 @@ TEST(Layout, IncompleteDictionaries)
         EXPECT_EQ(layout.rowHeight(), test.rowHeight);
         EXPECT_EQ(layout.columns(), test.columns);
     }
+}
+
+TEST(Layout, CopiesShareTheIdentityOfTheLayoutTheyCopy)
+{
+    const VLLayout first(QStringLiteral("Same"), 12, 20, {});
+    const VLLayout second(QStringLiteral("Same"), 12, 20, {});
+    VLLayout copy = first;
+    copy.setFontSize(30);
+    EXPECT_TRUE(copy.isSameLayout(first));
+    EXPECT_FALSE(second.isSameLayout(first));
+    const QList<VLLayout> read = VLLayout::layoutsFromArray({first.dictionary(), first.dictionary()});
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_FALSE(read.at(0).isSameLayout(read.at(1)));
 }
 
 TEST(Layout, LayoutsFromArray)

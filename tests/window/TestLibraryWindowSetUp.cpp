@@ -67,6 +67,7 @@ TEST(LibraryWindowSetUp, WithoutDisplaySettingsEveryKindOpensWithItsDefaults)
         EXPECT_EQ(window->selectedListRow(), 0) << name;
         EXPECT_EQ(window->displayedOids(), library.document->mainList()->itemOids()) << name;
         EXPECT_EQ(window->itemsTableView()->selectedRow(), 0) << name;
+        EXPECT_EQ(window->itemsTableView()->verticalHeader()->count(), 12) << name;
         EXPECT_FALSE(library.document->isDocumentEdited()) << name;
         EXPECT_EQ(window->itemListsTableView()->model()->rowCount(), 4) << name;
         VLNotificationCenter::defaultCenter().removeObserver(&observer);

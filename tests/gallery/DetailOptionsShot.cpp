@@ -1,0 +1,90 @@
+// Pictures of the library window of each kind with the detail pane open on an item with a cover,
+// and of its Options panel after a second layout was added and chosen, for a person to look at. It
+// compares nothing.
+//
+//   vellumo_detail_options_shot <folder>
+//
+// Writes <folder>/library-window-detail-<kind>.png and <folder>/options-panel-<kind>.png; any
+// failure is reported and ends with status 1.
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "../window/SampleLibrary.h"
+#include "GalleryProgram.h"
+#include "GalleryShell.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
+#include "widgets/VLButtonMatrix.h"
+#include "widgets/VLColoredRowTableView.h"
+#include "window/VLDocumentDetailController.h"
+#include "window/VLLibraryWindow.h"
+#include "window/VLOptionsController.h"
+
+namespace {
+
+constexpr int windowTimeoutMilliseconds = 5000;
+
+using GalleryProgram::fail;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellumo"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    GalleryProgram::setName("vellumo_detail_options_shot");
+    const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
+    // The fade is not what the pictures show.
+    VLOptionsController::setFadeInterval(1);
+
+    GalleryShell shell;
+    auto &[scratch, defaults, documents, controller] = shell;
+    for (const VLDocumentKind *kind : VLDocumentKind::all()) {
+        const QDir kindFolder(scratch.filePath(kind->packageExtension));
+        QDir().mkpath(kindFolder.path());
+        QString error;
+        const QString package
+            = SampleLibrary::writePackage(kindFolder, *kind, QDateTime::currentDateTime().addDays(1), &error);
+        if (package.isEmpty())
+            fail(QStringLiteral("cannot make a sample library: %1").arg(error));
+        VLDocument *document = documents.openDocument(package, &error);
+        if (!document)
+            fail(QStringLiteral("cannot open the library: %1").arg(error));
+        auto *window = new VLLibraryWindow(*document, documents, controller);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1000, 700);
+        window->move(10, 10);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
+            fail(QStringLiteral("the library window was not shown"));
+        QApplication::setActiveWindow(window);
+
+        window->toggleDetailPanel();
+        window->itemsTableView()->selectRow(0);
+        if (!window->detailController()->currentDetailView()
+            || !window->detailController()->currentDetailView()->item())
+            fail(QStringLiteral("the %1 detail pane shows no item").arg(kind->packageExtension));
+        QTest::qWait(200);
+        GalleryProgram::save(window->grab().toImage(), folder,
+            QStringLiteral("library-window-detail-%1.png").arg(kind->itemType.toLower()));
+
+        window->toggleOptionsPanel();
+        VLOptionsController *panel = window->optionsController();
+        panel->move(window->geometry().topRight() - QPoint(panel->width() + 40, -60));
+        panel->addLayout();
+        panel->layoutMatrix()->performClick(1, 0);
+        if (!QTest::qWaitFor([panel] { return panel->timer() == nullptr; }, windowTimeoutMilliseconds))
+            fail(QStringLiteral("the Options panel did not fade in"));
+        QTest::qWait(200);
+        GalleryProgram::save(
+            panel->grab().toImage(), folder, QStringLiteral("options-panel-%1.png").arg(kind->itemType.toLower()));
+        panel->hide();
+        window->hide();
+        delete window;
+        documents.closeDocument(document);
+    }
+    return 0;
+}
