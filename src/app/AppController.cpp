@@ -24,6 +24,7 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
 #include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
@@ -70,6 +71,7 @@ void AppController::initialize(VLUserDefaults &defaults)
     VLFetcherAlbumsAmazon::registerMembers();
     VLFetcherMoviesAmazon::registerMembers();
     VLProductServiceFetchers::registerClasses();
+    VLFetcherMoviesAmazonXML::registerClasses();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)

@@ -515,22 +515,29 @@ TEST_F(ProductPageLookupTest, MovieSearchWithoutTheYearOrTheTitleRequested)
 {
     server.setPage(searchWithoutYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
     server.setPage(creditsTarget, fixture(QStringLiteral("movie-credits.html")).toUtf8());
-    const QString product = serveProduct(movieMember("US").site, asin, moviePage(movieWordings[0]));
+    // A United Kingdom title with its format in brackets but no bracketed year.
+    const MovieWording formatOnly {"UK", "Harbour Lights [DVD]", "3 Mar 2009", "", 0};
     const struct
     {
         const char *name;
+        const MovieWording &wording;
         QStringList requested;
         QStringList lookupPages;
         QVariant cast;
     } cases[] = {
-        {"no original date requested", {"title", "actorRoles"}, {searchWithoutYear, creditsTarget}, creditsCast},
+        {"no year on the page", formatOnly, {"title", "originalDatePublished", "actorRoles"},
+            {searchWithoutYear, creditsTarget}, creditsCast},
+        {"no original date requested", movieWordings[0], {"title", "actorRoles"}, {searchWithoutYear, creditsTarget},
+            creditsCast},
         // Without the title there is nothing to search for.
-        {"no title requested", {"originalDatePublished", "actorRoles"}, {}, productPageCast},
+        {"no title requested", movieWordings[0], {"originalDatePublished", "actorRoles"}, {}, productPageCast},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const VLFetcherMoviesAmazon::Member &member = movieMember(QLatin1String(c.wording.country));
+        const QString product = serveProduct(member.site, asin, moviePage(c.wording));
         const qsizetype before = targets().size();
-        VLFetcherMoviesAmazon fetcher(movieMember("US"));
+        VLFetcherMoviesAmazon fetcher(member);
         const QVariantMap done = lookup(fetcher, {{"asin", asin}}, c.requested);
         EXPECT_EQ(targets().mid(before), QStringList {product} + c.lookupPages);
         EXPECT_EQ(itemOf(done).value("actorRoles"), c.cast);
