@@ -35,10 +35,10 @@ QString creditsPage()
                                   "<tr><td class=\"nm\"><a href=\"/name/nm1/\">Cy Director</a></td></tr></table>"
                                   "<h3>Cast</h3><table class=\"cast\">\n");
     for (int row = 0; row < 2000; ++row) {
-        page += QStringLiteral("<tr class=\"%1\"><td class=\"hs\"><a href=\"/name/nm%2/\"><img src=\"/t/%2.jpg\" "
-                               "width=\"23\" height=\"32\" /></a></td><td class=\"nm\"><a href=\"/name/nm%2/\">"
-                               "Actor Number %2</a></td><td class=\"ddd\"> ... </td><td class=\"char\">"
-                               "<a href=\"/character/ch%2/\">Character &amp; Role %2</a> (uncredited)</td></tr>\n")
+        page += QStringLiteral("<tr class=\"%1\"><td class=\"hs\"><a href=\"/name/nm%2/\"><img src=\"/t/%2.jpg\" />"
+                               "</a></td><td class=\"nm\"><a href=\"/name/nm%2/\">Actor Number %2</a></td>"
+                               "<td class=\"ddd\"> ... </td><td class=\"char\"><a href=\"/character/ch%2/\">"
+                               "Character &amp; Role %2</a></td></tr>\n")
                     .arg(row % 2 ? QStringLiteral("odd") : QStringLiteral("even"))
                     .arg(row);
     }
@@ -63,7 +63,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the page read as %lld rows\n", static_cast<long long>(rows));
         return 1;
     }
-    std::printf("%-44s %9.3f ms   %-32s %9.3f ms   ratio %7.2f (goal 10)\n", "cast table, 2,000 rows in 500 kB",
-        reading, "decodeHTML of the whole page", baseline, reading / baseline);
+    const QByteArray what = QStringLiteral("cast table, 2,000 rows in %1 kB").arg(page.toUtf8().size() / 1024).toUtf8();
+    std::printf("%-44s %9.3f ms   %-32s %9.3f ms   ratio %7.2f (goal 10)\n", what.constData(), reading,
+        "decodeHTML of the whole page", baseline, reading / baseline);
     return 0;
 }
