@@ -16,7 +16,6 @@ namespace {
 const QString classPrefix = QStringLiteral("VLFetcherMoviesAmazonXML");
 const QString mainPage = QStringLiteral("main");
 const QString priceKey = QStringLiteral("price");
-const QString titleKey = QStringLiteral("title");
 const QString originalDateKey = QStringLiteral("originalDatePublished");
 const QString amountStart = QStringLiteral("<Amount>");
 const QString amountEnd = QStringLiteral("</Amount>");
@@ -249,23 +248,15 @@ void VLFetcherMoviesAmazonXML::readCast(const QString &attributes)
     if (!actors.isEmpty())
         dict().insert(VLMovieCastLookup::castKey, actors);
 
-    // The search needs the title and the year even where the result is not to hold them.
-    const std::optional<QString> title = requestedFetchKeys().contains(titleKey)
-        ? (dict().contains(titleKey) ? std::optional<QString>(dict().value(titleKey).toString()) : std::nullopt)
-        : textBetween(attributes, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
+    // The search reads the title and the year afresh, as the fields would store them, so that it
+    // needs them whether or not the result is to hold them.
+    const std::optional<QString> title = textBetween(attributes, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
     if (!title)
         return;
-    std::optional<QDateTime> released;
-    if (requestedFetchKeys().contains(originalDateKey)) {
-        if (dict().contains(originalDateKey))
-            released = dict().value(originalDateKey).toDateTime();
-    } else if (const std::optional<PartialDate> date = dateBetween(
-                   attributes, QStringLiteral("<TheatricalReleaseDate>"), QStringLiteral("</TheatricalReleaseDate>"))) {
-        released = date->date;
-    }
     std::optional<int> year;
-    if (released)
-        year = released->date().year(gregorianCalendar());
+    if (const std::optional<PartialDate> released = dateBetween(
+            attributes, QStringLiteral("<TheatricalReleaseDate>"), QStringLiteral("</TheatricalReleaseDate>")))
+        year = released->date.date().year(gregorianCalendar());
     if (const std::optional<QUrl> search = VLMovieCastLookup::searchUrl(*title, year))
         VLMovieCastLookup::queueSearch(*this, *search);
 }
