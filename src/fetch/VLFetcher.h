@@ -187,6 +187,15 @@ public:
         const QString &text, VLRange span, const QString &startTag, const QString &endTag, bool flatten);
     // The value of a run of decimal digits of any script (digitsOnly's result).
     static double digitsValue(const QString &digits);
+    // What updateStringForKey() and updateDateForKey() would store, for a reading that is not a
+    // requested field; nothing where they would store nothing.
+    struct PartialDate
+    {
+        QDateTime date;
+        int precision = 2; // 0 day, 1 month, 2 year
+    };
+    static std::optional<QString> textBetween(const QString &text, const QString &startTag, const QString &endTag);
+    static std::optional<PartialDate> dateBetween(const QString &text, const QString &startTag, const QString &endTag);
 
     QString searchingString() const;
     QString searchCompleteString() const;

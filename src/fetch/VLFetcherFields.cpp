@@ -37,12 +37,19 @@ void VLFetcher::updateStringForKey(
 {
     if (!isRequested(key))
         return;
+    if (std::optional<QString> plain = textBetween(text, startTag, endTag))
+        m_dict.insert(key, *plain);
+}
+
+std::optional<QString> VLFetcher::textBetween(const QString &text, const QString &startTag, const QString &endTag)
+{
     const std::optional<QString> piece = cutTrimmed(text, startTag, endTag);
     if (!piece)
-        return;
-    const QString plain = flattenHTML(flattenHTML(*piece));
-    if (containsNonWhitespace(plain))
-        m_dict.insert(key, plain);
+        return std::nullopt;
+    QString plain = flattenHTML(flattenHTML(*piece));
+    if (!containsNonWhitespace(plain))
+        return std::nullopt;
+    return plain;
 }
 
 void VLFetcher::updateStringForKey(const QString &key, const QString &text, const QString &startTag,
@@ -203,13 +210,22 @@ void VLFetcher::updateDateForKey(
 {
     if (!isRequested(key))
         return;
+    if (const std::optional<PartialDate> date = dateBetween(text, startTag, endTag)) {
+        m_dict.insert(key, date->date);
+        m_dict.insert(key + bitFlagSuffix, date->precision);
+    }
+}
+
+std::optional<VLFetcher::PartialDate> VLFetcher::dateBetween(
+    const QString &text, const QString &startTag, const QString &endTag)
+{
     const std::optional<QString> piece = cut(text, startTag, endTag);
     if (!piece)
-        return;
+        return std::nullopt;
     const QStringList parts = piece->split(QLatin1Char('-'));
     const QString yearDigits = digitsOnly(parts.constFirst());
     if (yearDigits.size() != 4)
-        return;
+        return std::nullopt;
     const qint64 year = qint64(digitsValue(yearDigits));
     qint64 month = 6;
     qint64 day = 15;
@@ -230,9 +246,8 @@ void VLFetcher::updateDateForKey(
     }
     const QDateTime date = dateWithYear(gregorianCalendar(), year, month, day, 12, 0, 0);
     if (!date.isValid())
-        return;
-    m_dict.insert(key, date);
-    m_dict.insert(key + bitFlagSuffix, precision);
+        return std::nullopt;
+    return PartialDate {date, precision};
 }
 
 void VLFetcher::updateDateForKey(const QString &key, const QString &text, const QString &startTag,

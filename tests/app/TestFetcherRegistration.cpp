@@ -6,6 +6,7 @@
 #include "fetch/VLFetcher.h"
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
+#include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
 #include "model/VLFetcherFactory.h"
 
 namespace {
@@ -16,7 +17,8 @@ TEST(FetcherRegistration, StartMakesTheProductServiceFetchersKnownByClassName)
 {
     ScratchDefaults scratch;
     AppController::initialize(scratch.defaults);
-    const QStringList classNames = VLFetcherBooksAmazonXML::classNames() + VLFetcherAlbumsAmazonXML::classNames();
+    const QStringList classNames = VLFetcherBooksAmazonXML::classNames() + VLFetcherAlbumsAmazonXML::classNames()
+        + VLFetcherMoviesAmazonXML::classNames();
     for (const QString &className : classNames) {
         EXPECT_TRUE(VLFetcherFactory::hasClass(className)) << className.toStdString();
         const std::unique_ptr<VLSiteFetcher> made = VLFetcherFactory::create(className);

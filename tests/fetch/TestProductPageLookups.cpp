@@ -10,6 +10,7 @@
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "fetch/productpages/VLFetcherMoviesAmazon.h"
+#include "fetch/productpages/VLMovieCastLookup.h"
 #include "foundation/VLSiteHosts.h"
 
 using namespace FetchTest;
@@ -27,6 +28,10 @@ const QString trackListPath = QStringLiteral("/gp/tracks/B000TEST01");
 const QString sellerSearchPath = QStringLiteral("/gp/seller/search.html");
 const QString sellerSearchTarget
     = QStringLiteral("/gp/seller/search.html?ld=direct-link&index=aps&keywords=012345678905");
+const QString searchWithYear = QStringLiteral("/find?s=all&q=Harbour+Lights+%281999%29&x=0&y=0");
+const QString searchWithoutYear = QStringLiteral("/find?s=all&q=Harbour+Lights&x=0&y=0");
+// The server never sees the fragment "#cast".
+const QString creditsTarget = QStringLiteral("/title/tt0000101/fullcredits");
 
 const QStringList bookKeys = {"title", "format", "pages", "publisher", "editionNumber", "datePublished", "language",
     "series", "price", "authors", "productDescription", "image"};
@@ -137,7 +142,23 @@ const MovieWording movieWordings[] = {
     {"ES", "Harbour Lights [DVD]", "3 marzo 2009", "", 0},
 };
 
-// Every country's site and the image server on one loopback server.
+QVariantMap castEntry(const char *name, const char *role)
+{
+    QVariantMap entry;
+    if (name)
+        entry.insert(QStringLiteral("name"), QString::fromUtf8(name));
+    if (role)
+        entry.insert(QStringLiteral("role"), QString::fromUtf8(role));
+    return entry;
+}
+
+// The cast of the full-credits fixture, and the names the product page gives.
+const QVariantList creditsCast
+    = {castEntry("Ann Example", "Mary & the Keeper"), castEntry("Bo Sample", "Harbour Master (as Bo \"B.\" Sample)"),
+        castEntry("Dee Walker", nullptr), castEntry(nullptr, "Narrator (voice)")};
+const QVariantList productPageCast = {castEntry("Ann Example", ""), castEntry("Bo Sample", "")};
+
+// Every country's site, the image server and the movie database on one loopback server.
 class ProductPageLookupTest : public LoopbackFetchTest
 {
 protected:
@@ -147,6 +168,7 @@ protected:
         for (const QString &country : countries)
             shop.set(QStringLiteral("Amazon") + country, server.baseUrl().toString());
         shop.set(VLFetcherAmazon::imageSite, server.baseUrl().toString() + QStringLiteral("/images"));
+        shop.set(VLMovieCastLookup::site, server.baseUrl().toString());
     }
 
     QString imagesBase() const { return VLSiteHosts::baseUrl(VLFetcherAmazon::imageSite).toString(); }
@@ -331,9 +353,15 @@ TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
 {
     server.setPage(movieCoverPath, coverPicture(), "image/png");
     server.setPage(sellerSearchPath, fixture(QStringLiteral("seller-search.html")).toUtf8());
+    server.setPage(searchWithYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
+    server.setPage(searchWithoutYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
+    server.setPage(creditsTarget, fixture(QStringLiteral("movie-credits.html")).toUtf8());
     for (const MovieWording &wording : movieWordings) {
         const VLFetcherMoviesAmazon::Member &member = movieMember(wording.country);
         const QString product = serveProduct(member.site, asin, moviePage(wording));
+        // The members that read an original year search with it.
+        const QStringList lookupPages
+            = {wording.originalYear ? searchWithYear : searchWithoutYear, movieCoverPath, creditsTarget};
         const struct
         {
             const char *name;
@@ -341,11 +369,11 @@ TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
             QStringList targets;
             QVariant asin;
         } starts[] = {
-            {"by ASIN", {{"asin", "B000 TEST01"}}, {product, movieCoverPath}, QVariant()},
-            {"by UPC", {{"upc", upc}}, {sellerSearchTarget, product, movieCoverPath}, asin},
-            {"ASIN before UPC", {{"asin", asin}, {"upc", upc}}, {product, movieCoverPath}, QVariant()},
-            {"empty ASIN with a UPC", {{"asin", ""}, {"upc", upc}}, {sellerSearchTarget, product, movieCoverPath},
-                asin},
+            {"by ASIN", {{"asin", "B000 TEST01"}}, QStringList {product} + lookupPages, QVariant()},
+            {"by UPC", {{"upc", upc}}, QStringList {sellerSearchTarget, product} + lookupPages, asin},
+            {"ASIN before UPC", {{"asin", asin}, {"upc", upc}}, QStringList {product} + lookupPages, QVariant()},
+            {"empty ASIN with a UPC", {{"asin", ""}, {"upc", upc}},
+                QStringList {sellerSearchTarget, product} + lookupPages, asin},
         };
         for (const auto &start : starts) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(wording.country, start.name).toStdString());
@@ -375,9 +403,7 @@ TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
             EXPECT_EQ(item.value("duration").toLongLong(), 90);
             EXPECT_EQ(item.value("directors").toStringList(), QStringList {"Cy Director"});
             EXPECT_EQ(item.value("audienceRating"), QStringLiteral("PG-13"));
-            EXPECT_EQ(item.value("actorRoles"),
-                (QVariantList {QVariantMap {{"name", "Ann Example"}, {"role", ""}},
-                    QVariantMap {{"name", "Bo Sample"}, {"role", ""}}}));
+            EXPECT_EQ(item.value("actorRoles"), QVariant(creditsCast));
             EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.site.locale == QLatin1String("JP") ? 2499 : 24.99);
             EXPECT_EQ(item.value("productDescription"), QStringLiteral("A quiet film about a harbour and its keeper."));
             EXPECT_EQ(item.value("image"), coverPicture());
@@ -409,6 +435,158 @@ TEST_F(ProductPageLookupTest, MovieWithoutCastOrCoverRequestedFetchesOnlyItsPage
     VLFetcherMoviesAmazon fetcher(movieMember("US"));
     const QVariantMap done = lookup(fetcher, {{"asin", asin}}, {"title"});
     EXPECT_EQ(targets().mid(before), QStringList {product});
+    EXPECT_EQ(itemOf(done).value("title"), QStringLiteral("Harbour Lights"));
+    EXPECT_FALSE(itemOf(done).contains("actorRoles"));
+}
+
+TEST_F(ProductPageLookupTest, MovieDatabaseLinkOnTheProductPageMeansNoSearch)
+{
+    server.setPage(QStringLiteral("/title/tt0000101/"), fixture(QStringLiteral("movie-title.html")).toUtf8());
+    server.setPage(searchWithYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
+    const QString link = QStringLiteral("<a href=\"/gp/redirect.html?location=%1&token=5\">To visit the Internet "
+                                        "Movie Database, follow this link.</a></body>");
+    const struct
+    {
+        const char *name;
+        QString location;
+        QStringList lookupPages;
+        QVariantList cast;
+    } cases[] = {
+        {"a link to the movie's page", server.baseUrl().toString() + QStringLiteral("/title/tt0000101/"),
+            {QStringLiteral("/title/tt0000101/")},
+            {castEntry("Ann Example", "Mary"), castEntry("Bo Sample", "Harbour Master")}},
+        {"a link elsewhere: the title search", QStringLiteral("http://elsewhere.invalid/title/tt0000101/"),
+            {searchWithYear, creditsTarget}, productPageCast},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VLProductPageMember &member = movieMember("US").site;
+        QString page = QString::fromUtf8(moviePage(movieWordings[0]));
+        page.replace(QStringLiteral("</body>"), link.arg(c.location));
+        const QString product = serveProduct(member, asin, page.toUtf8());
+        const qsizetype before = targets().size();
+        VLFetcherMoviesAmazon fetcher(movieMember("US"));
+        const QVariantMap done = lookup(fetcher, {{"asin", asin}}, {"title", "originalDatePublished", "actorRoles"});
+        EXPECT_EQ(targets().mid(before), QStringList {product} + c.lookupPages);
+        EXPECT_EQ(itemOf(done).value("actorRoles"), QVariant(c.cast));
+    }
+}
+
+TEST_F(ProductPageLookupTest, MovieSearchResultsLeadToTheCredits)
+{
+    const QString credits202 = QStringLiteral("/title/tt0000202/fullcredits");
+    server.setPage(creditsTarget, fixture(QStringLiteral("movie-credits.html")).toUtf8());
+    server.setPage(credits202, fixture(QStringLiteral("movie-credits.html")).toUtf8());
+    const QString noRows = QStringLiteral(
+        "<h3>Cast</h3><table class=\"cast\"><tr class=\"odd\"><td class=\"hs\"></td></tr></table><hr/>");
+    const struct
+    {
+        const char *name;
+        QByteArray search;
+        int status;
+        QStringList lookupPages;
+        QVariantList cast;
+    } cases[] = {
+        {"one popular title", fixture(QStringLiteral("movie-search-one.html")).toUtf8(), 200,
+            {searchWithYear, creditsTarget}, creditsCast},
+        {"several popular titles", fixture(QStringLiteral("movie-search-several.html")).toUtf8(), 200,
+            {searchWithYear, credits202}, creditsCast},
+        {"exact matches only", fixture(QStringLiteral("movie-search-exact.html")).toUtf8(), 200,
+            {searchWithYear, credits202}, creditsCast},
+        {"a cast table without usable rows", noRows.toUtf8(), 200, {searchWithYear}, productPageCast},
+        {"no results", "<html><body>No results.</body></html>", 200, {searchWithYear}, productPageCast},
+        {"an error page", "<html><body>Service unavailable</body></html>", 503, {searchWithYear}, productPageCast},
+        {"bytes that are no text", "Popular Titles \xff\xfe", 200, {searchWithYear}, productPageCast},
+    };
+    const QString product = serveProduct(movieMember("US").site, asin, moviePage(movieWordings[0]));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setPage(searchWithYear, c.search, "text/html", c.status);
+        const qsizetype before = targets().size();
+        VLFetcherMoviesAmazon fetcher(movieMember("US"));
+        const QVariantMap done = lookup(fetcher, {{"asin", asin}}, {"title", "originalDatePublished", "actorRoles"});
+        EXPECT_EQ(fetcherOf(done), fetcher.className());
+        EXPECT_EQ(targets().mid(before), QStringList {product} + c.lookupPages);
+        EXPECT_EQ(itemOf(done).value("actorRoles"), QVariant(c.cast));
+    }
+}
+
+TEST_F(ProductPageLookupTest, MovieSearchWithoutTheYearOrTheTitleRequested)
+{
+    server.setPage(searchWithoutYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
+    server.setPage(creditsTarget, fixture(QStringLiteral("movie-credits.html")).toUtf8());
+    // A United Kingdom title with its format in brackets but no bracketed year.
+    const MovieWording formatOnly {"UK", "Harbour Lights [DVD]", "3 Mar 2009", "", 0};
+    const struct
+    {
+        const char *name;
+        const MovieWording &wording;
+        QStringList requested;
+        QStringList lookupPages;
+        QVariant cast;
+    } cases[] = {
+        {"no year on the page", formatOnly, {"title", "originalDatePublished", "actorRoles"},
+            {searchWithoutYear, creditsTarget}, creditsCast},
+        {"no original date requested", movieWordings[0], {"title", "actorRoles"}, {searchWithoutYear, creditsTarget},
+            creditsCast},
+        // Without the title there is nothing to search for.
+        {"no title requested", movieWordings[0], {"originalDatePublished", "actorRoles"}, {}, productPageCast},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VLFetcherMoviesAmazon::Member &member = movieMember(QLatin1String(c.wording.country));
+        const QString product = serveProduct(member.site, asin, moviePage(c.wording));
+        const qsizetype before = targets().size();
+        VLFetcherMoviesAmazon fetcher(member);
+        const QVariantMap done = lookup(fetcher, {{"asin", asin}}, c.requested);
+        EXPECT_EQ(targets().mid(before), QStringList {product} + c.lookupPages);
+        EXPECT_EQ(itemOf(done).value("actorRoles"), c.cast);
+    }
+}
+
+// A search that the movie database answers with the one matching title goes straight to its
+// credits through the redirect hook; an https title address is followed as it is.
+TEST_F(ProductPageLookupTest, MovieSearchRedirectedToTheTitle)
+{
+    server.setPage(creditsTarget, fixture(QStringLiteral("movie-credits.html")).toUtf8());
+    const QString product = serveProduct(movieMember("US").site, asin, moviePage(movieWordings[0]));
+    const QString titlePage = QStringLiteral("/title/tt0000101");
+    const struct
+    {
+        const char *name;
+        QString location;
+        QStringList lookupPages;
+        QVariantList cast;
+    } cases[] = {
+        {"http", server.baseUrl().toString() + titlePage, {searchWithYear, creditsTarget}, creditsCast},
+        {"https", QStringLiteral("https://127.0.0.1:%1").arg(server.port()) + titlePage, {searchWithYear},
+            productPageCast},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setRedirect(searchWithYear, c.location);
+        const qsizetype before = targets().size();
+        VLFetcherMoviesAmazon fetcher(movieMember("US"));
+        const QVariantMap done = lookup(fetcher, {{"asin", asin}}, {"title", "originalDatePublished", "actorRoles"});
+        EXPECT_EQ(fetcherOf(done), fetcher.className());
+        // The https request reaches the plain server as bytes it cannot read, if at all.
+        QStringList seen = targets().mid(before);
+        seen.removeIf([](const QString &target) { return !target.startsWith(QLatin1Char('/')); });
+        EXPECT_EQ(seen, QStringList {product} + c.lookupPages);
+        EXPECT_EQ(itemOf(done).value("actorRoles"), QVariant(c.cast));
+    }
+}
+
+TEST_F(ProductPageLookupTest, MovieRedirectHookWorksWithoutTheCastRequested)
+{
+    const VLProductPageMember &member = movieMember("US").site;
+    const QString product = targetOf(member.productUrl(asin));
+    server.setRedirect(product, server.baseUrl().toString() + QStringLiteral("/title/tt0000101"));
+    server.setPage(creditsTarget, moviePage(movieWordings[0]));
+    const qsizetype before = targets().size();
+    VLFetcherMoviesAmazon fetcher(movieMember("US"));
+    const QVariantMap done = lookup(fetcher, {{"asin", asin}}, {"title"});
+    EXPECT_EQ(targets().mid(before), (QStringList {product, creditsTarget}));
     EXPECT_EQ(itemOf(done).value("title"), QStringLiteral("Harbour Lights"));
     EXPECT_FALSE(itemOf(done).contains("actorRoles"));
 }

@@ -4,9 +4,8 @@
 #include <QSet>
 
 #include "fetch/advertising/VLProductServiceAnswer.h"
-#include "fetch/advertising/VLProductServiceRequest.h"
+#include "fetch/advertising/VLProductServiceStart.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
-#include "foundation/VLSiteHosts.h"
 
 namespace {
 
@@ -105,32 +104,17 @@ QString VLFetcherAlbumsAmazonXML::className() const
 
 void VLFetcherAlbumsAmazonXML::startFetchingWithDictionary(const QVariantMap &)
 {
-    if (const QString missing = VLProductServiceRequest::missingCredentials(); !missing.isEmpty()) {
-        bail(missing);
+    const VLProductServiceStart start
+        = VLProductServiceStart::byUpcOrAsin(dict(), *m_row.country, QStringLiteral("Music"), m_row.responseGroup);
+    if (!start.failure.isEmpty()) {
+        bail(start.failure);
         return;
     }
-    const QString upc = dict().value(upcInput).toString();
-    const bool isUPC = !upc.isEmpty();
-    const QString code = isUPC ? upc : dict().value(asinInput).toString();
-    if (code.isEmpty()) {
-        setCurrentFetchKey({});
-        fetchURLWithCurrentKey();
-        return;
+    if (!start.url.isEmpty()) {
+        fetchKeys().append(mainPage);
+        fetchDict().insert(mainPage, start.url);
     }
-    if (isUPC ? !VLProductServiceRequest::isValidUPC(code) : !VLProductServiceRequest::isValidASIN(code)) {
-        bail(isUPC ? QStringLiteral("the UPC is not a code of digits")
-                   : QStringLiteral("the ASIN is not a code of letters and digits"));
-        return;
-    }
-    const QUrl url = VLProductServiceRequest::signedURL(VLSiteHosts::authority(QLatin1String(m_row.country->site)),
-        VLProductServiceRequest::lookupParameters(code, isUPC, QStringLiteral("Music"), m_row.responseGroup));
-    if (url.isEmpty()) {
-        bail(QStringLiteral("the request could not be signed"));
-        return;
-    }
-    fetchKeys().append(mainPage);
-    fetchDict().insert(mainPage, url);
-    setCurrentFetchKey(mainPage);
+    setCurrentFetchKey(start.url.isEmpty() ? QString() : mainPage);
     fetchURLWithCurrentKey();
 }
 

@@ -4,6 +4,7 @@
 
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
+#include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
 #include "model/VLFetcherFactory.h"
 
 namespace {
@@ -24,4 +25,5 @@ void VLProductServiceFetchers::registerClasses()
 {
     registerMembers<VLFetcherAlbumsAmazonXML>();
     registerMembers<VLFetcherBooksAmazonXML>();
+    registerMembers<VLFetcherMoviesAmazonXML>();
 }

@@ -129,9 +129,12 @@ void VLFetcherMoviesAmazon::processData()
         // The byline names the format more surely than the title or the details do.
         processFormatForMoviesWithString(*text);
         processCast(scraped);
+        queueCastLookup(*text);
         processImagesFromMainSourceString(text);
     } else if (page == imageLargePage) {
         storeCover();
+    } else if (page == VLMovieCastLookup::searchPage || page == VLMovieCastLookup::creditsPage) {
+        m_cast.readCurrentPage(*this);
     }
     advanceToNextFetchKey();
 }
@@ -263,4 +266,26 @@ void VLFetcherMoviesAmazon::processCast(const QVariantMap &page)
         roles.append(QVariantMap {{QStringLiteral("name"), name}, {QStringLiteral("role"), QString()}});
     if (!roles.isEmpty())
         dict().insert(actorRolesKey, roles);
+}
+
+void VLFetcherMoviesAmazon::queueCastLookup(const QString &text)
+{
+    if (!isRequestedKey(actorRolesKey))
+        return;
+    if (const std::optional<QUrl> link = VLMovieCastLookup::productPageLink(text)) {
+        VLMovieCastLookup::queueSearch(*this, *link);
+        return;
+    }
+    if (!isRequestedKey(titleKey) || !dict().contains(titleKey))
+        return;
+    std::optional<int> year;
+    if (isRequestedKey(originalDateKey) && dict().contains(originalDateKey))
+        year = dict().value(originalDateKey).toDateTime().date().year(gregorianCalendar());
+    if (const std::optional<QUrl> search = VLMovieCastLookup::searchUrl(dict().value(titleKey).toString(), year))
+        VLMovieCastLookup::queueSearch(*this, *search);
+}
+
+std::optional<QUrl> VLFetcherMoviesAmazon::urlForRedirectedURL(const QUrl &url) const
+{
+    return VLMovieCastLookup::redirectedUrl(url);
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "fetch/productpages/VLMovieCastLookup.h"
 #include "fetch/productpages/VLProductPageFetcher.h"
 
 // Completes a movie from the product page of one country site, reached by its ASIN or by its UPC
@@ -53,10 +54,15 @@ public:
     void processDetails(const QVariantMap &page, const QString &text);
     // The actors the page lists, each without a role.
     void processCast(const QVariantMap &page);
+    // Queues the movie database's page of the movie: the product page's link to it, else a
+    // search by title and original year.
+    void queueCastLookup(const QString &text);
 
 protected:
     void startFetchingWithDictionary(const QVariantMap &input) override;
     void processData() override;
+    // A redirect to a movie's page on the movie database goes to its full-credits page.
+    std::optional<QUrl> urlForRedirectedURL(const QUrl &url) const override;
 
 private:
     void storeTitleAndFormat(const QString &title, const QString &format);
@@ -65,4 +71,5 @@ private:
     void storeRatingOutsideDetails(const QString &text);
 
     const Member &m_movie;
+    VLMovieCastLookup m_cast {VLMovieCastLookup::CellCleaner::DecodeHTML};
 };
