@@ -41,6 +41,8 @@ enum Tag {
     addListTag = 5001,
     autoresizeColumnsTag = 6006,
     switchLayoutTag = 6007,
+    toggleDetailTag = 6009,
+    toggleOptionsPanelTag = 6010,
 };
 
 } // namespace
@@ -71,7 +73,7 @@ std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
         enabled = table && table->isKey() && hasSelection;
         break;
     case switchLayoutTag:
-        enabled = !document().layouts().isEmpty();
+        enabled = canSwitchLayout();
         break;
     case findDuplicatesTag:
         enabled = document().mainList() && document().mainList()->itemOids().size() > 1;
@@ -180,6 +182,9 @@ void VLLibraryWindow::connectMenuCommands()
     addMenuCommand(deleteTag, [this] { deleteSelection(); });
     addMenuCommand(showInFinderTag, [this] { showInFinder(); });
     addMenuCommand(selectBluetoothScannerTag, [this] { selectBluetoothDevice(); });
+    addMenuCommand(switchLayoutTag, [this] { switchLayout(); });
+    addMenuCommand(toggleDetailTag, [this] { toggleDetailPanel(); });
+    addMenuCommand(toggleOptionsPanelTag, [this] { toggleOptionsPanel(); });
     for (int tag : {saveAsTag, revertTag}) {
         if (QAction *action = VLMainMenu::actionForTag(menuBar(), tag))
             action->setEnabled(false);

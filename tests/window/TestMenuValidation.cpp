@@ -9,6 +9,7 @@
 #include "FakeSheets.h"
 #include "TableRows.h"
 #include "WindowLibrary.h"
+#include "window/VLOptionsController.h"
 #include "app/VLMainMenu.h"
 
 namespace {
@@ -216,6 +217,24 @@ TEST_F(MenuValidation, TriggeredItemsRunTheirCommands)
     action(4004)->trigger();
     ASSERT_NE(window->removeItemQuestion(), nullptr);
     window->removeItemQuestion()->done(QMessageBox::No);
+}
+
+TEST_F(MenuValidation, TheViewMenuTogglesTheDetailPaneAndTheOptionsPanelAndSwitchesLayouts)
+{
+    ASSERT_FALSE(window->isDetailPanelOpen());
+    action(6009)->trigger();
+    EXPECT_TRUE(window->isDetailPanelOpen());
+    action(6009)->trigger();
+    EXPECT_FALSE(window->isDetailPanelOpen());
+
+    action(6010)->trigger();
+    ASSERT_NE(window->optionsController(), nullptr);
+
+    window->addLayout();
+    ASSERT_GE(library.document->layouts().size(), 2);
+    action(6007)->trigger();
+    ASSERT_TRUE(window->currentLayout().has_value());
+    EXPECT_TRUE(window->currentLayout()->isSameLayout(library.document->layouts().first()));
 }
 
 } // namespace
