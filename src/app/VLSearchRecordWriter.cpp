@@ -186,6 +186,67 @@ void writeFolderRecord(const QString &path, const QByteArray &bookmark)
     }
 }
 
+// The names one run gives the items of a main list, kept for the next run of the same folder: a
+// save that renames nothing (the same main list, and each changed item with the title it had)
+// need not read every item's title and name them all again.
+struct Naming
+{
+    QStringList mainOids;
+    QString extension;
+    // By position in the main list: the item's place among the named items, -1 for none.
+    std::vector<qsizetype> nameIndexes;
+    QStringList titles;
+    QStringList names;
+    QHash<QString, qsizetype> indexOfOid;
+    QHash<QString, QString> byOid;
+    QSet<QString> given;
+};
+QHash<QString, Naming> &lastNamings()
+{
+    static QHash<QString, Naming> namings;
+    return namings;
+}
+
+bool namesStillHold(const Naming &naming, const VLDocument &document, const QStringList &mainOids,
+    const QString &extension, const QSet<QString> &changed)
+{
+    if (naming.extension != extension || naming.mainOids != mainOids)
+        return false;
+    for (const QString &oid : changed) {
+        const qsizetype named = naming.indexOfOid.value(oid, -1);
+        const VLItem *item = recordItem(document, oid);
+        if (named < 0 ? item != nullptr : !item || safeName(item->title(), item->oid()) != naming.titles.at(named))
+            return false;
+    }
+    return true;
+}
+
+// Naming pass: every item of the main list, in list order.
+const Naming &nameItems(
+    const QDir &folder, const VLDocument &document, const QStringList &mainOids, const QSet<QString> &changed)
+{
+    const QString extension = document.spotlightFileExtension();
+    Naming &naming = lastNamings()[folder.path()];
+    if (!naming.mainOids.isEmpty() && namesStillHold(naming, document, mainOids, extension, changed))
+        return naming;
+    naming = Naming {mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}};
+    QStringList namedOids;
+    for (qsizetype index = 0; index < mainOids.size(); ++index) {
+        if (const VLItem *item = recordItem(document, mainOids.at(index))) {
+            naming.nameIndexes[index] = namedOids.size();
+            naming.indexOfOid.insert(item->oid(), namedOids.size());
+            namedOids.append(item->oid());
+            naming.titles.append(safeName(item->title(), item->oid()));
+        }
+    }
+    naming.names = VLSearchRecordWriter::recordNames(naming.titles, extension);
+    naming.byOid.reserve(naming.names.size());
+    for (qsizetype index = 0; index < naming.names.size(); ++index)
+        naming.byOid.insert(namedOids.at(index), naming.names.at(index));
+    naming.given = QSet<QString>(naming.names.cbegin(), naming.names.cend());
+    return naming;
+}
+
 bool writeRecord(const QString &path, const QString &content)
 {
     QSaveFile file(path);
@@ -271,56 +332,41 @@ void VLSearchRecordWriter::processSpotlightFiles(
     }
     QSet<QString> existing = listEntries(folder);
 
-    // Naming pass: every item of the main list, in list order.
-    std::vector<const VLItem *> items(mainOids.size(), nullptr);
-    QStringList namedOids;
-    QStringList titles;
-    for (qsizetype index = 0; index < mainOids.size(); ++index) {
-        if (const VLItem *item = recordItem(document, mainOids.at(index))) {
-            items[index] = item;
-            namedOids.append(item->oid());
-            titles.append(safeName(item->title(), item->oid()));
-        }
-    }
-    const QStringList names = recordNames(titles, document.spotlightFileExtension());
-    QHash<QString, QString> newNames;
-    newNames.reserve(names.size());
-    for (qsizetype index = 0; index < names.size(); ++index)
-        newNames.insert(namedOids.at(index), names.at(index));
-    const QSet<QString> given(names.cbegin(), names.cend());
+    const Naming &naming = nameItems(folder, document, mainOids, changed);
     QStringList stale;
     for (const QString &entry : std::as_const(existing)) {
-        if (!given.contains(entry) && entry != folderRecordName && entry != fileNamesName)
+        if (!naming.given.contains(entry) && entry != folderRecordName && entry != fileNamesName)
             stale.append(entry);
     }
 
     // Writing pass.
     const QString tag = document.xmlTagNameSingular();
     const QString library = libraryName(document);
-    int done = 0;
-    for (const VLItem *item : items) {
-        if (item) {
-            const QString name = newNames.value(item->oid());
+    for (qsizetype index = 0; index < mainOids.size(); ++index) {
+        const qsizetype named = naming.nameIndexes.at(index);
+        if (named >= 0) {
+            const QString &oid = mainOids.at(index);
+            const QString &name = naming.names.at(named);
             bool build = true;
-            if (changed.contains(item->oid())) {
+            if (changed.contains(oid)) {
                 // The old record goes, unless another item of this run now has that name (two
                 // items that swapped titles).
-                const QString oldName = oldNames.value(item->oid());
-                if (!oldName.isEmpty() && oldName != name && !given.contains(oldName)
+                const QString oldName = oldNames.value(oid);
+                if (!oldName.isEmpty() && oldName != name && !naming.given.contains(oldName)
                     && QFile::remove(folder.filePath(oldName)))
                     existing.remove(oldName);
             } else {
                 build = !existing.contains(name);
             }
-            if (build) {
+            const VLItem *item = build ? recordItem(document, oid) : nullptr;
+            if (item) {
                 const QString content = recordContent(*item, tag, library);
                 if (VLCategory::containsNonWhitespace(content) && writeRecord(folder.filePath(name), content))
                     existing.insert(name);
             }
         }
-        ++done;
         if (progress)
-            progress(done, total, done % 10 == 0);
+            progress(int(index + 1), total, (index + 1) % 10 == 0);
     }
     if (progress)
         progress(total, total, true);
@@ -332,7 +378,7 @@ void VLSearchRecordWriter::processSpotlightFiles(
         if (removed)
             existing.remove(name);
     }
-    writeFileNames(folder, oldNames, newNames);
+    writeFileNames(folder, oldNames, naming.byOid);
     existing.insert(folderRecordName);
     existing.insert(fileNamesName);
     keepEntries(folder, std::move(existing), runStart);
