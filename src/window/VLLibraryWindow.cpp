@@ -100,6 +100,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     buildWidgets();
     setUpContent();
     completeSetUp();
+    setUpLibraryCommands();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
@@ -109,6 +110,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
 VLLibraryWindow::~VLLibraryWindow()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
+    delete m_libraryToolbar;
     // The views go first, while the window they ask is still whole.
     delete takeCentralWidget();
 }
@@ -260,13 +262,9 @@ void VLLibraryWindow::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Vell Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setMovable(false);
-    auto *space = new QWidget(m_toolbar);
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(space);
     m_searchField = new VLSearchField(m_toolbar);
     m_searchField->setFont(VLFont::systemFontOfSize(11));
     m_searchField->setFixedWidth(searchFieldWidth);
-    m_toolbar->addWidget(m_searchField);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) { controlTextDidChange(text); });
     connect(m_searchField, &VLSearchField::searchFieldAction, this,

@@ -14,6 +14,7 @@
 #include "widgets/VLColoredRowTableViewDataSource.h"
 #include "widgets/VLListCellDocument.h"
 #include "window/VLItemSorter.h"
+#include "window/VLLibraryToolbarOwner.h"
 #include "window/VLQuickSearch.h"
 
 class QButtonGroup;
@@ -23,9 +24,11 @@ class QSplitter;
 class QToolBar;
 class QWidget;
 class VLColoredRowTableView;
+class VLCustomizeToolbarDialog;
 class VLFilterBrowserController;
 class VLGradientTableView;
 class VLItemTableModel;
+class VLLibraryToolbar;
 class VLList;
 class VLListTableViewController;
 class VLSearchField;
@@ -173,6 +176,35 @@ public:
     VLGradientColorProvider *vlDocument() override { return this; }
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
+    // --- Library commands: maintenance, import, export, printing ----------------------------------
+    // Collect into a new list, which is selected: the library's items that no list holds (a smart
+    // list's members count as listed), and those that share a code with another item. The list is
+    // made even when it is empty.
+    void findUnlisted();
+    void findDuplicates();
+    // The oids the print command last chose (the selected rows or every shown item).
+    const QStringList &printableOids() const { return m_printableOids; }
+    // Chooses what to print for a sender: a menu item's tag (the main menu's and the context menu's
+    // print items have one), 0 for a toolbar item or none.
+    void choosePrintableOids(int senderTag);
+    // The list name a list print's header shows for the window's state.
+    QString printHeaderListName() const;
+    // The column descriptions a list print hands its view: the layout's columns, or the main item
+    // table's without one.
+    QVariantList printColumnDescriptions(const VLLayout *layout) const;
+
+    // --- Toolbar ------------------------------------------------------------------------------------
+    VLLibraryToolbar *libraryToolbar() const { return m_libraryToolbar; }
+    // Whether the window has the item's command; the detail pane's and the Options panel's items
+    // only once the window has those.
+    bool answersToolbarItem(const QString &identifier) const;
+    bool validateToolbarItem(const QString &identifier) const;
+    void performToolbarItem(const QString &identifier);
+    // "Hide Toolbar" and "Customize Toolbar…".
+    void toggleToolbarShown();
+    void runToolbarCustomization();
+    VLCustomizeToolbarDialog *customizeToolbarDialog() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -241,4 +273,13 @@ private:
     qint64 m_listSortFlag = -1;
     QImage m_upSortImage;
     QImage m_downSortImage;
+
+    // --- Library commands and toolbar ---
+    void setUpLibraryCommands();
+    void setUpLibraryToolbar();
+    void addFoundList(const QString &name, const QStringList &oids);
+    QStringList m_printableOids;
+    VLLibraryToolbar *m_libraryToolbar = nullptr;
+    std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
+    QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
 };

@@ -5,8 +5,9 @@
 //
 //   vellumo_window_shot <folder>
 //
-// Writes <folder>/library-window-<kind>.png and <folder>/library-window-filter-<kind>.png; any
-// failure is reported and ends with status 1.
+// Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png and
+// <folder>/library-toolbar-<kind>.png (every toolbar item the window offers); any failure is
+// reported and ends with status 1.
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include "widgets/VLGradientTableView.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
+#include "window/VLLibraryToolbar.h"
 #include "window/VLLibraryWindow.h"
 
 namespace {
@@ -104,6 +106,15 @@ int main(int argc, char **argv)
         QTest::qWait(200);
         GalleryProgram::save(window->grab().toImage(), folder,
             QStringLiteral("library-window-filter-%1.png").arg(kind->itemType.toLower()));
+
+        // Every item the toolbar offers, with the kind's pictures.
+        VLLibraryToolbar *toolbar = window->libraryToolbar();
+        toolbar->setItemIdentifiers(toolbar->offeredItemIdentifiers());
+        window->resize(1100, 520);
+        QTest::qWait(200);
+        GalleryProgram::save(window->toolbar()->grab().toImage(), folder,
+            QStringLiteral("library-toolbar-%1.png").arg(kind->itemType.toLower()));
+        toolbar->setItemIdentifiers(VLLibraryToolbar::defaultItemIdentifiers());
         window->hide();
         delete window;
         documents.closeDocument(document);

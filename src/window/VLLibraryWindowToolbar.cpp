@@ -1,0 +1,138 @@
+// The library window's toolbar: which items it has, what they do and when they can be used.
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QToolBar>
+
+#include "app/VLMainMenu.h"
+#include "document/VLDocument.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLUserDefaults.h"
+#include "widgets/VLColoredRowTableView.h"
+#include "widgets/VLGradientTableView.h"
+#include "widgets/VLSearchField.h"
+#include "widgets/VLTabView.h"
+#include "window/VLCustomizeToolbarDialog.h"
+#include "window/VLLibraryToolbar.h"
+#include "window/VLLibraryToolbarOwner.h"
+#include "window/VLLibraryWindow.h"
+
+namespace {
+
+constexpr int hideToolbarTag = 6001;
+constexpr int customizeToolbarTag = 6002;
+
+class WindowToolbarOwner : public VLLibraryToolbarOwner
+{
+public:
+    explicit WindowToolbarOwner(VLLibraryWindow &window)
+        : m_window(window)
+    {
+    }
+
+    QString toolbarItemType() const override { return m_window.document().itemType(); }
+    bool answersToolbarItem(const QString &identifier) const override
+    {
+        return m_window.answersToolbarItem(identifier);
+    }
+    bool validateToolbarItem(const QString &identifier) const override
+    {
+        return m_window.validateToolbarItem(identifier);
+    }
+    void performToolbarItem(const QString &identifier) override { m_window.performToolbarItem(identifier); }
+    QWidget *toolbarSearchField() const override { return m_window.searchField(); }
+
+private:
+    VLLibraryWindow &m_window;
+};
+
+void updateHideToolbarTitle(QAction *action, bool shown)
+{
+    if (action)
+        action->setText(VLLocalizedString(
+            shown ? QStringLiteral("Hide Toolbar") : QStringLiteral("Show Toolbar"), QStringLiteral("MainMenu")));
+}
+
+} // namespace
+
+void VLLibraryWindow::setUpLibraryToolbar()
+{
+    m_toolbarOwner = std::make_unique<WindowToolbarOwner>(*this);
+    m_libraryToolbar = new VLLibraryToolbar(*m_toolbar, *m_toolbarOwner, VLUserDefaults::standardUserDefaults());
+
+    QAction *hide = VLMainMenu::actionForTag(menuBar(), hideToolbarTag);
+    if (hide) {
+        hide->setEnabled(true);
+        connect(hide, &QAction::triggered, this, &VLLibraryWindow::toggleToolbarShown);
+        updateHideToolbarTitle(hide, m_libraryToolbar->isShown());
+    }
+    if (QAction *customize = VLMainMenu::actionForTag(menuBar(), customizeToolbarTag)) {
+        customize->setEnabled(true);
+        connect(customize, &QAction::triggered, this, &VLLibraryWindow::runToolbarCustomization);
+    }
+
+    // The items follow whatever their validation reads: the selections, the shown view and focus.
+    const auto validate = [this] { m_libraryToolbar->validateItems(); };
+    for (QAbstractItemView *table :
+        std::initializer_list<QAbstractItemView *> {m_itemsTableView, m_filteredItemsTableView, m_itemListsTableView})
+        connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, m_libraryToolbar, validate);
+    connect(m_tabView, &QStackedWidget::currentChanged, m_libraryToolbar, validate);
+    connect(qApp, &QApplication::focusChanged, m_libraryToolbar, validate);
+}
+
+bool VLLibraryWindow::answersToolbarItem(const QString &identifier) const
+{
+    // Stand-in until the detail pane and the Options panel are part of the window: their items are
+    // neither shown nor offered before then.
+    if (identifier == VLLibraryToolbar::showDetailIdentifier || identifier == VLLibraryToolbar::showOptionsIdentifier)
+        return false;
+    return VLLibraryToolbar::item(identifier) != nullptr;
+}
+
+bool VLLibraryWindow::validateToolbarItem(const QString &identifier) const
+{
+    if (identifier == VLLibraryToolbar::printIdentifier) {
+        const VLColoredRowTableView *table = currentItemsTableView();
+        return table && table->selectionModel()->hasSelection();
+    }
+    return true;
+}
+
+void VLLibraryWindow::performToolbarItem(const QString &identifier)
+{
+    if (identifier == VLLibraryToolbar::addListIdentifier) {
+        addList();
+        return;
+    }
+    if (identifier == VLLibraryToolbar::printIdentifier) {
+        choosePrintableOids(0);
+        return;
+    }
+}
+
+void VLLibraryWindow::toggleToolbarShown()
+{
+    m_libraryToolbar->setShown(!m_libraryToolbar->isShown());
+    updateHideToolbarTitle(VLMainMenu::actionForTag(menuBar(), hideToolbarTag), m_libraryToolbar->isShown());
+}
+
+VLCustomizeToolbarDialog *VLLibraryWindow::customizeToolbarDialog() const
+{
+    return m_customizeToolbarDialog;
+}
+
+void VLLibraryWindow::runToolbarCustomization()
+{
+    if (m_customizeToolbarDialog)
+        return;
+    auto *dialog = new VLCustomizeToolbarDialog(m_libraryToolbar->offeredItemIdentifiers(),
+        m_libraryToolbar->itemIdentifiers(), VLLibraryToolbar::defaultItemIdentifiers(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_customizeToolbarDialog = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        if (result == QDialog::Accepted)
+            m_libraryToolbar->setItemIdentifiers(dialog->chosenIdentifiers());
+    });
+    dialog->open();
+}
