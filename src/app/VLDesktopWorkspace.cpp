@@ -21,3 +21,13 @@ void VLDesktopWorkspace::revealPath(const QString &path)
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
+
+int VLDesktopWorkspace::openURLs(const QList<QUrl> &urls)
+{
+    int opened = 0;
+    for (const QUrl &url : urls) {
+        if (QDesktopServices::openUrl(url))
+            ++opened;
+    }
+    return opened;
+}

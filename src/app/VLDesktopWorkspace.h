@@ -8,4 +8,5 @@ class VLDesktopWorkspace : public VLWorkspace
 {
 public:
     void revealPath(const QString &path) override;
+    int openURLs(const QList<QUrl> &urls) override;
 };

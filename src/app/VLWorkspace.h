@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QUrl>
 
-// What the program asks of the desktop about files: showing one in the file manager.
+// What the program asks of the desktop about files and links: showing a file in the file manager
+// and opening links.
 class VLWorkspace
 {
 public:
@@ -10,4 +13,10 @@ public:
 
     // Shows the file or folder selected in the user's file manager.
     virtual void revealPath(const QString &path) = 0;
+    // Opens each link with its default application; answers how many could be opened.
+    virtual int openURLs(const QList<QUrl> &urls)
+    {
+        (void)urls;
+        return 0;
+    }
 };

@@ -23,6 +23,7 @@
 #include "document/VLDocumentSortKeys.h"
 #include "document/VLDocumentStartState.h"
 #include "document/VLDocumentValueCache.h"
+#include "document/VLDocumentWindow.h"
 #include "document/VLMovieDocument.h"
 #include "model/VLAlbum.h"
 #include "model/VLBook.h"
@@ -970,4 +971,18 @@ bool VLDocument::actOnDraggedInURL(const QUrl &url)
         return false;
     m_draggedInCodeHandler(*code);
     return true;
+}
+
+// --- The window, as other subsystems reach it --------------------------------------------------------
+
+void VLDocument::refresh()
+{
+    if (m_documentWindow)
+        m_documentWindow->refresh();
+}
+
+void VLDocument::doneAddingVideoScannedItem()
+{
+    if (m_documentWindow)
+        m_documentWindow->doneAddingVideoScannedItem();
 }

@@ -31,6 +31,7 @@ class VLDocumentFilters;
 class VLDocumentSmartListCriteria;
 class VLDocumentSortKeys;
 class VLDocumentStartState;
+class VLDocumentWindow;
 class VLDocumentValueCache;
 class VLItem;
 class VLList;
@@ -362,6 +363,14 @@ public:
     void updateSmartListsWithItem(const VLItem *item);
     void updateSmartListsWithItems(const QList<VLItem *> &items);
 
+    // --- The window, as other subsystems reach it -----------------------------------------------------
+    // The library's window while it has one; set and cleared by the window.
+    VLDocumentWindow *documentWindow() const { return m_documentWindow; }
+    void setDocumentWindow(VLDocumentWindow *window) { m_documentWindow = window; }
+    // Forwarded to the window; nothing for a library without one.
+    void refresh();
+    void doneAddingVideoScannedItem();
+
 Q_SIGNALS:
     // The lists were (re)loaded: a window reloads its list sidebar.
     void itemListsReloaded();
@@ -417,6 +426,7 @@ private:
     QVariant m_splitViewWidth;
     bool m_isDetailPanelOpen = false;
     QList<VLLayout> m_layouts;
+    VLDocumentWindow *m_documentWindow = nullptr;
 
     VLDocumentSettings m_settings;
     bool m_hasAppliedDefaults = false;
