@@ -110,7 +110,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
 VLLibraryWindow::~VLLibraryWindow()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
-    delete m_libraryToolbar;
+    tearDownLibraryToolbar();
     // The views go first, while the window they ask is still whole.
     delete takeCentralWidget();
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,20 +19,28 @@
 #include "window/VLQuickSearch.h"
 
 class QButtonGroup;
+class QDialog;
+class QFileDialog;
 class QLabel;
 class QMessageBox;
+class QPrinter;
 class QSplitter;
 class QToolBar;
 class QWidget;
+class VLBatchSheet;
 class VLColoredRowTableView;
 class VLCustomizeToolbarDialog;
+class VLExportFormat;
 class VLFilterBrowserController;
 class VLGradientTableView;
+class VLItem;
 class VLItemTableModel;
 class VLLibraryToolbar;
 class VLList;
 class VLListTableViewController;
+class VLPrintView;
 class VLSearchField;
+class VLSheetHost;
 class VLSmartList;
 class VLSmartListController;
 class VLTabView;
@@ -193,6 +202,49 @@ public:
     // table's without one.
     QVariantList printColumnDescriptions(const VLLayout *layout) const;
 
+    // The maintenance sheets, for the selected items of the shown table in row order: each opening
+    // makes a new sheet. The backfill sheet's chosen attributes are kept even when it is cancelled.
+    void clearAttributes() override;
+    void backfillItems() override;
+    // The import chooser, then the command it names; and the five sources' sheets.
+    void importItems();
+    void importItemsFromFile();
+    void importItemsFromLM();
+    void importItemsFromPD();
+    void importItemsFromBK();
+    void importItemsFromV1();
+    // After a source's sheet has imported: the lists, tables, browser and statistics show it.
+    void completeImportSheet();
+    // The export chooser, then the command it names; and one command per format, each asking for
+    // the file in a save panel and warning, with the file's name and the reason, when it cannot be
+    // written.
+    void exportItems();
+    void exportItemsToFile();
+    void exportItemsToXML();
+    void exportItemsToHTML();
+    void exportItemsToHTMLiPhone();
+    void exportCoverImages();
+    void exportItemsToBibtex();
+    void exportItemsToMLA();
+    void exportToIPod();
+    // Whether a chooser's command name is one of the window's own commands this library offers;
+    // only those run.
+    bool answersChooserCommand(const QString &name) const;
+    bool performChooserCommand(const QString &name);
+    QFileDialog *savePanel() const;
+    QMessageBox *exportWarning() const;
+    // The print sheet for the items the sender picks (see choosePrintableOids), then its view.
+    void printItems(int senderTag) override;
+    void completePrintItemsSheet();
+    // Prints the view on the library's printer, after the print panel when asked.
+    void printShowingPrintPanel(bool showPanel, std::unique_ptr<VLPrintView> view);
+    // "Page Setup…": the library's page settings.
+    void runPageLayout();
+    // The library's printer and page settings.
+    QPrinter &printer();
+    // Whether the print commands show the print panel first (they do unless told otherwise).
+    void setShowsPrintPanel(bool shows) { m_showsPrintPanel = shows; }
+
     // --- Toolbar ------------------------------------------------------------------------------------
     VLLibraryToolbar *libraryToolbar() const { return m_libraryToolbar; }
     // Whether the window has the item's command; the detail pane's and the Options panel's items
@@ -277,9 +329,35 @@ private:
     // --- Library commands and toolbar ---
     void setUpLibraryCommands();
     void setUpLibraryToolbar();
+    // The toolbar goes before the views its items ask about.
+    void tearDownLibraryToolbar();
     void addFoundList(const QString &name, const QStringList &oids);
     QStringList m_printableOids;
     VLLibraryToolbar *m_libraryToolbar = nullptr;
     std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
     QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
+    void validateLibraryCommands();
+    bool toolbarSelectionAllowsGetInfo() const;
+    // Stand-in for the window's sheet host until the window has one of its own.
+    VLSheetHost &librarySheets();
+    QList<VLItem *> selectedItems() const;
+    void runBatchSheet(const QString &className);
+    void reloadAfterItemsChanged();
+    void runImportSheet(const QString &className);
+    void runSavePanel(const QString &fileType, std::function<void(int, const QString &)> completion);
+    void runFormatExport(const QString &fileType, const QString &className,
+        std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK);
+    QStringList oidsToExport();
+    void writeExportText(const QString &text, const QString &path);
+    void exportFormatToFile(VLExportFormat &format, const QString &path);
+    void warnExportFailed(const QString &reason);
+    // Shared pointers, which free what they hold without this header knowing its type.
+    std::shared_ptr<VLSheetHost> m_librarySheets;
+    std::shared_ptr<VLBatchSheet> m_batchSheet;
+    QPointer<QFileDialog> m_savePanel;
+    QPointer<QMessageBox> m_exportWarning;
+    std::shared_ptr<QPrinter> m_printer;
+    QPointer<QDialog> m_printPanel;
+    QPointer<QDialog> m_pageSetupPanel;
+    bool m_showsPrintPanel = true;
 };

@@ -17,6 +17,8 @@
 #include "window/VLLibraryToolbar.h"
 #include "window/VLLibraryToolbarOwner.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLListTableViewController.h"
+#include "window/VLSheetRegistry.h"
 
 namespace {
 
@@ -81,6 +83,12 @@ void VLLibraryWindow::setUpLibraryToolbar()
     connect(qApp, &QApplication::focusChanged, m_libraryToolbar, validate);
 }
 
+void VLLibraryWindow::tearDownLibraryToolbar()
+{
+    delete m_libraryToolbar;
+    m_libraryToolbar = nullptr;
+}
+
 bool VLLibraryWindow::answersToolbarItem(const QString &identifier) const
 {
     // Stand-in until the detail pane and the Options panel are part of the window: their items are
@@ -90,8 +98,49 @@ bool VLLibraryWindow::answersToolbarItem(const QString &identifier) const
     return VLLibraryToolbar::item(identifier) != nullptr;
 }
 
+namespace {
+
+// The sheet an item's command needs; none for the commands that need none.
+QString sheetOfItem(const QString &identifier, const QString &itemType)
+{
+    if (identifier == VLLibraryToolbar::addItemIdentifier)
+        return VLSheetRegistry::itemControllerName(itemType);
+    if (identifier == VLLibraryToolbar::addMultipleIdentifier)
+        return VLSheetRegistry::multipleItemAddControllerName;
+    if (identifier == VLLibraryToolbar::printIdentifier)
+        return VLSheetRegistry::printConfigurationControllerName;
+    if (identifier == VLLibraryToolbar::importIdentifier)
+        return VLSheetRegistry::importConfigurationControllerName;
+    if (identifier == VLLibraryToolbar::exportIdentifier)
+        return VLSheetRegistry::exportConfigurationControllerName;
+    if (identifier == VLLibraryToolbar::playGameIdentifier)
+        return VLSheetRegistry::gameControllerName;
+    return {};
+}
+
+// The menu items whose commands some toolbar items run.
+const QHash<QString, int> &menuTagOfItem()
+{
+    static const QHash<QString, int> tags {
+        {VLLibraryToolbar::getInfoIdentifier, 4001},
+        {VLLibraryToolbar::addItemIdentifier, 4002},
+        {VLLibraryToolbar::addMultipleIdentifier, 4003},
+        {VLLibraryToolbar::playGameIdentifier, 4010},
+        {VLLibraryToolbar::showDetailIdentifier, 6009},
+        {VLLibraryToolbar::showOptionsIdentifier, 6010},
+    };
+    return tags;
+}
+
+} // namespace
+
 bool VLLibraryWindow::validateToolbarItem(const QString &identifier) const
 {
+    const QString sheet = sheetOfItem(identifier, document().itemType());
+    if (!sheet.isEmpty() && !VLSheetRegistry::shared().isRegistered(sheet))
+        return false;
+    if (identifier == VLLibraryToolbar::getInfoIdentifier)
+        return toolbarSelectionAllowsGetInfo();
     if (identifier == VLLibraryToolbar::printIdentifier) {
         const VLColoredRowTableView *table = currentItemsTableView();
         return table && table->selectionModel()->hasSelection();
@@ -99,15 +148,36 @@ bool VLLibraryWindow::validateToolbarItem(const QString &identifier) const
     return true;
 }
 
+bool VLLibraryWindow::toolbarSelectionAllowsGetInfo() const
+{
+    // Stand-in for the item commands' own rule: the selected items of the key item table, with the
+    // editor their number asks for, or a smart list chosen in the key sidebar.
+    if (m_itemListsTableView->isKey())
+        return m_listTableViewController->selectionAllowsGetInfo().value_or(false);
+    const VLColoredRowTableView *table = currentItemsTableView();
+    if (!table || !table->isKey())
+        return false;
+    const qsizetype selected = table->selectionModel()->selectedRows().size();
+    const QString itemType = document().itemType();
+    if (selected == 1)
+        return VLSheetRegistry::shared().isRegistered(VLSheetRegistry::itemControllerName(itemType));
+    return selected > 1
+        && VLSheetRegistry::shared().isRegistered(VLSheetRegistry::multipleEditControllerName(itemType));
+}
+
 void VLLibraryWindow::performToolbarItem(const QString &identifier)
 {
-    if (identifier == VLLibraryToolbar::addListIdentifier) {
+    if (identifier == VLLibraryToolbar::addListIdentifier)
         addList();
-        return;
-    }
-    if (identifier == VLLibraryToolbar::printIdentifier) {
-        choosePrintableOids(0);
-        return;
+    else if (identifier == VLLibraryToolbar::printIdentifier)
+        printItems(0);
+    else if (identifier == VLLibraryToolbar::importIdentifier)
+        importItems();
+    else if (identifier == VLLibraryToolbar::exportIdentifier)
+        exportItems();
+    else if (const int tag = menuTagOfItem().value(identifier); tag > 0) {
+        if (QAction *command = VLMainMenu::actionForTag(menuBar(), tag))
+            command->trigger();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "FakeSheets.h"
 #include "WindowLibrary.h"
 #include "app/VLMainMenu.h"
 #include "widgets/VLNamedImages.h"
@@ -177,19 +178,52 @@ TEST_F(LibraryWindowToolbar, TheWindowShowsTheDefaultItemsItAnswersWithItsSearch
     EXPECT_TRUE(window->searchField()->isVisible());
 }
 
-TEST_F(LibraryWindowToolbar, PrintIsUsableOnlyWithASelectedRowOfTheShownTable)
+TEST_F(LibraryWindowToolbar, PrintNeedsThePrintSheetAndASelectedRowOfTheShownTable)
 {
     QAction *print = toolbar->actionForIdentifier(Toolbar::printIdentifier);
     ASSERT_NE(print, nullptr);
     window->itemsTableView()->selectRow(1);
+    EXPECT_FALSE(print->isEnabled());
+
+    RegisteredFake<FakeGameSheet> sheet(VLSheetRegistry::printConfigurationControllerName);
+    toolbar->validateItems();
     EXPECT_TRUE(print->isEnabled());
     window->itemsTableView()->clearSelection();
     EXPECT_FALSE(print->isEnabled());
     window->itemsTableView()->selectRow(1);
+    EXPECT_TRUE(print->isEnabled());
     // The browse view's table has no selection.
     window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
     window->filteredItemsTableView()->clearSelection();
     EXPECT_FALSE(print->isEnabled());
+}
+
+TEST_F(LibraryWindowToolbar, GetInfoNeedsAnEditorForTheSelectionOfTheKeyTable)
+{
+    toolbar->setItemIdentifiers({Toolbar::getInfoIdentifier});
+    QAction *getInfo = toolbar->actionForIdentifier(Toolbar::getInfoIdentifier);
+    ASSERT_NE(getInfo, nullptr);
+    VLColoredRowTableView *table = window->itemsTableView();
+    table->setFocus();
+    table->selectRow(1);
+    EXPECT_FALSE(getInfo->isEnabled());
+
+    RegisteredFake<FakeItemEditor> editor(VLSheetRegistry::itemControllerName(QStringLiteral("Book")));
+    toolbar->validateItems();
+    EXPECT_TRUE(getInfo->isEnabled());
+    table->selectionModel()->select(
+        table->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_FALSE(getInfo->isEnabled());
+    RegisteredFake<FakeBatchSheet> multipleEdit(VLSheetRegistry::multipleEditControllerName(QStringLiteral("Book")));
+    toolbar->validateItems();
+    EXPECT_TRUE(getInfo->isEnabled());
+
+    // In the sidebar: a smart list, not a plain one.
+    window->itemListsTableView()->setFocus();
+    window->itemListsTableView()->selectRow(int(library.document->itemLists().indexOf(library.list("With The"))) + 1);
+    EXPECT_TRUE(getInfo->isEnabled());
+    window->itemListsTableView()->selectRow(int(library.document->itemLists().indexOf(library.list("To Read"))) + 1);
+    EXPECT_FALSE(getInfo->isEnabled());
 }
 
 TEST_F(LibraryWindowToolbar, HideToolbarAndCustomizeToolbarKeepTheirChoice)
