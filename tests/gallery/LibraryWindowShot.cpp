@@ -9,11 +9,13 @@
 // <folder>/library-toolbar-<kind>.png (every toolbar item the window offers); any failure is
 // reported and ends with status 1.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
@@ -110,6 +112,9 @@ int main(int argc, char **argv)
         // Every item the toolbar offers, with the kind's pictures.
         VLLibraryToolbar *toolbar = window->libraryToolbar();
         toolbar->setItemIdentifiers(toolbar->offeredItemIdentifiers());
+        // Without the other parts' sheets most items are off; the picture shows their drawings.
+        for (QAction *item : window->toolbar()->actions())
+            item->setEnabled(true);
         window->resize(1100, 520);
         QTest::qWait(200);
         GalleryProgram::save(window->toolbar()->grab().toImage(), folder,

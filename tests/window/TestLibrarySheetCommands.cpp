@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,6 +21,7 @@
 #include "window/VLExportSheet.h"
 #include "window/VLImportSheet.h"
 #include "window/VLLibraryToolbar.h"
+#include "window/VLListTableViewController.h"
 #include "window/VLPrintSheet.h"
 #include "window/VLPrintView.h"
 #include "window/VLSheetRegistry.h"
@@ -41,6 +43,17 @@ public:
     QStringList chosen;
 };
 
+class FakeImportSheet : public FakeSheet<VLImportSheet>
+{
+public:
+    using FakeSheet::FakeSheet;
+    void clear() override { log(QStringLiteral("clear")); }
+    void reset() override { log(QStringLiteral("reset")); }
+    QString selectorString() const override { return selector; }
+
+    QString selector;
+};
+
 class FakeFormat : public VLExportFormat
 {
 public:
@@ -49,12 +62,20 @@ public:
     QStringList attributesToExport() const override { return attributes; }
     void setOids(const QStringList &given) override { oids = given; }
     QString exportString() const override { return text; }
+    QVariantMap exportToHTMLDictionary() const override { return options; }
+    bool exportToFile(const QString &path, QString *) override
+    {
+        writtenTo.append(path);
+        return true;
+    }
 
     QString command;
     QString name;
     QStringList attributes;
     QStringList oids;
     QString text;
+    QVariantMap options;
+    QStringList writtenTo;
 };
 
 class FakeExportChooser : public FakeSheet<VLExportSheet>
@@ -178,6 +199,40 @@ TEST_F(LibrarySheetCommands, CommandsWhoseSheetIsNotThereAreOffAndDoNothing)
     EXPECT_TRUE(VLMainMenu::actionForTag(window->menuBar(), 4006)->isEnabled());
 }
 
+TEST_F(LibrarySheetCommands, TheImportChooserRunsTheChosenSourceAndTheWindowShowsWhatCameIn)
+{
+    RegisteredFake<FakeImportSheet> chooser(VLSheetRegistry::importConfigurationControllerName);
+    RegisteredFake<FakeImportSheet> delimited(VLSheetRegistry::itemImportControllerName);
+    RegisteredFake<FakeImportSheet> otherProgram(VLSheetRegistry::importLMControllerName);
+    window->importItems();
+    ASSERT_NE(chooser.made, nullptr);
+    EXPECT_EQ(chooser.log, (QStringList {"setVlDocument", "reset"}));
+    chooser.made->selector = QStringLiteral("importItemsFromLM");
+    chooser.made->finish(QDialog::Accepted);
+    ASSERT_NE(otherProgram.made, nullptr);
+    EXPECT_EQ(otherProgram.log, (QStringList {"setVlDocument", "reset"}));
+    ASSERT_TRUE(otherProgram.made->dialog()->isVisible());
+
+    // What the import brought: a list, and one item fewer in the library.
+    VLDocument &document = *library.document;
+    QList<VLList *> lists = document.itemLists();
+    lists.append(VLList::createInManagedObjectContext(*document.managedObjectContext(), lists.size()));
+    document.setItemLists(lists);
+    QStringList oids = document.mainList()->itemOids();
+    oids.removeLast();
+    document.mainList()->setItemOids(oids);
+    const int sidebarRows = window->itemListsTableView()->verticalHeader()->count();
+    otherProgram.made->finish(QDialog::Accepted);
+    EXPECT_EQ(window->itemListsTableView()->verticalHeader()->count(), sidebarRows + 1);
+    EXPECT_EQ(window->displayedOids(), oids);
+
+    // The delimited-text sheet starts empty; cancelling it changes nothing.
+    window->importItemsFromFile();
+    EXPECT_EQ(delimited.log, (QStringList {"setVlDocument", "clear"}));
+    delimited.made->finish(QDialog::Rejected);
+    EXPECT_EQ(window->itemListsTableView()->verticalHeader()->count(), sidebarRows + 1);
+}
+
 class LibraryExports : public LibrarySheetCommands
 {
 protected:
@@ -255,6 +310,22 @@ TEST_F(LibraryExports, TheSameKeysInAnotherOrderLeaveTheDisplaySettingsFileAlone
     savePanelChooses(exports.filePath("books.txt"), QDialog::Rejected);
     EXPECT_FALSE(QFile::exists(library.package.filePath(VLDocument::displayFileName)));
     EXPECT_EQ(library.document->fileExportKeys(), (QStringList {"isbn", "title"}));
+}
+
+TEST_F(LibraryExports, HtmlOptionsAreKeptEvenWhenTheSavePanelIsCancelled)
+{
+    text.name = QStringLiteral("VLExportToHTMLController");
+    text.options = {{"itemsPerPage", 25}, {"alternateRowColors", true}};
+    chooseExport(QStringLiteral("exportItemsToHTML"));
+    savePanelChooses(exports.filePath("site"), QDialog::Rejected);
+    EXPECT_EQ(library.document->exportToHTMLDictionary(), text.options);
+    EXPECT_EQ(displayFile().value(VLDocument::exportToHTMLDictionaryKey).toMap(), text.options);
+    EXPECT_TRUE(text.writtenTo.isEmpty());
+
+    chooseExport(QStringLiteral("exportItemsToHTML"));
+    savePanelChooses(exports.filePath("site"));
+    EXPECT_EQ(text.writtenTo, QStringList {exports.filePath("site")});
+    EXPECT_EQ(text.oids, chooser.made->oids);
 }
 
 TEST_F(LibraryExports, ChoosersRunOnlyTheWindowsOwnCommands)
