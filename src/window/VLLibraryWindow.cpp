@@ -51,6 +51,7 @@
 #include "window/VLItemTableModel.h"
 #include "window/VLListSidebarCell.h"
 #include "window/VLListTableViewController.h"
+#include "window/VLSheetHost.h"
 #include "window/VLSmartListController.h"
 
 const QString VLLibraryWindow::documentOpeningNotification = QStringLiteral("VLDocumentOpening");
@@ -97,6 +98,7 @@ VLList *listFromVariant(const QVariant &value)
 VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &documents, AppController &application)
     : VLShellLibraryWindow(document, documents, application, Content::None)
 {
+    setUpCommands();
     buildWidgets();
     setUpContent();
     completeSetUp();
@@ -105,11 +107,13 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
     }
+    connectMenuCommands();
 }
 
 VLLibraryWindow::~VLLibraryWindow()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
+    tearDownCommands();
     tearDownLibraryToolbar();
     // The views go first, while the window they ask is still whole.
     delete takeCentralWidget();
@@ -355,6 +359,7 @@ void VLLibraryWindow::setUpContent()
     // The document goes before the window, which is deleted later: from then on it hears and
     // shows nothing of it.
     connect(&library, &VLDocument::closing, this, [this] {
+        tearDownCommands();
         VLNotificationCenter::defaultCenter().removeObserver(this);
         disconnect(&document(), nullptr, this, nullptr);
         hide();
@@ -1049,7 +1054,7 @@ void VLLibraryWindow::addList()
 
 void VLLibraryWindow::removeSelectedRowsInTableView(VLTableView *tableView, bool force)
 {
-    Q_UNUSED(force);
+    removeSelectedItemRowsInTableView(tableView, force);
     if (tableView != m_itemListsTableView)
         return;
     const int row = selectedListRow();

@@ -2,15 +2,20 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/VLShellLibraryWindow.h"
+#include "app/VLWorkspace.h"
+#include "document/VLDocumentWindow.h"
 #include "model/VLLayout.h"
 #include "widgets/VLColoredRowTableViewDataSource.h"
 #include "widgets/VLListCellDocument.h"
@@ -18,6 +23,7 @@
 #include "window/VLLibraryToolbarOwner.h"
 #include "window/VLQuickSearch.h"
 
+class QAction;
 class QButtonGroup;
 class QDialog;
 class QFileDialog;
@@ -57,7 +63,8 @@ class VLTableView;
 // library's when the library row or no row is selected), in the browse view the filtered items.
 // Header clicks sort them by one or more keys, and a sort of a list in the list view becomes that
 // list's stored order.
-class VLLibraryWindow : public VLShellLibraryWindow, public VLColoredRowTableViewDataSource, public VLListCellDocument
+class VLLibraryWindow : public VLShellLibraryWindow, public VLColoredRowTableViewDataSource, public VLListCellDocument,
+                        public VLDocumentWindow
 {
     Q_OBJECT
 
@@ -185,6 +192,81 @@ public:
     VLGradientColorProvider *vlDocument() override { return this; }
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
+    // --- Sheets and item commands -------------------------------------------------------------------
+    // The sheets of the neighbouring subsystems that this window has opened.
+    VLSheetHost &sheets() const { return *m_sheets; }
+    // Where files are revealed and links opened; the desktop's unless a test sets another.
+    VLWorkspace &workspace() const { return *m_workspace; }
+    void setWorkspace(std::unique_ptr<VLWorkspace> workspace);
+    // The folder that "save as smart folder" writes into; the user's desktop unless set.
+    QString desktopFolder() const;
+    void setDesktopFolder(const QString &folder) { m_desktopFolder = folder; }
+
+    // The selected items of the current item table, in ascending row order.
+    QList<VLItem *> selectedItems() const;
+    void addItem();
+    // One selected item opens the item editor on it, several the kind's multiple-edit sheet.
+    void editItem() override;
+    // With the sidebar key: the smart-list editor on its selected smart list; else editItem().
+    void getInfo();
+    // Copies each selected item directly below it; the copies are not selected.
+    void duplicateItems() override;
+    void lockItems() override { setItemsToBeLocked(true); }
+    void unlockItems() override { setItemsToBeLocked(false); }
+    void setItemsToBeLocked(bool locked);
+    // Sets the selected items' rating to the number 0 to 5 held; anything else changes nothing.
+    void setRatingOfItems(const QVariant &rating);
+    void setRatingOfItems(int rating) override { setRatingOfItems(QVariant(rating)); }
+    void copySelectedItemsURLToPasteboard() override;
+    // Only web pages (http and https) are handed to the desktop: a stored link is data from outside.
+    static bool isOpenableLink(const QUrl &url);
+    // Opens the selected items' web links at once; warns when there were links but none opened.
+    void openSelectedRowsInBrowser() override;
+    void removeItem();
+    void addMultipleItems();
+    void playGame();
+    // The Edit menu's Delete: the sidebar's selected list, or the current item table's items.
+    void deleteSelection();
+    // The item rows' half of removeSelectedRowsInTableView(); the question, when one is asked, is
+    // open until answered.
+    void removeSelectedItemRowsInTableView(VLTableView *tableView, bool force);
+    QMessageBox *removeItemQuestion() const;
+    void removeSelectedItemsInTableView(VLTableView *tableView, bool force);
+    void completeSingleItemEditSheet();
+    void completeAddMultipleItemsSheet();
+    void refresh() override;
+    void doneAddingVideoScannedItem() override;
+    // The displayed oid after or before the given one; empty at the ends and for an oid not shown.
+    QString nextOid(const QString &oid) const;
+    QString previousOid(const QString &oid) const;
+    std::optional<bool> selectionAllowsGetInfo() override { return canGetInfo(); }
+    bool selectionAllowsSaveAsSmartList() const;
+    // The link of the current item table's selected row, with the associate tag; nothing without.
+    std::optional<QUrl> urlOfSelectedItem() override;
+
+    // --- Menu validation ------------------------------------------------------------------------------
+    // Whether the main-menu item of the tag is enabled; nothing for a tag this window leaves to the
+    // shell. A command whose sheet is not registered is off whatever its rule says.
+    std::optional<bool> validateMenuItem(int tag) const;
+    // Connects the window's menu-bar items to its commands, and keeps their enabled states current.
+    void connectMenuCommands();
+    // Applies validateMenuItem() to every menu-bar item the window acts on.
+    void updateMenuItemStates();
+    // Connects the tag's menu-bar item to the command; its enabled state follows validateMenuItem()
+    // from then on (enabled for a tag the table leaves to the shell, its sheet permitting).
+    void addMenuCommand(int tag, std::function<void()> command);
+    bool isMenuCommandEnabled(int tag) const;
+    // The sheet the tag's command opens in the window's present state; empty for none.
+    QString sheetNeededForTag(int tag) const;
+
+    // --- Desktop commands -------------------------------------------------------------------------------
+    // Writes the sidebar's selected smart list as a saved search into the desktop folder; nothing
+    // for the library row, a plain list or no selection. Answers the path written.
+    QString saveSmartListAsSmartFolder();
+    QString filenameOfSavedSmartFolderFromSmartList(const VLSmartList *smartList, const QString &folder) const;
+    // Shows the library's package in the file manager.
+    void showInFinder();
+    void selectBluetoothDevice();
     // --- Library commands: maintenance, import, export, printing ----------------------------------
     // Collect into a new list, which is selected: the library's items that no list holds (a smart
     // list's members count as listed), and those that share a code with another item. The list is
@@ -326,21 +408,47 @@ private:
     QImage m_upSortImage;
     QImage m_downSortImage;
 
+    // --- Sheets and item commands -------------------------------------------------------------------
+    void setUpCommands();
+    void tearDownCommands();
+    // Reloads the filter browser's two columns in place and recomputes the filtered items; nothing
+    // unless a value column is chosen.
+    void refreshFilterBrowser();
+    void reselectFilterBrowserRows();
+    // Runs the item editor for adding or for the item.
+    void openItemEditor(VLItem *item);
+    // Reloads the sidebar and both item tables after items changed, keeping the current table's
+    // selection, and updates the caches and the statistics line.
+    void reloadAfterItemEdit(bool keepSelection);
+    // The oids the table's selected rows show, in ascending row order.
+    QStringList selectedOids(VLTableView *table) const;
+    QList<int> selectedRows(VLTableView *table) const;
+    // The shown list's oids are read again after a change to the list behind them.
+    void takeInListChange();
+    void selectItemRows(VLColoredRowTableView *table, const QList<int> &rows);
+    void setValueOfSelectedItems(const QString &key, const QVariant &value);
+    bool isSmartListSelected() const;
+    bool canGetInfo() const;
+    QUrl selectedItemURL() const;
+    bool currentTableHasSelection() const;
+
+    std::unique_ptr<VLSheetHost> m_sheets;
+    std::unique_ptr<VLWorkspace> m_workspace;
+    QString m_desktopFolder;
+    QPointer<QMessageBox> m_removeItemQuestion;
+    QMap<int, QPointer<QAction>> m_menuCommands;
+    bool m_commandsDetached = false;
     // --- Library commands and toolbar ---
     void setUpLibraryCommands();
     void setUpLibraryToolbar();
     // The toolbar goes before the views its items ask about.
     void tearDownLibraryToolbar();
+    void triggerMenuItem(int tag);
     void addFoundList(const QString &name, const QStringList &oids);
     QStringList m_printableOids;
     VLLibraryToolbar *m_libraryToolbar = nullptr;
     std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
     QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
-    void validateLibraryCommands();
-    bool toolbarSelectionAllowsGetInfo() const;
-    // Stand-in for the window's sheet host until the window has one of its own.
-    VLSheetHost &librarySheets();
-    QList<VLItem *> selectedItems() const;
     void runBatchSheet(const QString &className);
     void reloadAfterItemsChanged();
     void runImportSheet(const QString &className);
@@ -352,7 +460,6 @@ private:
     void exportFormatToFile(VLExportFormat &format, const QString &path);
     void warnExportFailed(const QString &reason);
     // Shared pointers, which free what they hold without this header knowing its type.
-    std::shared_ptr<VLSheetHost> m_librarySheets;
     std::shared_ptr<VLBatchSheet> m_batchSheet;
     QPointer<QFileDialog> m_savePanel;
     QPointer<QMessageBox> m_exportWarning;

@@ -39,63 +39,21 @@ namespace {
 
 constexpr int printTag = 2015;
 
-// The menu items of these commands, and the sheet each needs (none for those that need none).
-struct MenuCommand
-{
-    int tag;
-    QString sheet;
-    void (VLLibraryWindow::*command)();
-};
-
-const QList<MenuCommand> &menuCommands()
-{
-    static const QList<MenuCommand> commands {
-        {2009, VLSheetRegistry::importConfigurationControllerName, &VLLibraryWindow::importItems},
-        {2010, VLSheetRegistry::exportConfigurationControllerName, &VLLibraryWindow::exportItems},
-        {2011, VLSheetRegistry::iPodExportControllerName, &VLLibraryWindow::exportToIPod},
-        {2014, QString(), &VLLibraryWindow::runPageLayout},
-        {printTag, VLSheetRegistry::printConfigurationControllerName, nullptr},
-        {4006, VLSheetRegistry::backfillControllerName, &VLLibraryWindow::backfillItems},
-        {4007, VLSheetRegistry::clearAttributesControllerName, &VLLibraryWindow::clearAttributes},
-        {4008, QString(), &VLLibraryWindow::findDuplicates},
-        {4009, QString(), &VLLibraryWindow::findUnlisted},
-    };
-    return commands;
-}
-
 } // namespace
 
 void VLLibraryWindow::setUpLibraryCommands()
 {
     setUpLibraryToolbar();
-    for (const MenuCommand &entry : menuCommands()) {
-        QAction *action = VLMainMenu::actionForTag(menuBar(), entry.tag);
-        if (!action)
-            continue;
-        if (entry.command)
-            connect(action, &QAction::triggered, this, entry.command);
-        else
-            connect(action, &QAction::triggered, this, [this] { printItems(printTag); });
-    }
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
-        connect(menu, &QMenu::aboutToShow, this, &VLLibraryWindow::validateLibraryCommands);
-    validateLibraryCommands();
-}
-
-void VLLibraryWindow::validateLibraryCommands()
-{
-    // A command whose sheet no part of the program provides stays off.
-    for (const MenuCommand &entry : menuCommands()) {
-        if (QAction *action = VLMainMenu::actionForTag(menuBar(), entry.tag))
-            action->setEnabled(entry.sheet.isEmpty() || librarySheets().canMake(entry.sheet));
-    }
-}
-
-VLSheetHost &VLLibraryWindow::librarySheets()
-{
-    if (!m_librarySheets)
-        m_librarySheets = std::make_shared<VLSheetHost>(document(), *this);
-    return *m_librarySheets;
+    // Whether each is enabled, its sheet included, is the menu validation's to say.
+    addMenuCommand(2009, [this] { importItems(); });
+    addMenuCommand(2010, [this] { exportItems(); });
+    addMenuCommand(2011, [this] { exportToIPod(); });
+    addMenuCommand(2014, [this] { runPageLayout(); });
+    addMenuCommand(printTag, [this] { printItems(printTag); });
+    addMenuCommand(4006, [this] { backfillItems(); });
+    addMenuCommand(4007, [this] { clearAttributes(); });
+    addMenuCommand(4008, [this] { findDuplicates(); });
+    addMenuCommand(4009, [this] { findUnlisted(); });
 }
 
 void VLLibraryWindow::findUnlisted()
@@ -234,26 +192,6 @@ bool VLLibraryWindow::performChooserCommand(const QString &name)
     return true;
 }
 
-QList<VLItem *> VLLibraryWindow::selectedItems() const
-{
-    QList<VLItem *> items;
-    VLColoredRowTableView *table = currentItemsTableView();
-    if (!table)
-        return items;
-    QList<int> rows;
-    for (const QModelIndex &index : table->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    const QStringList &oids = displayedOids();
-    for (int row : std::as_const(rows)) {
-        if (row < oids.size()) {
-            if (VLItem *item = document().itemForOid(oids.at(row)))
-                items.append(item);
-        }
-    }
-    return items;
-}
-
 void VLLibraryWindow::clearAttributes()
 {
     runBatchSheet(VLSheetRegistry::clearAttributesControllerName);
@@ -277,7 +215,7 @@ void VLLibraryWindow::runBatchSheet(const QString &className)
     sheet->clear();
     sheet->handleItems(selectedItems());
     const bool isBackfill = className == VLSheetRegistry::backfillControllerName;
-    librarySheets().run(sheet, [this, isBackfill](int result) {
+    sheets().run(sheet, [this, isBackfill](int result) {
         // The chosen attributes are kept whether or not the user went ahead.
         if (isBackfill)
             VLLibraryMaintenance::storeChosenKeys(
@@ -301,11 +239,11 @@ void VLLibraryWindow::reloadAfterItemsChanged()
 
 void VLLibraryWindow::importItems()
 {
-    auto *chooser = librarySheets().sheet<VLImportSheet>(VLSheetRegistry::importConfigurationControllerName);
+    auto *chooser = sheets().sheet<VLImportSheet>(VLSheetRegistry::importConfigurationControllerName);
     if (!chooser)
         return;
     chooser->reset();
-    librarySheets().run(chooser, [this, chooser](int result) {
+    sheets().run(chooser, [this, chooser](int result) {
         if (result == QDialog::Accepted)
             performChooserCommand(chooser->selectorString());
     });
@@ -313,14 +251,14 @@ void VLLibraryWindow::importItems()
 
 void VLLibraryWindow::runImportSheet(const QString &className)
 {
-    auto *sheet = librarySheets().sheet<VLImportSheet>(className);
+    auto *sheet = sheets().sheet<VLImportSheet>(className);
     if (!sheet)
         return;
     if (className == VLSheetRegistry::itemImportControllerName)
         sheet->clear();
     else
         sheet->reset();
-    librarySheets().run(sheet, [this](int result) {
+    sheets().run(sheet, [this](int result) {
         if (result == QDialog::Accepted)
             completeImportSheet();
     });
@@ -379,11 +317,11 @@ const QString coverImagesClass = QStringLiteral("VLExportCoverImagesController")
 
 void VLLibraryWindow::exportItems()
 {
-    auto *chooser = librarySheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
+    auto *chooser = sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
     if (!chooser)
         return;
     chooser->reset();
-    librarySheets().run(chooser, [this, chooser](int result) {
+    sheets().run(chooser, [this, chooser](int result) {
         if (result == QDialog::Accepted && chooser->shouldExport())
             performChooserCommand(chooser->selectorString());
     });
@@ -447,7 +385,7 @@ void VLLibraryWindow::runFormatExport(const QString &fileType, const QString &cl
     std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK)
 {
     runSavePanel(fileType, [this, className, onAnyResult, onOK](int result, const QString &path) {
-        auto *chooser = librarySheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
+        auto *chooser = sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
         VLExportFormat *format = chooser ? chooser->controllerForClassNamed(className) : nullptr;
         if (!format)
             return;
@@ -460,7 +398,7 @@ void VLLibraryWindow::runFormatExport(const QString &fileType, const QString &cl
 
 QStringList VLLibraryWindow::oidsToExport()
 {
-    auto *chooser = librarySheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
+    auto *chooser = sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
     return chooser ? chooser->oidsToExport() : QStringList();
 }
 
@@ -516,7 +454,7 @@ void VLLibraryWindow::exportItemsToHTML()
 void VLLibraryWindow::exportItemsToHTMLiPhone()
 {
     runFormatExport(QString(), htmlPhoneClass, {}, [this](VLExportFormat &format, const QString &path) {
-        auto *chooser = librarySheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
+        auto *chooser = sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
         format.setExportAll(chooser->exportAll());
         format.setLists(chooser->lists());
         exportFormatToFile(format, path);
@@ -553,12 +491,12 @@ void VLLibraryWindow::exportItemsToMLA()
 
 void VLLibraryWindow::exportToIPod()
 {
-    auto *sheet = librarySheets().sheet<VLExportSheet>(VLSheetRegistry::iPodExportControllerName);
+    auto *sheet = sheets().sheet<VLExportSheet>(VLSheetRegistry::iPodExportControllerName);
     if (!sheet)
         return;
     sheet->clear();
     sheet->reset();
-    librarySheets().run(sheet, [this, sheet](int) {
+    sheets().run(sheet, [this, sheet](int) {
         VLLibraryMaintenance::storeChosenKeys(document(), VLDocument::iPodExportKeysKey, sheet->attributesToExport());
     });
 }
@@ -574,12 +512,12 @@ QPrinter &VLLibraryWindow::printer()
 
 void VLLibraryWindow::printItems(int senderTag)
 {
-    auto *sheet = librarySheets().sheet<VLPrintSheet>(VLSheetRegistry::printConfigurationControllerName);
+    auto *sheet = sheets().sheet<VLPrintSheet>(VLSheetRegistry::printConfigurationControllerName);
     if (!sheet)
         return;
     choosePrintableOids(senderTag);
     sheet->reset();
-    librarySheets().run(sheet, [this](int result) {
+    sheets().run(sheet, [this](int result) {
         if (result == QDialog::Accepted)
             completePrintItemsSheet();
     });
@@ -587,7 +525,7 @@ void VLLibraryWindow::printItems(int senderTag)
 
 void VLLibraryWindow::completePrintItemsSheet()
 {
-    auto *sheet = librarySheets().sheet<VLPrintSheet>(VLSheetRegistry::printConfigurationControllerName);
+    auto *sheet = sheets().sheet<VLPrintSheet>(VLSheetRegistry::printConfigurationControllerName);
     if (!sheet)
         return;
     VLPrintViewRequest request;

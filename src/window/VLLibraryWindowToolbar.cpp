@@ -17,7 +17,7 @@
 #include "window/VLLibraryToolbar.h"
 #include "window/VLLibraryToolbarOwner.h"
 #include "window/VLLibraryWindow.h"
-#include "window/VLListTableViewController.h"
+#include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
 namespace {
@@ -118,67 +118,52 @@ QString sheetOfItem(const QString &identifier, const QString &itemType)
     return {};
 }
 
-// The menu items whose commands some toolbar items run.
-const QHash<QString, int> &menuTagOfItem()
-{
-    static const QHash<QString, int> tags {
-        {VLLibraryToolbar::getInfoIdentifier, 4001},
-        {VLLibraryToolbar::addItemIdentifier, 4002},
-        {VLLibraryToolbar::addMultipleIdentifier, 4003},
-        {VLLibraryToolbar::playGameIdentifier, 4010},
-        {VLLibraryToolbar::showDetailIdentifier, 6009},
-        {VLLibraryToolbar::showOptionsIdentifier, 6010},
-    };
-    return tags;
-}
+// The menu items whose validation the toolbar's Get Info and Print follow.
+constexpr int getInfoTag = 4001;
+constexpr int printTag = 2015;
+// The detail pane's and the Options panel's menu items, which their items send.
+constexpr int toggleDetailTag = 6009;
+constexpr int toggleOptionsTag = 6010;
 
 } // namespace
 
 bool VLLibraryWindow::validateToolbarItem(const QString &identifier) const
 {
-    const QString sheet = sheetOfItem(identifier, document().itemType());
-    if (!sheet.isEmpty() && !VLSheetRegistry::shared().isRegistered(sheet))
-        return false;
     if (identifier == VLLibraryToolbar::getInfoIdentifier)
-        return toolbarSelectionAllowsGetInfo();
-    if (identifier == VLLibraryToolbar::printIdentifier) {
-        const VLColoredRowTableView *table = currentItemsTableView();
-        return table && table->selectionModel()->hasSelection();
-    }
-    return true;
-}
-
-bool VLLibraryWindow::toolbarSelectionAllowsGetInfo() const
-{
-    // Stand-in for the item commands' own rule: the selected items of the key item table, with the
-    // editor their number asks for, or a smart list chosen in the key sidebar.
-    if (m_itemListsTableView->isKey())
-        return m_listTableViewController->selectionAllowsGetInfo().value_or(false);
-    const VLColoredRowTableView *table = currentItemsTableView();
-    if (!table || !table->isKey())
-        return false;
-    const qsizetype selected = table->selectionModel()->selectedRows().size();
-    const QString itemType = document().itemType();
-    if (selected == 1)
-        return VLSheetRegistry::shared().isRegistered(VLSheetRegistry::itemControllerName(itemType));
-    return selected > 1
-        && VLSheetRegistry::shared().isRegistered(VLSheetRegistry::multipleEditControllerName(itemType));
+        return isMenuCommandEnabled(getInfoTag);
+    // Print is off without a selected row, though the toolbar's print prints every shown item.
+    if (identifier == VLLibraryToolbar::printIdentifier)
+        return isMenuCommandEnabled(printTag);
+    const QString sheet = sheetOfItem(identifier, document().itemType());
+    return sheet.isEmpty() || sheets().canMake(sheet);
 }
 
 void VLLibraryWindow::performToolbarItem(const QString &identifier)
 {
-    if (identifier == VLLibraryToolbar::addListIdentifier)
-        addList();
-    else if (identifier == VLLibraryToolbar::printIdentifier)
-        printItems(0);
-    else if (identifier == VLLibraryToolbar::importIdentifier)
-        importItems();
-    else if (identifier == VLLibraryToolbar::exportIdentifier)
-        exportItems();
-    else if (const int tag = menuTagOfItem().value(identifier); tag > 0) {
-        if (QAction *command = VLMainMenu::actionForTag(menuBar(), tag))
-            command->trigger();
+    const QList<std::pair<QString, std::function<void()>>> commands {
+        {VLLibraryToolbar::addItemIdentifier, [this] { addItem(); }},
+        {VLLibraryToolbar::getInfoIdentifier, [this] { getInfo(); }},
+        {VLLibraryToolbar::addListIdentifier, [this] { addList(); }},
+        {VLLibraryToolbar::addMultipleIdentifier, [this] { addMultipleItems(); }},
+        {VLLibraryToolbar::printIdentifier, [this] { printItems(0); }},
+        {VLLibraryToolbar::importIdentifier, [this] { importItems(); }},
+        {VLLibraryToolbar::exportIdentifier, [this] { exportItems(); }},
+        {VLLibraryToolbar::playGameIdentifier, [this] { playGame(); }},
+        {VLLibraryToolbar::showDetailIdentifier, [this] { triggerMenuItem(toggleDetailTag); }},
+        {VLLibraryToolbar::showOptionsIdentifier, [this] { triggerMenuItem(toggleOptionsTag); }},
+    };
+    for (const auto &[item, command] : commands) {
+        if (item == identifier && validateToolbarItem(identifier)) {
+            command();
+            return;
+        }
     }
+}
+
+void VLLibraryWindow::triggerMenuItem(int tag)
+{
+    if (QAction *command = VLMainMenu::actionForTag(menuBar(), tag))
+        command->trigger();
 }
 
 void VLLibraryWindow::toggleToolbarShown()

@@ -120,9 +120,11 @@ public:
     int openURLs(const QList<QUrl> &urls) override
     {
         opened.append(urls);
-        return int(urls.size());
+        return fails ? 0 : int(urls.size());
     }
 
+    // The desktop has no application for the links.
+    bool fails = false;
     QStringList revealed;
     QList<QUrl> opened;
 };

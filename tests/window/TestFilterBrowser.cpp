@@ -1,6 +1,8 @@
 #include <QLabel>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "WindowLibrary.h"
 #include "document/VLDocumentFilters.h"
 #include "widgets/VLBrowser.h"
@@ -175,6 +177,33 @@ TEST_F(FilterBrowser, AnAttributeAloneEmptiesTheTable)
     browser->selectRow(-1, 1);
     controller->itemBrowserChanged(browser);
     EXPECT_TRUE(window->displayedOids().isEmpty());
+}
+
+TEST_F(FilterBrowser, RemovingTheLastFilteredItemsKeepsTheBrowsersPlace)
+{
+    ASSERT_EQ(choose("Keyword", "fantasy"), QStringList {"The Hobbit"});
+    const int keywordRow = browser->selectedRowInColumn(0);
+    const QString hobbit = item("The Hobbit")->oid();
+    selectTableRows(window->filteredItemsTableView(), {0});
+    window->removeItem();
+    ASSERT_NE(window->removeItemQuestion(), nullptr);
+    window->removeItemQuestion()->done(QMessageBox::Yes);
+    EXPECT_TRUE(window->displayedOids().isEmpty());
+    EXPECT_EQ(window->filteredItemsTableView()->model()->rowCount(), 0);
+    EXPECT_EQ(browser->selectedRowInColumn(0), keywordRow);
+    EXPECT_FALSE(library.document->mainList()->itemOids().contains(hobbit));
+}
+
+TEST_F(FilterBrowser, ADuplicateStandsBelowItsSourceInTheFilteredItems)
+{
+    ASSERT_EQ(choose("Locked", "Yes"), QStringList {"an Apple a Day"});
+    window->filteredItemsTableView()->setFocus();
+    selectTableRows(window->filteredItemsTableView(), {0});
+    window->duplicateItems();
+    EXPECT_EQ(library.shownTitles(), QStringList({"an Apple a Day", "an Apple a Day"}));
+    const QStringList main = library.document->mainList()->itemOids();
+    ASSERT_EQ(main.size(), 13);
+    EXPECT_EQ(main.at(1), window->displayedOids().at(1));
 }
 
 } // namespace

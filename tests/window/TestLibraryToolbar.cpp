@@ -205,7 +205,7 @@ TEST_F(LibraryWindowToolbar, GetInfoNeedsAnEditorForTheSelectionOfTheKeyTable)
     ASSERT_NE(getInfo, nullptr);
     VLColoredRowTableView *table = window->itemsTableView();
     table->setFocus();
-    table->selectRow(1);
+    table->selectRow(2);
     EXPECT_FALSE(getInfo->isEnabled());
 
     RegisteredFake<FakeItemEditor> editor(VLSheetRegistry::itemControllerName(QStringLiteral("Book")));
