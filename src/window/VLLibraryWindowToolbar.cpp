@@ -76,11 +76,18 @@ void VLLibraryWindow::setUpLibraryToolbar()
 
     // The items follow whatever their validation reads: the selections, the shown view and focus.
     const auto validate = [this] { m_libraryToolbar->validateItems(); };
+    const QList<QObject *> senders {m_itemsTableView->selectionModel(), m_filteredItemsTableView->selectionModel(),
+        m_itemListsTableView->selectionModel(), m_tabView, qApp};
     for (QAbstractItemView *table :
         std::initializer_list<QAbstractItemView *> {m_itemsTableView, m_filteredItemsTableView, m_itemListsTableView})
         connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, m_libraryToolbar, validate);
     connect(m_tabView, &QStackedWidget::currentChanged, m_libraryToolbar, validate);
     connect(qApp, &QApplication::focusChanged, m_libraryToolbar, validate);
+    // A closed library may be gone before its window: the items stop asking about it.
+    connect(&document(), &VLDocument::closing, m_libraryToolbar, [this, senders] {
+        for (QObject *sender : senders)
+            disconnect(sender, nullptr, m_libraryToolbar, nullptr);
+    });
 }
 
 void VLLibraryWindow::tearDownLibraryToolbar()

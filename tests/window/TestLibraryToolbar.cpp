@@ -226,6 +226,20 @@ TEST_F(LibraryWindowToolbar, GetInfoNeedsAnEditorForTheSelectionOfTheKeyTable)
     EXPECT_FALSE(getInfo->isEnabled());
 }
 
+TEST_F(LibraryWindowToolbar, ALibraryClosedBeforeItsWindowIsNotAskedAboutAgain)
+{
+    library.documents.closeDocument(library.document);
+    library.document = nullptr;
+    QTest::qWait(0);
+    // Focus moving elsewhere would have the items ask the library again.
+    QLineEdit elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    elsewhere.setFocus();
+    QTest::qWait(0);
+    EXPECT_TRUE(elsewhere.hasFocus());
+}
+
 TEST_F(LibraryWindowToolbar, HideToolbarAndCustomizeToolbarKeepTheirChoice)
 {
     QAction *hide = VLMainMenu::actionForTag(window->menuBar(), 6001);
