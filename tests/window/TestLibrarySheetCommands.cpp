@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -110,11 +111,14 @@ public:
     std::optional<VLLayout> layout() const override { return std::nullopt; }
     QString headerString() const override { return QStringLiteral("My Books"); }
     bool shouldPrintDate() const override { return true; }
-    QVariantMap labelTypeDictionary() const override { return {}; }
-    QString labelName() const override { return {}; }
-    QString labelKey() const override { return {}; }
-    int startIndex() const override { return 0; }
-    bool startIndexFlag() const override { return false; }
+    QVariantMap labelTypeDictionary() const override
+    {
+        return {{"Address", QVariantMap {{"rows", 10}}}, {"Spine", QVariantMap {{"rows", 20}}}};
+    }
+    QString labelName() const override { return QStringLiteral("Spine"); }
+    QString labelKey() const override { return QStringLiteral("title"); }
+    int startIndex() const override { return 4; }
+    bool startIndexFlag() const override { return true; }
 
     int choice = ListWithColumns;
 };
@@ -390,11 +394,13 @@ protected:
     void SetUp() override
     {
         LibrarySheetCommands::SetUp();
-        VLSheetRegistry::shared().registerPrintView(
-            VLSheetRegistry::multipleItemPrintViewName, [this](const VLPrintViewRequest &request) {
+        for (const QString &name : printViews()) {
+            VLSheetRegistry::shared().registerPrintView(name, [this, name](const VLPrintViewRequest &request) {
                 requests.append(request);
+                viewNames.append(name);
                 return std::make_unique<FakePrintView>(request);
             });
+        }
         window->setShowsPrintPanel(false);
         window->printer().setOutputFormat(QPrinter::PdfFormat);
         window->printer().setOutputFileName(exports.filePath("list.pdf"));
@@ -405,7 +411,13 @@ protected:
     }
     void TearDown() override
     {
-        VLSheetRegistry::shared().unregisterPrintView(VLSheetRegistry::multipleItemPrintViewName);
+        for (const QString &name : printViews())
+            VLSheetRegistry::shared().unregisterPrintView(name);
+    }
+    static QStringList printViews()
+    {
+        return {VLSheetRegistry::singleItemPrintControllerName, VLSheetRegistry::multipleItemPrintViewName,
+            VLSheetRegistry::labelItemPrintViewName};
     }
     // Ends the open print sheet with Print and the choice.
     void finishSheet(int choice)
@@ -426,6 +438,7 @@ protected:
 
     RegisteredFake<FakePrintSheet> sheet {VLSheetRegistry::printConfigurationControllerName};
     QList<VLPrintViewRequest> requests;
+    QStringList viewNames;
 };
 
 TEST_F(LibraryPrinting, AListIsPrintedToPdfThroughItsPrintView)
@@ -461,6 +474,34 @@ TEST_F(LibraryPrinting, MenusPrintTheSelectedRowsTheToolbarEveryShownItem)
     EXPECT_EQ(printedTitles(0), (QStringList {shown.at(2), shown.at(5)}));
     EXPECT_EQ(printedTitles(1), printedTitles(0));
     EXPECT_EQ(printedTitles(2), shown);
+}
+
+TEST_F(LibraryPrinting, OneItemPerPageAndLabelsGetTheirViews)
+{
+    window->printItems(2015);
+    finishSheet(VLPrintSheet::OneItemPerPage);
+    window->printItems(2015);
+    finishSheet(VLPrintSheet::Labels);
+
+    ASSERT_EQ(viewNames,
+        (QStringList {VLSheetRegistry::singleItemPrintControllerName, VLSheetRegistry::labelItemPrintViewName}));
+    EXPECT_EQ(requests.at(0).itemType, "Book");
+    EXPECT_EQ(printedTitles(0).size(), 2);
+    EXPECT_EQ(requests.at(1).attributeKey, "title");
+    EXPECT_EQ(
+        requests.at(1).labelDictionary, (QVariantMap {{"rows", 20}, {"startIndex", 4}, {"startIndexFlag", true}}));
+    EXPECT_EQ(printedTitles(1), printedTitles(0));
+}
+
+TEST_F(LibraryPrinting, PageSetupEditsTheLibrarysPageSettingsInAWindowModalDialog)
+{
+    VLMainMenu::actionForTag(window->menuBar(), 2014)->trigger();
+    auto *dialog = window->findChild<QPageSetupDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->printer(), &window->printer());
+    dialog->reject();
 }
 
 TEST_F(LibraryPrinting, ChoicesOutsideTheThreePrintNothing)
