@@ -1,12 +1,10 @@
 // The library window's commands that work on the library as a whole: the two maintenance lists,
-// and what the print command hands its views.
+// the backfill and clear sheets, import, export and printing.
 
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -37,7 +35,18 @@
 
 namespace {
 
-constexpr int printTag = 2015;
+// The main-menu tags of these commands.
+enum Tag {
+    importTag = 2009,
+    exportTag = 2010,
+    iPodExportTag = 2011,
+    pageSetupTag = 2014,
+    printTag = 2015,
+    backfillTag = 4006,
+    clearAttributesTag = 4007,
+    findDuplicatesTag = 4008,
+    findUnlistedTag = 4009,
+};
 
 } // namespace
 
@@ -45,15 +54,15 @@ void VLLibraryWindow::setUpLibraryCommands()
 {
     setUpLibraryToolbar();
     // Whether each is enabled, its sheet included, is the menu validation's to say.
-    addMenuCommand(2009, [this] { importItems(); });
-    addMenuCommand(2010, [this] { exportItems(); });
-    addMenuCommand(2011, [this] { exportToIPod(); });
-    addMenuCommand(2014, [this] { runPageLayout(); });
+    addMenuCommand(importTag, [this] { importItems(); });
+    addMenuCommand(exportTag, [this] { exportItems(); });
+    addMenuCommand(iPodExportTag, [this] { exportToIPod(); });
+    addMenuCommand(pageSetupTag, [this] { runPageLayout(); });
     addMenuCommand(printTag, [this] { printItems(printTag); });
-    addMenuCommand(4006, [this] { backfillItems(); });
-    addMenuCommand(4007, [this] { clearAttributes(); });
-    addMenuCommand(4008, [this] { findDuplicates(); });
-    addMenuCommand(4009, [this] { findUnlisted(); });
+    addMenuCommand(backfillTag, [this] { backfillItems(); });
+    addMenuCommand(clearAttributesTag, [this] { clearAttributes(); });
+    addMenuCommand(findDuplicatesTag, [this] { findDuplicates(); });
+    addMenuCommand(findUnlistedTag, [this] { findUnlisted(); });
 }
 
 void VLLibraryWindow::findUnlisted()
@@ -211,7 +220,7 @@ void VLLibraryWindow::runBatchSheet(const QString &className)
     auto *sheet = dynamic_cast<VLBatchSheet *>(made.get());
     if (!sheet)
         return;
-    m_batchSheet.reset(static_cast<VLBatchSheet *>(made.release()));
+    m_batchSheet = std::shared_ptr<VLBatchSheet>(static_cast<VLBatchSheet *>(made.release()));
     sheet->clear();
     sheet->handleItems(selectedItems());
     const bool isBackfill = className == VLSheetRegistry::backfillControllerName;
@@ -299,14 +308,7 @@ void VLLibraryWindow::completeImportSheet()
 
 namespace {
 
-// A per-format export: the extension its file is given (none for a folder or a name the format
-// chooses) and the class of the chooser's format that writes it (none where the library writes it).
-struct ExportFormat
-{
-    QString fileType;
-    QString className;
-};
-
+// The classes of the chooser's formats that write each export.
 const QString delimitedTextClass = QStringLiteral("VLExportController");
 const QString xmlClass = QStringLiteral("VLExportToXMLController");
 const QString htmlClass = QStringLiteral("VLExportToHTMLController");
