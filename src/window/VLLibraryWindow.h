@@ -230,6 +230,7 @@ public:
     // The item rows' half of removeSelectedRowsInTableView(); the question, when one is asked, is
     // open until answered.
     void removeSelectedItemRowsInTableView(VLTableView *tableView, bool force);
+    // The open removal question; none once it is answered.
     QMessageBox *removeItemQuestion() const;
     void removeSelectedItemsInTableView(VLTableView *tableView, bool force);
     void completeSingleItemEditSheet();

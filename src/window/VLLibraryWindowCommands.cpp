@@ -483,6 +483,7 @@ void VLLibraryWindow::removeSelectedItemRowsInTableView(VLTableView *tableView, 
     m_removeItemQuestion->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<VLTableView> table = tableView;
     connect(m_removeItemQuestion, &QMessageBox::finished, this, [this, table, oids, force](int answer) {
+        m_removeItemQuestion = nullptr;
         // The selection may have changed while the question was open: only what was asked about goes.
         if (answer != QMessageBox::Yes || !table || selectedOids(table) != oids)
             return;

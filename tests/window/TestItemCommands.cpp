@@ -402,6 +402,27 @@ TEST_F(ItemCommands, DeleteDuringASearchInAListRemovesOnlyTheHits)
     EXPECT_EQ(library.shownTitles(), QStringList({"The Hobbit", "Middlemarch", "The Hobbit", "beloved"}));
 }
 
+TEST_F(ItemCommands, TheDeleteKeyAsksInTheLibraryAndAltDeleteTakesFromASmartList)
+{
+    focusItems();
+    selectRows({3});
+    QTest::keyClick(items, Qt::Key_Delete);
+    ASSERT_NE(window->removeItemQuestion(), nullptr);
+    window->removeItemQuestion()->done(QMessageBox::No);
+
+    sidebar->selectRow(3);
+    const QString member = library.list("With The")->itemOids().value(0);
+    focusItems();
+    selectRows({0});
+    QTest::keyClick(items, Qt::Key_Delete);
+    EXPECT_EQ(window->removeItemQuestion(), nullptr);
+    QTest::keyClick(items, Qt::Key_Delete, Qt::AltModifier);
+    ASSERT_NE(window->removeItemQuestion(), nullptr);
+    window->removeItemQuestion()->done(QMessageBox::Yes);
+    EXPECT_FALSE(isInLibrary(member));
+    EXPECT_FALSE(library.list("With The")->itemOids().contains(member));
+}
+
 TEST_F(ItemCommands, DeleteWithTheSidebarKeyAsksAboutTheList)
 {
     focusSidebar();
