@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -502,6 +503,19 @@ TEST_F(LibraryPrinting, PageSetupEditsTheLibrarysPageSettingsInAWindowModalDialo
     EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog->printer(), &window->printer());
     dialog->reject();
+}
+
+TEST_F(LibraryPrinting, ThePrintPanelComesFirstAndCancellingItPrintsNothing)
+{
+    window->setShowsPrintPanel(true);
+    window->printItems(2015);
+    finishSheet(VLPrintSheet::ListWithColumns);
+    auto *panel = window->findChild<QPrintDialog *>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    panel->reject();
+    EXPECT_FALSE(QFile::exists(exports.filePath("list.pdf")));
 }
 
 TEST_F(LibraryPrinting, ChoicesOutsideTheThreePrintNothing)
