@@ -439,32 +439,38 @@ private:
     QPointer<QMessageBox> m_removeItemQuestion;
     QMap<int, QPointer<QAction>> m_menuCommands;
     bool m_commandsDetached = false;
-    // --- Library commands and toolbar ---
+
+    // --- Library commands and toolbar ---------------------------------------------------------------
     void setUpLibraryCommands();
     void setUpLibraryToolbar();
     // The toolbar goes before the views its items ask about.
     void tearDownLibraryToolbar();
     void triggerMenuItem(int tag);
     void addFoundList(const QString &name, const QStringList &oids);
-    QStringList m_printableOids;
-    VLLibraryToolbar *m_libraryToolbar = nullptr;
-    std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
-    QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
     void runBatchSheet(const QString &className);
     void reloadAfterItemsChanged();
     void runImportSheet(const QString &className);
+    // A window-modal save panel; the completion gets the result and the path with the file type's
+    // extension (empty when cancelled).
     void runSavePanel(const QString &fileType, std::function<void(int, const QString &)> completion);
+    // A save panel for the format, then the chooser's format of the class: the first function on
+    // any result, the second with the path on OK.
     void runFormatExport(const QString &fileType, const QString &className,
         std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK);
     QStringList oidsToExport();
     void writeExportText(const QString &text, const QString &path);
     void exportFormatToFile(VLExportFormat &format, const QString &path);
     void warnExportFailed(const QString &reason);
+
+    QStringList m_printableOids;
+    VLLibraryToolbar *m_libraryToolbar = nullptr;
+    std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
+    QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
     // Shared pointers, which free what they hold without this header knowing its type.
     std::shared_ptr<VLBatchSheet> m_batchSheet;
+    std::shared_ptr<QPrinter> m_printer;
     QPointer<QFileDialog> m_savePanel;
     QPointer<QMessageBox> m_exportWarning;
-    std::shared_ptr<QPrinter> m_printer;
     QPointer<QDialog> m_printPanel;
     QPointer<QDialog> m_pageSetupPanel;
     bool m_showsPrintPanel = true;
