@@ -105,6 +105,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     setUpKeyboard();
     setUpDragAndDrop();
     setUpDetailPane();
+    setUpLibraryCommands();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
@@ -116,6 +117,7 @@ VLLibraryWindow::~VLLibraryWindow()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
     tearDownCommands();
+    tearDownLibraryToolbar();
     // The views go first, while the window they ask is still whole.
     delete takeCentralWidget();
 }
@@ -267,13 +269,9 @@ void VLLibraryWindow::buildToolbar()
     m_toolbar->setObjectName(QStringLiteral("Vell Toolbar"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setMovable(false);
-    auto *space = new QWidget(m_toolbar);
-    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_toolbar->addWidget(space);
     m_searchField = new VLSearchField(m_toolbar);
     m_searchField->setFont(VLFont::systemFontOfSize(11));
     m_searchField->setFixedWidth(searchFieldWidth);
-    m_toolbar->addWidget(m_searchField);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) { controlTextDidChange(text); });
     connect(m_searchField, &VLSearchField::searchFieldAction, this,

@@ -22,31 +22,40 @@
 #include "widgets/VLColoredRowTableViewDataSource.h"
 #include "widgets/VLListCellDocument.h"
 #include "window/VLItemSorter.h"
+#include "window/VLLibraryToolbarOwner.h"
 #include "window/VLQuickSearch.h"
 
 class QAction;
 class QButtonGroup;
+class QDialog;
+class QFileDialog;
 class QLabel;
 class QMessageBox;
 class QMimeData;
+class QPrinter;
 class QSplitter;
 class QTimer;
 class QToolBar;
 class QWidget;
+class VLBatchSheet;
 class VLColoredRowTableView;
 class VLDocumentResponder;
 struct VLDraggedInCode;
 class VLDetailPaneHost;
 class VLDocumentDetailController;
+class VLCustomizeToolbarDialog;
+class VLExportFormat;
 class VLFilterBrowserController;
 class VLGradientTableView;
+class VLItem;
 class VLItemTableModel;
+class VLLibraryToolbar;
 class VLList;
 class VLListTableViewController;
 class VLOptionsController;
+class VLPrintView;
 class VLSearchField;
 class VLSheetHost;
-class VLItem;
 class VLSmartList;
 class VLSmartListController;
 class VLTabView;
@@ -325,6 +334,77 @@ public:
     // Shows the library's package in the file manager.
     void showInFinder();
     void selectBluetoothDevice();
+    // --- Library commands: maintenance, import, export, printing ----------------------------------
+    // Collect into a new list, which is selected: the library's items that no list holds (a smart
+    // list's members count as listed), and those that share a code with another item. The list is
+    // made even when it is empty.
+    void findUnlisted();
+    void findDuplicates();
+    // The oids the print command last chose (the selected rows or every shown item).
+    const QStringList &printableOids() const { return m_printableOids; }
+    // Chooses what to print for a sender: a menu item's tag (the main menu's and the context menu's
+    // print items have one), 0 for a toolbar item or none.
+    void choosePrintableOids(int senderTag);
+    // The list name a list print's header shows for the window's state.
+    QString printHeaderListName() const;
+    // The column descriptions a list print hands its view: the layout's columns, or the main item
+    // table's without one.
+    QVariantList printColumnDescriptions(const VLLayout *layout) const;
+
+    // The maintenance sheets, for the selected items of the shown table in row order: each opening
+    // makes a new sheet. The backfill sheet's chosen attributes are kept even when it is cancelled.
+    void clearAttributes() override;
+    void backfillItems() override;
+    // The import chooser, then the command it names; and the five sources' sheets.
+    void importItems();
+    void importItemsFromFile();
+    void importItemsFromLM();
+    void importItemsFromPD();
+    void importItemsFromBK();
+    void importItemsFromV1();
+    // After a source's sheet has imported: the lists, tables, browser and statistics show it.
+    void completeImportSheet();
+    // The export chooser, then the command it names; and one command per format, each asking for
+    // the file in a save panel and warning, with the file's name and the reason, when it cannot be
+    // written.
+    void exportItems();
+    void exportItemsToFile();
+    void exportItemsToXML();
+    void exportItemsToHTML();
+    void exportItemsToHTMLiPhone();
+    void exportCoverImages();
+    void exportItemsToBibtex();
+    void exportItemsToMLA();
+    void exportToIPod();
+    // Whether a chooser's command name is one of the window's own commands this library offers;
+    // only those run.
+    bool answersChooserCommand(const QString &name) const;
+    bool performChooserCommand(const QString &name);
+    QFileDialog *savePanel() const;
+    QMessageBox *exportWarning() const;
+    // The print sheet for the items the sender picks (see choosePrintableOids), then its view.
+    void printItems(int senderTag) override;
+    void completePrintItemsSheet();
+    // Prints the view on the library's printer, after the print panel when asked.
+    void printShowingPrintPanel(bool showPanel, std::unique_ptr<VLPrintView> view);
+    // "Page Setup…": the library's page settings.
+    void runPageLayout();
+    // The library's printer and page settings.
+    QPrinter &printer();
+    // Whether the print commands show the print panel first (they do unless told otherwise).
+    void setShowsPrintPanel(bool shows) { m_showsPrintPanel = shows; }
+
+    // --- Toolbar ------------------------------------------------------------------------------------
+    VLLibraryToolbar *libraryToolbar() const { return m_libraryToolbar; }
+    // Whether the window has the item's command; the detail pane's and the Options panel's items
+    // only once the window has those.
+    bool answersToolbarItem(const QString &identifier) const;
+    bool validateToolbarItem(const QString &identifier) const;
+    void performToolbarItem(const QString &identifier);
+    // "Hide Toolbar" and "Customize Toolbar…".
+    void toggleToolbarShown();
+    void runToolbarCustomization();
+    VLCustomizeToolbarDialog *customizeToolbarDialog() const;
 
     // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
     // Posted with the layout (a VLLayout) just before a chosen or switched-to layout is applied.
@@ -523,4 +603,39 @@ private:
     bool m_isDetailPanelOpen = false;
     std::optional<VLLayout> m_currentLayout;
     QPointer<VLOptionsController> m_optionsController;
+
+    // --- Library commands and toolbar ---------------------------------------------------------------
+    void setUpLibraryCommands();
+    void setUpLibraryToolbar();
+    // The toolbar goes before the views its items ask about.
+    void tearDownLibraryToolbar();
+    void triggerMenuItem(int tag);
+    void addFoundList(const QString &name, const QStringList &oids);
+    void runBatchSheet(const QString &className);
+    void reloadAfterItemsChanged();
+    void runImportSheet(const QString &className);
+    // A window-modal save panel; the completion gets the result and the path with the file type's
+    // extension (empty when cancelled).
+    void runSavePanel(const QString &fileType, std::function<void(int, const QString &)> completion);
+    // A save panel for the format, then the chooser's format of the class: the first function on
+    // any result, the second with the path on OK.
+    void runFormatExport(const QString &fileType, const QString &className,
+        std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK);
+    QStringList oidsToExport();
+    void writeExportText(const QString &text, const QString &path);
+    void exportFormatToFile(VLExportFormat &format, const QString &path);
+    void warnExportFailed(const QString &reason);
+
+    QStringList m_printableOids;
+    VLLibraryToolbar *m_libraryToolbar = nullptr;
+    std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
+    QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
+    // Shared pointers, which free what they hold without this header knowing its type.
+    std::shared_ptr<VLBatchSheet> m_batchSheet;
+    std::shared_ptr<QPrinter> m_printer;
+    QPointer<QFileDialog> m_savePanel;
+    QPointer<QMessageBox> m_exportWarning;
+    QPointer<QDialog> m_printPanel;
+    QPointer<QDialog> m_pageSetupPanel;
+    bool m_showsPrintPanel = true;
 };

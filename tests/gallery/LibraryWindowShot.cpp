@@ -5,14 +5,17 @@
 //
 //   vellumo_window_shot <folder>
 //
-// Writes <folder>/library-window-<kind>.png and <folder>/library-window-filter-<kind>.png; any
-// failure is reported and ends with status 1.
+// Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png and
+// <folder>/library-toolbar-<kind>.png (every toolbar item the window offers); any failure is
+// reported and ends with status 1.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
@@ -27,6 +30,7 @@
 #include "widgets/VLGradientTableView.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
+#include "window/VLLibraryToolbar.h"
 #include "window/VLLibraryWindow.h"
 
 namespace {
@@ -104,6 +108,18 @@ int main(int argc, char **argv)
         QTest::qWait(200);
         GalleryProgram::save(window->grab().toImage(), folder,
             QStringLiteral("library-window-filter-%1.png").arg(kind->itemType.toLower()));
+
+        // Every item the toolbar offers, with the kind's pictures.
+        VLLibraryToolbar *toolbar = window->libraryToolbar();
+        toolbar->setItemIdentifiers(toolbar->offeredItemIdentifiers());
+        // Without the other parts' sheets most items are off; the picture shows their drawings.
+        for (QAction *item : window->toolbar()->actions())
+            item->setEnabled(true);
+        window->resize(1100, 520);
+        QTest::qWait(200);
+        GalleryProgram::save(window->toolbar()->grab().toImage(), folder,
+            QStringLiteral("library-toolbar-%1.png").arg(kind->itemType.toLower()));
+        toolbar->setItemIdentifiers(VLLibraryToolbar::defaultItemIdentifiers());
         window->hide();
         delete window;
         documents.closeDocument(document);
