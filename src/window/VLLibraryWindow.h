@@ -33,6 +33,7 @@ class VLSmartList;
 class VLSmartListController;
 class VLTabView;
 class VLTableView;
+class VLTagController;
 
 // The window of one library: the list sidebar on the left, and on the right the list view's item
 // table or the browse view (filter browser over the filtered item table), with the statistics line.
@@ -173,6 +174,11 @@ public:
     VLGradientColorProvider *vlDocument() override { return this; }
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
+    // --- Tag cloud ----------------------------------------------------------------------------------
+    VLTagController *tagController() const { return m_tagController.get(); }
+    // The items the browse view filters: the search hits while searching, else the sidebar's list.
+    const QStringList &baseOids() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -241,4 +247,7 @@ private:
     qint64 m_listSortFlag = -1;
     QImage m_upSortImage;
     QImage m_downSortImage;
+
+    // --- Tag cloud ---
+    std::unique_ptr<VLTagController> m_tagController;
 };
