@@ -100,6 +100,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     : VLShellLibraryWindow(document, documents, application, Content::None)
 {
     buildWidgets();
+    setUpSortAnimations();
     setUpContent();
     completeSetUp();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
@@ -925,6 +926,7 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     }
     selection->select(moved, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table->verticalScrollBar()->setValue(scroll);
+    animateSort(table, order);
 
     // Sorted hits are not the list: its stored order changes only while it is shown whole.
     if (isListViewShown() && !m_quickSearch.usingSearch()) {

@@ -31,6 +31,7 @@ class VLListTableViewController;
 class VLSearchField;
 class VLSmartList;
 class VLSmartListController;
+class VLSortAnimation;
 class VLTabView;
 class VLTableView;
 class VLTagController;
@@ -179,6 +180,10 @@ public:
     // The items the browse view filters: the search hits while searching, else the sidebar's list.
     const QStringList &baseOids() const;
 
+    // --- Sort animation ---------------------------------------------------------------------------
+    // The slide of an item table's rows after a sort; none for any other table.
+    VLSortAnimation *sortAnimation(const VLTableView *table) const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -250,4 +255,10 @@ private:
 
     // --- Tag cloud ---
     std::unique_ptr<VLTagController> m_tagController;
+
+    // --- Sort animation ---
+    void setUpSortAnimations();
+    void animateSort(VLColoredRowTableView *table, const std::vector<int> &oldPositions);
+    VLSortAnimation *m_itemsAnimation = nullptr;
+    VLSortAnimation *m_filteredItemsAnimation = nullptr;
 };
