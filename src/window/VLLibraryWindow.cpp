@@ -101,6 +101,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
 {
     buildWidgets();
     setUpSortAnimations();
+    setUpListToolTips();
     setUpContent();
     completeSetUp();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {

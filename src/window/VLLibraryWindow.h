@@ -28,6 +28,7 @@ class VLGradientTableView;
 class VLItemTableModel;
 class VLList;
 class VLListTableViewController;
+class VLListToolTipTracker;
 class VLSearchField;
 class VLSmartList;
 class VLSmartListController;
@@ -184,6 +185,9 @@ public:
     // The slide of an item table's rows after a sort; none for any other table.
     VLSortAnimation *sortAnimation(const VLTableView *table) const;
 
+    // --- List tool tips -----------------------------------------------------------------------------
+    VLListToolTipTracker *listToolTipTracker() const { return m_listToolTips; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -261,4 +265,8 @@ private:
     void animateSort(VLColoredRowTableView *table, const std::vector<int> &oldPositions);
     VLSortAnimation *m_itemsAnimation = nullptr;
     VLSortAnimation *m_filteredItemsAnimation = nullptr;
+
+    // --- List tool tips ---
+    void setUpListToolTips();
+    VLListToolTipTracker *m_listToolTips = nullptr;
 };

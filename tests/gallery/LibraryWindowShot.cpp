@@ -2,18 +2,22 @@
 // at: the list "Favourites" chosen in the sidebar and the items sorted by title with two clicks on
 // its header, as a user would; then the filter view with the keyword "fantasy" chosen in the
 // library; then the tag view of the keywords, which the program first spreads over the items in
-// differing numbers, with two of them chosen. It compares nothing.
+// differing numbers, with two of them chosen; and the list view with the pointer resting over the
+// smart list's row, its tool tip drawn over the window where it opens. It compares nothing.
 //
 //   vellumo_window_shot <folder>
 //
-// Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png and
-// <folder>/library-window-tags-<kind>.png; any failure is reported and ends with status 1.
+// Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png,
+// <folder>/library-window-tags-<kind>.png and <folder>/library-window-tooltip-<kind>.png; any
+// failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
@@ -29,11 +33,14 @@
 #include "widgets/VLButtonMatrix.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
+#include "widgets/VLHUDToolTipWindow.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLListToolTipTracker.h"
 #include "window/VLTagCloudView.h"
 #include "window/VLTagController.h"
+#include "window/VLToolTipController.h"
 
 namespace {
 
@@ -98,6 +105,33 @@ void clickTag(VLTagController &tags, const QString &title)
     fail(QStringLiteral("the tag cloud shows no value %1").arg(title));
 }
 
+// The window with the tool tip of a sidebar row, which is a window of its own, drawn over it where
+// it stands on the screen.
+QImage windowWithListToolTip(VLLibraryWindow &window, int row)
+{
+    VLGradientTableView *sidebar = window.itemListsTableView();
+    const QPoint pointer
+        = sidebar->viewport()->mapToGlobal(sidebar->visualRect(sidebar->model()->index(row, 0)).center());
+    VLListToolTipTracker *tracker = window.listToolTipTracker();
+    tracker->setPointerLocation([pointer] { return pointer; });
+    tracker->mouseEntered();
+    tracker->checkListTableToolTips();
+    VLToolTipController *tip = tracker->toolTipController();
+    if (!tip || !tip->isVisible())
+        fail(QStringLiteral("no tool tip opened over a sidebar row"));
+    while (tip->fadeInTimer()->isActive())
+        tip->fadeInWindow();
+    QImage picture = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    painter.drawImage(
+        tip->window()->geometry().topLeft() - window.mapToGlobal(QPoint(0, 0)), tip->window()->grab().toImage());
+    painter.end();
+    tracker->mouseExited();
+    while (tip->fadeOutTimer()->isActive())
+        tip->fadeOutWindow();
+    return picture;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,6 +178,8 @@ int main(int argc, char **argv)
         QTest::qWait(200);
         GalleryProgram::save(
             window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(windowWithListToolTip(*window, 3), folder,
+            QStringLiteral("library-window-tooltip-%1.png").arg(kind->itemType.toLower()));
 
         window->itemListsTableView()->selectRow(0);
         window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
