@@ -18,6 +18,8 @@
 //   - filter choice: five genres chosen one after another in the filter browser (the filtering, the
 //     filtered table's reload and the statistics line), beside one pass of oid look-ups over the
 //     main list;
+//   - sort animation: starting the slide of every row after a sort, beside that sort; one step of
+//     the slide (drawn into a picture) over the 100,000 books and over a list of 10,000 of them;
 //   - tag cloud: the first tag type (the authors) built and laid out, as the window's set-up does
 //     it inside the open, and again on entering the tag view; a relayout at a new width; one
 //     author turned on (the filter over every book).
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -46,10 +49,12 @@
 #include "platform/VLUserDefaults.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
+#include "widgets/VLGradientTableView.h"
 #include "widgets/VLSearchField.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSortAnimation.h"
 #include "window/VLTagCloudView.h"
 #include "window/VLTagController.h"
 
@@ -181,6 +186,7 @@ int main(int argc, char **argv)
     std::vector<double> keystrokes, fullSearches, containsBaselines;
     std::vector<double> filterChoices, lookupBaselines, tagSetUps, tagEnters, tagRelayouts, tagClicks;
     qsizetype tagValues = 0;
+    std::vector<double> animationStarts, largeSteps, smallSteps;
     const QString term = QStringLiteral("velner");
     for (int run = 0; run < runs; ++run) {
         // The baseline: the document alone.
@@ -221,6 +227,34 @@ int main(int argc, char **argv)
         againHandlers.push_back(timed([&] { window->tableViewDidClickTableColumn(table, title); }));
         if (window->currentSortedColumnDictArray().size() != 2)
             fail(QStringLiteral("the clicks did not make two sort keys"));
+
+        // The slide after a sort that turned the order round, half way on a fixed clock.
+        VLSortAnimation *animation = window->sortAnimation(table);
+        qint64 animationClock = 0;
+        animation->setClock([&animationClock] { return animationClock; });
+        const auto reversed = [](qsizetype rows) {
+            std::vector<int> order(std::size_t(rows), 0);
+            std::iota(order.rbegin(), order.rend(), 0);
+            return order;
+        };
+        const std::vector<int> allRows = reversed(window->displayedOids().size());
+        animationStarts.push_back(timed([&] { animation->start(allRows); }));
+        // Each frame is drawn into a picture of the table's size, as the screen would show it: one
+        // with the rows at their own places first, so that the items shown have been read once, then
+        // three steps at a quarter, a half and three quarters of the way.
+        QImage frame(table->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        const auto slide = [&](std::vector<double> &steps) {
+            table->viewport()->render(&frame);
+            for (int step = 0; step < 3; ++step) {
+                animationClock += 188;
+                steps.push_back(timed([&] {
+                    animation->step();
+                    table->viewport()->render(&frame);
+                }));
+            }
+            animation->stop();
+        };
+        slide(largeSteps);
 
         // The baseline sort: the same titles by collation keys made beforehand.
         QCollator collator;
@@ -302,6 +336,18 @@ int main(int argc, char **argv)
         }));
         if (window->subItemOids().isEmpty())
             fail(QStringLiteral("an author turned on in the tag cloud shows no book"));
+
+        // The same step over a list of a tenth of the books.
+        window->toggleViewToSegment(VLLibraryWindow::ListViewMode);
+        window->addList();
+        VLList *tenth = window->document().itemLists().last();
+        tenth->setItemOids(window->document().mainList()->itemOids().mid(0, books / 10));
+        tenth->updateListData();
+        window->itemListsTableView()->selectRow(int(window->document().itemLists().size()));
+        if (window->displayedOids().size() != books / 10)
+            fail(QStringLiteral("the list of a tenth of the books is not shown"));
+        animation->start(reversed(books / 10));
+        slide(smallSteps);
         delete window;
     }
 
@@ -315,6 +361,12 @@ int main(int argc, char **argv)
     std::printf("std::sort of the titles by ready collation keys:  %9.1f ms  (baseline)\n", baseline);
     std::printf("first sort by title (header click, order stored): %9.1f ms  (%.2f x baseline; goal <= 4 x)\n",
         median(firstSorts), median(firstSorts) / baseline);
+    std::printf("starting the slide of every row after the sort:   %9.3f ms  (%.4f x the first sort; goal <= 0.1 x)\n",
+        median(animationStarts), median(animationStarts) / median(firstSorts));
+    std::printf(
+        "one step of the slide, %6d books:              %9.2f ms  (baseline)\n", books / 10, median(smallSteps));
+    std::printf("one step of the slide, %6d books:              %9.2f ms  (%.2f x baseline; goal <= 1.5 x)\n", books,
+        median(largeSteps), median(largeSteps) / median(smallSteps));
     std::printf("adding authors as second key (Shift-click):       %9.1f ms  (%.2f x baseline)\n", median(secondKeys),
         median(secondKeys) / baseline);
     std::printf("flipping title, keys sorted before (Shift-click): %9.1f ms  (goal <= 16 ms)\n", median(agains));

@@ -337,18 +337,13 @@ void VLTagController::clickTag(int index)
         removeQualifier(m_selectedTag, tag.title, true);
 }
 
-void VLTagController::setTagOn(int index, bool on)
-{
-    m_mainView->setOn(index, on);
-}
-
 void VLTagController::selectAllTags()
 {
     bool changed = false;
     for (int index = 0; index < m_mainView->tags().size(); ++index) {
         if (m_mainView->tags().at(index).on)
             continue;
-        setTagOn(index, true);
+        m_mainView->setOn(index, true);
         addQualifier(m_selectedTag, m_mainView->tags().at(index).title, false);
         changed = true;
     }
@@ -362,7 +357,7 @@ void VLTagController::selectNoTags()
     for (int index = 0; index < m_mainView->tags().size(); ++index) {
         if (!m_mainView->tags().at(index).on)
             continue;
-        setTagOn(index, false);
+        m_mainView->setOn(index, false);
         removeQualifier(m_selectedTag, m_mainView->tags().at(index).title, false);
         changed = true;
     }

@@ -107,7 +107,6 @@ private:
     void scrollToTop();
     bool isRatingType() const;
     bool isToManyType() const;
-    void setTagOn(int index, bool on);
 
     VLLibraryWindow &m_window;
     QPointer<QWidget> m_view;
