@@ -38,6 +38,7 @@
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLListToolTipTracker.h"
+#include "window/VLSortAnimation.h"
 #include "window/VLTagCloudView.h"
 #include "window/VLTagController.h"
 #include "window/VLToolTipController.h"
@@ -174,6 +175,9 @@ int main(int argc, char **argv)
         clickHeader(table, title);
         if (window->currentSortedColumnDictArray().isEmpty())
             fail(QStringLiteral("two clicks on the title header did not sort"));
+        // The picture shows the sorted rows, not the slide towards them.
+        window->sortAnimation(table)->stop();
+        table->viewport()->update();
         table->setFocus();
         QTest::qWait(200);
         GalleryProgram::save(
