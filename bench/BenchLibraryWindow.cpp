@@ -14,7 +14,15 @@
 //     as a whole click and through the window's click handler alone;
 //   - quick search: each keystroke of typing a six-letter term into the search field and deleting it
 //     again (the search and the item table's reload), and a search of the whole library, beside a
-//     plain case-insensitive QString::contains over each book's searched texts joined beforehand.
+//     plain case-insensitive QString::contains over each book's searched texts joined beforehand;
+//   - filter choice: five genres chosen one after another in the filter browser (the filtering, the
+//     filtered table's reload and the statistics line), beside one pass of oid look-ups over the
+//     main list;
+//   - sort animation: starting the slide of every row after a sort, beside that sort; one step of
+//     the slide (drawn into a picture) over the 100,000 books and over a list of 10,000 of them;
+//   - tag cloud: the first tag type (the authors) built and laid out, as the window's set-up does
+//     it inside the open, and again on entering the tag view; a relayout at a new width; one
+//     author turned on (the filter over every book).
 
 #include <QApplication>
 #include <QCollator>
@@ -26,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -38,10 +47,16 @@
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
 #include "platform/VLUserDefaults.h"
+#include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
+#include "widgets/VLGradientTableView.h"
 #include "widgets/VLSearchField.h"
+#include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSortAnimation.h"
+#include "window/VLTagCloudView.h"
+#include "window/VLTagController.h"
 
 namespace {
 
@@ -169,6 +184,9 @@ int main(int argc, char **argv)
 
     std::vector<double> loads, opens, firstSorts, secondKeys, agains, againHandlers, baselines;
     std::vector<double> keystrokes, fullSearches, containsBaselines;
+    std::vector<double> filterChoices, lookupBaselines, tagSetUps, tagEnters, tagRelayouts, tagClicks;
+    qsizetype tagValues = 0;
+    std::vector<double> animationStarts, largeSteps, smallSteps;
     const QString term = QStringLiteral("velner");
     for (int run = 0; run < runs; ++run) {
         // The baseline: the document alone.
@@ -209,6 +227,34 @@ int main(int argc, char **argv)
         againHandlers.push_back(timed([&] { window->tableViewDidClickTableColumn(table, title); }));
         if (window->currentSortedColumnDictArray().size() != 2)
             fail(QStringLiteral("the clicks did not make two sort keys"));
+
+        // The slide after a sort that turned the order round, half way on a fixed clock.
+        VLSortAnimation *animation = window->sortAnimation(table);
+        qint64 animationClock = 0;
+        animation->setClock([&animationClock] { return animationClock; });
+        const auto reversed = [](qsizetype rows) {
+            std::vector<int> order(std::size_t(rows), 0);
+            std::iota(order.rbegin(), order.rend(), 0);
+            return order;
+        };
+        const std::vector<int> allRows = reversed(window->displayedOids().size());
+        animationStarts.push_back(timed([&] { animation->start(allRows); }));
+        // Each frame is drawn into a picture of the table's size, as the screen would show it: one
+        // with the rows at their own places first, so that the items shown have been read once, then
+        // three steps at a quarter, a half and three quarters of the way.
+        QImage frame(table->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        const auto slide = [&](std::vector<double> &steps) {
+            table->viewport()->render(&frame);
+            for (int step = 0; step < 3; ++step) {
+                animationClock += 188;
+                steps.push_back(timed([&] {
+                    animation->step();
+                    table->viewport()->render(&frame);
+                }));
+            }
+            animation->stop();
+        };
+        slide(largeSteps);
 
         // The baseline sort: the same titles by collation keys made beforehand.
         QCollator collator;
@@ -253,6 +299,55 @@ int main(int argc, char **argv)
         if (hits != baselineHits)
             std::printf(
                 "note: the search found %lld books, the baseline %lld\n", qlonglong(hits), qlonglong(baselineHits));
+
+        window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+        VLFilterBrowserController *filters = window->filterBrowserController();
+        VLBrowser *browser = filters->itemBrowser();
+        browser->selectRow(int(window->document().filterKeys().indexOf(QStringLiteral("Genre"))), 0);
+        const int genreRows = filters->numberOfRowsInColumn(browser, 1);
+        if (genreRows < 6)
+            fail(QStringLiteral("the filter browser offers too few genres"));
+        for (int choice = 1; choice <= 5; ++choice) {
+            browser->selectRow(choice * (genreRows - 1) / 5, 1);
+            filterChoices.push_back(timed([&] { filters->itemBrowserChanged(browser); }));
+        }
+        // The baseline: every oid of the main list looked up once.
+        const QHash<QString, VLManagedObject *> byOid
+            = window->document().managedObjectContext()->oidObjectDictionary().value(
+                window->document().itemEntityName());
+        const QStringList listOids = window->document().mainList()->itemOids();
+        qsizetype found = 0;
+        lookupBaselines.push_back(timed([&] {
+            for (const QString &oid : listOids)
+                found += byOid.value(oid) ? 1 : 0;
+        }));
+        if (found != listOids.size())
+            fail(QStringLiteral("an oid of the main list names no book"));
+
+        VLTagController *tags = window->tagController();
+        tagSetUps.push_back(timed([&] { tags->setUp(); }));
+        tagEnters.push_back(timed([&] { window->toggleViewToSegment(VLLibraryWindow::TagViewMode); }));
+        tagValues = tags->mainView()->tags().size();
+        window->resize(window->width() - 120, window->height());
+        tagRelayouts.push_back(timed([&] { tags->setUpButtons(false); }));
+        tagClicks.push_back(timed([&] {
+            tags->mainView()->setOn(0, true);
+            tags->clickTag(0);
+        }));
+        if (window->subItemOids().isEmpty())
+            fail(QStringLiteral("an author turned on in the tag cloud shows no book"));
+
+        // The same step over a list of a tenth of the books.
+        window->toggleViewToSegment(VLLibraryWindow::ListViewMode);
+        window->addList();
+        VLList *tenth = window->document().itemLists().last();
+        tenth->setItemOids(window->document().mainList()->itemOids().mid(0, books / 10));
+        tenth->updateListData();
+        window->itemListsTableView()->selectRow(int(window->document().itemLists().size()));
+        if (window->displayedOids().size() != books / 10)
+            fail(QStringLiteral("the list of a tenth of the books is not shown"));
+        animation->start(reversed(books / 10));
+        slide(smallSteps);
         delete window;
     }
 
@@ -266,6 +361,12 @@ int main(int argc, char **argv)
     std::printf("std::sort of the titles by ready collation keys:  %9.1f ms  (baseline)\n", baseline);
     std::printf("first sort by title (header click, order stored): %9.1f ms  (%.2f x baseline; goal <= 4 x)\n",
         median(firstSorts), median(firstSorts) / baseline);
+    std::printf("starting the slide of every row after the sort:   %9.3f ms  (%.4f x the first sort; goal <= 0.1 x)\n",
+        median(animationStarts), median(animationStarts) / median(firstSorts));
+    std::printf(
+        "one step of the slide, %6d books:              %9.2f ms  (baseline)\n", books / 10, median(smallSteps));
+    std::printf("one step of the slide, %6d books:              %9.2f ms  (%.2f x baseline; goal <= 1.5 x)\n", books,
+        median(largeSteps), median(largeSteps) / median(smallSteps));
     std::printf("adding authors as second key (Shift-click):       %9.1f ms  (%.2f x baseline)\n", median(secondKeys),
         median(secondKeys) / baseline);
     std::printf("flipping title, keys sorted before (Shift-click): %9.1f ms  (goal <= 16 ms)\n", median(agains));
@@ -275,5 +376,15 @@ int main(int argc, char **argv)
     std::printf("search of the whole library for \"%s\":           %9.1f ms  (%.2f x baseline; goal <= 1.5 x)\n",
         qPrintable(term), median(fullSearches), median(fullSearches) / containsBaseline);
     std::printf("a keystroke typing or deleting it (median):       %9.1f ms  (goal <= 16 ms)\n", median(keystrokes));
+    const double lookups = median(lookupBaselines);
+    std::printf("one pass of oid look-ups over the main list:      %9.1f ms  (baseline)\n", lookups);
+    std::printf(
+        "a genre chosen in the filter browser (median):    %9.1f ms  (%.2f x baseline; goal <= 16 ms and < 1 x)\n",
+        median(filterChoices), median(filterChoices) / lookups);
+    std::printf("tag cloud, first type (%lld authors) built, laid out: %6.1f ms  (%.3f x the open; inside the open)\n",
+        qlonglong(tagValues), median(tagSetUps), median(tagSetUps) / open);
+    std::printf("  entering the tag view (rebuild, layout, filter): %8.1f ms\n", median(tagEnters));
+    std::printf("  laying the values out at a new width:            %8.1f ms\n", median(tagRelayouts));
+    std::printf("  one author turned on (filter over every book):   %8.1f ms\n", median(tagClicks));
     return 0;
 }

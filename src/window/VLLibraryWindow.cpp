@@ -38,6 +38,7 @@
 #include "platform/VLNotificationCenter.h"
 #include "widgets/AlertCategory.h"
 #include "widgets/VLBrowser.h"
+#include "widgets/VLButtonMatrix.h"
 #include "widgets/VLColoredRowTableHeaderView.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
@@ -53,6 +54,7 @@
 #include "window/VLListTableViewController.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSmartListController.h"
+#include "window/VLTagController.h"
 
 const QString VLLibraryWindow::documentOpeningNotification = QStringLiteral("VLDocumentOpening");
 
@@ -100,6 +102,8 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
 {
     setUpCommands();
     buildWidgets();
+    setUpSortAnimations();
+    setUpListToolTips();
     setUpContent();
     completeSetUp();
     setUpKeyboard();
@@ -194,9 +198,8 @@ void VLLibraryWindow::buildWidgets()
     m_browseTabView = new VLTabView(m_horizontalSplitSubViewTop);
     m_filterBrowser = std::make_unique<VLFilterBrowserController>(*this, m_browseTabView);
     m_browseTabView->addWidget(m_filterBrowser->view());
-    auto *tagPage = new QWidget(m_browseTabView);
-    tagPage->setFocusPolicy(Qt::StrongFocus);
-    m_browseTabView->addWidget(tagPage);
+    m_tagController = std::make_unique<VLTagController>(*this, m_browseTabView);
+    m_browseTabView->addWidget(m_tagController->view());
     topLayout->addWidget(m_browseTabView);
     m_horizontalSplitView->setChildrenCollapsible(false);
     m_horizontalSplitSubViewTop->setMinimumHeight(int(minimumTopFrameHeight()));
@@ -326,6 +329,7 @@ void VLLibraryWindow::setUpContent()
 
     library.loadWindowDisplayDictionary();
     library.loadLayoutArray();
+    m_tagController->setUp();
     updateItemStatistics();
 
     // The indicator of an ascending key points down, of a descending one up.
@@ -575,6 +579,8 @@ void VLLibraryWindow::toggleView(int mode)
     } else {
         m_tabView->setCurrentIndex(browseViewTab);
         m_itemsTableView->clearSelection();
+        if (mode == TagViewMode)
+            m_tagController->reset();
         m_browseTabView->setCurrentIndex(mode == FilterViewMode ? filterBrowseTab : tagBrowseTab);
         // Without a chosen item the keys go to the filters; otherwise to the lists.
         const bool itemChosen = m_filteredItemsTableView->selectionModel()->hasSelection();
@@ -588,7 +594,7 @@ void VLLibraryWindow::toggleView(int mode)
             }
             m_filterBrowser->updateTitle();
         } else if (!itemChosen) {
-            m_browseTabView->currentWidget()->setFocus();
+            m_tagController->tagMatrix()->setFocus();
         }
     }
     m_itemsModel->reload();
@@ -643,6 +649,8 @@ void VLLibraryWindow::listSelectionDidChange()
     VLBrowser *browser = m_filterBrowser->itemBrowser();
     browser->loadColumnZero();
     m_filterBrowser->itemBrowserChanged(browser);
+    if (viewMode() == TagViewMode)
+        m_tagController->reset();
 }
 
 void VLLibraryWindow::itemSelectionDidChange(VLColoredRowTableView *table)
@@ -931,6 +939,7 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     }
     selection->select(moved, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     table->verticalScrollBar()->setValue(scroll);
+    animateSort(table, order);
 
     // Sorted hits are not the list: its stored order changes only while it is shown whole.
     if (isListViewShown() && !m_quickSearch.usingSearch()) {

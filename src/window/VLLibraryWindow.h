@@ -54,12 +54,15 @@ class VLList;
 class VLListTableViewController;
 class VLOptionsController;
 class VLPrintView;
+class VLListToolTipTracker;
 class VLSearchField;
 class VLSheetHost;
 class VLSmartList;
 class VLSmartListController;
+class VLSortAnimation;
 class VLTabView;
 class VLTableView;
+class VLTagController;
 
 // The window of one library: the list sidebar on the left, and on the right the list view's item
 // table or the browse view (filter browser over the filtered item table), with the statistics line.
@@ -458,6 +461,18 @@ public:
     // The menu command "Toggle Options Panel" and the toolbar's Options item.
     void toggleOptionsPanel();
 
+    // --- Tag cloud ----------------------------------------------------------------------------------
+    VLTagController *tagController() const { return m_tagController.get(); }
+    // The items the browse view filters: the search hits while searching, else the sidebar's list.
+    const QStringList &baseOids() const;
+
+    // --- Sort animation ---------------------------------------------------------------------------
+    // The slide of an item table's rows after a sort; none for any other table.
+    VLSortAnimation *sortAnimation(const VLTableView *table) const;
+
+    // --- List tool tips -----------------------------------------------------------------------------
+    VLListToolTipTracker *listToolTipTracker() const { return m_listToolTips; }
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -638,4 +653,17 @@ private:
     QPointer<QDialog> m_printPanel;
     QPointer<QDialog> m_pageSetupPanel;
     bool m_showsPrintPanel = true;
+
+    // --- Tag cloud ---
+    std::unique_ptr<VLTagController> m_tagController;
+
+    // --- Sort animation ---
+    void setUpSortAnimations();
+    void animateSort(VLColoredRowTableView *table, const std::vector<int> &oldPositions);
+    VLSortAnimation *m_itemsAnimation = nullptr;
+    VLSortAnimation *m_filteredItemsAnimation = nullptr;
+
+    // --- List tool tips ---
+    void setUpListToolTips();
+    VLListToolTipTracker *m_listToolTips = nullptr;
 };

@@ -3,6 +3,7 @@
 // drag.
 
 #include "window/VLLibraryWindow.h"
+#include "window/VLListToolTipTracker.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -226,6 +227,9 @@ void VLLibraryWindow::draggingSessionWillBegin(VLTableView *tableView)
 {
     Q_UNUSED(tableView);
     m_isDragging = true;
+    // A list's tip would stand over the rows the drag is aimed at.
+    if (m_listToolTips)
+        m_listToolTips->dragWillBegin();
 }
 
 void VLLibraryWindow::draggingSessionEnded(VLTableView *tableView, Qt::DropAction action)

@@ -1,21 +1,26 @@
 // Pictures of the library window of each kind over a small sample library, for a person to look
 // at: the list "Favourites" chosen in the sidebar and the items sorted by title with two clicks on
 // its header, as a user would; then the filter view with the keyword "fantasy" chosen in the
-// library. It compares nothing.
+// library; then the tag view of the keywords, which the program first spreads over the items in
+// differing numbers, with two of them chosen; and the list view with the pointer resting over the
+// smart list's row, its tool tip drawn over the window where it opens. It compares nothing.
 //
 //   vellumo_window_shot <folder>
 //
-// Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png and
-// <folder>/library-toolbar-<kind>.png (every toolbar item the window offers); any failure is
-// reported and ends with status 1.
+// Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png,
+// <folder>/library-toolbar-<kind>.png (every toolbar item the window offers),
+// <folder>/library-window-tags-<kind>.png and <folder>/library-window-tooltip-<kind>.png; any
+// failure is reported and ends with status 1.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
@@ -24,14 +29,23 @@
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
 #include "platform/VLUserDefaults.h"
 #include "widgets/VLBrowser.h"
+#include "widgets/VLButtonMatrix.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
+#include "widgets/VLHUDToolTipWindow.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLLibraryToolbar.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLListToolTipTracker.h"
+#include "window/VLSortAnimation.h"
+#include "window/VLTagCloudView.h"
+#include "window/VLTagController.h"
+#include "window/VLToolTipController.h"
 
 namespace {
 
@@ -44,6 +58,83 @@ void clickHeader(VLColoredRowTableView *table, int column)
     QHeaderView *header = table->horizontalHeader();
     const QPoint point(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// Keywords carried by few items to all of them, so that the cloud shows several sizes.
+void spreadKeywords(VLDocument &document)
+{
+    const QList<std::pair<QString, QList<int>>> carriers {
+        {QStringLiteral("classic"), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        {QStringLiteral("fantasy"), {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {QStringLiteral("adventure"), {0, 2, 4, 6, 8, 10}},
+        {QStringLiteral("romance"), {1, 3, 5, 7}},
+        {QStringLiteral("history"), {2, 5, 9}},
+        {QStringLiteral("war"), {4, 11}},
+        {QStringLiteral("sea"), {10}},
+        {QStringLiteral("dragons"), {0}},
+    };
+    const QStringList oids = document.mainList()->itemOids();
+    QList<QVariantList> keywords(oids.size());
+    for (const auto &[keyword, items] : carriers) {
+        for (int index : items) {
+            if (index < keywords.size())
+                keywords[index].append(keyword);
+        }
+    }
+    for (int index = 0; index < oids.size(); ++index) {
+        if (VLItem *item = document.itemForOid(oids.at(index)))
+            item->setKeywords(keywords.at(index));
+    }
+    document.updateMainCaches();
+}
+
+void chooseTagType(VLTagController &tags, const QString &title)
+{
+    const int index = int(tags.tagArray().indexOf(title));
+    const int rows = tags.tagMatrix()->numberOfRows();
+    tags.tagMatrix()->performClick(index % rows, index / rows);
+    if (tags.selectedTag() != title)
+        fail(QStringLiteral("the tag cloud did not show the type %1").arg(title));
+}
+
+void clickTag(VLTagController &tags, const QString &title)
+{
+    const QList<VLTagCloudView::Tag> &values = tags.mainView()->tags();
+    for (int index = 0; index < values.size(); ++index) {
+        if (values.at(index).title == title) {
+            QTest::mouseClick(
+                tags.mainView(), Qt::LeftButton, Qt::NoModifier, values.at(index).frame.center().toPoint());
+            return;
+        }
+    }
+    fail(QStringLiteral("the tag cloud shows no value %1").arg(title));
+}
+
+// The window with the tool tip of a sidebar row, which is a window of its own, drawn over it where
+// it stands on the screen.
+QImage windowWithListToolTip(VLLibraryWindow &window, int row)
+{
+    VLGradientTableView *sidebar = window.itemListsTableView();
+    const QPoint pointer
+        = sidebar->viewport()->mapToGlobal(sidebar->visualRect(sidebar->model()->index(row, 0)).center());
+    VLListToolTipTracker *tracker = window.listToolTipTracker();
+    tracker->setPointerLocation([pointer] { return pointer; });
+    tracker->mouseEntered();
+    tracker->checkListTableToolTips();
+    VLToolTipController *tip = tracker->toolTipController();
+    if (!tip || !tip->isVisible())
+        fail(QStringLiteral("no tool tip opened over a sidebar row"));
+    while (tip->fadeInTimer()->isActive())
+        tip->fadeInWindow();
+    QImage picture = window.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&picture);
+    painter.drawImage(
+        tip->window()->geometry().topLeft() - window.mapToGlobal(QPoint(0, 0)), tip->window()->grab().toImage());
+    painter.end();
+    tracker->mouseExited();
+    while (tip->fadeOutTimer()->isActive())
+        tip->fadeOutWindow();
+    return picture;
 }
 
 } // namespace
@@ -88,10 +179,15 @@ int main(int argc, char **argv)
         clickHeader(table, title);
         if (window->currentSortedColumnDictArray().isEmpty())
             fail(QStringLiteral("two clicks on the title header did not sort"));
+        // The picture shows the sorted rows, not the slide towards them.
+        window->sortAnimation(table)->stop();
+        table->viewport()->update();
         table->setFocus();
         QTest::qWait(200);
         GalleryProgram::save(
             window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(windowWithListToolTip(*window, 3), folder,
+            QStringLiteral("library-window-tooltip-%1.png").arg(kind->itemType.toLower()));
 
         window->itemListsTableView()->selectRow(0);
         window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
@@ -120,6 +216,18 @@ int main(int argc, char **argv)
         GalleryProgram::save(window->toolbar()->grab().toImage(), folder,
             QStringLiteral("library-toolbar-%1.png").arg(kind->itemType.toLower()));
         toolbar->setItemIdentifiers(VLLibraryToolbar::defaultItemIdentifiers());
+
+        spreadKeywords(*document);
+        window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
+        VLTagController *tags = window->tagController();
+        chooseTagType(*tags, QStringLiteral("Keyword"));
+        clickTag(*tags, QStringLiteral("romance"));
+        clickTag(*tags, QStringLiteral("sea"));
+        if (window->displayedOids().isEmpty())
+            fail(QStringLiteral("the %1 tag view shows no item for two keywords").arg(kind->packageExtension));
+        QTest::qWait(200);
+        GalleryProgram::save(window->grab().toImage(), folder,
+            QStringLiteral("library-window-tags-%1.png").arg(kind->itemType.toLower()));
         window->hide();
         delete window;
         documents.closeDocument(document);
