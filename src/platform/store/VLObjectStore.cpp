@@ -6,6 +6,8 @@
 #include <QVarLengthArray>
 #include <cmath>
 
+#include "platform/store/VLLocalTime.h"
+
 namespace {
 
 const QString versionKey = QStringLiteral("schemaVersion");
@@ -443,7 +445,7 @@ QVariant VLObjectStore::columnValue(VLAttributeType type, const QVariant &value)
     case VLAttributeType::Boolean:
         return qlonglong(value.toBool() ? 1 : 0);
     case VLAttributeType::Date:
-        return double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0;
+        return double(VLLocalTime::toMSecsSinceEpoch(value.toDateTime())) / 1000.0;
     case VLAttributeType::Data:
         return value.toByteArray();
     }
