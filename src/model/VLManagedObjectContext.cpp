@@ -236,10 +236,23 @@ VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
     return nullptr;
 }
 
+bool VLManagedObjectContext::isNamedOrRoleRecord(const VLStoredObject *object)
+{
+    // Every object of an entity is made by the entity's one class.
+    const auto known = m_namedOrRoleEntities.constFind(object->entity());
+    if (known != m_namedOrRoleEntities.cend())
+        return *known;
+    const bool named = dynamic_cast<const VLNamedEntity *>(object) || dynamic_cast<const VLRoleRecord *>(object);
+    m_namedOrRoleEntities.insert(object->entity(), named);
+    return named;
+}
+
 void VLManagedObjectContext::objectDidChangeValue(VLStoredObject *object, const QString &key)
 {
-    if (dynamic_cast<VLNamedEntity *>(object) || dynamic_cast<VLRoleRecord *>(object))
-        ++m_namesGeneration;
+    // Only named entities and role records are filed in the name indexes or read by role records.
+    if (!isNamedOrRoleRecord(object))
+        return;
+    ++m_namesGeneration;
     if (m_nameIndexes.isEmpty())
         return;
     const auto index = m_nameIndexes.find(object->entityName());

@@ -145,6 +145,9 @@ private:
     };
 
     NameIndex &nameIndex(const QString &entityName);
+    // Whether the object is a named entity or a role record, by its entity: every change of every
+    // object asks, and two failing casts cost more than the change.
+    bool isNamedOrRoleRecord(const VLStoredObject *object);
     void indexObject(NameIndex &index, VLManagedObject *object);
     bool isRegistered(const QString &entityName, const VLManagedObject *object) const;
 
@@ -157,6 +160,7 @@ private:
     QHash<QString, QHash<QString, VLManagedObject *>> m_oidObjectDictionary;
     QHash<std::pair<QString, QString>, VLStoredObject *> m_recordsByCode;
     QHash<QString, NameIndex> m_nameIndexes;
+    QHash<const VLEntityDescription *, bool> m_namedOrRoleEntities;
     quint64 m_namesGeneration = 1;
     QSet<QString> m_imagesDeleted;
     FileCopier m_copier;

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <functional>
@@ -83,6 +84,20 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+TEST(ManagedObject, OidsAreRandomUuidsThatDoNotRepeat)
+{
+    QSet<QString> seen;
+    for (int count = 0; count < 10000; ++count) {
+        const QString oid = VLOid::uuid();
+        ASSERT_TRUE(uuidForm.match(oid).hasMatch()) << oid.toStdString();
+        // Version 4 (random), variant of RFC 4122.
+        EXPECT_EQ(oid.at(14), QLatin1Char('4')) << oid.toStdString();
+        EXPECT_TRUE(QStringLiteral("89ab").contains(oid.at(19))) << oid.toStdString();
+        seen.insert(oid);
+    }
+    EXPECT_EQ(seen.size(), 10000);
+}
 
 TEST(ManagedObject, OidIsALowerCaseUuidGivenOnInsert)
 {

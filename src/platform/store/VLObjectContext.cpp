@@ -58,10 +58,11 @@ void VLObjectContext::deleteObject(VLStoredObject *object)
 
 VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, VLObjectStore::Row &row)
 {
-    const VLObjectId id {entity.name(), row.row};
-    if (VLStoredObject *known = m_saved.value(id))
-        return known;
+    VLStoredObject *&saved = m_saved[{&entity, row.row}];
+    if (saved)
+        return saved;
     VLStoredObject *object = adopt(entity.makeObject(), &entity);
+    saved = object;
     object->m_state = VLStoredObject::State::Saved;
     object->m_row = row.row;
     object->m_values = std::move(row.attributes);
@@ -70,7 +71,6 @@ VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, 
         for (size_t index = 0; index < row.references.size(); ++index)
             object->m_references[index].row = row.references[index];
     }
-    m_saved.insert(id, object);
     object->awakeFromFetch();
     return object;
 }
@@ -118,10 +118,12 @@ VLStoredObject *VLObjectContext::existingObject(const VLObjectId &id)
 {
     if (id.isTemporary())
         return nullptr;
-    if (VLStoredObject *known = m_saved.value(id))
-        return known;
     const VLEntityDescription *entity = m_model.entity(id.entityName);
-    if (!entity || entity->isAbstract() || !m_store)
+    if (!entity || entity->isAbstract())
+        return nullptr;
+    if (VLStoredObject *known = m_saved.value({entity, id.row}))
+        return known;
+    if (!m_store)
         return nullptr;
     std::optional<VLObjectStore::Row> row = m_store->row(*entity, id.row);
     return row ? materialize(*entity, *row) : nullptr;
@@ -324,14 +326,14 @@ void VLObjectContext::applySave(const QHash<const VLStoredObject *, qint64> &new
         object->m_row = newRows.value(object);
         object->m_state = VLStoredObject::State::Saved;
         object->clearChanges();
-        m_saved.insert(object->objectId(), object);
+        m_saved.insert({object->m_entity, object->m_row}, object);
     }
     for (VLStoredObject *object : std::as_const(m_updated))
         object->clearChanges();
     for (VLStoredObject *object : std::as_const(m_deleted)) {
         object->m_state = VLStoredObject::State::Gone;
         object->clearChanges();
-        m_saved.remove(object->objectId());
+        m_saved.remove({object->m_entity, object->m_row});
     }
     m_inserted.clear();
     m_updated.clear();

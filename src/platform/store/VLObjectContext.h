@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/store/VLFetchRequest.h"
@@ -108,7 +109,9 @@ private:
     std::unique_ptr<VLObjectStore> m_store;
     // Every object this context has made, deleted ones too, so that no pointer handed out dangles.
     std::vector<std::unique_ptr<VLStoredObject>> m_objects;
-    QHash<VLObjectId, VLStoredObject *> m_saved;
+    // Saved objects by entity and row: found for every row read and every link followed, so without
+    // hashing the entity's name.
+    QHash<std::pair<const VLEntityDescription *, qint64>, VLStoredObject *> m_saved;
     QList<VLStoredObject *> m_inserted;
     QList<VLStoredObject *> m_updated;
     QList<VLStoredObject *> m_deleted;

@@ -6,6 +6,8 @@
 #include <QVarLengthArray>
 #include <cmath>
 
+#include "platform/store/VLLocalTime.h"
+
 namespace {
 
 const QString versionKey = QStringLiteral("schemaVersion");
@@ -284,7 +286,7 @@ bool VLObjectStore::begin(QString *error)
 }
 
 bool VLObjectStore::bindValues(
-    const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex) const
+    const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex)
 {
     int index = firstIndex;
     for (const auto &[name, value] : values) {
@@ -295,6 +297,7 @@ bool VLObjectStore::bindValues(
             column = value.toLongLong() > 0 ? QVariant(value.toLongLong()) : QVariant();
         else
             return false;
+        makeRoomFor(column);
         if (!statement.bind(index++, column))
             return false;
     }
@@ -344,8 +347,13 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
     for (const auto &[index, value] : attributes) {
         if (!inserted)
             break;
-        inserted = index >= 0 && index < attributeCount
-            && insert->bind(parameter++, columnValue(entity.attributes().at(index).type, value));
+        if (index < 0 || index >= attributeCount) {
+            inserted = false;
+            break;
+        }
+        const QVariant column = columnValue(entity.attributes().at(index).type, value);
+        makeRoomFor(column);
+        inserted = insert->bind(parameter++, column);
     }
     for (qsizetype index = 0; inserted && index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
@@ -443,7 +451,7 @@ QVariant VLObjectStore::columnValue(VLAttributeType type, const QVariant &value)
     case VLAttributeType::Boolean:
         return qlonglong(value.toBool() ? 1 : 0);
     case VLAttributeType::Date:
-        return double(value.toDateTime().toMSecsSinceEpoch()) / 1000.0;
+        return double(VLLocalTime::toMSecsSinceEpoch(value.toDateTime())) / 1000.0;
     case VLAttributeType::Data:
         return value.toByteArray();
     }
@@ -481,6 +489,13 @@ QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &col
         return column.toByteArray();
     }
     return {};
+}
+
+void VLObjectStore::makeRoomFor(const QVariant &column)
+{
+    // The statement reads the pages of the value it replaces and writes the new one's.
+    if (column.typeId() == QMetaType::QByteArray)
+        m_database.reservePageCache(2 * qint64(column.toByteArray().size()));
 }
 
 bool VLObjectStore::fail(QString *error, const QString &what) const

@@ -85,7 +85,12 @@ private:
     // new rows runs the same few statements again and again.
     VLSqliteStatement &cachedStatement(const QString &sql);
     bool bindValues(
-        const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex) const;
+        const VLEntityDescription &entity, VLSqliteStatement &statement, const Values &values, int firstIndex);
+    // A long value (a main list's item oids, some 4 MB at 100,000 items) changes more pages in one
+    // statement than SQLite's page cache holds by default. SQLite would then write the changed
+    // pages and sync its journal in the middle of the save, and read them back, before the commit
+    // wrote them again; the cache is given room for the value instead.
+    void makeRoomFor(const QVariant &column);
     bool fail(QString *error, const QString &what) const;
 
     QString m_path;

@@ -2,11 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
 // Long enough for another connection's save of a library to end, short enough not to look hung.
 constexpr int busyTimeoutMilliseconds = 5000;
+// SQLite's own size of the page cache, in kibibytes.
+constexpr qint64 defaultPageCacheKibibytes = 2000;
 } // namespace
 
 VLSqliteDatabase::~VLSqliteDatabase()
@@ -44,6 +47,7 @@ bool VLSqliteDatabase::open(const QString &path, OpenMode mode)
     m_openError.clear();
     sqlite3_busy_timeout(m_database, busyTimeoutMilliseconds);
     sqlite3_extended_result_codes(m_database, 1);
+    m_pageCacheKibibytes = defaultPageCacheKibibytes;
     return true;
 }
 
@@ -51,6 +55,15 @@ void VLSqliteDatabase::setBusyTimeout(int milliseconds)
 {
     if (m_database)
         sqlite3_busy_timeout(m_database, milliseconds);
+}
+
+void VLSqliteDatabase::reservePageCache(qint64 bytes)
+{
+    const qint64 kibibytes = defaultPageCacheKibibytes + (std::max<qint64>(bytes, 0) + 1023) / 1024;
+    if (!m_database || kibibytes <= m_pageCacheKibibytes)
+        return;
+    if (execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kibibytes)))
+        m_pageCacheKibibytes = kibibytes;
 }
 
 bool VLSqliteDatabase::isOpen() const

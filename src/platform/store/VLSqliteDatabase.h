@@ -27,6 +27,9 @@ public:
     void close();
     // How long an open connection waits for another connection's lock before answering busy.
     void setBusyTimeout(int milliseconds);
+    // Gives SQLite's page cache room for this many bytes beyond its usual 2 MB, when it has less; it
+    // never shrinks while the connection is open.
+    void reservePageCache(qint64 bytes);
 
     // Runs statements that bind nothing (schema, transactions).
     bool execute(const QString &sql);
@@ -45,4 +48,5 @@ public:
 private:
     sqlite3 *m_database = nullptr;
     QString m_openError;
+    qint64 m_pageCacheKibibytes = 0;
 };

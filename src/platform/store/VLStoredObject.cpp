@@ -1,5 +1,6 @@
 #include "platform/store/VLStoredObject.h"
 
+#include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectContext.h"
 
 #include <QDateTime>
@@ -113,7 +114,7 @@ QVariant VLStoredObject::storedValue(const QString &key) const
         if (value->typeId() == QMetaType::QDateTime) {
             const QDateTime date = value->toDateTime();
             if (date.timeSpec() == Qt::UTC)
-                return date.toLocalTime();
+                return VLLocalTime::toLocalTime(date);
         }
         return *value;
     }
