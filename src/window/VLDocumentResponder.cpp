@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "widgets/VLButtonMatrix.h"
 #include "window/VLLibraryWindow.h"
 
 VLDocumentResponder::VLDocumentResponder(VLLibraryWindow &window)
@@ -22,5 +23,23 @@ bool VLDocumentResponder::eventFilter(QObject *watched, QEvent *event)
     if (!arrow || !key->modifiers().testFlag(Qt::ControlModifier))
         return false;
     m_window.arrowFromView(static_cast<QWidget *>(nullptr), Qt::Key(code));
+    return true;
+}
+
+bool VLDocumentResponder::tabFromView(VLButtonMatrix *matrix)
+{
+    m_window.tabFromView(matrix);
+    return true;
+}
+
+bool VLDocumentResponder::moveInDirection(const QString &direction, VLButtonMatrix *matrix)
+{
+    m_window.moveInDirection(direction, matrix);
+    return true;
+}
+
+bool VLDocumentResponder::arrowFromView(VLButtonMatrix *matrix, int arrowKey)
+{
+    m_window.arrowFromView(matrix, Qt::Key(arrowKey));
     return true;
 }

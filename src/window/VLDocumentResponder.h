@@ -2,11 +2,14 @@
 
 #include <QObject>
 
+#include "widgets/VLButtonMatrixDelegate.h"
+
 class VLLibraryWindow;
 
 // The library window's last stop for keys: Ctrl with an arrow that no focused widget took moves
-// the window's dividers. Every other key goes on as if it were not there.
-class VLDocumentResponder : public QObject
+// the window's dividers. Every other key goes on as if it were not there. It also takes the keys
+// the tag view's type chooser hands on (Tab, Left out of its first column, Ctrl with an arrow).
+class VLDocumentResponder : public QObject, public VLButtonMatrixDelegate
 {
     Q_OBJECT
 
@@ -15,6 +18,10 @@ public:
     explicit VLDocumentResponder(VLLibraryWindow &window);
 
     VLLibraryWindow *vlDocument() const { return &m_window; }
+
+    bool tabFromView(VLButtonMatrix *matrix) override;
+    bool moveInDirection(const QString &direction, VLButtonMatrix *matrix) override;
+    bool arrowFromView(VLButtonMatrix *matrix, int arrowKey) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

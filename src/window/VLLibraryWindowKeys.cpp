@@ -1,6 +1,7 @@
 // The library window's keyboard: dividers, focus between the panes, Tab, Return and type-ahead.
 
 #include "window/VLLibraryWindow.h"
+#include "window/VLTagController.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 #include "document/VLDocument.h"
+#include "widgets/VLButtonMatrix.h"
 #include "document/VLDocumentFilters.h"
 #include "document/VLDocumentSortKeys.h"
 #include "document/VLDocumentValueCache.h"
@@ -68,11 +70,13 @@ QString typeAheadText(const QVariant &value, bool toMany)
 void VLLibraryWindow::setUpKeyboard()
 {
     m_documentResponder = new VLDocumentResponder(*this);
+    if (m_tagController)
+        m_tagController->setKeyboardHandOff(m_documentResponder);
 }
 
 QWidget *VLLibraryWindow::tagTypeChooser() const
 {
-    return m_browseTabView ? m_browseTabView->widget(tagBrowseTab) : nullptr;
+    return m_tagController ? m_tagController->tagMatrix() : nullptr;
 }
 
 // --- Dividers ------------------------------------------------------------------------------------------

@@ -170,6 +170,19 @@ TEST_F(KeyboardNavigation, LeftInTheBrowserGoesToTheSidebarOnlyFromColumnZero)
     EXPECT_EQ(focus(), sidebar);
 }
 
+TEST_F(KeyboardNavigation, KeysInTheTagTypeChooserReachTheWindow)
+{
+    VLColoredRowTableView *filtered = window->filteredItemsTableView();
+    window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
+    window->setSubItemOids(library.document->mainList()->itemOids());
+    ASSERT_GT(filtered->model()->rowCount(), 0);
+    QWidget *chooser = window->tagTypeChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->setFocus();
+    QTest::keyClick(chooser, Qt::Key_Tab);
+    EXPECT_EQ(focus(), filtered);
+}
+
 TEST_F(KeyboardNavigation, TabMovesBetweenTheBrowsePaneAndTheFilteredItems)
 {
     VLColoredRowTableView *filtered = window->filteredItemsTableView();
