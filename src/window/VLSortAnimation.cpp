@@ -84,12 +84,8 @@ void VLSortAnimation::step()
 {
     if (!isRunning())
         return;
-    // A table that is no longer shown has nothing to slide.
-    if (m_rowCount() <= 0) {
-        stop();
-        m_table->viewport()->update();
-        return;
-    }
+    // A table that is no longer shown slides on by the clock, its rows in their own places (it
+    // reports no rows), and takes up the slide where it has got to if it is shown again.
     const double elapsed = std::abs(double(m_clock() - m_start)) / 1000.0;
     m_position = std::min(1.0, elapsed / duration);
     if (std::abs(1 - m_position) <= endTolerance)

@@ -173,7 +173,7 @@ TEST_F(SortAnimation, TheSelectionStaysWithItsItemsThroughoutTheSlide)
     EXPECT_FALSE(animation->isRunning());
 }
 
-TEST_F(SortAnimation, TablesSlideOnTheirOwnAndStopOnceNoLongerShown)
+TEST_F(SortAnimation, SortingTheMainTableLeavesTheFilteredTablesSlideRunningOnItsOwn)
 {
     VLSortAnimation *filtered = window->sortAnimation(window->filteredItemsTableView());
     ASSERT_NE(filtered, nullptr);
@@ -187,8 +187,12 @@ TEST_F(SortAnimation, TablesSlideOnTheirOwnAndStopOnceNoLongerShown)
     EXPECT_TRUE(filtered->isRunning());
     now += 100;
     animation->step();
+    filtered->step();
     EXPECT_TRUE(animation->isRunning());
-    // The filtered table is not shown: its slide ends at its next step.
+    EXPECT_TRUE(filtered->isRunning());
+    // The hidden table's rows keep their own places meanwhile; its slide ends at its own time.
+    EXPECT_EQ(window->filteredItemsTableView()->rectOfRow(0), window->filteredItemsTableView()->standardRectOfRow(0));
+    now += 1000;
     filtered->step();
     EXPECT_FALSE(filtered->isRunning());
     EXPECT_EQ(window->filteredItemsTableView()->rectOfRow(0), window->filteredItemsTableView()->standardRectOfRow(0));
