@@ -103,8 +103,12 @@ TEST_F(AboutBoxTest, ThePanelLetsTheProgramQuit)
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         else
             QTimer::singleShot(0, &libraryWindow, &QWidget::close);
-        // Only ends a loop that the panel wrongly keeps running.
-        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+        // Only ends a loop that the panel wrongly keeps running. It goes with this round: left
+        // armed, it would end the event loops of whichever test runs when it fires.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
         EXPECT_EQ(QApplication::exec(), 0) << byQuitting;
         EXPECT_FALSE(panel.isVisible()) << byQuitting;
     }

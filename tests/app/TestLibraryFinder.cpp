@@ -154,7 +154,7 @@ TEST_F(LibraryFinderTest, RegistryAndScanMergeWithoutDuplicatesMostRecentlyUsedF
     VLLibraryFinder finder(scratch.defaults);
     finder.setProgressInterval(0);
     const Gathering gathering = gather(finder);
-    EXPECT_EQ(pathsOf(gathering.results), (QStringList {used, fresh, away, old}));
+    ASSERT_EQ(pathsOf(gathering.results), (QStringList {used, fresh, away, old}));
     EXPECT_EQ(gathering.results.first().lastUsed, day);
     // The registry's libraries come first, before anything of the scan.
     ASSERT_FALSE(gathering.batches.isEmpty());
