@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -130,11 +129,8 @@ double measureSave(const QString &folder)
     // gives them: new files when the titles changed, the records there replaced when they did not.
     const auto writeAlone = [&] {
         for (const VLItem *item : changed) {
-            QSaveFile file(records.filePath(item->title() + QStringLiteral(".vlbook")));
-            file.open(QIODevice::WriteOnly);
-            file.write(
+            VLSearchRecordWriter::writeFile(records.filePath(item->title() + QStringLiteral(".vlbook")),
                 VLSearchRecordWriter::recordContent(*item, QStringLiteral("book"), QStringLiteral("Bench")).toUtf8());
-            file.commit();
         }
     };
     double worst = 0;

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include "document/VLDocument.h"
 #include "foundation/StringCategory.h"
@@ -14,6 +14,7 @@
 #include "model/VLList.h"
 #include "platform/VLPropertyList.h"
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -135,10 +136,8 @@ void writeFileNames(const QDir &folder, const QHash<QString, QString> &oldNames,
     const QString path = folder.filePath(VLSearchRecordWriter::fileNamesName);
     LastRun &run = lastRuns()[folder.path()];
     if (names != oldNames || !QFileInfo::exists(path)) {
-        QVariantMap map;
-        for (auto name = names.cbegin(); name != names.cend(); ++name)
-            map.insert(name.key(), name.value());
-        if (!VLPropertyList::writeToFile(path, map, VLPropertyList::Format::Xml)) {
+        const QByteArray map = VLPropertyList::xmlOfTexts(names);
+        if (map.isEmpty() || !VLSearchRecordWriter::writeFile(path, map)) {
             run.mapSize = -1;
             return;
         }
@@ -169,8 +168,7 @@ void keepEntries(const QDir &folder, QSet<QString> entries, const QDateTime &run
     run.entries = std::move(entries);
 }
 
-// The record that names the library; rewritten only when it would say something else, since a
-// write costs a synchronised file on every save.
+// The record that names the library; rewritten only when it would say something else.
 void writeFolderRecord(const QString &path, const QByteArray &bookmark)
 {
     const QByteArray record
@@ -179,11 +177,7 @@ void writeFolderRecord(const QString &path, const QByteArray &bookmark)
     if (existing.open(QIODevice::ReadOnly) && existing.size() == record.size() && existing.readAll() == record)
         return;
     existing.close();
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(record);
-        file.commit();
-    }
+    VLSearchRecordWriter::writeFile(path, record);
 }
 
 // The names one run gives the items of a main list, kept for the next run of the same folder: a
@@ -247,15 +241,6 @@ const Naming &nameItems(
     return naming;
 }
 
-bool writeRecord(const QString &path, const QString &content)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content.toUtf8());
-    return file.commit();
-}
-
 } // namespace
 
 const QString VLSearchRecordWriter::folderRecordName = QStringLiteral("document.xml");
@@ -264,6 +249,20 @@ const QString VLSearchRecordWriter::fileNamesName = QStringLiteral(".filenames.x
 VLSearchRecordWriter::VLSearchRecordWriter(const QString &recordRoot)
     : m_recordRoot(recordRoot)
 {
+}
+
+bool VLSearchRecordWriter::writeFile(const QString &path, const QByteArray &bytes)
+{
+    // A short name of its own: a record's name may already be as long as a file name can be.
+    QTemporaryFile file(QFileInfo(path).dir().filePath(QStringLiteral(".record-XXXXXX")));
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 QStringList VLSearchRecordWriter::recordNames(const QStringList &titles, const QString &extension)
@@ -361,7 +360,7 @@ void VLSearchRecordWriter::processSpotlightFiles(
             const VLItem *item = build ? recordItem(document, oid) : nullptr;
             if (item) {
                 const QString content = recordContent(*item, tag, library);
-                if (VLCategory::containsNonWhitespace(content) && writeRecord(folder.filePath(name), content))
+                if (VLCategory::containsNonWhitespace(content) && writeFile(folder.filePath(name), content.toUtf8()))
                     existing.insert(name);
             }
         }

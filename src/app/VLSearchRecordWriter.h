@@ -39,6 +39,11 @@ public:
     // The record of an item: the XML declaration, then the item's element with its oid and the
     // library's name before the closing tag.
     static QString recordContent(const VLItem &item, const QString &tag, const QString &libraryName);
+    // Replaces the file whole, through a temporary file beside it, so that a reader never sees half
+    // of it. Records and their map are a cache made again from the library at any run, so nothing is
+    // forced to the disk: a save does not wait for the disk once per record. Answers whether the
+    // file now holds the bytes.
+    static bool writeFile(const QString &path, const QByteArray &bytes);
     // The name of the library as records give it: the package's name without extension.
     static QString libraryName(const VLDocument &document);
 

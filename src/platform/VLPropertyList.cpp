@@ -5,6 +5,7 @@
 #include "platform/VLXmlText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QTimeZone>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
+#include <vector>
 
 namespace {
 
@@ -102,39 +104,51 @@ bool isTextDictionary(const QVariant &value)
 void appendEscaped(QByteArray &xml, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    for (const char byte : bytes) {
-        switch (byte) {
-        case '&':
-            xml += "&amp;";
-            break;
-        case '<':
-            xml += "&lt;";
-            break;
-        case '>':
-            xml += "&gt;";
-            break;
-        default:
-            xml += byte;
+    qsizetype start = 0;
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        const char byte = bytes.at(index);
+        const char *entity = byte == '&' ? "&amp;" : byte == '<' ? "&lt;" : byte == '>' ? "&gt;" : nullptr;
+        if (entity) {
+            xml.append(bytes.constData() + start, index - start);
+            xml.append(entity);
+            start = index + 1;
         }
     }
+    xml.append(bytes.constData() + start, bytes.size() - start);
 }
 
 // A dictionary of texts written the way libplist writes it, without building its tree first: large
 // maps of names are written at every save of a large library, and the tree costs ten times the text.
-QByteArray xmlOfTextDictionary(const QVariantMap &map)
+// The entries come sorted by key, as a dictionary's are.
+QByteArray xmlOfTextDictionary(const std::vector<std::pair<const QString *, const QString *>> &entries)
 {
     QByteArray xml
         = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
-    for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+    xml.reserve(xml.size() + qsizetype(entries.size()) * 64);
+    for (const auto &[key, value] : entries) {
         xml += "\t<key>";
-        appendEscaped(xml, entry.key());
+        appendEscaped(xml, *key);
         xml += "</key>\n\t<string>";
-        appendEscaped(xml, entry.value().toString());
+        appendEscaped(xml, *value);
         xml += "</string>\n";
     }
     xml += "</dict>\n</plist>\n";
     return xml;
+}
+
+QByteArray xmlOfTextDictionary(const QVariantMap &map)
+{
+    std::vector<QString> values;
+    values.reserve(map.size());
+    for (const QVariant &value : map)
+        values.push_back(value.toString());
+    std::vector<std::pair<const QString *, const QString *>> entries;
+    entries.reserve(map.size());
+    qsizetype index = 0;
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry, ++index)
+        entries.emplace_back(&entry.key(), &values[std::size_t(index)]);
+    return xmlOfTextDictionary(entries);
 }
 
 plist_t nodeFromVariant(const QVariant &value, int depth)
@@ -229,6 +243,22 @@ QVariant VLPropertyList::fromFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return fromData(file.readAll());
+}
+
+QByteArray VLPropertyList::xmlOfTexts(const QHash<QString, QString> &texts)
+{
+    std::vector<std::pair<const QString *, const QString *>> entries;
+    entries.reserve(texts.size());
+    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry) {
+        if (!VLXmlText::isCarriable(entry.key()) || !VLXmlText::isCarriable(entry.value()))
+            return {};
+        entries.emplace_back(&entry.key(), &entry.value());
+    }
+    if (entries.empty())
+        return toData(QVariantMap(), Format::Xml);
+    std::sort(
+        entries.begin(), entries.end(), [](const auto &one, const auto &other) { return *one.first < *other.first; });
+    return xmlOfTextDictionary(entries);
 }
 
 QByteArray VLPropertyList::toData(const QVariant &value, Format format)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -30,6 +31,10 @@ public:
     // The property list of a value; empty when the value, or anything in it, has no property-list
     // form (an invalid QVariant, a QPoint...) or, in XML, holds a character XML cannot carry.
     static QByteArray toData(const QVariant &value, Format format);
+
+    // The XML property list of a dictionary of texts, written as toData() writes the same
+    // dictionary, straight from a hash; empty when a text holds a character XML cannot carry.
+    static QByteArray xmlOfTexts(const QHash<QString, QString> &texts);
 
     // Writes the whole file or nothing: an existing file is only replaced by a complete one.
     static bool writeToFile(const QString &path, const QVariant &value, Format format);

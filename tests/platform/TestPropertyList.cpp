@@ -349,3 +349,16 @@ TEST(PropertyList, XmlDictionariesOfTextsAreWrittenAsLibplistWritesThem)
         QVariantMap {{QStringLiteral("k"), QStringLiteral("a\x01")}}, VLPropertyList::Format::Xml)
                     .isEmpty());
 }
+
+TEST(PropertyList, ADictionaryOfTextsFromAHashIsWrittenAsTheSameMap)
+{
+    const QHash<QString, QString> texts {{QStringLiteral("b&<>\"'"), QStringLiteral("x\ty\n&<> \u00e9")},
+        {QStringLiteral("a"), QString()}, {QStringLiteral("\u00e9t\u00e9"), QStringLiteral("summer")},
+        {QStringLiteral("Z"), QStringLiteral("last of the capitals")}};
+    QVariantMap map;
+    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry)
+        map.insert(entry.key(), entry.value());
+    EXPECT_EQ(VLPropertyList::xmlOfTexts(texts), VLPropertyList::toData(map, VLPropertyList::Format::Xml));
+    EXPECT_EQ(VLPropertyList::xmlOfTexts({}), VLPropertyList::toData(QVariantMap(), VLPropertyList::Format::Xml));
+    EXPECT_TRUE(VLPropertyList::xmlOfTexts({{QStringLiteral("k"), QStringLiteral("a\x01")}}).isEmpty());
+}
