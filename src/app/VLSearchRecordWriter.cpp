@@ -180,9 +180,15 @@ void writeFolderRecord(const QString &path, const QByteArray &bookmark)
     VLSearchRecordWriter::writeFile(path, record);
 }
 
+// The name a title gets when no item before it has taken it.
+QString plainName(const QString &title, const QString &dottedExtension)
+{
+    return fitted(title, utf8Size(dottedExtension)) + dottedExtension;
+}
+
 // The names one run gives the items of a main list, kept for the next run of the same folder: a
-// save that renames nothing (the same main list, and each changed item with the title it had)
-// need not read every item's title and name them all again.
+// save that renames nothing, or renames items whose names meet no other item's, need not read every
+// item's title and name them all again.
 struct Naming
 {
     QStringList mainOids;
@@ -191,6 +197,9 @@ struct Naming
     std::vector<qsizetype> nameIndexes;
     QStringList titles;
     QStringList names;
+    // By named item: the name its title asks for, and how many items ask for each such name.
+    QStringList plainNames;
+    QHash<QString, int> plainNameCounts;
     QHash<QString, qsizetype> indexOfOid;
     QHash<QString, QString> byOid;
     QSet<QString> given;
@@ -201,15 +210,47 @@ QHash<QString, Naming> &lastNamings()
     return namings;
 }
 
-bool namesStillHold(const Naming &naming, const VLDocument &document, const QStringList &mainOids,
-    const QString &extension, const QSet<QString> &changed)
+// Renames an item in the kept names when the whole pass would give the same names: its old name was
+// the one its title asked for and no other item asked for it, and no item asks for or has its new
+// one. Names differ from one another only in what their titles ask for and in spaces before the
+// extension, so such a rename moves no other item's name.
+bool renameAlone(Naming &naming, qsizetype named, const QString &oid, const QString &title)
 {
-    if (naming.extension != extension || naming.mainOids != mainOids)
+    const QString dottedExtension = QLatin1Char('.') + naming.extension;
+    const QString oldName = naming.plainNames.at(named);
+    const QString newName = plainName(title, dottedExtension);
+    if (naming.names.at(named) != oldName || naming.plainNameCounts.value(oldName) != 1
+        || naming.plainNameCounts.contains(newName) || naming.given.contains(newName))
+        return false;
+    naming.plainNameCounts.remove(oldName);
+    naming.plainNameCounts.insert(newName, 1);
+    naming.given.remove(oldName);
+    naming.given.insert(newName);
+    naming.titles[named] = title;
+    naming.plainNames[named] = newName;
+    naming.names[named] = newName;
+    naming.byOid.insert(oid, newName);
+    return true;
+}
+
+// Brings the kept names up to the changed items; false when only the whole pass can say.
+bool followChanges(Naming &naming, const VLDocument &document, const QStringList &mainOids, const QString &extension,
+    const QSet<QString> &changed)
+{
+    if (naming.mainOids.isEmpty() || naming.extension != extension || naming.mainOids != mainOids)
         return false;
     for (const QString &oid : changed) {
         const qsizetype named = naming.indexOfOid.value(oid, -1);
         const VLItem *item = recordItem(document, oid);
-        if (named < 0 ? item != nullptr : !item || safeName(item->title(), item->oid()) != naming.titles.at(named))
+        if (named < 0) {
+            if (item)
+                return false;
+            continue;
+        }
+        if (!item)
+            return false;
+        const QString title = safeName(item->title(), item->oid());
+        if (title != naming.titles.at(named) && !renameAlone(naming, named, oid, title))
             return false;
     }
     return true;
@@ -221,9 +262,9 @@ const Naming &nameItems(
 {
     const QString extension = document.spotlightFileExtension();
     Naming &naming = lastNamings()[folder.path()];
-    if (!naming.mainOids.isEmpty() && namesStillHold(naming, document, mainOids, extension, changed))
+    if (followChanges(naming, document, mainOids, extension, changed))
         return naming;
-    naming = Naming {mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}};
+    naming = Naming {mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}, {}, {}};
     QStringList namedOids;
     for (qsizetype index = 0; index < mainOids.size(); ++index) {
         if (const VLItem *item = recordItem(document, mainOids.at(index))) {
@@ -234,9 +275,13 @@ const Naming &nameItems(
         }
     }
     naming.names = VLSearchRecordWriter::recordNames(naming.titles, extension);
+    const QString dottedExtension = QLatin1Char('.') + extension;
     naming.byOid.reserve(naming.names.size());
-    for (qsizetype index = 0; index < naming.names.size(); ++index)
+    for (qsizetype index = 0; index < naming.names.size(); ++index) {
         naming.byOid.insert(namedOids.at(index), naming.names.at(index));
+        naming.plainNames.append(plainName(naming.titles.at(index), dottedExtension));
+        ++naming.plainNameCounts[naming.plainNames.last()];
+    }
     naming.given = QSet<QString>(naming.names.cbegin(), naming.names.cend());
     return naming;
 }
@@ -273,7 +318,7 @@ QStringList VLSearchRecordWriter::recordNames(const QStringList &titles, const Q
     QStringList names;
     for (const QString &name : titles) {
         QString suffix;
-        QString candidate = fitted(name, extensionBytes) + dottedExtension;
+        QString candidate = plainName(name, dottedExtension);
         while (given.contains(candidate)) {
             suffix += u' ';
             candidate = fitted(name, suffix.size() + extensionBytes) + suffix + dottedExtension;

@@ -216,6 +216,47 @@ TEST(SearchRecordWriter, RecordsChangedBySomeoneElseRightAfterARunAreSeenByTheNe
     }
 }
 
+TEST(SearchRecordWriter, RenamesGiveTheNamesAWholeRunWouldGive)
+{
+    // Each step renames items and saves; the names written must be those a run over a fresh copy
+    // of the titles gives, whether a rename stands alone or meets other items' names.
+    const QString longTitle = QString(300, QLatin1Char('a'));
+    const struct
+    {
+        const char *what;
+        QList<std::pair<int, QString>> renames;
+    } steps[] = {
+        {"a rename that meets no other name", {{0, QStringLiteral("Emma, a Novel")}}},
+        {"into another item's title", {{1, QStringLiteral("Emma, a Novel")}}},
+        {"out of a shared title again", {{0, QStringLiteral("Emma")}}},
+        {"onto the name a shared title gave with a space", {{2, QStringLiteral("Emma, a Novel ")}}},
+        {"two items that swap titles", {{0, QStringLiteral("Persuasion")}, {3, QStringLiteral("Emma")}}},
+        {"two items to one new title", {{1, QStringLiteral("Sanditon")}, {2, QStringLiteral("Sanditon")}}},
+        {"a title too long for a file name", {{3, longTitle}}},
+        {"another with the same cut", {{0, longTitle + QStringLiteral("b")}}},
+        {"a blank title", {{1, QString()}}},
+    };
+    SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion"), QStringLiteral("Mansfield Park"),
+        QStringLiteral("Northanger Abbey")});
+    library.write();
+    for (const auto &step : steps) {
+        for (const auto &[index, title] : step.renames)
+            library.item(index)->setValue(VLItem::titleKey, title);
+        library.saveAndWrite();
+        QStringList titles;
+        for (const QString &oid : library.oids()) {
+            const QString title = library.document->itemForOid(oid)->title().trimmed();
+            titles.append(title.isEmpty() ? oid : title);
+        }
+        const QStringList expected = VLSearchRecordWriter::recordNames(titles, QStringLiteral("vlbook"));
+        EXPECT_EQ(library.names(), expected) << step.what;
+        QStringList entries = expected;
+        entries << QStringLiteral(".filenames.xml") << QStringLiteral("document.xml");
+        entries.sort();
+        EXPECT_EQ(library.entries(), entries) << step.what;
+    }
+}
+
 TEST(SearchRecordWriter, NothingIsWrittenForALibraryWithoutAPackage)
 {
     QTemporaryDir caches;
