@@ -32,8 +32,10 @@ struct SortValue
 class KeyColumn
 {
 public:
-    explicit KeyColumn(const QCollator &collator)
+    // `ascii`, when given, makes plain keys as the texts come, while they are at hand.
+    KeyColumn(const QCollator &collator, const VLAsciiCollator *ascii)
         : m_collator(collator)
+        , m_ascii(ascii && ascii->isUsable() ? ascii : nullptr)
     {
     }
 
@@ -74,15 +76,16 @@ public:
     }
 
     // Makes the texts' keys; call after the last make() and before compare().
-    void makeKeys(const VLAsciiCollator *ascii)
+    void makeKeys()
     {
-        if (ascii && ascii->isUsable() && makeAsciiKeys(*ascii)) {
+        if (m_ascii) {
+            m_asciiStarts.push_back(m_asciiKeys.size());
+            makeAsciiPrefixes();
             m_texts.clear();
             return;
         }
         m_asciiKeys.clear();
         m_asciiStarts.clear();
-        m_asciiPrefixes.clear();
         QHash<QString, int> indexes;
         m_keyOfText.reserve(m_texts.size());
         for (const QString &text : std::as_const(m_texts)) {
@@ -121,21 +124,20 @@ public:
 private:
     int addText(QString text)
     {
+        if (m_ascii) {
+            m_asciiStarts.push_back(m_asciiKeys.size());
+            // A text beyond ASCII: all texts take the collator's keys.
+            if (!m_ascii->appendKey(text, m_asciiKeys))
+                m_ascii = nullptr;
+        }
         m_texts.push_back(std::move(text));
         return int(m_texts.size()) - 1;
     }
 
-    bool makeAsciiKeys(const VLAsciiCollator &ascii)
+    void makeAsciiPrefixes()
     {
-        m_asciiStarts.reserve(m_texts.size() + 1);
-        for (const QString &text : std::as_const(m_texts)) {
-            m_asciiStarts.push_back(m_asciiKeys.size());
-            if (!ascii.appendKey(text, m_asciiKeys))
-                return false;
-        }
-        m_asciiStarts.push_back(m_asciiKeys.size());
         // Most texts differ within their first eight bytes, which then compare as one number.
-        m_asciiPrefixes.reserve(m_texts.size());
+        m_asciiPrefixes.reserve(m_asciiStarts.size());
         const auto *bytes = reinterpret_cast<const uchar *>(m_asciiKeys.constData());
         for (std::size_t text = 0; text + 1 < m_asciiStarts.size(); ++text) {
             quint64 prefix = 0;
@@ -145,7 +147,6 @@ private:
                 prefix = (prefix << 8) | (index < size ? bytes[start + index] : 0);
             m_asciiPrefixes.push_back(prefix);
         }
-        return true;
     }
 
     int compareTexts(int a, int b) const
@@ -173,6 +174,7 @@ private:
     }
 
     const QCollator &m_collator;
+    const VLAsciiCollator *m_ascii;
     std::vector<QString> m_texts;
     // The collator's keys, and which of them each text has.
     std::vector<QCollatorSortKey> m_keys;
@@ -236,11 +238,11 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
         return *kept;
     makeIndex();
     const QCollator collator = textCollator();
-    KeyColumn column(collator);
+    KeyColumn column(collator, &VLAsciiCollator::forDefaultLocale());
     column.values.reserve(m_items.size());
     for (const VLStoredObject *item : m_items)
         column.values.push_back(column.make(item->value(key)));
-    column.makeKeys(&VLAsciiCollator::forDefaultLocale());
+    column.makeKeys();
     std::vector<int> order(m_items.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&column](int a, int b) {
@@ -323,11 +325,11 @@ void VLItemSorter::sortLists(QList<VLList *> &lists, int listSortFlag)
         return;
     }
     const QCollator collator = textCollator();
-    KeyColumn names(collator);
+    KeyColumn names(collator, nullptr);
     QHash<const VLList *, SortValue> values;
     for (const VLList *list : std::as_const(lists))
         values.insert(list, names.make(list->value(VLList::nameKey)));
-    names.makeKeys(nullptr);
+    names.makeKeys();
     std::stable_sort(lists.begin(), lists.end(), [&](const VLList *a, const VLList *b) {
         const int result = names.compare(values.value(a), values.value(b));
         return ascending ? result < 0 : result > 0;
