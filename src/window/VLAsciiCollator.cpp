@@ -89,7 +89,8 @@ bool VLAsciiCollator::appendKey(QStringView text, QByteArray &key) const
 const VLAsciiCollator &VLAsciiCollator::forDefaultLocale()
 {
     static QHash<QString, std::shared_ptr<const VLAsciiCollator>> made;
-    const QString name = QLocale().bcp47Name();
+    const QLocale locale;
+    const QString name = locale.name() + QLatin1Char(' ') + locale.bcp47Name();
     std::shared_ptr<const VLAsciiCollator> &collator = made[name];
     if (!collator) {
         QCollator languageCollator;

@@ -26,7 +26,7 @@ public:
     bool appendKey(QStringView text, QByteArray &key) const;
 
     // The collator of the current default language without regard to case, made once per
-    // language.
+    // language. For the GUI thread only.
     static const VLAsciiCollator &forDefaultLocale();
 
 private:
