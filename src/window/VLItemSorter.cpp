@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
@@ -36,6 +37,7 @@ public:
     KeyColumn(const QCollator &collator, const VLAsciiCollator *ascii)
         : m_collator(collator)
         , m_ascii(ascii && ascii->isUsable() ? ascii : nullptr)
+        , m_foldCase(collator.locale().language() == QLocale::C)
     {
     }
 
@@ -124,6 +126,9 @@ public:
 private:
     int addText(QString text)
     {
+        // The C locale's keys are the texts' code units, case and all.
+        if (m_foldCase)
+            text = text.toCaseFolded();
         if (m_ascii) {
             m_asciiStarts.push_back(m_asciiKeys.size());
             // A text beyond ASCII: all texts take the collator's keys.
@@ -175,6 +180,7 @@ private:
 
     const QCollator &m_collator;
     const VLAsciiCollator *m_ascii;
+    bool m_foldCase;
     std::vector<QString> m_texts;
     // The collator's keys, and which of them each text has.
     std::vector<QCollatorSortKey> m_keys;
