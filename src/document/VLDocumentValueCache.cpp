@@ -206,7 +206,7 @@ void VLDocumentValueCache::sortTexts(Tally &tally) const
         }
     } else {
         tally.sortedTexts = QStringList(tally.textCounts.keyBegin(), tally.textCounts.keyEnd());
-        std::sort(tally.sortedTexts.begin(), tally.sortedTexts.end(), displaysBefore);
+        VLCategory::sortLocalizedCaseInsensitive(tally.sortedTexts);
     }
     tally.sorted = true;
 }

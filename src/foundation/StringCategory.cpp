@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <numeric>
 #include <vector>
 
 #include "foundation/DataCategory.h"
@@ -351,7 +352,9 @@ QString stringByTrimmingWhitespace(const QString &text)
     return trimmed(text, isBlank);
 }
 
-int localizedCaseInsensitiveCompare(const QString &text, const QString &other)
+namespace {
+
+const QCollator &caseInsensitiveCollator()
 {
     // A collator is costly to make and may not be shared between threads: one per thread.
     thread_local const QCollator collator = [] {
@@ -359,7 +362,50 @@ int localizedCaseInsensitiveCompare(const QString &text, const QString &other)
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
     }();
-    return collator.compare(text, other);
+    return collator;
+}
+
+} // namespace
+
+int localizedCaseInsensitiveCompare(const QString &text, const QString &other)
+{
+    return caseInsensitiveCollator().compare(text, other);
+}
+
+void sortLocalizedCaseInsensitive(QStringList &texts)
+{
+    const QCollator &collator = caseInsensitiveCollator();
+    if (collator.locale().language() == QLocale::C) {
+        // The C locale's keys are the texts themselves, whatever the case: they would not follow
+        // the comparison.
+        std::sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
+            const int order = localizedCaseInsensitiveCompare(a, b);
+            return order != 0 ? order < 0 : a < b;
+        });
+        return;
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (const QString &text : std::as_const(texts))
+        keys.push_back(collator.sortKey(text));
+    std::vector<qsizetype> order(std::size_t(texts.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const QString &textA = texts.at(a);
+        const QString &textB = texts.at(b);
+        // The collator's comparison puts an empty text first without asking the keys.
+        int result = 0;
+        if (textA.isEmpty() || textB.isEmpty())
+            result = int(!textA.isEmpty()) - int(!textB.isEmpty());
+        else
+            result = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+        return result != 0 ? result < 0 : textA < textB;
+    });
+    QStringList sorted;
+    sorted.reserve(texts.size());
+    for (const qsizetype index : order)
+        sorted.append(texts.at(index));
+    texts = std::move(sorted);
 }
 
 QString stringByTrimmingPunctuation(const QString &text)

@@ -47,6 +47,10 @@ QString stringByTrimmingWhitespace(const QString &text);
 // The order of two texts in the user's language, ignoring case but not diacritics: negative, 0 or
 // positive. Safe to call from any thread.
 int localizedCaseInsensitiveCompare(const QString &text, const QString &other);
+// Sorts the texts by localizedCaseInsensitiveCompare(), texts equal there by their code units.
+// Each text's collation key is made once, so that a long list is not compared through the
+// collation library again and again.
+void sortLocalizedCaseInsensitive(QStringList &texts);
 QString stringByTrimmingPunctuation(const QString &text);
 QString stringByStrippingPunctuation(const QString &text);
 QString stringByStrippingDashesAndWhitespace(const QString &text);

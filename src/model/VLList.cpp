@@ -48,6 +48,38 @@ void VLList::setItemOids(const QStringList &itemOids)
 {
     m_itemOids = itemOids;
     m_addedInFront = -1;
+    m_orderSinceEncoded.clear();
+}
+
+void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int> &order)
+{
+    const qsizetype count = m_itemOids.size();
+    bool reordered = (m_addedInFront == 0 || !m_orderSinceEncoded.empty()) && itemOids.size() == count
+        && qsizetype(order.size()) == count;
+    for (qsizetype index = 0; reordered && index < count; ++index) {
+        const int place = order[std::size_t(index)];
+        reordered = place >= 0 && place < count;
+        if (reordered) {
+            // A sort moves the oids themselves, so their texts are shared and compare at once.
+            const QString &was = m_itemOids.at(place);
+            const QString &is = itemOids.at(index);
+            reordered = was.constData() == is.constData() ? was.size() == is.size() : was == is;
+        }
+    }
+    if (!reordered) {
+        setItemOids(itemOids);
+        return;
+    }
+    if (m_orderSinceEncoded.empty()) {
+        m_orderSinceEncoded = order;
+    } else {
+        std::vector<int> combined(order.size());
+        for (std::size_t index = 0; index < order.size(); ++index)
+            combined[index] = m_orderSinceEncoded[std::size_t(order[index])];
+        m_orderSinceEncoded = std::move(combined);
+    }
+    m_itemOids = itemOids;
+    m_addedInFront = -1;
 }
 
 void VLList::addItem(const VLStoredObject &item)
@@ -55,6 +87,7 @@ void VLList::addItem(const VLStoredObject &item)
     m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
     if (m_addedInFront >= 0)
         ++m_addedInFront;
+    m_orderSinceEncoded.clear();
     m_itemDataStale = true;
     // Encoding the whole list for each added item made adding items quadratic.
     markKeyChanged(toItemDataKey);
@@ -70,7 +103,11 @@ void VLList::updateListData()
 void VLList::storeItemOids()
 {
     m_itemDataStale = false;
-    setStoredValue(toItemDataKey, m_itemDataEncoder.encode(m_itemOids, m_addedInFront));
+    if (m_orderSinceEncoded.empty())
+        setStoredValue(toItemDataKey, m_itemDataEncoder.encode(m_itemOids, m_addedInFront));
+    else
+        setStoredValue(toItemDataKey, m_itemDataEncoder.encodeReordered(m_itemOids, m_orderSinceEncoded));
+    m_orderSinceEncoded.clear();
     m_addedInFront = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <vector>
 
 #include "platform/VLTextArrayEncoder.h"
 #include "platform/store/VLStoredObject.h"
@@ -41,6 +42,10 @@ public:
     void setOid(const QString &oid);
     // Replaces the working item oids; call updateListData() to store them.
     void setItemOids(const QStringList &itemOids);
+    // Replaces the working item oids with the same oids in other places, as a sort leaves them:
+    // oid i of `itemOids` is oid order[i] of the working oids. Storing them then copies the
+    // stored bytes of each oid rather than encoding it. Anything else is taken as setItemOids().
+    void reorderItemOids(const QStringList &itemOids, const std::vector<int> &order);
 
     // Puts the item's oid at the front, whether or not the list already holds it, and announces
     // the change. The list's data is encoded once, before the next save, however many items are
@@ -72,4 +77,6 @@ private:
     // Items put in front since the oids were last encoded; -1 after other changes.
     qsizetype m_addedInFront = -1;
     VLTextArrayEncoder m_itemDataEncoder;
+    // Where the working oids were when they were last encoded, while only reordered since.
+    std::vector<int> m_orderSinceEncoded;
 };

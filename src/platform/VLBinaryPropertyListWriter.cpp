@@ -257,3 +257,86 @@ QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &prev
     writeTrailer(output, newOffsetSize, newReferenceSize, newObjectCount, newTableOffset);
     return output.take();
 }
+
+QByteArray VLBinaryPropertyListWriter::textArrayReordered(const QByteArray &previous, const std::vector<int> &order)
+{
+    // The same texts keep the same sizes, so only the references, the texts' places and the
+    // offset table change; the header, the array's marker and the trailer are copied.
+    const auto *bytes = reinterpret_cast<const uchar *>(previous.constData());
+    const quint64 size = quint64(previous.size());
+    if (size < quint64(headerSize + 1 + trailerSize))
+        return {};
+    const uchar *trailer = bytes + size - trailerSize;
+    const int offsetSize = trailer[6];
+    const int referenceSize = trailer[7];
+    const quint64 objectCount = readBigEndian(trailer + 8, 8);
+    const quint64 tableOffset = readBigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8 || objectCount == 0
+        || tableOffset > size - trailerSize || (size - trailerSize - tableOffset) / quint64(offsetSize) < objectCount
+        || (size - trailerSize - tableOffset) / quint64(offsetSize) != objectCount
+        || (size - trailerSize - tableOffset) % quint64(offsetSize) != 0 || (bytes[headerSize] & 0xf0) != arrayMarker)
+        return {};
+    quint64 count = bytes[headerSize] & 0x0f;
+    if (count == 0x0f) {
+        const int width = 1 << (bytes[headerSize + 1] & 0x0f);
+        count = readBigEndian(bytes + headerSize + 2, width);
+    }
+    const quint64 referencesStart = quint64(headerSize + markerLength(count));
+    const quint64 textsStart = referencesStart + count * quint64(referenceSize);
+    if (count != quint64(order.size()) || textsStart > tableOffset)
+        return {};
+
+    // Where each earlier text's bytes lie: textArray() writes them one after another in object order.
+    std::vector<quint64> starts(objectCount + 1);
+    for (quint64 object = 1; object < objectCount; ++object)
+        starts[object] = readBigEndian(bytes + tableOffset + object * offsetSize, offsetSize);
+    starts[objectCount] = tableOffset;
+    for (quint64 object = 1; object < objectCount; ++object) {
+        if (starts[object] < textsStart || starts[object] >= starts[object + 1])
+            return {};
+    }
+    if (objectCount > 1 && starts[1] != textsStart)
+        return {};
+
+    QByteArray result(previous.size(), Qt::Uninitialized);
+    auto *out = reinterpret_cast<uchar *>(result.data());
+    std::memcpy(out, bytes, referencesStart);
+    // The texts are numbered again in the order they now first appear.
+    std::vector<quint32> newObjectOf(objectCount, 0);
+    std::vector<quint32> earlierObjectOf(objectCount, 0);
+    quint32 objects = 0;
+    uchar *reference = out + referencesStart;
+    for (const int place : order) {
+        if (place < 0 || quint64(place) >= count)
+            return {};
+        const quint64 earlier = readBigEndian(bytes + referencesStart + quint64(place) * referenceSize, referenceSize);
+        if (earlier == 0 || earlier >= objectCount)
+            return {};
+        quint32 &object = newObjectOf[earlier];
+        if (object == 0) {
+            object = ++objects;
+            earlierObjectOf[object] = quint32(earlier);
+        }
+        for (int shift = (referenceSize - 1) * 8; shift >= 0; shift -= 8)
+            *reference++ = uchar(object >> shift);
+    }
+    if (quint64(objects) + 1 != objectCount)
+        return {};
+
+    uchar *text = out + textsStart;
+    uchar *offset = out + tableOffset;
+    const auto writeOffset = [&offset, offsetSize](quint64 value) {
+        for (int shift = (offsetSize - 1) * 8; shift >= 0; shift -= 8)
+            *offset++ = uchar(value >> shift);
+    };
+    writeOffset(headerSize);
+    for (quint32 object = 1; object <= objects; ++object) {
+        const quint32 earlier = earlierObjectOf[object];
+        const quint64 length = starts[earlier + 1] - starts[earlier];
+        writeOffset(quint64(text - out));
+        std::memcpy(text, bytes + starts[earlier], length);
+        text += length;
+    }
+    std::memcpy(out + size - trailerSize, trailer, trailerSize);
+    return result;
+}

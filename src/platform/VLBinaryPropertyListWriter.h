@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <vector>
 
 // Writes the one shape of binary property list ("bplist00") that stored lists of oids use, an
 // array of texts, without building a property-list tree first. The bytes are those libplist
@@ -17,4 +18,9 @@ public:
     // text's first place); they may repeat among themselves. Nothing (an empty array) when
     // `previous` is not such data.
     static QByteArray textArrayWithFront(const QByteArray &previous, const QStringList &front);
+    // What textArray() gives for the texts of `previous` = textArray(texts) in new places, where
+    // text i of the new array is texts[order[i]], made without reading a text: their bytes are
+    // copied, their references renumbered. Nothing when `previous` is not such data or `order`
+    // leaves out a text or names a place it does not have.
+    static QByteArray textArrayReordered(const QByteArray &previous, const std::vector<int> &order);
 };

@@ -29,3 +29,15 @@ QByteArray VLTextArrayEncoder::encode(const QStringList &texts, qsizetype newInF
     m_texts.clear();
     return m_data;
 }
+
+QByteArray VLTextArrayEncoder::encodeReordered(const QStringList &texts, const std::vector<int> &order)
+{
+    if (m_count >= 0 && texts.size() == m_count && qsizetype(order.size()) == m_count) {
+        // The same texts in other places: the distinct texts stay as they are.
+        if (QByteArray data = VLBinaryPropertyListWriter::textArrayReordered(m_data, order); !data.isEmpty()) {
+            m_data = std::move(data);
+            return m_data;
+        }
+    }
+    return encode(texts, -1);
+}

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Writes the data of a text array (VLBinaryPropertyListWriter::textArray) again and again while
 // the array grows at its front, as a library's main list does when items are added: only the new
@@ -15,6 +16,9 @@ public:
     // The data of the texts. `newInFront` is how many texts were put in front of the texts of the
     // last call; -1 when they may have changed otherwise, which encodes them all.
     QByteArray encode(const QStringList &texts, qsizetype newInFront);
+    // The data of the last call's texts in new places: text i of `texts` was text order[i] of the
+    // last call. Sorting a list moves every text; their bytes are copied rather than encoded.
+    QByteArray encodeReordered(const QStringList &texts, const std::vector<int> &order);
 
 private:
     QByteArray m_data;

@@ -3,13 +3,16 @@
 #include <QCollator>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
 #include "model/VLList.h"
 #include "platform/store/VLStoredObject.h"
+#include "window/VLAsciiCollator.h"
 
 namespace {
 
@@ -24,12 +27,17 @@ struct SortValue
     int text = -1;
 };
 
-// The values of one key, one per oid, with the collation keys of their texts made once per text.
+// The values of one key, one per oid. Texts are gathered first and given collation keys once all
+// are known: plain keys of their own when every text is ASCII and the language allows it, else
+// the collator's keys, made once per distinct text.
 class KeyColumn
 {
 public:
-    explicit KeyColumn(const QCollator &collator)
+    // `ascii`, when given, makes plain keys as the texts come, while they are at hand.
+    KeyColumn(const QCollator &collator, const VLAsciiCollator *ascii)
         : m_collator(collator)
+        , m_ascii(ascii && ascii->isUsable() ? ascii : nullptr)
+        , m_foldCase(collator.locale().language() == QLocale::C)
     {
     }
 
@@ -56,17 +64,44 @@ public:
             return result;
         case QMetaType::QString:
             result.valueClass = ValueClass::Text;
-            result.text = textIndex(value.toString());
+            result.text = addText(value.toString());
             return result;
         case QMetaType::QStringList:
             result.valueClass = ValueClass::Other;
-            result.text = textIndex(value.toStringList().join(QLatin1Char(' ')));
+            result.text = addText(value.toStringList().join(QLatin1Char(' ')));
             return result;
         default:
             result.valueClass = ValueClass::Other;
-            result.text = textIndex(value.toString());
+            result.text = addText(value.toString());
             return result;
         }
+    }
+
+    // Makes the texts' keys; call after the last make() and before compare().
+    void makeKeys()
+    {
+        if (m_ascii) {
+            m_asciiStarts.push_back(m_asciiKeys.size());
+            makeAsciiPrefixes();
+            m_texts.clear();
+            return;
+        }
+        m_asciiKeys.clear();
+        m_asciiStarts.clear();
+        QHash<QString, int> indexes;
+        m_keyOfText.reserve(m_texts.size());
+        for (const QString &text : std::as_const(m_texts)) {
+            const auto found = indexes.constFind(text);
+            if (found != indexes.constEnd()) {
+                m_keyOfText.push_back(*found);
+                continue;
+            }
+            m_keys.push_back(m_collator.sortKey(text));
+            const int index = int(m_keys.size()) - 1;
+            indexes.insert(text, index);
+            m_keyOfText.push_back(index);
+        }
+        m_texts.clear();
     }
 
     int compare(const SortValue &a, const SortValue &b) const
@@ -81,7 +116,7 @@ public:
             return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
         case ValueClass::Text:
         case ValueClass::Other:
-            return a.text == b.text ? 0 : m_keys.at(a.text).compare(m_keys.at(b.text));
+            return compareTexts(a.text, b.text);
         }
         return 0;
     }
@@ -89,20 +124,71 @@ public:
     std::vector<SortValue> values;
 
 private:
-    int textIndex(const QString &text)
+    int addText(QString text)
     {
-        const auto found = m_indexes.constFind(text);
-        if (found != m_indexes.constEnd())
-            return *found;
-        m_keys.push_back(m_collator.sortKey(text));
-        const int index = int(m_keys.size()) - 1;
-        m_indexes.insert(text, index);
-        return index;
+        // The C locale's keys are the texts' code units, case and all.
+        if (m_foldCase)
+            text = text.toCaseFolded();
+        if (m_ascii) {
+            m_asciiStarts.push_back(m_asciiKeys.size());
+            // A text beyond ASCII: all texts take the collator's keys.
+            if (!m_ascii->appendKey(text, m_asciiKeys))
+                m_ascii = nullptr;
+        }
+        m_texts.push_back(std::move(text));
+        return int(m_texts.size()) - 1;
+    }
+
+    void makeAsciiPrefixes()
+    {
+        // Most texts differ within their first eight bytes, which then compare as one number.
+        m_asciiPrefixes.reserve(m_asciiStarts.size());
+        const auto *bytes = reinterpret_cast<const uchar *>(m_asciiKeys.constData());
+        for (std::size_t text = 0; text + 1 < m_asciiStarts.size(); ++text) {
+            quint64 prefix = 0;
+            const qsizetype start = m_asciiStarts[text];
+            const qsizetype size = std::min<qsizetype>(8, m_asciiStarts[text + 1] - start);
+            for (qsizetype index = 0; index < 8; ++index)
+                prefix = (prefix << 8) | (index < size ? bytes[start + index] : 0);
+            m_asciiPrefixes.push_back(prefix);
+        }
+    }
+
+    int compareTexts(int a, int b) const
+    {
+        if (a == b)
+            return 0;
+        if (m_asciiStarts.empty()) {
+            const int keyA = m_keyOfText[std::size_t(a)];
+            const int keyB = m_keyOfText[std::size_t(b)];
+            return keyA == keyB ? 0 : m_keys[std::size_t(keyA)].compare(m_keys[std::size_t(keyB)]);
+        }
+        const quint64 prefixA = m_asciiPrefixes[std::size_t(a)];
+        const quint64 prefixB = m_asciiPrefixes[std::size_t(b)];
+        if (prefixA != prefixB)
+            return prefixA < prefixB ? -1 : 1;
+        const qsizetype startA = m_asciiStarts[std::size_t(a)];
+        const qsizetype startB = m_asciiStarts[std::size_t(b)];
+        const qsizetype sizeA = m_asciiStarts[std::size_t(a) + 1] - startA;
+        const qsizetype sizeB = m_asciiStarts[std::size_t(b) + 1] - startB;
+        const int result = std::memcmp(
+            m_asciiKeys.constData() + startA, m_asciiKeys.constData() + startB, std::size_t(std::min(sizeA, sizeB)));
+        if (result != 0)
+            return result < 0 ? -1 : 1;
+        return sizeA < sizeB ? -1 : (sizeB < sizeA ? 1 : 0);
     }
 
     const QCollator &m_collator;
+    const VLAsciiCollator *m_ascii;
+    bool m_foldCase;
+    std::vector<QString> m_texts;
+    // The collator's keys, and which of them each text has.
     std::vector<QCollatorSortKey> m_keys;
-    QHash<QString, int> m_indexes;
+    std::vector<int> m_keyOfText;
+    // The plain keys of all texts one after another, and where each text's key starts.
+    QByteArray m_asciiKeys;
+    std::vector<qsizetype> m_asciiStarts;
+    std::vector<quint64> m_asciiPrefixes;
 };
 
 QCollator textCollator()
@@ -158,10 +244,11 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
         return *kept;
     makeIndex();
     const QCollator collator = textCollator();
-    KeyColumn column(collator);
+    KeyColumn column(collator, &VLAsciiCollator::forDefaultLocale());
     column.values.reserve(m_items.size());
     for (const VLStoredObject *item : m_items)
         column.values.push_back(column.make(item->value(key)));
+    column.makeKeys();
     std::vector<int> order(m_items.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&column](int a, int b) {
@@ -244,10 +331,11 @@ void VLItemSorter::sortLists(QList<VLList *> &lists, int listSortFlag)
         return;
     }
     const QCollator collator = textCollator();
-    KeyColumn names(collator);
+    KeyColumn names(collator, nullptr);
     QHash<const VLList *, SortValue> values;
     for (const VLList *list : std::as_const(lists))
         values.insert(list, names.make(list->value(VLList::nameKey)));
+    names.makeKeys();
     std::stable_sort(lists.begin(), lists.end(), [&](const VLList *a, const VLList *b) {
         const int result = names.compare(values.value(a), values.value(b));
         return ascending ? result < 0 : result > 0;

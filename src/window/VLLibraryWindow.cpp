@@ -944,7 +944,7 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     // Sorted hits are not the list: its stored order changes only while it is shown whole.
     if (isListViewShown() && !m_quickSearch.usingSearch()) {
         if (VLList *list = selectedList()) {
-            list->setItemOids(oids);
+            list->reorderItemOids(oids, order);
             list->updateListData();
             m_listOids = list->itemOids();
             document().updateChangeCount();

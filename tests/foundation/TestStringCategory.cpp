@@ -1,5 +1,8 @@
+#include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
+#include <thread>
 
 #include "foundation/StringCategory.h"
 
@@ -190,6 +193,34 @@ TEST(StringCategory, LocalizedCaseInsensitiveOrder)
         const int order = localizedCaseInsensitiveCompare(QString::fromUtf8(test.text), QString::fromUtf8(test.other));
         EXPECT_EQ((order > 0) - (order < 0), test.order);
     }
+}
+
+// The sort is the comparison's order, with texts equal there (by case) in a fixed order, and empty
+// texts first, as the comparison puts them: in English, through collation keys, and in the C
+// locale, whose keys would not ignore case. Each thread keeps the language it first compared in.
+TEST(StringCategory, SortLocalizedCaseInsensitiveFollowsTheComparison)
+{
+    const QStringList texts {"banana", "Banana", "", "apple", "Éclair", "eclair", "Eclair", "date", "\x01", "10", "9",
+        "a b", "ab", "BANANA", "Zebra", "zebra", "東京", "Ære", "co-op", "coop"};
+    const QLocale before;
+    for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale::c()}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        QStringList sorted = texts;
+        QStringList expected = texts;
+        QStringList none;
+        std::thread([&] {
+            sortLocalizedCaseInsensitive(sorted);
+            std::sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+                const int order = localizedCaseInsensitiveCompare(a, b);
+                return order != 0 ? order < 0 : a < b;
+            });
+            sortLocalizedCaseInsensitive(none);
+        }).join();
+        EXPECT_EQ(sorted, expected);
+        EXPECT_TRUE(none.isEmpty());
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(StringCategory, ReplaceString)

@@ -173,6 +173,54 @@ TEST(List, ManyAddsAreEncodedOnceAndStoredByEverySave)
     EXPECT_EQ(listNamed(*context, QStringLiteral("Shelf"))->itemOids(), expected);
 }
 
+// A sort hands the list its own oids in new places; what is stored is what storing them afresh
+// stores, also after adding in between, and an order that does not fit the oids is not trusted.
+TEST(List, ReorderedOidsAreStoredAsTheSameOidsSetAfresh)
+{
+    VLManagedObjectContext context;
+    const auto storedAfresh = [&context](const QStringList &itemOids) {
+        VLList *fresh = VLList::createInManagedObjectContext(context, 1);
+        fresh->setItemOids(itemOids);
+        fresh->updateListData();
+        return fresh->value(VLList::toItemDataKey);
+    };
+    VLList *list = VLList::createInManagedObjectContext(context, 0);
+    list->setItemOids({"a", "b", "a", "c"});
+    list->updateListData();
+    const FakeItem added;
+    const QString newOid = added.itemOid();
+
+    struct Move
+    {
+        QStringList oids;
+        std::vector<int> order;
+    };
+    struct Step
+    {
+        const char *name;
+        bool addFirst;
+        // Applied one after the other before the oids are stored.
+        QList<Move> moves;
+    };
+    const Step steps[] = {
+        {"reordered", false, {{{"c", "a", "a", "b"}, {3, 0, 2, 1}}}},
+        {"reordered twice", false, {{{"b", "c", "a", "a"}, {3, 0, 1, 2}}, {{"a", "b", "a", "c"}, {2, 0, 3, 1}}}},
+        {"an item added, then reordered", true, {{{"c", "a", newOid, "b", "a"}, {4, 1, 0, 2, 3}}}},
+        {"an order that does not fit", false, {{{"x", "y", "z", "w", "v"}, {0, 1, 2, 3, 4}}}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.addFirst)
+            list->addItem(added);
+        for (const Move &move : step.moves)
+            list->reorderItemOids(move.oids, move.order);
+        list->updateListData();
+        const QStringList expected = step.moves.last().oids;
+        EXPECT_EQ(list->itemOids(), expected);
+        EXPECT_EQ(list->value(VLList::toItemDataKey), storedAfresh(expected));
+    }
+}
+
 TEST(List, StoredOidsThatDoNotReadAsTextsGiveWayToTheItemsAddedLater)
 {
     struct Case

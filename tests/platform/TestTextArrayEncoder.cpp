@@ -1,5 +1,8 @@
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 #include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/VLTextArrayEncoder.h"
@@ -58,6 +61,98 @@ TEST(TextArrayEncoder, OtherChangesEncodeTheWholeArray)
     EXPECT_EQ(encoder.encode({"y", "x"}, 1), VLBinaryPropertyListWriter::textArray({"y", "x"}));
 }
 
+QStringList inOrder(const QStringList &texts, const std::vector<int> &order)
+{
+    QStringList result;
+    for (const int place : order)
+        result.append(texts.at(place));
+    return result;
+}
+
+std::vector<int> reversed(qsizetype count)
+{
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (qsizetype index = 0; index < count; ++index)
+        order[std::size_t(index)] = int(count - 1 - index);
+    return order;
+}
+
+std::vector<int> shuffled(qsizetype count)
+{
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (qsizetype index = 0; index < count; ++index)
+        order[std::size_t(index)] = int(index);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    return order;
+}
+
+struct ReorderCase
+{
+    const char *name;
+    QStringList texts;
+    std::vector<int> order;
+};
+
+// A reordered array's data is what writing it whole gives, byte for byte: the repeated texts
+// numbered again by their new first places, across widths of references and offsets.
+TEST(TextArrayEncoder, ReorderingGivesTheWholeArraysData)
+{
+    const QStringList repeats {"a", "b", "a", "c", "b", "a"};
+    const QStringList many = numbered("oid-", 0, 70000);
+    const ReorderCase cases[] = {
+        {"empty", {}, {}},
+        {"one", {"a"}, {0}},
+        {"unchanged", {"a", "b", "c"}, {0, 1, 2}},
+        {"repeats move their first places", repeats, {5, 3, 1, 0, 2, 4}},
+        {"not ascii", {QStringLiteral("Ære"), QStringLiteral("東京"), QString(), "plain"}, {3, 1, 2, 0}},
+        {"long texts widen the offsets", {QString(70000, u'z'), QString(300, u'y'), "x"}, reversed(3)},
+        {"references two bytes wide", numbered("a", 0, 300), shuffled(300)},
+        {"references three bytes wide", many, shuffled(many.size())},
+    };
+    for (const ReorderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLTextArrayEncoder encoder;
+        encoder.encode(c.texts, -1);
+        const QStringList moved = inOrder(c.texts, c.order);
+        // Made by copying, not by encoding the texts again.
+        EXPECT_EQ(
+            VLBinaryPropertyListWriter::textArrayReordered(VLBinaryPropertyListWriter::textArray(c.texts), c.order),
+            VLBinaryPropertyListWriter::textArray(moved));
+        EXPECT_EQ(encoder.encodeReordered(moved, c.order), VLBinaryPropertyListWriter::textArray(moved));
+        // Reordered again from the reordered data, and then grown at the front.
+        const QStringList back = inOrder(moved, reversed(moved.size()));
+        EXPECT_EQ(encoder.encodeReordered(back, reversed(moved.size())), VLBinaryPropertyListWriter::textArray(back));
+        EXPECT_EQ(encoder.encode(QStringList {"new"} + back, 1),
+            VLBinaryPropertyListWriter::textArray(QStringList {"new"} + back));
+    }
+}
+
+TEST(TextArrayEncoder, AnOrderThatIsNoReorderingEncodesTheWholeArray)
+{
+    const QStringList texts {"a", "b", "c"};
+    struct Case
+    {
+        const char *name;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"a text left out", {0, 0, 1}},
+        {"a place beyond the texts", {0, 1, 3}},
+        {"a negative place", {-1, 1, 2}},
+        {"too few places", {1, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLTextArrayEncoder encoder;
+        encoder.encode(texts, -1);
+        const QStringList given {"c", "a", "b"};
+        EXPECT_EQ(encoder.encodeReordered(given, c.order), VLBinaryPropertyListWriter::textArray(given));
+    }
+    // Nothing encoded before: there is nothing to reorder.
+    VLTextArrayEncoder fresh;
+    EXPECT_EQ(fresh.encodeReordered({"b", "a"}, {1, 0}), VLBinaryPropertyListWriter::textArray({"b", "a"}));
+}
+
 TEST(TextArrayEncoder, DataOfAnotherShapeIsNotExtended)
 {
     EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayWithFront({}, {"a"}).isEmpty());
@@ -65,6 +160,9 @@ TEST(TextArrayEncoder, DataOfAnotherShapeIsNotExtended)
     QByteArray cut = VLBinaryPropertyListWriter::textArray({"a", "b"});
     cut.remove(20, 3);
     EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayWithFront(cut, {"c"}).isEmpty());
+    EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered({}, {}).isEmpty());
+    EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered(QByteArray(64, 'x'), {0, 1}).isEmpty());
+    EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered(cut, {1, 0}).isEmpty());
 }
 
 } // namespace

@@ -65,6 +65,15 @@ TEST_F(ItemSorter, TextsFollowTheLanguageWithoutRegardToCase)
     EXPECT_EQ(titles(oids), (QStringList {"Éclair", "date", "Cherry", "banana", "apple"}));
 }
 
+// Without a language (the C locale), texts still compare without regard to case.
+TEST_F(ItemSorter, TextsIgnoreCaseInTheCLocaleToo)
+{
+    QLocale::setDefault(QLocale::c());
+    QStringList oids {add("b"), add("A"), add("a"), add("B"), add("C")};
+    sort(oids, {key("title")});
+    EXPECT_EQ(titles(oids), (QStringList {"A", "a", "b", "B", "C"}));
+}
+
 TEST_F(ItemSorter, NothingComesFirstAscendingAndLastDescending)
 {
     QStringList oids {add("B"), add(QVariant()), add("A")};
