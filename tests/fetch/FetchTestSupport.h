@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +40,18 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 2000
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
+}
+
+// A picture of the size filled with the colour, as the PNG bytes a loopback server hands out.
+inline QByteArray picture(int width, int height, Qt::GlobalColor colour = Qt::darkRed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // The site name under which tests configure their loopback server, with plain http.

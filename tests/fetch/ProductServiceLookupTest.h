@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QBuffer>
-#include <QImage>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,18 +13,6 @@
 namespace FetchTest {
 
 inline const QString servicePath = QStringLiteral("/onca/xml");
-
-// A picture of the size as PNG bytes.
-inline QByteArray picture(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // The service of every country, the given further sites and the covers on one loopback server;
 // the credentials set and the clock pinned.

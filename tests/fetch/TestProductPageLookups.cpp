@@ -1,5 +1,3 @@
-#include <QBuffer>
-#include <QImage>
 #include <QRandomGenerator>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -44,17 +42,6 @@ const QStringList movieKeys = {"title", "format", "datePublished", "originalDate
 QString fixture(const QString &name)
 {
     return QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/") + name));
-}
-
-QByteArray coverPicture()
-{
-    QImage image(40, 60, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // The path and query of an address, as the server records a request for it.
@@ -269,7 +256,7 @@ protected:
 
 TEST_F(ProductPageLookupTest, BookByIsbnOnEveryMember)
 {
-    server.setPage(bookCoverPath, coverPicture(), "image/png");
+    server.setPage(bookCoverPath, picture(40, 60), "image/png");
     for (const BookWording &wording : bookWordings) {
         SCOPED_TRACE(wording.country);
         const VLFetcherBooksAmazon::Member &member = bookMember(wording.country);
@@ -294,7 +281,7 @@ TEST_F(ProductPageLookupTest, BookByIsbnOnEveryMember)
         EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.site.locale == QLatin1String("JP") ? 2499 : 24.99);
         EXPECT_EQ(item.value("authors").toStringList(), (QStringList {"Ann Lee", "Bo Chen"}));
         EXPECT_EQ(item.value("productDescription"), QStringLiteral("Stories told at a quiet harbour."));
-        EXPECT_EQ(item.value("image"), coverPicture());
+        EXPECT_EQ(item.value("image"), picture(40, 60));
         EXPECT_FALSE(item.contains("imageLarge"));
         EXPECT_EQ(item.value("locale"), member.site.locale);
     }
@@ -302,7 +289,7 @@ TEST_F(ProductPageLookupTest, BookByIsbnOnEveryMember)
 
 TEST_F(ProductPageLookupTest, AlbumByAsinAndByUpcOnEveryMember)
 {
-    server.setPage(albumCoverPath, coverPicture(), "image/png");
+    server.setPage(albumCoverPath, picture(40, 60), "image/png");
     server.setPage(trackListPath, fixture(QStringLiteral("track-list.html")).toUtf8());
     server.setPage(sellerSearchPath, fixture(QStringLiteral("seller-search.html")).toUtf8());
     for (const AlbumWording &wording : albumWordings) {
@@ -344,14 +331,14 @@ TEST_F(ProductPageLookupTest, AlbumByAsinAndByUpcOnEveryMember)
             EXPECT_TRUE(item.value("productDescription").toString().startsWith("Songs for the late hours"));
             EXPECT_EQ(item.value("tracks").toStringList(),
                 (QStringList {"Intro", "Mr. Brown", "Untitled", "Part 1. Dawn", "Coda"}));
-            EXPECT_EQ(item.value("image"), coverPicture());
+            EXPECT_EQ(item.value("image"), picture(40, 60));
         }
     }
 }
 
 TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
 {
-    server.setPage(movieCoverPath, coverPicture(), "image/png");
+    server.setPage(movieCoverPath, picture(40, 60), "image/png");
     server.setPage(sellerSearchPath, fixture(QStringLiteral("seller-search.html")).toUtf8());
     server.setPage(searchWithYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
     server.setPage(searchWithoutYear, fixture(QStringLiteral("movie-search-one.html")).toUtf8());
@@ -406,7 +393,7 @@ TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
             EXPECT_EQ(item.value("actorRoles"), QVariant(creditsCast));
             EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.site.locale == QLatin1String("JP") ? 2499 : 24.99);
             EXPECT_EQ(item.value("productDescription"), QStringLiteral("A quiet film about a harbour and its keeper."));
-            EXPECT_EQ(item.value("image"), coverPicture());
+            EXPECT_EQ(item.value("image"), picture(40, 60));
             EXPECT_EQ(item.value("locale"), member.site.locale);
         }
     }
@@ -691,7 +678,7 @@ TEST_F(ProductPageLookupTest, BrokenCoverAndTrackListStillGiveTheResult)
     EXPECT_FALSE(itemOf(albumDone).contains("tracks"));
 
     serveProduct(bookMember("US").site, QStringLiteral("0306406152"), bookPage(bookWordings[0]));
-    server.setTruncatedPage(bookCoverPath, coverPicture().left(20), 5000);
+    server.setTruncatedPage(bookCoverPath, picture(40, 60).left(20), 5000);
     VLFetcherBooksAmazon book(bookMember("US"));
     const QVariantMap bookDone = lookup(book, {{"isbn", "0306406152"}}, bookKeys);
     EXPECT_EQ(fetcherOf(bookDone), book.className());
@@ -742,8 +729,8 @@ TEST_F(ProductPageLookupTest, CutAndMutatedPagesEndInOneHandOver)
     const QString album = QString::fromUtf8(albumPage(albumWording));
     const QString trackList = fixture(QStringLiteral("track-list.html"));
     const QString sellerSearch = fixture(QStringLiteral("seller-search.html"));
-    server.setPage(bookCoverPath, coverPicture(), "image/png");
-    server.setPage(albumCoverPath, coverPicture(), "image/png");
+    server.setPage(bookCoverPath, picture(40, 60), "image/png");
+    server.setPage(albumCoverPath, picture(40, 60), "image/png");
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
         serveProduct(bookMember("US").site, QStringLiteral("0306406152"), mutate(book).toUtf8());

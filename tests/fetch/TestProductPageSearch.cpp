@@ -1,5 +1,3 @@
-#include <QBuffer>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include "FetchTestSupport.h"
@@ -14,17 +12,6 @@ namespace {
 QByteArray fixture(const QString &name)
 {
     return VLTest::fixtureData(QStringLiteral("fetch/") + name);
-}
-
-QByteArray coverPicture()
-{
-    QImage image(40, 60, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 // The shop's site and its image server on the loopback server.
@@ -61,7 +48,7 @@ TEST_F(ProductPageSearchTest, UpcFindsTheProductPageAndItsCover)
     product.replace("IMAGES_BASE", VLSiteHosts::baseUrl(VLFetcherAmazon::imageSite).toString().toUtf8());
     product.prepend(R"(<h1 id="title" class="inTitle">Harbour Lights</h1>)");
     server.setPage(QStringLiteral("/gp/product/B000TEST01"), product);
-    server.setPage(QStringLiteral("/images/I/41front._SL500_.jpg"), coverPicture(), "image/png");
+    server.setPage(QStringLiteral("/images/I/41front._SL500_.jpg"), picture(40, 60, Qt::darkBlue), "image/png");
 
     ProductPageFetcher fetcher;
     const QVariantMap item = fetch(fetcher, {{QStringLiteral("upc"), QStringLiteral("0 12345 67890 5")}},
@@ -74,7 +61,7 @@ TEST_F(ProductPageSearchTest, UpcFindsTheProductPageAndItsCover)
     EXPECT_EQ(requests.at(2).target, QStringLiteral("/images/I/41front._SL500_.jpg"));
     EXPECT_EQ(item.value(QStringLiteral("asin")), QStringLiteral("B000TEST01"));
     EXPECT_EQ(item.value(QStringLiteral("title")), QStringLiteral("Harbour Lights"));
-    EXPECT_EQ(item.value(QStringLiteral("image")), coverPicture());
+    EXPECT_EQ(item.value(QStringLiteral("image")), picture(40, 60, Qt::darkBlue));
 }
 
 TEST_F(ProductPageSearchTest, SellerSearchGivesUpOnUnusableResults)

@@ -1,5 +1,3 @@
-#include <QBuffer>
-#include <QImage>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -7,8 +5,8 @@
 #include "ProductServiceTestSupport.h"
 #include "TestSupport.h"
 #include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
+#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "fetch/productpages/VLMovieCastLookup.h"
 #include "foundation/CalendarCategory.h"
@@ -24,17 +22,6 @@ const QString searchWithoutYear = QStringLiteral("/find?s=all&q=Night+Train&x=0&
 const QString creditsTarget = QStringLiteral("/title/tt0000101/fullcredits");
 const QString credits202 = QStringLiteral("/title/tt0000202/fullcredits");
 const QStringList castKeys = {"title", "originalDatePublished", "actorRoles"};
-
-QByteArray picture()
-{
-    QImage image(30, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QByteArray fixture(const char *name)
 {
@@ -107,7 +94,7 @@ protected:
         for (const VLProductServiceCountry &country : VLProductServiceCountry::all())
             sites.set(QLatin1String(country.site), server.baseUrl().toString());
         sites.set(VLMovieCastLookup::site, server.baseUrl().toString());
-        server.setPage(QStringLiteral("/large.png"), picture(), "image/png");
+        server.setPage(QStringLiteral("/large.png"), picture(30, 30, Qt::darkBlue), "image/png");
         server.setPage(creditsTarget, fixture("movie-credits.html"));
         server.setPage(credits202, fixture("movie-credits.html"));
     }
@@ -226,7 +213,7 @@ TEST_F(ProductServiceMoviesTest, FindsTheMovieAndItsCastOnEveryCountry)
         EXPECT_EQ(item.value("numberOfMedia").toInt(), 2);
         EXPECT_EQ(item.value("duration").toInt(), 95);
         EXPECT_EQ(item.value("productDescription").toString(), QStringLiteral("A train at night."));
-        EXPECT_EQ(item.value("image").toByteArray(), picture());
+        EXPECT_EQ(item.value("image").toByteArray(), picture(30, 30, Qt::darkBlue));
         // The movie database's cells keep their references.
         EXPECT_EQ(item.value("actorRoles"),
             QVariant(QVariantList {castEntry("Ann Example", "Mary &amp; the Keeper"),

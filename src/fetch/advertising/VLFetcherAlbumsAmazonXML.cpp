@@ -1,16 +1,12 @@
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 
-#include <QCoreApplication>
 #include <QSet>
 
 #include "fetch/advertising/VLProductServiceAnswer.h"
-#include "fetch/advertising/VLProductServiceStart.h"
-#include "fetch/productpages/VLFetcherAmazon.h"
 
 namespace {
 
 const QString classPrefix = QStringLiteral("VLFetcherAlbumsAmazonXML");
-const QString mainPage = QStringLiteral("main");
 const QString upcInput = QStringLiteral("originalUpc");
 const QString asinInput = QStringLiteral("originalAsin");
 const QString artistsKey = QStringLiteral("artists");
@@ -50,38 +46,18 @@ const QList<VLFetcherAlbumsAmazonXML::Row> &VLFetcherAlbumsAmazonXML::rows()
 
 QStringList VLFetcherAlbumsAmazonXML::classNames()
 {
-    QStringList names;
-    for (const Row &row : rows())
-        names.append(classPrefix + QLatin1String(row.country->suffix));
-    return names;
+    return memberClassNames(classPrefix, rows());
 }
 
 std::unique_ptr<VLFetcherAlbumsAmazonXML> VLFetcherAlbumsAmazonXML::create(const QString &className)
 {
-    const qsizetype index = classNames().indexOf(className);
-    return index < 0 ? nullptr : std::make_unique<VLFetcherAlbumsAmazonXML>(rows().at(index));
+    return createMember<VLFetcherAlbumsAmazonXML>(className);
 }
 
 VLFetcherAlbumsAmazonXML::VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent)
-    : VLFetcher(parent)
+    : VLProductServiceMember(classPrefix, *row.country, parent)
     , m_row(row)
 {
-}
-
-QString VLFetcherAlbumsAmazonXML::type() const
-{
-    // The service's fetchers run in one chain with the shop's product-page fetchers.
-    return VLFetcherAmazon::shopType();
-}
-
-QString VLFetcherAlbumsAmazonXML::name() const
-{
-    return QCoreApplication::translate("VLProductService", m_row.country->name);
-}
-
-QString VLFetcherAlbumsAmazonXML::locale() const
-{
-    return QLatin1String(m_row.country->locale);
 }
 
 QStringList VLFetcherAlbumsAmazonXML::fetchableKeys() const
@@ -97,25 +73,9 @@ QVariantMap VLFetcherAlbumsAmazonXML::fetchKeyIdentifierDictionary() const
     return {{QStringLiteral("upc"), upcInput}, {QStringLiteral("asin"), asinInput}};
 }
 
-QString VLFetcherAlbumsAmazonXML::className() const
-{
-    return classPrefix + QLatin1String(m_row.country->suffix);
-}
-
 void VLFetcherAlbumsAmazonXML::startFetchingWithDictionary(const QVariantMap &)
 {
-    const VLProductServiceStart start
-        = VLProductServiceStart::byUpcOrAsin(dict(), *m_row.country, QStringLiteral("Music"), m_row.responseGroup);
-    if (!start.failure.isEmpty()) {
-        bail(start.failure);
-        return;
-    }
-    if (!start.url.isEmpty()) {
-        fetchKeys().append(mainPage);
-        fetchDict().insert(mainPage, start.url);
-    }
-    setCurrentFetchKey(start.url.isEmpty() ? QString() : mainPage);
-    fetchURLWithCurrentKey();
+    startByUpcOrAsin(QStringLiteral("Music"), m_row.responseGroup);
 }
 
 void VLFetcherAlbumsAmazonXML::processData()

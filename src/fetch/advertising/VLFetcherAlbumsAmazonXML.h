@@ -6,13 +6,13 @@
 #include <QVariantMap>
 #include <memory>
 
-#include "fetch/VLFetcher.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
+#include "fetch/advertising/VLProductServiceMember.h"
 
 // A music album looked up through the product-advertising web service, by its UPC, else by its
 // ASIN, on one country's service. The six countries are rows of one table: a fetcher is this class
 // with its row, and it reports the class name of its country ("VLFetcherAlbumsAmazonXMLUS").
-class VLFetcherAlbumsAmazonXML : public VLFetcher
+class VLFetcherAlbumsAmazonXML : public VLProductServiceMember
 {
     Q_OBJECT
 
@@ -35,12 +35,8 @@ public:
 
     explicit VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent = nullptr);
 
-    QString type() const override;
-    QString name() const override;
-    QString locale() const override;
     QStringList fetchableKeys() const override;
     QVariantMap fetchKeyIdentifierDictionary() const override;
-    QString className() const override;
 
     // Reads the fields of an album out of the service's answer into dict(), queuing the cover
     // pages. The answer has passed the gate of VLProductServiceAnswer.

@@ -1,11 +1,8 @@
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 
-#include <QCoreApplication>
-
 #include "fetch/advertising/VLProductServiceAnswer.h"
 #include "fetch/advertising/VLProductServiceItem.h"
 #include "fetch/advertising/VLProductServiceRequest.h"
-#include "fetch/productpages/VLFetcherAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "fetch/productpages/VLProductPageMember.h"
 #include "foundation/StringCategory.h"
@@ -18,7 +15,6 @@ using namespace VLCategory;
 namespace {
 
 const QString classPrefix = QStringLiteral("VLFetcherBooksAmazonXML");
-const QString mainPage = QStringLiteral("main");
 const QString shopPage = QStringLiteral("main2");
 const QString isbnInput = QStringLiteral("originalIsbn");
 const QString priceKey = QStringLiteral("price");
@@ -98,16 +94,12 @@ const QList<VLFetcherBooksAmazonXML::Row> &VLFetcherBooksAmazonXML::rows()
 
 QStringList VLFetcherBooksAmazonXML::classNames()
 {
-    QStringList names;
-    for (const Row &row : rows())
-        names.append(classPrefix + QLatin1String(row.country->suffix));
-    return names;
+    return memberClassNames(classPrefix, rows());
 }
 
 std::unique_ptr<VLFetcherBooksAmazonXML> VLFetcherBooksAmazonXML::create(const QString &className)
 {
-    const qsizetype index = classNames().indexOf(className);
-    return index < 0 ? nullptr : std::make_unique<VLFetcherBooksAmazonXML>(rows().at(index));
+    return createMember<VLFetcherBooksAmazonXML>(className);
 }
 
 std::optional<QString> VLFetcherBooksAmazonXML::itemId(const QString &isbn)
@@ -117,25 +109,9 @@ std::optional<QString> VLFetcherBooksAmazonXML::itemId(const QString &isbn)
 }
 
 VLFetcherBooksAmazonXML::VLFetcherBooksAmazonXML(const Row &row, QObject *parent)
-    : VLFetcher(parent)
+    : VLProductServiceMember(classPrefix, *row.country, parent)
     , m_row(row)
 {
-}
-
-QString VLFetcherBooksAmazonXML::type() const
-{
-    // The service's fetchers run in one chain with the shop's product-page fetchers.
-    return VLFetcherAmazon::shopType();
-}
-
-QString VLFetcherBooksAmazonXML::name() const
-{
-    return QCoreApplication::translate("VLProductService", m_row.country->name);
-}
-
-QString VLFetcherBooksAmazonXML::locale() const
-{
-    return QLatin1String(m_row.country->locale);
 }
 
 QStringList VLFetcherBooksAmazonXML::fetchableKeys() const
@@ -149,11 +125,6 @@ QStringList VLFetcherBooksAmazonXML::fetchableKeys() const
 QVariantMap VLFetcherBooksAmazonXML::fetchKeyIdentifierDictionary() const
 {
     return {{QStringLiteral("isbn"), isbnInput}, {QStringLiteral("lccn"), QStringLiteral("originalLccn")}};
-}
-
-QString VLFetcherBooksAmazonXML::className() const
-{
-    return classPrefix + QLatin1String(m_row.country->suffix);
 }
 
 void VLFetcherBooksAmazonXML::startFetchingWithDictionary(const QVariantMap &)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "fetch/VLFetcher.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
+#include "fetch/advertising/VLProductServiceMember.h"
 
 // A book looked up by its ISBN through the product-advertising web service, on one country's
 // service. The six countries are rows of one table: a fetcher is this class with its row, and it
@@ -16,7 +16,7 @@
 //
 // Where the answer carries no description, four countries read it from the book's page on their
 // shop instead, before any cover.
-class VLFetcherBooksAmazonXML : public VLFetcher
+class VLFetcherBooksAmazonXML : public VLProductServiceMember
 {
     Q_OBJECT
 
@@ -50,12 +50,8 @@ public:
 
     explicit VLFetcherBooksAmazonXML(const Row &row, QObject *parent = nullptr);
 
-    QString type() const override;
-    QString name() const override;
-    QString locale() const override;
     QStringList fetchableKeys() const override;
     QVariantMap fetchKeyIdentifierDictionary() const override;
-    QString className() const override;
 
     // Reads the fields of a book out of the service's answer into dict(), queuing the cover pages;
     // false when the answer has no item to read. The answer has passed the gate of

@@ -1,11 +1,7 @@
 #include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
 
-#include <QCoreApplication>
-
 #include "fetch/advertising/VLProductServiceAnswer.h"
 #include "fetch/advertising/VLProductServiceItem.h"
-#include "fetch/advertising/VLProductServiceStart.h"
-#include "fetch/productpages/VLFetcherAmazon.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLFetcherFactory.h"
@@ -15,7 +11,6 @@ using namespace VLCategory;
 namespace {
 
 const QString classPrefix = QStringLiteral("VLFetcherMoviesAmazonXML");
-const QString mainPage = QStringLiteral("main");
 const QString priceKey = QStringLiteral("price");
 const QString originalDateKey = QStringLiteral("originalDatePublished");
 const QString amountStart = QStringLiteral("<Amount>");
@@ -52,38 +47,18 @@ const QList<VLFetcherMoviesAmazonXML::Row> &VLFetcherMoviesAmazonXML::rows()
 
 QStringList VLFetcherMoviesAmazonXML::classNames()
 {
-    QStringList names;
-    for (const Row &row : rows())
-        names.append(classPrefix + QLatin1String(row.country->suffix));
-    return names;
+    return memberClassNames(classPrefix, rows());
 }
 
 std::unique_ptr<VLFetcherMoviesAmazonXML> VLFetcherMoviesAmazonXML::create(const QString &className)
 {
-    const qsizetype index = classNames().indexOf(className);
-    return index < 0 ? nullptr : std::make_unique<VLFetcherMoviesAmazonXML>(rows().at(index));
+    return createMember<VLFetcherMoviesAmazonXML>(className);
 }
 
 VLFetcherMoviesAmazonXML::VLFetcherMoviesAmazonXML(const Row &row, QObject *parent)
-    : VLFetcher(parent)
+    : VLProductServiceMember(classPrefix, *row.country, parent)
     , m_row(row)
 {
-}
-
-QString VLFetcherMoviesAmazonXML::type() const
-{
-    // The service's fetchers run in one chain with the shop's product-page fetchers.
-    return VLFetcherAmazon::shopType();
-}
-
-QString VLFetcherMoviesAmazonXML::name() const
-{
-    return QCoreApplication::translate("VLProductService", m_row.country->name);
-}
-
-QString VLFetcherMoviesAmazonXML::locale() const
-{
-    return QLatin1String(m_row.country->locale);
 }
 
 QStringList VLFetcherMoviesAmazonXML::fetchableKeys() const
@@ -101,25 +76,9 @@ QVariantMap VLFetcherMoviesAmazonXML::fetchKeyIdentifierDictionary() const
         {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
 }
 
-QString VLFetcherMoviesAmazonXML::className() const
-{
-    return classPrefix + QLatin1String(m_row.country->suffix);
-}
-
 void VLFetcherMoviesAmazonXML::startFetchingWithDictionary(const QVariantMap &)
 {
-    const VLProductServiceStart start
-        = VLProductServiceStart::byUpcOrAsin(dict(), *m_row.country, QStringLiteral("Video"), m_row.responseGroup);
-    if (!start.failure.isEmpty()) {
-        bail(start.failure);
-        return;
-    }
-    if (!start.url.isEmpty()) {
-        fetchKeys().append(mainPage);
-        fetchDict().insert(mainPage, start.url);
-    }
-    setCurrentFetchKey(start.url.isEmpty() ? QString() : mainPage);
-    fetchURLWithCurrentKey();
+    startByUpcOrAsin(QStringLiteral("Video"), m_row.responseGroup);
 }
 
 void VLFetcherMoviesAmazonXML::processData()

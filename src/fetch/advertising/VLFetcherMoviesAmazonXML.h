@@ -6,15 +6,15 @@
 #include <QVariantMap>
 #include <memory>
 
-#include "fetch/VLFetcher.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
+#include "fetch/advertising/VLProductServiceMember.h"
 #include "fetch/productpages/VLMovieCastLookup.h"
 
 // A movie looked up through the product-advertising web service, by its UPC, else its ASIN, on
 // one country's service, with the characters its actors play from the movie database. The six
 // countries are rows of one table; a fetcher reports the class name of its country
 // ("VLFetcherMoviesAmazonXMLUS").
-class VLFetcherMoviesAmazonXML : public VLFetcher
+class VLFetcherMoviesAmazonXML : public VLProductServiceMember
 {
     Q_OBJECT
 
@@ -39,12 +39,8 @@ public:
 
     explicit VLFetcherMoviesAmazonXML(const Row &row, QObject *parent = nullptr);
 
-    QString type() const override;
-    QString name() const override;
-    QString locale() const override;
     QStringList fetchableKeys() const override;
     QVariantMap fetchKeyIdentifierDictionary() const override;
-    QString className() const override;
 
     // Reads a movie out of the service's answer into dict(), queuing the cover pages and then the
     // movie database's search. False, with the reason, when the answer names no item.
