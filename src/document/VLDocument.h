@@ -344,6 +344,8 @@ public:
     void updateMainCachesWithItems(const QStringList &oids);
     // With the library row selected the sub caches' values read as empty; their counts stay.
     void updateSubCaches(int selectedListRow);
+    // Counts the caches' updates, so that what is made from the same item values can tell it is out of date.
+    quint64 valueCachesGeneration() const { return m_valueCachesGeneration; }
     // {"array": the count of each row of the browser's value column, "max", "type"} for the filter
     // attribute of the translated title; empty for a title the kind does not offer.
     QVariantMap filterCountDictionary(const QString &filterTitle, int selectedListRow) const;
@@ -435,5 +437,6 @@ private:
     VLDocumentValueCache &valueCache(bool sub) const;
     mutable std::unique_ptr<VLDocumentValueCache> m_mainCache;
     mutable std::unique_ptr<VLDocumentValueCache> m_subCache;
+    quint64 m_valueCachesGeneration = 0;
     qint64 m_totalItemCount = 0;
 };

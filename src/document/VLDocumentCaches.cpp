@@ -70,12 +70,14 @@ QVariantMap VLDocument::subTagDictionary() const
 
 void VLDocument::updateMainCaches()
 {
+    ++m_valueCachesGeneration;
     const QStringList oids = m_mainList ? m_mainList->itemOids() : QStringList();
     valueCache(false).rebuild(oids, [this](const QString &oid) { return itemForOid(oid); });
 }
 
 void VLDocument::updateMainCachesWithItems(const QStringList &oids)
 {
+    ++m_valueCachesGeneration;
     VLDocumentValueCache &cache = valueCache(false);
     for (const QString &oid : oids)
         cache.updateItem(oid, itemForOid(oid));
@@ -83,6 +85,7 @@ void VLDocument::updateMainCachesWithItems(const QStringList &oids)
 
 void VLDocument::updateSubCaches(int selectedListRow)
 {
+    ++m_valueCachesGeneration;
     VLDocumentValueCache &cache = valueCache(true);
     if (selectedListRow < 1 || selectedListRow > m_itemLists.size()) {
         cache.clearValues();

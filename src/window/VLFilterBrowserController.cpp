@@ -192,11 +192,9 @@ void VLFilterBrowserController::itemBrowserChanged(VLBrowser *browser)
             ? context->oidObjectDictionary().value(m_window.document().itemEntityName())
             : QHash<QString, VLManagedObject *>();
         const VLList *list = m_window.selectedList();
-        for (const QString &oid : list ? list->itemOids() : QStringList()) {
-            const auto *item = dynamic_cast<const VLItem *>(items.value(oid));
-            if (item && itemMatches(*item, *entry, value, noneValue))
-                oids.append(oid);
-        }
+        oids = m_valueIndex.matching(list ? list->itemOids() : QStringList(), *entry,
+            m_window.document().valueCachesGeneration(), value, noneValue,
+            [&items](const QString &oid) { return dynamic_cast<const VLItem *>(items.value(oid)); });
     }
     m_window.setSubItemOids(oids);
     m_window.filteredItemsTableView()->clearSelection();

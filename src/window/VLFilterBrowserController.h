@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "widgets/VLBrowserDelegate.h"
+#include "window/VLFilterValueIndex.h"
 
 class QLabel;
 class QWidget;
@@ -32,6 +33,9 @@ public:
     static bool itemMatches(const VLItem &item, const VLFilterEntry &entry, const QString &value, bool noneValue);
     // The browser's title line follows its selection.
     void updateTitle();
+    // Items changed: the next choice reads them again.
+    void forgetValueIndex() { m_valueIndex.forget(); }
+    const VLFilterValueIndex &valueIndex() const { return m_valueIndex; }
 
     int numberOfRowsInColumn(VLBrowser *browser, int column) override;
     VLBrowserCellContents contentsOfCell(VLBrowser *browser, int column, int row) override;
@@ -53,4 +57,5 @@ private:
     QWidget *m_view;
     QLabel *m_titleField;
     VLBrowser *m_browser;
+    VLFilterValueIndex m_valueIndex;
 };

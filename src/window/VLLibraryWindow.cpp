@@ -364,6 +364,7 @@ void VLLibraryWindow::setUpContent()
     connect(&library, &VLDocument::itemsChanged, this, [this] {
         m_sorter->itemsChanged();
         m_quickSearch.forgetTexts();
+        m_filterBrowser->forgetValueIndex();
     });
     // The document goes before the window, which is deleted later: from then on it hears and
     // shows nothing of it.

@@ -1,11 +1,17 @@
 #include "window/VLQuickSearch.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "foundation/VLCodeFormatter.h"
 #include "model/VLItem.h"
 
 namespace {
 
 const QString bookCodePrefix = QStringLiteral("978");
+// Below this many items one thread ends sooner than several start.
+constexpr std::size_t itemsPerThread = 8192;
+constexpr unsigned maximumThreads = 8;
 
 } // namespace
 
@@ -51,28 +57,81 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
     const QString searched = searchedText(term, &converted);
     const bool narrowing
         = term.size() >= 2 && term.size() == m_searchString.size() + 1 && term.startsWith(m_searchString) && !converted;
-    const QStringList candidates = narrowing ? m_searchedItemOids : scope();
     const QString composed = searched.normalized(QString::NormalizationForm_C);
     // A term holding the separator could span two values; the items' own test answers it.
     const bool usesTexts = !composed.contains(valueSeparator);
+    if (usesTexts && !narrowing) {
+        takeScope(scope(), itemForOid);
+        m_searchedItemOids = searchScope(composed);
+        m_searchString = searched;
+        return;
+    }
+    const QStringList candidates = narrowing ? m_searchedItemOids : scope();
     m_searchedItemOids.clear();
     for (const QString &oid : candidates) {
         const VLItem *item = itemForOid(oid);
         if (!item)
             continue;
-        bool found = false;
-        if (usesTexts) {
-            auto text = m_foldedTexts.constFind(oid);
-            if (text == m_foldedTexts.cend())
-                text = m_foldedTexts.insert(oid, foldedText(*item));
-            found = text->contains(composed, Qt::CaseInsensitive);
-        } else {
-            found = item->containsString(searched);
-        }
-        if (found)
+        if (usesTexts ? textOf(oid, *item).contains(composed, Qt::CaseInsensitive) : item->containsString(searched))
             m_searchedItemOids.append(oid);
     }
     m_searchString = searched;
+}
+
+const QString &VLQuickSearch::textOf(const QString &oid, const VLItem &item)
+{
+    auto text = m_foldedTexts.constFind(oid);
+    if (text == m_foldedTexts.cend())
+        text = m_foldedTexts.insert(oid, foldedText(item));
+    return *text;
+}
+
+void VLQuickSearch::takeScope(const QStringList &oids, const ItemLookup &itemForOid)
+{
+    if (!m_scopeTexts.empty() && oids == m_scopeOids)
+        return;
+    m_scopeOids = oids;
+    m_scopeTexts.assign(std::size_t(oids.size()), ScopeText());
+    for (qsizetype index = 0; index < oids.size(); ++index) {
+        const QString &oid = oids.at(index);
+        if (const VLItem *item = itemForOid(oid))
+            m_scopeTexts[std::size_t(index)] = {textOf(oid, *item), true};
+    }
+}
+
+QStringList VLQuickSearch::searchScope(const QString &composed) const
+{
+    // The texts are only read here, each thread a run of them in the scope's order.
+    const std::size_t count = m_scopeTexts.size();
+    const std::size_t runs = std::clamp<std::size_t>(
+        std::min<std::size_t>(std::thread::hardware_concurrency(), maximumThreads), 1, count / itemsPerThread + 1);
+    std::vector<std::vector<qsizetype>> found(runs);
+    const auto scan = [&](std::size_t run) {
+        for (std::size_t index = count * run / runs, end = count * (run + 1) / runs; index < end; ++index) {
+            const ScopeText &scopeText = m_scopeTexts[index];
+            if (scopeText.known && scopeText.text.contains(composed, Qt::CaseInsensitive))
+                found[run].push_back(qsizetype(index));
+        }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t run = 1; run < runs; ++run)
+        workers.emplace_back(scan, run);
+    scan(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    QStringList hits;
+    for (const std::vector<qsizetype> &indexes : found) {
+        for (const qsizetype index : indexes)
+            hits.append(m_scopeOids.at(index));
+    }
+    return hits;
+}
+
+void VLQuickSearch::forgetTexts()
+{
+    m_foldedTexts.clear();
+    m_scopeOids.clear();
+    m_scopeTexts.clear();
 }
 
 void VLQuickSearch::clear()

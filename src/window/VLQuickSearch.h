@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class VLItem;
 
@@ -14,7 +15,8 @@ class VLItem;
 //
 // Each item is tested against one text made of the values its own search reads, kept from search
 // to search: reading the values again on every keystroke costs far more than the comparison. The
-// owner forgets the texts when items change.
+// owner forgets the texts when items change. The texts of the scope last searched are also kept in its
+// order, so that testing it whole is one pass over them, shared among a few threads.
 class VLQuickSearch
 {
 public:
@@ -41,11 +43,25 @@ public:
     // holds a composed term, ignoring case, exactly when the item's own search finds it.
     static QString foldedText(const VLItem &item);
     static constexpr QChar valueSeparator = QChar(0x1F);
-    void forgetTexts() { m_foldedTexts.clear(); }
+    void forgetTexts();
+    // Whether the texts of a scope are kept for the next search of it; for tests.
+    bool holdsScopeTexts() const { return !m_scopeTexts.empty(); }
 
 private:
+    struct ScopeText
+    {
+        QString text;
+        bool known = false;
+    };
+
+    const QString &textOf(const QString &oid, const VLItem &item);
+    void takeScope(const QStringList &oids, const ItemLookup &itemForOid);
+    QStringList searchScope(const QString &composed) const;
+
     bool m_usingSearch = false;
     QString m_searchString;
     QStringList m_searchedItemOids;
     QHash<QString, QString> m_foldedTexts;
+    QStringList m_scopeOids;
+    std::vector<ScopeText> m_scopeTexts;
 };

@@ -5,6 +5,7 @@
 #include "TableRows.h"
 #include "WindowLibrary.h"
 #include "document/VLDocumentFilters.h"
+#include "document/VLDocumentValueCache.h"
 #include "widgets/VLBrowser.h"
 #include "window/VLFilterBrowserController.h"
 
@@ -154,6 +155,55 @@ TEST_F(FilterBrowser, TheMatchingRuleOfEachType)
             c.matches)
             << c.attribute << " " << c.value;
     }
+}
+
+// Every value row of every attribute shows the items of the list the matching rule picks, in the
+// list's order, also once the caches have taken in an edit the window was not told of.
+TEST_F(FilterBrowser, EachChoiceShowsWhatTheMatchingRulePicks)
+{
+    VLDocument &document = *library.document;
+    auto check = [&](const char *stage) {
+        for (const QString &title : document.filterKeys()) {
+            const VLFilterEntry &filter = *document.filterTables()->entry(title);
+            browser->selectRow(int(document.filterKeys().indexOf(title)), 0);
+            browser->sendAction();
+            const QVariantList values = document.cacheForRow(0).values(filter.key);
+            for (int row = 0; row < rows(); ++row) {
+                browser->selectRow(row, 1);
+                controller->itemBrowserChanged(browser);
+                const bool truth = filter.type == VLValueType::Boolean;
+                const int index = filter.prohibitNone ? row : row - 1;
+                const QString value = truth ? (row == 0 ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                            : values.value(index).toString();
+                QStringList expected;
+                for (const QString &oid : document.mainList()->itemOids()) {
+                    if (VLFilterBrowserController::itemMatches(
+                            *document.itemForOid(oid), filter, value, !truth && index < 0))
+                        expected.append(oid);
+                }
+                EXPECT_EQ(window->subItemOids(), expected)
+                    << stage << " " << title.toStdString() << " " << value.toStdString();
+            }
+        }
+    };
+    check("as made");
+    item("Dune")->setValue(QStringLiteral("genre"), QStringLiteral("Desert"));
+    item("Dune")->setKeywords({QStringLiteral("sand"), QStringLiteral("sand"), QStringLiteral("fantasy")});
+    item("Ulysses")->setValue(QStringLiteral("copies"), 3);
+    document.updateMainCaches();
+    browser->loadColumnZero();
+    check("after edits");
+}
+
+TEST_F(FilterBrowser, AnItemChangeDropsTheValueIndex)
+{
+    ASSERT_EQ(choose("Keyword", "fantasy"), QStringList {"The Hobbit"});
+    EXPECT_FALSE(controller->valueIndex().isEmpty());
+    VLItem *dune = item("Dune");
+    dune->setKeywords({QStringLiteral("fantasy")});
+    library.document->updateOid(dune->oid());
+    EXPECT_TRUE(controller->valueIndex().isEmpty());
+    EXPECT_EQ(choose("Keyword", "fantasy"), (QStringList {"The Hobbit", "Dune"}));
 }
 
 TEST_F(FilterBrowser, ASelectedListOffersOnlyItsValues)

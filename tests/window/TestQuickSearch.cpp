@@ -102,6 +102,21 @@ TEST_F(QuickSearch, TheFoldedTextsAnswerAsTheItemsOwnSearch)
     check("after edits");
 }
 
+TEST_F(QuickSearch, AnItemChangeDropsTheKeptTexts)
+{
+    type("d");
+    EXPECT_TRUE(search().holdsScopeTexts());
+    VLItem *changed = item("Zebra Crossing");
+    changed->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+    library.document->updateOid(changed->oid());
+    EXPECT_FALSE(search().holdsScopeTexts());
+    backspace();
+    type("d");
+    EXPECT_EQ(library.shownTitles(),
+        (QStringList {"The Hobbit", "an Apple a Day", "Dune Messiah", "Middlemarch", "Dune", "beloved"}));
+    EXPECT_TRUE(search().holdsScopeTexts());
+}
+
 TEST_F(QuickSearch, EmptyingTheFieldEndsTheSearch)
 {
     type("du");
