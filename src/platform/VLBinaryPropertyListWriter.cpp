@@ -4,6 +4,7 @@
 #include <QList>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -128,6 +129,50 @@ void writeTrailer(Output &output, int offsetSize, int referenceSize, quint64 obj
     output.bigEndian(tableOffset, 8);
 }
 
+// The parts of a text array as textArray() wrote it, read back from its bytes; nothing when the
+// bytes cannot be that (an edit then writes the whole array instead).
+struct WrittenTextArray
+{
+    const uchar *bytes;
+    quint64 size;
+    int offsetSize;
+    int referenceSize;
+    quint64 objectCount;
+    quint64 tableOffset;
+    quint64 count;
+    quint64 referencesStart;
+    quint64 textsStart;
+
+    static std::optional<WrittenTextArray> read(const QByteArray &previous)
+    {
+        const auto *bytes = reinterpret_cast<const uchar *>(previous.constData());
+        const quint64 size = quint64(previous.size());
+        if (size < quint64(headerSize + 1 + trailerSize))
+            return std::nullopt;
+        const uchar *trailer = bytes + size - trailerSize;
+        const int offsetSize = trailer[6];
+        const int referenceSize = trailer[7];
+        const quint64 objectCount = readBigEndian(trailer + 8, 8);
+        const quint64 tableOffset = readBigEndian(trailer + 24, 8);
+        if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8 || objectCount == 0
+            || tableOffset > size - trailerSize
+            || (size - trailerSize - tableOffset) / quint64(offsetSize) < objectCount
+            || (bytes[headerSize] & 0xf0) != arrayMarker)
+            return std::nullopt;
+        quint64 count = bytes[headerSize] & 0x0f;
+        if (count == 0x0f) {
+            const int width = 1 << (bytes[headerSize + 1] & 0x0f);
+            count = readBigEndian(bytes + headerSize + 2, width);
+        }
+        const quint64 referencesStart = quint64(headerSize + markerLength(count));
+        const quint64 textsStart = referencesStart + count * quint64(referenceSize);
+        if (textsStart > tableOffset)
+            return std::nullopt;
+        return WrittenTextArray {
+            bytes, size, offsetSize, referenceSize, objectCount, tableOffset, count, referencesStart, textsStart};
+    }
+};
+
 } // namespace
 
 QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
@@ -180,28 +225,11 @@ QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &prev
 {
     // The layout textArray() writes: header, the array (object 0) with its references, the
     // distinct texts in the order they first appear, the offset table, the trailer.
-    const auto *bytes = reinterpret_cast<const uchar *>(previous.constData());
-    const quint64 size = quint64(previous.size());
-    if (size < quint64(headerSize + 1 + trailerSize))
+    const std::optional<WrittenTextArray> written = WrittenTextArray::read(previous);
+    if (!written)
         return {};
-    const uchar *trailer = bytes + size - trailerSize;
-    const int offsetSize = trailer[6];
-    const int referenceSize = trailer[7];
-    const quint64 objectCount = readBigEndian(trailer + 8, 8);
-    const quint64 tableOffset = readBigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8 || objectCount == 0
-        || tableOffset > size - trailerSize || (size - trailerSize - tableOffset) / quint64(offsetSize) < objectCount
-        || (bytes[headerSize] & 0xf0) != arrayMarker)
-        return {};
-    quint64 count = bytes[headerSize] & 0x0f;
-    if (count == 0x0f) {
-        const int width = 1 << (bytes[headerSize + 1] & 0x0f);
-        count = readBigEndian(bytes + headerSize + 2, width);
-    }
-    const quint64 referencesStart = quint64(headerSize + markerLength(count));
-    const quint64 textsStart = referencesStart + count * quint64(referenceSize);
-    if (textsStart > tableOffset)
-        return {};
+    const auto [bytes, size, offsetSize, referenceSize, objectCount, tableOffset, count, referencesStart, textsStart]
+        = *written;
 
     // The new distinct texts take the objects after the array; the earlier ones move up behind them.
     QHash<QStringView, quint32> objectOfText;
@@ -262,28 +290,13 @@ QByteArray VLBinaryPropertyListWriter::textArrayReordered(const QByteArray &prev
 {
     // The same texts keep the same sizes, so only the references, the texts' places and the
     // offset table change; the header, the array's marker and the trailer are copied.
-    const auto *bytes = reinterpret_cast<const uchar *>(previous.constData());
-    const quint64 size = quint64(previous.size());
-    if (size < quint64(headerSize + 1 + trailerSize))
+    const std::optional<WrittenTextArray> written = WrittenTextArray::read(previous);
+    if (!written)
         return {};
-    const uchar *trailer = bytes + size - trailerSize;
-    const int offsetSize = trailer[6];
-    const int referenceSize = trailer[7];
-    const quint64 objectCount = readBigEndian(trailer + 8, 8);
-    const quint64 tableOffset = readBigEndian(trailer + 24, 8);
-    if (offsetSize < 1 || offsetSize > 8 || referenceSize < 1 || referenceSize > 8 || objectCount == 0
-        || tableOffset > size - trailerSize || (size - trailerSize - tableOffset) / quint64(offsetSize) < objectCount
-        || (size - trailerSize - tableOffset) / quint64(offsetSize) != objectCount
-        || (size - trailerSize - tableOffset) % quint64(offsetSize) != 0 || (bytes[headerSize] & 0xf0) != arrayMarker)
-        return {};
-    quint64 count = bytes[headerSize] & 0x0f;
-    if (count == 0x0f) {
-        const int width = 1 << (bytes[headerSize + 1] & 0x0f);
-        count = readBigEndian(bytes + headerSize + 2, width);
-    }
-    const quint64 referencesStart = quint64(headerSize + markerLength(count));
-    const quint64 textsStart = referencesStart + count * quint64(referenceSize);
-    if (count != quint64(order.size()) || textsStart > tableOffset)
+    const auto [bytes, size, offsetSize, referenceSize, objectCount, tableOffset, count, referencesStart, textsStart]
+        = *written;
+    // The offset table holds exactly the objects, as textArray() writes it.
+    if ((size - trailerSize - tableOffset) != objectCount * quint64(offsetSize) || count != quint64(order.size()))
         return {};
 
     // Where each earlier text's bytes lie: textArray() writes them one after another in object order.
@@ -337,6 +350,6 @@ QByteArray VLBinaryPropertyListWriter::textArrayReordered(const QByteArray &prev
         std::memcpy(text, bytes + starts[earlier], length);
         text += length;
     }
-    std::memcpy(out + size - trailerSize, trailer, trailerSize);
+    std::memcpy(out + size - trailerSize, bytes + size - trailerSize, trailerSize);
     return result;
 }
