@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int windowTimeoutMilliseconds = 5000;
-
 using GalleryProgram::fail;
 
 } // namespace
@@ -41,26 +39,10 @@ int main(int argc, char **argv)
     VLOptionsController::setFadeInterval(1);
 
     GalleryShell shell;
-    auto &[scratch, defaults, documents, controller] = shell;
+    VLDocumentController &documents = shell.documents;
     for (const VLDocumentKind *kind : VLDocumentKind::all()) {
-        const QDir kindFolder(scratch.filePath(kind->packageExtension));
-        QDir().mkpath(kindFolder.path());
-        QString error;
-        const QString package
-            = SampleLibrary::writePackage(kindFolder, *kind, QDateTime::currentDateTime().addDays(1), &error);
-        if (package.isEmpty())
-            fail(QStringLiteral("cannot make a sample library: %1").arg(error));
-        VLDocument *document = documents.openDocument(package, &error);
-        if (!document)
-            fail(QStringLiteral("cannot open the library: %1").arg(error));
-        auto *window = new VLLibraryWindow(*document, documents, controller);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 700);
-        window->move(10, 10);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
-            fail(QStringLiteral("the library window was not shown"));
-        QApplication::setActiveWindow(window);
+        VLLibraryWindow *window = shell.openSampleWindow(*kind, QRect(10, 10, 1000, 700));
+        VLDocument *document = &window->document();
 
         window->toggleDetailPanel();
         window->itemsTableView()->selectRow(0);
@@ -76,7 +58,7 @@ int main(int argc, char **argv)
         panel->move(window->geometry().topRight() - QPoint(panel->width() + 40, -60));
         panel->addLayout();
         panel->layoutMatrix()->performClick(1, 0);
-        if (!QTest::qWaitFor([panel] { return panel->timer() == nullptr; }, windowTimeoutMilliseconds))
+        if (!QTest::qWaitFor([panel] { return panel->timer() == nullptr; }, GalleryShell::windowTimeoutMilliseconds))
             fail(QStringLiteral("the Options panel did not fade in"));
         QTest::qWait(200);
         GalleryProgram::save(

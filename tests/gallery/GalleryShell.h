@@ -1,10 +1,20 @@
 #pragma once
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QRect>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "../window/SampleLibrary.h"
+#include "GalleryProgram.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
 #include "platform/VLUserDefaults.h"
+#include "window/VLLibraryWindow.h"
 
 // The application's shell as the window pictures need it: settings of their own in a scratch
 // folder, holding the first run's values (the statistics line among them), the document controller
@@ -15,6 +25,33 @@ struct GalleryShell
     VLUserDefaults &defaults = firstRunDefaultsIn(scratch);
     VLDocumentController documents {defaults};
     AppController controller {defaults, documents};
+
+    // The window of a sample library of the kind, written into its own folder of the scratch folder,
+    // shown in the frame and active; any failure ends the program.
+    VLLibraryWindow *openSampleWindow(const VLDocumentKind &kind, const QRect &frame)
+    {
+        const QDir kindFolder(scratch.filePath(kind.packageExtension));
+        QDir().mkpath(kindFolder.path());
+        QString error;
+        const QString package
+            = SampleLibrary::writePackage(kindFolder, kind, QDateTime::currentDateTime().addDays(1), &error);
+        if (package.isEmpty())
+            GalleryProgram::fail(QStringLiteral("cannot make a sample library: %1").arg(error));
+        VLDocument *document = documents.openDocument(package, &error);
+        if (!document)
+            GalleryProgram::fail(QStringLiteral("cannot open the library: %1").arg(error));
+        auto *window = new VLLibraryWindow(*document, documents, controller);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(frame.size());
+        window->move(frame.topLeft());
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
+            GalleryProgram::fail(QStringLiteral("the library window was not shown"));
+        QApplication::setActiveWindow(window);
+        return window;
+    }
+
+    static constexpr int windowTimeoutMilliseconds = 5000;
 
 private:
     static VLUserDefaults &firstRunDefaultsIn(const QTemporaryDir &folder)

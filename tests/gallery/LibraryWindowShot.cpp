@@ -19,8 +19,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "../window/SampleLibrary.h"
 #include "GalleryProgram.h"
@@ -48,8 +48,6 @@
 #include "window/VLToolTipController.h"
 
 namespace {
-
-constexpr int windowTimeoutMilliseconds = 5000;
 
 using GalleryProgram::fail;
 
@@ -148,27 +146,11 @@ int main(int argc, char **argv)
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
     GalleryShell shell;
-    auto &[scratch, defaults, documents, controller] = shell;
+    VLDocumentController &documents = shell.documents;
     for (const VLDocumentKind *kind :
         {&VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()}) {
-        const QDir kindFolder(scratch.filePath(kind->packageExtension));
-        QDir().mkpath(kindFolder.path());
-        QString error;
-        const QString package
-            = SampleLibrary::writePackage(kindFolder, *kind, QDateTime::currentDateTime().addDays(1), &error);
-        if (package.isEmpty())
-            fail(QStringLiteral("cannot make a sample library: %1").arg(error));
-        VLDocument *document = documents.openDocument(package, &error);
-        if (!document)
-            fail(QStringLiteral("cannot open the library: %1").arg(error));
-        auto *window = new VLLibraryWindow(*document, documents, controller);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(900, 520);
-        window->move(20, 20);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
-            fail(QStringLiteral("the library window was not shown"));
-        QApplication::setActiveWindow(window);
+        VLLibraryWindow *window = shell.openSampleWindow(*kind, QRect(20, 20, 900, 520));
+        VLDocument *document = &window->document();
 
         window->itemListsTableView()->selectRow(1);
         VLColoredRowTableView *table = window->itemsTableView();

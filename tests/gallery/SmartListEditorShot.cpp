@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr int windowTimeoutMilliseconds = 5000;
-
 using GalleryProgram::fail;
 
 // Chooses an item by its untranslated title, as a click in the pop-up does.
@@ -55,21 +53,9 @@ int main(int argc, char **argv)
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
     GalleryShell shell;
-    auto &[scratch, defaults, documents, controller] = shell;
-    QString error;
-    const QString package = SampleLibrary::writePackage(
-        QDir(scratch.path()), VLDocumentKind::book(), QDateTime::currentDateTime().addDays(1), &error);
-    if (package.isEmpty())
-        fail(QStringLiteral("cannot make a sample library: %1").arg(error));
-    VLDocument *document = documents.openDocument(package, &error);
-    if (!document)
-        fail(QStringLiteral("cannot open the library: %1").arg(error));
-    auto *window = new VLLibraryWindow(*document, documents, controller);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->resize(900, 620);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window, windowTimeoutMilliseconds))
-        fail(QStringLiteral("the library window was not shown"));
+    VLDocumentController &documents = shell.documents;
+    VLLibraryWindow *window = shell.openSampleWindow(VLDocumentKind::book(), QRect(0, 0, 900, 620));
+    VLDocument *document = &window->document();
 
     window->addSmartList();
     VLSmartListController *sheet = window->smartListController();
