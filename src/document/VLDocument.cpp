@@ -603,6 +603,7 @@ void VLDocument::insertOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsInserted.insert(oid);
+    m_statisticsTable.clear();
     m_needsToBeSpotlighted = true;
     Q_EMIT itemsChanged();
 }
@@ -612,6 +613,7 @@ void VLDocument::updateOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsUpdated.insert(oid);
+    m_statisticsTable.clear();
     m_needsToBeSpotlighted = true;
     Q_EMIT itemsChanged();
 }
@@ -621,6 +623,7 @@ void VLDocument::deleteOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsDeleted.insert(oid);
+    m_statisticsTable.clear();
     m_needsToBeSpotlighted = true;
     Q_EMIT itemsChanged();
 }

@@ -18,6 +18,7 @@
 #include "document/VLDocumentSettings.h"
 #include "document/VLHTMLExportTemplate.h"
 #include "document/VLItemStatistics.h"
+#include "document/VLItemStatisticsTable.h"
 #include "document/VLLabelAndPhoneKeys.h"
 #include "document/VLQuizQuestionTemplate.h"
 #include "document/VLTransferAttributes.h"
@@ -439,4 +440,8 @@ private:
     mutable std::unique_ptr<VLDocumentValueCache> m_subCache;
     quint64 m_valueCachesGeneration = 0;
     qint64 m_totalItemCount = 0;
+    // The items' statistics figures as of the value caches' generation; any reported change of an
+    // item drops them.
+    VLItemStatisticsTable m_statisticsTable;
+    quint64 m_statisticsGeneration = 0;
 };

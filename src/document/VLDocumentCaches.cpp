@@ -124,10 +124,6 @@ QString VLDocument::itemDescriptionStringForCount(qint64 count) const
 
 QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &oids)
 {
-    QList<const VLStoredObject *> items;
-    items.reserve(oids.size());
-    for (const QString &oid : oids)
-        items.append(itemForOid(oid));
     // Only the main list's own array: a search or a list that happens to hold every item is not
     // the library's count.
     if (m_mainList && oids.isSharedWith(m_mainList->itemOids()))
@@ -135,8 +131,16 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
     const VLItemStatistics::Words words
         = {itemNameSingular(), itemNamePlural(), intCountKeyPath(), intCountSingularString(), intCountPluralString(),
             VLLocalizedString(QStringLiteral("total value")), VLLocalizedString(QStringLiteral("amount paid"))};
-    return VLItemStatistics::runs(
-        items, VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
+    const auto lookup = [this](const QString &oid) -> const VLStoredObject * { return itemForOid(oid); };
+    // Every keystroke of the quick search shows a new line: the figures are read once per change
+    // of the items rather than per hit.
+    if (!m_statisticsTable.isBuilt() || m_statisticsGeneration != m_valueCachesGeneration
+        || m_statisticsTable.subItemKeyPath() != words.subItemKeyPath) {
+        m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, words.subItemKeyPath);
+        m_statisticsGeneration = m_valueCachesGeneration;
+    }
+    return VLItemStatistics::runs(m_statisticsTable.totals(oids, lookup),
+        VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
 }
 
 void VLDocument::updateSmartListsWithItem(const VLItem *item)

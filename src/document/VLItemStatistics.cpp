@@ -20,13 +20,18 @@ const VLNumberFormatter &countFormatter()
 const QString separator = QStringLiteral(", ");
 const QString currencyJoiner = QStringLiteral(" + ");
 
-void addToTotal(
-    QMap<QString, double> &totals, const VLStoredObject &item, const QString &amountKey, const QString &currencyKey)
+VLItemStatistics::Amount amountOf(const VLStoredObject &item, const QString &amountKey, const QString &currencyKey)
 {
     const QVariant amount = item.value(amountKey);
     if (VLValue::isNothing(amount))
-        return;
-    totals[item.value(currencyKey).toString()] += amount.toDouble();
+        return {};
+    return {true, amount.toDouble(), item.value(currencyKey).toString()};
+}
+
+void addToTotal(QMap<QString, double> &totals, const VLItemStatistics::Amount &amount)
+{
+    if (amount.present)
+        totals[amount.currency] += amount.amount;
 }
 
 } // namespace
@@ -67,21 +72,34 @@ QStringList VLItemStatistics::currencyTexts(const QMap<QString, double> &totals)
     return texts;
 }
 
+VLItemStatistics::Figures VLItemStatistics::figuresOf(const VLStoredObject &item, const QString &subItemKeyPath)
+{
+    Figures figures;
+    if (!subItemKeyPath.isEmpty())
+        figures.subItems = item.valueForKeyPath(subItemKeyPath).toLongLong();
+    figures.value = amountOf(item, VLAttributeKey::price, VLAttributeKey::priceLocale);
+    figures.paid = amountOf(item, VLAttributeKey::pricePaid, VLAttributeKey::pricePaidLocale);
+    return figures;
+}
+
 QList<VLItemStatistics::Run> VLItemStatistics::runs(
     const QList<const VLStoredObject *> &items, const Switches &switches, const Words &words)
 {
-    qint64 subItems = 0;
-    QMap<QString, double> values;
-    QMap<QString, double> paid;
+    Totals totals;
+    totals.items = items.size();
     for (const VLStoredObject *item : items) {
         if (!item)
             continue;
-        if (!words.subItemKeyPath.isEmpty())
-            subItems += item->valueForKeyPath(words.subItemKeyPath).toLongLong();
-        addToTotal(values, *item, VLAttributeKey::price, VLAttributeKey::priceLocale);
-        addToTotal(paid, *item, VLAttributeKey::pricePaid, VLAttributeKey::pricePaidLocale);
+        const Figures figures = figuresOf(*item, words.subItemKeyPath);
+        totals.subItems += figures.subItems;
+        addToTotal(totals.values, figures.value);
+        addToTotal(totals.paid, figures.paid);
     }
+    return runs(totals, switches, words);
+}
 
+QList<VLItemStatistics::Run> VLItemStatistics::runs(const Totals &totals, const Switches &switches, const Words &words)
+{
     QList<Run> runs;
     bool previousDim = false;
     const auto addPart = [&](const QString &text, bool dim) {
@@ -91,11 +109,11 @@ QList<VLItemStatistics::Run> VLItemStatistics::runs(
         previousDim = dim;
     };
     if (switches.itemCount)
-        addPart(displayTextForInt(items.size(), words.itemSingular, words.itemPlural), false);
+        addPart(displayTextForInt(totals.items, words.itemSingular, words.itemPlural), false);
     if (switches.subItemCount)
-        addPart(displayTextForInt(subItems, words.subItemSingular, words.subItemPlural), false);
+        addPart(displayTextForInt(totals.subItems, words.subItemSingular, words.subItemPlural), false);
     const QList<QPair<QString, const QMap<QString, double> *>> money
-        = {{words.totalValueLabel, &values}, {words.amountPaidLabel, &paid}};
+        = {{words.totalValueLabel, &totals.values}, {words.amountPaidLabel, &totals.paid}};
     const bool moneySwitches[] = {switches.totalValue, switches.totalPaid};
     for (qsizetype index = 0; index < money.size(); ++index) {
         if (!moneySwitches[index])

@@ -51,8 +51,35 @@ public:
     // plural ("0 books", "1 book", "2,031 books").
     static QString displayTextForInt(qint64 count, const QString &singular, const QString &plural);
 
+    // What one item adds to the line: its sub-item count and its price and amount paid, each with
+    // its currency code when the item has the amount.
+    struct Amount
+    {
+        bool present = false;
+        double amount = 0.0;
+        QString currency;
+    };
+    struct Figures
+    {
+        qint64 subItems = 0;
+        Amount value;
+        Amount paid;
+    };
+    // What the line adds up over some items. The amounts are summed per currency in the items' order.
+    struct Totals
+    {
+        qint64 items = 0;
+        qint64 subItems = 0;
+        QMap<QString, double> values;
+        QMap<QString, double> paid;
+    };
+
+    // The figures of an item; the sub-item count is read at the key path unless it is empty.
+    static Figures figuresOf(const VLStoredObject &item, const QString &subItemKeyPath);
+
     // The line over the items (a missing item, nothing, still counts as an item).
     static QList<Run> runs(const QList<const VLStoredObject *> &items, const Switches &switches, const Words &words);
+    static QList<Run> runs(const Totals &totals, const Switches &switches, const Words &words);
 
     // Positive totals per currency code as texts, the largest first and equal totals in code
     // order; a code without a currency formatter shows as the amount and the code.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "document/VLItemStatistics.h"
+
+class VLStoredObject;
+
+// The statistics line's figures of every item of a library, kept flat by a dense index of the
+// items, so that the line over a search's hits adds up kept numbers instead of reading each hit's
+// values again. Currencies are kept once each and addressed by number.
+//
+// The totals equal those VLItemStatistics::runs() adds up from the items themselves: the same
+// amounts are added per currency in the same order. An oid the table was not built over is read
+// from its item when totalled. The owner rebuilds the table when the items change.
+class VLItemStatisticsTable
+{
+public:
+    // The item of an oid; nothing when there is none, which adds nothing but still counts.
+    using ItemLookup = std::function<const VLStoredObject *(const QString &oid)>;
+
+    // Reads the figures of the oids' items, the sub-item count at the key path unless it is empty.
+    void rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath);
+    void clear();
+    bool isBuilt() const { return m_built; }
+    const QString &subItemKeyPath() const { return m_subItemKeyPath; }
+
+    VLItemStatistics::Totals totals(const QStringList &oids, const ItemLookup &lookup);
+
+private:
+    struct Amount
+    {
+        double amount = 0.0;
+        // -1 when the item has no amount.
+        int currency = -1;
+    };
+    struct Figures
+    {
+        qint64 subItems = 0;
+        Amount value;
+        Amount paid;
+    };
+
+    Figures figuresOf(const VLStoredObject *item);
+    Amount amountOf(const VLItemStatistics::Amount &amount);
+
+    bool m_built = false;
+    QString m_subItemKeyPath;
+    QHash<QString, int> m_indexOfOid;
+    std::vector<Figures> m_figures;
+    QStringList m_currencies;
+    QHash<QString, int> m_indexOfCurrency;
+};

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "WindowLibrary.h"
+#include "document/VLItemStatistics.h"
+#include "platform/VLLocalizedString.h"
+
+namespace {
+
+using Runs = QList<VLItemStatistics::Run>;
+
+// The line read from the items themselves, hit by hit, with the document's words and switches.
+Runs readFromTheItems(VLDocument &document, const QStringList &oids)
+{
+    QList<const VLStoredObject *> items;
+    for (const QString &oid : oids)
+        items.append(document.itemForOid(oid));
+    const VLItemStatistics::Words words = {document.itemNameSingular(), document.itemNamePlural(),
+        document.intCountKeyPath(), document.intCountSingularString(), document.intCountPluralString(),
+        VLLocalizedString(QStringLiteral("total value")), VLLocalizedString(QStringLiteral("amount paid"))};
+    return VLItemStatistics::runs(
+        items, VLItemStatistics::Switches::fromDictionary(document.settings().statisticsDisplayDictionary), words);
+}
+
+// The oid sets a window shows: the whole library, a search's hits, a list with an item twice, one
+// oid no item has, and nothing.
+QList<QStringList> shownOidSets(const VLDocument &document)
+{
+    const QStringList all = document.mainList()->itemOids();
+    QStringList everyOther;
+    for (qsizetype index = 0; index < all.size(); index += 2)
+        everyOther.append(all.at(index));
+    return {all, everyOther, {all.first(), all.at(1), all.first()}, {all.first(), QStringLiteral("x-nothing")}, {}};
+}
+
+class StatisticsLine : public ::testing::TestWithParam<const VLDocumentKind *>
+{
+protected:
+    void expectSameAsReadFromTheItems(const char *when)
+    {
+        for (const QStringList &oids : shownOidSets(*library.document))
+            EXPECT_EQ(library.document->itemStatisticsRuns(oids), readFromTheItems(*library.document, oids))
+                << when << ": " << oids.join(QLatin1Char(' ')).toStdString();
+    }
+
+    WindowLibrary library {*GetParam()};
+};
+
+TEST_P(StatisticsLine, KeptFiguresAddUpAsTheItemsRead)
+{
+    ASSERT_NE(library.open(), nullptr);
+    expectSameAsReadFromTheItems("opened");
+    // Twice: the second line is made from what the first kept.
+    expectSameAsReadFromTheItems("again");
+}
+
+TEST_P(StatisticsLine, AnEditedItemCountsWithItsNewValues)
+{
+    ASSERT_NE(library.open(), nullptr);
+    VLDocument &document = *library.document;
+    const QStringList all = document.mainList()->itemOids();
+    const Runs before = document.itemStatisticsRuns(all);
+    VLItem *edited = document.itemForOid(all.last());
+    ASSERT_NE(edited, nullptr);
+    edited->setValue(QStringLiteral("price"), 1000.0);
+    edited->setValue(QStringLiteral("priceLocale"), QStringLiteral("USD"));
+    edited->setValue(QStringLiteral("pricePaid"), 3.5);
+    edited->setValue(QStringLiteral("pricePaidLocale"), QStringLiteral("GBP"));
+    document.updateOid(edited->oid());
+    EXPECT_NE(document.itemStatisticsRuns(all), before);
+    expectSameAsReadFromTheItems("edited");
+
+    VLItem *removed = document.itemForOid(all.first());
+    ASSERT_NE(removed, nullptr);
+    removed->setValue(QStringLiteral("price"), QVariant());
+    document.updateOid(removed->oid());
+    expectSameAsReadFromTheItems("price removed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsLine,
+    ::testing::Values(
+        &VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()),
+    [](const auto &info) {
+        std::string name;
+        for (const QChar letter : info.param->itemType)
+            name += letter.isLetterOrNumber() ? char(letter.toLatin1()) : '_';
+        return name;
+    });
+
+} // namespace
