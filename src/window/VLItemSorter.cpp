@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/VLList.h"
+#include "platform/store/VLKeyTable.h"
 #include "platform/store/VLStoredObject.h"
 #include "window/VLAsciiCollator.h"
 
@@ -246,8 +247,18 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
     const QCollator collator = textCollator();
     KeyColumn column(collator, &VLAsciiCollator::forDefaultLocale());
     column.values.reserve(m_items.size());
-    for (const VLStoredObject *item : m_items)
-        column.values.push_back(column.make(item->value(key)));
+    // What value() does, with the key's accessor found once per class of item instead of per item.
+    const VLKeyTable *table = nullptr;
+    const VLKeyTable::Entry *entry = nullptr;
+    for (const VLStoredObject *item : m_items) {
+        if (const VLKeyTable &itemTable = item->keyTable(); &itemTable != table) {
+            table = &itemTable;
+            entry = table->find(key);
+            if (entry && !entry->get)
+                entry = nullptr;
+        }
+        column.values.push_back(column.make(entry ? entry->get(*item) : item->storedValue(key)));
+    }
     column.makeKeys();
     std::vector<int> order(m_items.size());
     std::iota(order.begin(), order.end(), 0);

@@ -100,6 +100,19 @@ TEST_F(ItemSorter, NumbersCompareAsNumbersNotAsText)
     EXPECT_EQ(titles(oids), (QStringList {"b", "c", "a"}));
 }
 
+// A key with an accessor of the item's class (the title without its article) reads as the item
+// gives it, beside one the item only stores.
+TEST_F(ItemSorter, DerivedKeysReadThroughTheItemsAccessors)
+{
+    QStringList oids {add("A Cherry", 2), add("The Apple", 1), add("Banana", 3)};
+    for (const QString &oid : std::as_const(oids))
+        items.value(oid)->updateTitleWithoutLeadingArticle();
+    sort(oids, {key("titleWithoutLeadingArticle")});
+    EXPECT_EQ(titles(oids), (QStringList {"The Apple", "Banana", "A Cherry"}));
+    sort(oids, {key("pages", false)});
+    EXPECT_EQ(titles(oids), (QStringList {"Banana", "A Cherry", "The Apple"}));
+}
+
 TEST_F(ItemSorter, EqualItemsKeepTheirOrderAndTheOrderTellsWhereEachRowCameFrom)
 {
     const QString first = add("Same");
