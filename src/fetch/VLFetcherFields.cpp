@@ -30,6 +30,12 @@ std::optional<QString> cutTrimmed(const QString &text, const QString &start, con
     return piece;
 }
 
+// The block a field within it is read from; nothing when it is missing or blank.
+std::optional<QString> nonBlank(std::optional<QString> block)
+{
+    return block && containsNonWhitespace(*block) ? block : std::nullopt;
+}
+
 } // namespace
 
 void VLFetcher::updateStringForKey(
@@ -57,8 +63,7 @@ void VLFetcher::updateStringForKey(const QString &key, const QString &text, cons
 {
     if (!isRequested(key))
         return;
-    const std::optional<QString> block = cutTrimmed(text, startTag, endTag);
-    if (block && containsNonWhitespace(*block))
+    if (const std::optional<QString> block = nonBlank(cutTrimmed(text, startTag, endTag)))
         updateStringForKey(key, *block, subStartTag, subEndTag);
 }
 
@@ -110,8 +115,7 @@ void VLFetcher::updateMultipleStringForKey(const QString &key, const QString &te
 {
     if (!isRequested(key))
         return;
-    const std::optional<QString> block = cut(text, startTag, endTag);
-    if (block && containsNonWhitespace(*block))
+    if (const std::optional<QString> block = nonBlank(cut(text, startTag, endTag)))
         updateMultipleStringForKey(key, *block, subStartTag, subEndTag, flatten);
 }
 
@@ -138,8 +142,7 @@ void VLFetcher::updatePriceForKey(const QString &key, const QString &text, const
 {
     if (!isRequested(key))
         return;
-    const std::optional<QString> block = cut(text, startTag, endTag);
-    if (block && containsNonWhitespace(*block))
+    if (const std::optional<QString> block = nonBlank(cut(text, startTag, endTag)))
         updatePriceForKey(key, *block, subStartTag, subEndTag, divisor);
 }
 
@@ -164,8 +167,7 @@ void VLFetcher::updateYearForKey(const QString &key, const QString &text, const 
 {
     if (!isRequested(key))
         return;
-    const std::optional<QString> block = cutTrimmed(text, startTag, endTag);
-    if (block && containsNonWhitespace(*block))
+    if (const std::optional<QString> block = nonBlank(cutTrimmed(text, startTag, endTag)))
         updateYearForKey(key, *block, subStartTag, subEndTag, fromEnd);
 }
 
@@ -255,7 +257,6 @@ void VLFetcher::updateDateForKey(const QString &key, const QString &text, const 
 {
     if (!isRequested(key))
         return;
-    const std::optional<QString> block = cutTrimmed(text, startTag, endTag);
-    if (block && containsNonWhitespace(*block))
+    if (const std::optional<QString> block = nonBlank(cutTrimmed(text, startTag, endTag)))
         updateDateForKey(key, *block, subStartTag, subEndTag, dateFormat);
 }
