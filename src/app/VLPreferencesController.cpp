@@ -417,14 +417,8 @@ QWidget *VLPreferencesController::makeGeneralPane()
 
 QWidget *VLPreferencesController::makeSearchingPane()
 {
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("searchingPrefView"));
-    pane->setFont(VLFont::systemFontOfSize(controlFontSize));
-    pane->setFixedSize(paneWidth, searchingPaneHeight);
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(paneMargin, paneMargin - 4, paneMargin, paneMargin);
-    layout->setSpacing(8);
-    layout->addWidget(makeHeader(QStringLiteral("Search Order"), pane));
+    QWidget *pane = makePane(QStringLiteral("searchingPrefView"), searchingPaneHeight);
+    QVBoxLayout *layout = makeHeadedLayout(QStringLiteral("Search Order"), pane);
 
     auto *segments = new QHBoxLayout;
     segments->setSpacing(0);
@@ -497,13 +491,19 @@ QWidget *VLPreferencesController::makePane(const QString &name, int height)
     return pane;
 }
 
-QWidget *VLPreferencesController::makeSharingPane()
+QVBoxLayout *VLPreferencesController::makeHeadedLayout(const QString &header, QWidget *pane)
 {
-    QWidget *pane = makePane(QStringLiteral("sharingPrefView"), sharingPaneHeight);
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(paneMargin, paneMargin - 4, paneMargin, paneMargin);
     layout->setSpacing(8);
-    layout->addWidget(makeHeader(QStringLiteral("Shared Libraries"), pane));
+    layout->addWidget(makeHeader(header, pane));
+    return layout;
+}
+
+QWidget *VLPreferencesController::makeSharingPane()
+{
+    QWidget *pane = makePane(QStringLiteral("sharingPrefView"), sharingPaneHeight);
+    QVBoxLayout *layout = makeHeadedLayout(QStringLiteral("Shared Libraries"), pane);
 
     m_sharingTableView = makeRowTable(QStringLiteral("sharingTableView"), pane);
     m_sharingModel = new QStandardItemModel(0, 1, m_sharingTableView);
@@ -537,10 +537,7 @@ QWidget *VLPreferencesController::makeSharingPane()
 QWidget *VLPreferencesController::makeSpotlightPane()
 {
     QWidget *pane = makePane(QStringLiteral("spotlightPrefView"), spotlightPaneHeight);
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(paneMargin, paneMargin - 4, paneMargin, paneMargin);
-    layout->setSpacing(8);
-    layout->addWidget(makeHeader(QStringLiteral("Indexed Libraries"), pane));
+    QVBoxLayout *layout = makeHeadedLayout(QStringLiteral("Indexed Libraries"), pane);
 
     m_spotlightTableView = makeRowTable(QStringLiteral("spotlightTableView"), pane);
     m_spotlightModel = new QStandardItemModel(0, 2, m_spotlightTableView);

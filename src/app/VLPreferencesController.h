@@ -200,6 +200,8 @@ private:
     QWidget *makeSharingPane();
     QWidget *makeSpotlightPane();
     QWidget *makePane(const QString &name, int height);
+    // The pane's column: the panes' margins and spacing, the header on top.
+    QVBoxLayout *makeHeadedLayout(const QString &header, QWidget *pane);
     void selectToolbarItem(int item);
     void queryProgressed();
     void queryFinished(const QList<VLLibraryResult> &results);
