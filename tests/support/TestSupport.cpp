@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,11 @@ void isolateUserFiles()
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     VLUserDefaults::setStandardFolder(home + QStringLiteral("/defaults"));
+    // Qt's own settings (a file dialog's history among them) stay with this run too: test mode
+    // alone shares one folder among every test program, so a folder one test's dialog visited
+    // would be looked into by the next one's.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, home + QStringLiteral("/settings"));
 }
 
 QString isolatedHome()
