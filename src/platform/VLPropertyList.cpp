@@ -1,6 +1,7 @@
 #include "platform/VLPropertyList.h"
 
 #include "platform/VLBinaryPropertyListReader.h"
+#include "platform/VLTextDictionaryXml.h"
 #include "platform/VLXmlPropertyListReader.h"
 #include "platform/VLXmlText.h"
 
@@ -101,56 +102,6 @@ bool isTextDictionary(const QVariant &value)
     });
 }
 
-void appendEscaped(QByteArray &xml, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    qsizetype start = 0;
-    for (qsizetype index = 0; index < bytes.size(); ++index) {
-        const char byte = bytes.at(index);
-        const char *entity = byte == '&' ? "&amp;" : byte == '<' ? "&lt;" : byte == '>' ? "&gt;" : nullptr;
-        if (entity) {
-            xml.append(bytes.constData() + start, index - start);
-            xml.append(entity);
-            start = index + 1;
-        }
-    }
-    xml.append(bytes.constData() + start, bytes.size() - start);
-}
-
-// A dictionary of texts written the way libplist writes it, without building its tree first: large
-// maps of names are written at every save of a large library, and the tree costs ten times the text.
-// The entries come sorted by key, as a dictionary's are.
-QByteArray xmlOfTextDictionary(const std::vector<std::pair<const QString *, const QString *>> &entries)
-{
-    QByteArray xml
-        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
-    xml.reserve(xml.size() + qsizetype(entries.size()) * 64);
-    for (const auto &[key, value] : entries) {
-        xml += "\t<key>";
-        appendEscaped(xml, *key);
-        xml += "</key>\n\t<string>";
-        appendEscaped(xml, *value);
-        xml += "</string>\n";
-    }
-    xml += "</dict>\n</plist>\n";
-    return xml;
-}
-
-QByteArray xmlOfTextDictionary(const QVariantMap &map)
-{
-    std::vector<QString> values;
-    values.reserve(map.size());
-    for (const QVariant &value : map)
-        values.push_back(value.toString());
-    std::vector<std::pair<const QString *, const QString *>> entries;
-    entries.reserve(map.size());
-    qsizetype index = 0;
-    for (auto entry = map.cbegin(); entry != map.cend(); ++entry, ++index)
-        entries.emplace_back(&entry.key(), &values[std::size_t(index)]);
-    return xmlOfTextDictionary(entries);
-}
-
 plist_t nodeFromVariant(const QVariant &value, int depth)
 {
     if (depth > 512)
@@ -247,26 +198,22 @@ QVariant VLPropertyList::fromFile(const QString &path)
 
 QByteArray VLPropertyList::xmlOfTexts(const QHash<QString, QString> &texts)
 {
-    std::vector<std::pair<const QString *, const QString *>> entries;
-    entries.reserve(texts.size());
-    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry) {
-        if (!VLXmlText::isCarriable(entry.key()) || !VLXmlText::isCarriable(entry.value()))
-            return {};
-        entries.emplace_back(&entry.key(), &entry.value());
-    }
-    if (entries.empty())
-        return toData(QVariantMap(), Format::Xml);
-    std::sort(
-        entries.begin(), entries.end(), [](const auto &one, const auto &other) { return *one.first < *other.first; });
-    return xmlOfTextDictionary(entries);
+    VLTextDictionaryXml xml;
+    xml.assign(texts);
+    return xml.bytes();
 }
 
 QByteArray VLPropertyList::toData(const QVariant &value, Format format)
 {
     if (format == Format::Xml && !holdsOnlyXmlText(value))
         return {};
-    if (format == Format::Xml && isTextDictionary(value))
-        return xmlOfTextDictionary(value.toMap());
+    if (format == Format::Xml && isTextDictionary(value)) {
+        // Written straight, without building libplist's tree: large maps of names are written at
+        // every save of a large library, and the tree costs ten times the text.
+        VLTextDictionaryXml xml;
+        xml.assign(value.toMap());
+        return xml.bytes();
+    }
     PlistPointer root(nodeFromVariant(value, 0));
     if (!root)
         return {};

@@ -1,0 +1,214 @@
+#include "platform/VLTextDictionaryXml.h"
+
+#include "platform/VLPropertyList.h"
+#include "platform/VLXmlText.h"
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray header
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
+const QByteArray footer = "</dict>\n</plist>\n";
+
+// libplist escapes "&", "<" and ">" only, in keys as in values, and writes the rest as UTF-8.
+void appendEscaped(QByteArray &xml, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    qsizetype start = 0;
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
+        const char byte = bytes.at(index);
+        const char *entity = byte == '&' ? "&amp;" : byte == '<' ? "&lt;" : byte == '>' ? "&gt;" : nullptr;
+        if (entity) {
+            xml.append(bytes.constData() + start, index - start);
+            xml.append(entity);
+            start = index + 1;
+        }
+    }
+    xml.append(bytes.constData() + start, bytes.size() - start);
+}
+
+void appendEntry(QByteArray &xml, const QString &key, const QString &value)
+{
+    xml += "\t<key>";
+    appendEscaped(xml, key);
+    xml += "</key>\n\t<string>";
+    appendEscaped(xml, value);
+    xml += "</string>\n";
+}
+
+bool isCarriable(const QString &key, const QString &value)
+{
+    return VLXmlText::isCarriable(key) && VLXmlText::isCarriable(value);
+}
+
+} // namespace
+
+bool VLTextDictionaryXml::assign(const QHash<QString, QString> &texts)
+{
+    std::vector<std::pair<const QString *, const QString *>> entries;
+    entries.reserve(texts.size());
+    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry)
+        entries.emplace_back(&entry.key(), &entry.value());
+    std::sort(
+        entries.begin(), entries.end(), [](const auto &one, const auto &other) { return *one.first < *other.first; });
+    return assignSorted(entries);
+}
+
+bool VLTextDictionaryXml::assign(const QVariantMap &texts)
+{
+    std::vector<QString> values;
+    values.reserve(texts.size());
+    for (const QVariant &value : texts)
+        values.push_back(value.toString());
+    std::vector<std::pair<const QString *, const QString *>> entries;
+    entries.reserve(texts.size());
+    std::size_t index = 0;
+    for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry, ++index)
+        entries.emplace_back(&entry.key(), &values[index]);
+    return assignSorted(entries);
+}
+
+bool VLTextDictionaryXml::assignSorted(const std::vector<std::pair<const QString *, const QString *>> &entries)
+{
+    clear();
+    for (const auto &[key, value] : entries) {
+        if (!isCarriable(*key, *value))
+            return false;
+    }
+    if (entries.empty()) {
+        // libplist writes an empty dictionary in a form of its own.
+        m_xml = VLPropertyList::toData(QVariantMap(), VLPropertyList::Format::Xml);
+        return !m_xml.isEmpty();
+    }
+    m_entries.reserve(entries.size());
+    m_xml.reserve(header.size() + footer.size() + qsizetype(entries.size()) * 64);
+    m_xml += header;
+    for (const auto &[key, value] : entries) {
+        const qsizetype offset = m_xml.size();
+        appendEntry(m_xml, *key, *value);
+        m_entries.push_back({*key, offset, m_xml.size() - offset});
+    }
+    m_xml += footer;
+    return true;
+}
+
+bool VLTextDictionaryXml::update(const QHash<QString, QString> &texts, const QSet<QString> &changedKeys)
+{
+    if (m_entries.empty())
+        return assign(texts);
+    if (changedKeys.isEmpty())
+        return true;
+    // The changed entries in key order, each with its new bytes.
+    std::vector<Change> changes;
+    changes.reserve(changedKeys.size());
+    qsizetype removals = 0;
+    for (const QString &key : changedKeys) {
+        const auto text = texts.constFind(key);
+        if (text == texts.cend()) {
+            changes.push_back({&key, true, {}});
+            ++removals;
+            continue;
+        }
+        if (!isCarriable(key, *text)) {
+            clear();
+            return false;
+        }
+        QByteArray entry;
+        appendEntry(entry, key, *text);
+        changes.push_back({&key, false, std::move(entry)});
+    }
+    if (qsizetype(m_entries.size()) <= removals)
+        return assign(texts);
+    std::sort(
+        changes.begin(), changes.end(), [](const Change &one, const Change &other) { return *one.key < *other.key; });
+
+    // Where each change falls among the kept entries, whether it is there, and so the size of the new
+    // bytes.
+    std::vector<std::size_t> places;
+    places.reserve(changes.size());
+    bool keysKept = true;
+    qsizetype size = m_xml.size();
+    const auto byKey = [](const Entry &entry, const QString &key) { return entry.key < key; };
+    auto from = m_entries.begin();
+    for (const Change &change : changes) {
+        from = std::lower_bound(from, m_entries.end(), *change.key, byKey);
+        places.push_back(std::size_t(from - m_entries.begin()));
+        const bool present = from != m_entries.end() && from->key == *change.key;
+        keysKept = keysKept && present && !change.removed;
+        if (present)
+            size -= from->size;
+        size += change.entry.size();
+    }
+    if (keysKept) {
+        replaceEntries(changes, places, size);
+        return true;
+    }
+
+    std::vector<Entry> entries;
+    entries.reserve(m_entries.size() + changes.size());
+    QByteArray xml;
+    xml.reserve(size);
+    xml.append(m_xml.constData(), m_entries.front().offset);
+    std::size_t next = 0;
+    // Copies the kept entries before `end` in one piece.
+    const auto keepUpTo = [&](std::size_t end) {
+        if (end <= next)
+            return;
+        const qsizetype start = m_entries[next].offset;
+        const qsizetype shift = xml.size() - start;
+        xml.append(m_xml.constData() + start, m_entries[end - 1].offset + m_entries[end - 1].size - start);
+        for (; next < end; ++next)
+            entries.push_back({std::move(m_entries[next].key), m_entries[next].offset + shift, m_entries[next].size});
+    };
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        const Change &change = changes[index];
+        keepUpTo(places[index]);
+        if (next < m_entries.size() && m_entries[next].key == *change.key)
+            ++next;
+        if (!change.removed) {
+            entries.push_back({*change.key, xml.size(), change.entry.size()});
+            xml += change.entry;
+        }
+    }
+    keepUpTo(m_entries.size());
+    xml += footer;
+    m_entries = std::move(entries);
+    m_xml = std::move(xml);
+    return true;
+}
+
+// Only values changed: the entries stay where they are in order, and only the places of those after
+// a changed one move.
+void VLTextDictionaryXml::replaceEntries(
+    const std::vector<Change> &changes, const std::vector<std::size_t> &places, qsizetype size)
+{
+    QByteArray xml;
+    xml.reserve(size);
+    qsizetype copied = 0;
+    qsizetype shift = 0;
+    std::size_t shifted = places.front();
+    for (std::size_t index = 0; index < changes.size(); ++index) {
+        Entry &entry = m_entries[places[index]];
+        for (; shifted < places[index]; ++shifted)
+            m_entries[shifted].offset += shift;
+        xml.append(m_xml.constData() + copied, entry.offset - copied);
+        copied = entry.offset + entry.size;
+        entry.offset = xml.size();
+        xml += changes[index].entry;
+        shift += changes[index].entry.size() - entry.size;
+        entry.size = changes[index].entry.size();
+        shifted = places[index] + 1;
+    }
+    for (; shifted < m_entries.size(); ++shifted)
+        m_entries[shifted].offset += shift;
+    xml.append(m_xml.constData() + copied, m_xml.size() - copied);
+    m_xml = std::move(xml);
+}
+
+void VLTextDictionaryXml::clear()
+{
+    m_entries.clear();
+    m_xml.clear();
+}

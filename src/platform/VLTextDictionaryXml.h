@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <utility>
+#include <vector>
+
+// The XML property list of a dictionary of texts, byte for byte as libplist writes the same
+// dictionary, kept with the place of every entry in its bytes. Entries stand sorted by key, an order
+// only a new or removed key changes, so a change of a few entries of a large dictionary encodes those
+// entries again and copies the rest of the bytes as they are.
+class VLTextDictionaryXml
+{
+public:
+    // The XML of the dictionary as last written; empty when nothing is written or a key or text held a
+    // character XML cannot carry.
+    const QByteArray &bytes() const { return m_xml; }
+
+    // Writes the whole dictionary; false, leaving nothing written, when a key or text cannot be
+    // carried. A map's values are taken as texts.
+    bool assign(const QHash<QString, QString> &texts);
+    bool assign(const QVariantMap &texts);
+    // The dictionary is now `texts`, which differs from the one last written at most in the entries
+    // under `changedKeys`: set, added or removed. Only those entries are written again; with nothing
+    // written before, the whole dictionary is. False, leaving nothing written, when a key or text
+    // cannot be carried.
+    bool update(const QHash<QString, QString> &texts, const QSet<QString> &changedKeys);
+    void clear();
+
+private:
+    struct Entry
+    {
+        QString key;
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+
+    // A changed entry and its new bytes; no bytes for a removed one.
+    struct Change
+    {
+        const QString *key;
+        bool removed;
+        QByteArray entry;
+    };
+
+    void replaceEntries(const std::vector<Change> &changes, const std::vector<std::size_t> &places, qsizetype size);
+    bool assignSorted(const std::vector<std::pair<const QString *, const QString *>> &entries);
+
+    std::vector<Entry> m_entries;
+    QByteArray m_xml;
+};

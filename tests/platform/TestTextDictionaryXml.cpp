@@ -1,0 +1,150 @@
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <plist/plist.h>
+#include <random>
+
+#include "platform/VLTextDictionaryXml.h"
+
+namespace {
+
+using Texts = std::map<QString, QString>;
+
+// The bytes libplist writes for the dictionary, its entries set in the order of the keys.
+QByteArray libplistXml(const Texts &texts)
+{
+    const std::unique_ptr<void, void (*)(plist_t)> dictionary(plist_new_dict(), plist_free);
+    for (const auto &[key, value] : texts)
+        plist_dict_set_item(dictionary.get(), key.toUtf8().constData(), plist_new_string(value.toUtf8().constData()));
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(dictionary.get(), &xml, &length);
+    const QByteArray bytes(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return bytes;
+}
+
+QHash<QString, QString> asHash(const Texts &texts)
+{
+    QHash<QString, QString> hash;
+    for (const auto &[key, value] : texts)
+        hash.insert(key, value);
+    return hash;
+}
+
+TEST(TextDictionaryXml, ChangedEntriesGiveTheBytesLibplistWritesForTheWholeDictionary)
+{
+    // Each step sets or removes (no text) entries, then the kept bytes, changed in place, must be
+    // those libplist writes for the dictionary as it now stands.
+    const std::optional<QString> removed;
+    const struct
+    {
+        const char *what;
+        QList<std::pair<QString, std::optional<QString>>> changes;
+    } steps[] = {
+        {"a value changed in the middle", {{QStringLiteral("oid-2"), QStringLiteral("Emma, a Novel.vlbook")}}},
+        {"values needing escapes",
+            {{QStringLiteral("oid-1"), QStringLiteral("Tom & Jerry <Live> >.vlbook")},
+                {QStringLiteral("oid-3"), QStringLiteral("\u00c9mile \u2192 \U0001F600 caf\u00e9.vlbook")}}},
+        {"the first and the last entry",
+            {{QStringLiteral("oid-0"), QStringLiteral("first")}, {QStringLiteral("oid-4"), QStringLiteral("last")}}},
+        {"a value emptied and one grown long",
+            {{QStringLiteral("oid-1"), QStringLiteral("")}, {QStringLiteral("oid-2"), QString(300, QLatin1Char('x'))}}},
+        {"entries added before, between and after the others",
+            {{QStringLiteral("a"), QStringLiteral("before")}, {QStringLiteral("oid-25"), QStringLiteral("between")},
+                {QStringLiteral("zz"), QStringLiteral("after")}}},
+        {"keys needing escapes and beyond ASCII",
+            {{QStringLiteral("k&<>"), QStringLiteral("v")}, {QStringLiteral("\u00e9t\u00e9"), QStringLiteral("summer")},
+                {QStringLiteral("\U0001F600"), QStringLiteral("above the basic plane")},
+                {QStringLiteral("\uff5e"), QStringLiteral("sorted by UTF-16 units, after the pair")}}},
+        {"entries removed at both ends and inside",
+            {{QStringLiteral("a"), removed}, {QStringLiteral("oid-3"), removed}, {QStringLiteral("zz"), removed}}},
+        {"a removed key added again with a changed neighbour",
+            {{QStringLiteral("oid-3"), QStringLiteral("back")}, {QStringLiteral("oid-25"), QStringLiteral("moved")}}},
+        {"a key that is not there removed", {{QStringLiteral("missing"), removed}}},
+    };
+    Texts texts;
+    for (int index = 0; index < 5; ++index)
+        texts[QStringLiteral("oid-%1").arg(index)] = QStringLiteral("Title %1.vlbook").arg(index);
+    VLTextDictionaryXml xml;
+    ASSERT_TRUE(xml.assign(asHash(texts)));
+    ASSERT_EQ(xml.bytes(), libplistXml(texts));
+    for (const auto &step : steps) {
+        QSet<QString> changed;
+        for (const auto &[key, value] : step.changes) {
+            changed.insert(key);
+            if (value)
+                texts[key] = *value;
+            else
+                texts.erase(key);
+        }
+        ASSERT_TRUE(xml.update(asHash(texts), changed)) << step.what;
+        EXPECT_EQ(xml.bytes(), libplistXml(texts)) << step.what;
+    }
+}
+
+TEST(TextDictionaryXml, ManyChangesInARowKeepTheBytesLibplistWrites)
+{
+    std::mt19937 random(7);
+    const QStringList values {QStringLiteral("plain"), QStringLiteral("a & b"), QStringLiteral("<tag>"),
+        QStringLiteral("\u00e9\u00e8"), QStringLiteral("\U0001F4DA books"), QString()};
+    Texts texts;
+    for (int index = 0; index < 200; ++index)
+        texts[QStringLiteral("key %1").arg(index * 7 % 200)] = values.at(index % values.size());
+    VLTextDictionaryXml xml;
+    ASSERT_TRUE(xml.assign(asHash(texts)));
+    for (int round = 0; round < 60; ++round) {
+        QSet<QString> changed;
+        const int count = 1 + int(random() % 12);
+        for (int change = 0; change < count; ++change) {
+            const QString key = QStringLiteral("key %1").arg(random() % 260);
+            changed.insert(key);
+            if (random() % 4 == 0)
+                texts.erase(key);
+            else
+                texts[key] = values.at(random() % values.size()) + QString::number(round);
+        }
+        ASSERT_TRUE(xml.update(asHash(texts), changed)) << "round " << round;
+        ASSERT_EQ(xml.bytes(), libplistXml(texts)) << "round " << round;
+    }
+}
+
+TEST(TextDictionaryXml, EmptyingAndRefillingGiveLibplistsBytes)
+{
+    Texts texts {{QStringLiteral("one"), QStringLiteral("1")}, {QStringLiteral("two"), QStringLiteral("2")}};
+    VLTextDictionaryXml xml;
+    ASSERT_TRUE(xml.update(asHash(texts), {}));
+    EXPECT_EQ(xml.bytes(), libplistXml(texts));
+    texts.clear();
+    ASSERT_TRUE(xml.update({}, {QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(xml.bytes(), libplistXml(texts));
+    texts[QStringLiteral("three")] = QStringLiteral("3");
+    ASSERT_TRUE(xml.update(asHash(texts), {QStringLiteral("three")}));
+    EXPECT_EQ(xml.bytes(), libplistXml(texts));
+}
+
+TEST(TextDictionaryXml, ATextXmlCannotCarryLeavesNothingWritten)
+{
+    const Texts texts {{QStringLiteral("one"), QStringLiteral("1")}, {QStringLiteral("two"), QStringLiteral("2")}};
+    VLTextDictionaryXml xml;
+    ASSERT_TRUE(xml.assign(asHash(texts)));
+    QHash<QString, QString> broken = asHash(texts);
+    broken.insert(QStringLiteral("two"), QStringLiteral("a\x01"));
+    EXPECT_FALSE(xml.update(broken, {QStringLiteral("two")}));
+    EXPECT_TRUE(xml.bytes().isEmpty());
+    broken.insert(QStringLiteral("two"), QStringLiteral("2"));
+    broken.insert(QStringLiteral("bad\x02key"), QStringLiteral("v"));
+    EXPECT_FALSE(xml.assign(broken));
+    EXPECT_TRUE(xml.bytes().isEmpty());
+
+    // Nothing written before: the next change writes the whole dictionary.
+    ASSERT_TRUE(xml.update(asHash(texts), {QStringLiteral("one")}));
+    EXPECT_EQ(xml.bytes(), libplistXml(texts));
+}
+
+} // namespace
