@@ -13,6 +13,7 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/VLPropertyList.h"
+#include "platform/VLTextDictionaryXml.h"
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -89,9 +90,14 @@ struct LastRun
 {
     QDateTime mapModified;
     qint64 mapSize = -1;
+    // What the map file holds, and, when not empty, its bytes with the place of every entry.
     QHash<QString, QString> names;
+    VLTextDictionaryXml map;
     QDateTime folderModified;
     QSet<QString> entries;
+    // Whether the entries were exactly the run's record names and the two list files, so that a run
+    // which renames no other item's record finds nothing stale and nothing missing but its own.
+    bool settled = false;
 };
 QHash<QString, LastRun> &lastRuns()
 {
@@ -99,28 +105,31 @@ QHash<QString, LastRun> &lastRuns()
     return runs;
 }
 
-QHash<QString, QString> readFileNames(const QDir &folder)
+// Makes the run's names those the map file holds; answers whether they are the ones the last run left.
+bool readFileNames(const QDir &folder, LastRun &run)
 {
     const QFileInfo info(folder.filePath(VLSearchRecordWriter::fileNamesName));
-    const auto run = lastRuns().constFind(folder.path());
-    if (run != lastRuns().constEnd() && run->mapSize >= 0 && run->mapModified == info.lastModified()
-        && run->mapSize == info.size())
-        return run->names;
+    if (run.mapSize >= 0 && run.mapModified == info.lastModified() && run.mapSize == info.size())
+        return true;
+    run.mapSize = -1;
+    run.map.clear();
+    run.names.clear();
     const QVariantMap stored = VLPropertyList::fromFile(info.filePath()).toMap();
-    QHash<QString, QString> names;
-    names.reserve(stored.size());
+    run.names.reserve(stored.size());
     for (auto name = stored.cbegin(); name != stored.cend(); ++name)
-        names.insert(name.key(), name.value().toString());
-    return names;
+        run.names.insert(name.key(), name.value().toString());
+    return false;
 }
 
-// One listing answers which records exist, so that a large library costs no look-up per item.
-QSet<QString> listEntries(const QDir &folder)
+// One listing answers which records exist, so that a large library costs no look-up per item. The
+// kept listing is taken from the run rather than shared, so that changing it copies nothing.
+QSet<QString> listEntries(const QDir &folder, LastRun &run, bool *kept)
 {
-    const auto run = lastRuns().constFind(folder.path());
-    if (run != lastRuns().constEnd() && run->folderModified.isValid()
-        && run->folderModified == QFileInfo(folder.path()).lastModified())
-        return run->entries;
+    *kept = run.folderModified.isValid() && run.folderModified == QFileInfo(folder.path()).lastModified();
+    run.folderModified = QDateTime();
+    if (*kept)
+        return std::move(run.entries);
+    run.entries.clear();
     QSet<QString> entries;
     QDirIterator listing(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (listing.hasNext()) {
@@ -130,22 +139,38 @@ QSet<QString> listEntries(const QDir &folder)
     return entries;
 }
 
-// Writes the map unless it is the one the file already holds.
-void writeFileNames(const QDir &folder, const QHash<QString, QString> &oldNames, const QHash<QString, QString> &names)
+// Writes the map unless it is the one the file already holds. When the last run's names are kept,
+// the names differ from them only under the changed oids, and only those entries are written again.
+void writeFileNames(
+    const QDir &folder, LastRun &run, const QHash<QString, QString> &names, const QSet<QString> *changedOids)
 {
     const QString path = folder.filePath(VLSearchRecordWriter::fileNamesName);
-    LastRun &run = lastRuns()[folder.path()];
-    if (names != oldNames || !QFileInfo::exists(path)) {
-        const QByteArray map = VLPropertyList::xmlOfTexts(names);
-        if (map.isEmpty() || !VLSearchRecordWriter::writeFile(path, map)) {
+    if (changedOids) {
+        QSet<QString> renamed;
+        for (const QString &oid : *changedOids) {
+            if (names.value(oid) != run.names.value(oid))
+                renamed.insert(oid);
+        }
+        if (renamed.isEmpty())
+            return;
+        if (!run.map.update(names, renamed) || !VLSearchRecordWriter::writeFile(path, run.map.bytes())) {
             run.mapSize = -1;
             return;
         }
+        for (const QString &oid : std::as_const(renamed))
+            run.names.insert(oid, names.value(oid));
+    } else if (names != run.names || !QFileInfo::exists(path)) {
+        if (!run.map.assign(names) || !VLSearchRecordWriter::writeFile(path, run.map.bytes())) {
+            run.mapSize = -1;
+            return;
+        }
+        // A copy of its own: the names of the next run are changed in place.
+        run.names = names;
+        run.names.detach();
     }
     const QFileInfo info(path);
     run.mapModified = info.lastModified();
     run.mapSize = info.size();
-    run.names = names;
 }
 
 // Keeps the listing of the folder as the run left it, for the next run. The folder's time is set a
@@ -153,19 +178,17 @@ void writeFileNames(const QDir &folder, const QHash<QString, QString> &oldNames,
 // of the file system's clock as the run's last write would otherwise leave the time as it was. Each
 // run's stamp differs from the one before, since the search index reads a folder again only when
 // its time has moved.
-void keepEntries(const QDir &folder, QSet<QString> entries, const QDateTime &runStart)
+void keepEntries(const QDir &folder, LastRun &run, QSet<QString> entries, bool settled, const QDateTime &runStart)
 {
-    LastRun &run = lastRuns()[folder.path()];
     static qint64 lastStamp = 0;
     const qint64 stamp = std::max(runStart.toMSecsSinceEpoch() - 2000, lastStamp + 1);
     lastStamp = stamp;
     const timespec times[2] = {{0, UTIME_OMIT}, {time_t(stamp / 1000), long(stamp % 1000) * 1000000}};
-    if (::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), times, 0) != 0) {
-        run.folderModified = QDateTime();
+    if (::utimensat(AT_FDCWD, QFile::encodeName(folder.path()).constData(), times, 0) != 0)
         return;
-    }
     run.folderModified = QFileInfo(folder.path()).lastModified();
     run.entries = std::move(entries);
+    run.settled = settled;
 }
 
 // The record that names the library; rewritten only when it would say something else.
@@ -193,8 +216,9 @@ struct Naming
 {
     QStringList mainOids;
     QString extension;
-    // By position in the main list: the item's place among the named items, -1 for none.
+    // By position in the main list: the item's place among the named items, -1 for none; and back.
     std::vector<qsizetype> nameIndexes;
+    std::vector<qsizetype> mainIndexes;
     QStringList titles;
     QStringList names;
     // By named item: the name its title asks for, and how many items ask for each such name.
@@ -203,6 +227,8 @@ struct Naming
     QHash<QString, qsizetype> indexOfOid;
     QHash<QString, QString> byOid;
     QSet<QString> given;
+    // Whether this run's names came from the last run's by renames that moved no other item's name.
+    bool followed = false;
 };
 QHash<QString, Naming> &lastNamings()
 {
@@ -262,13 +288,16 @@ const Naming &nameItems(
 {
     const QString extension = document.spotlightFileExtension();
     Naming &naming = lastNamings()[folder.path()];
-    if (followChanges(naming, document, mainOids, extension, changed))
+    naming.followed = followChanges(naming, document, mainOids, extension, changed);
+    if (naming.followed)
         return naming;
-    naming = Naming {mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}, {}, {}};
+    naming = Naming {
+        mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}, {}, {}, {}, false};
     QStringList namedOids;
     for (qsizetype index = 0; index < mainOids.size(); ++index) {
         if (const VLItem *item = recordItem(document, mainOids.at(index))) {
             naming.nameIndexes[index] = namedOids.size();
+            naming.mainIndexes.push_back(index);
             naming.indexOfOid.insert(item->oid(), namedOids.size());
             namedOids.append(item->oid());
             naming.titles.append(safeName(item->title(), item->oid()));
@@ -368,62 +397,114 @@ void VLSearchRecordWriter::processSpotlightFiles(
     QDir().mkpath(folder.path());
     writeFolderRecord(folder.filePath(folderRecordName), bookmark);
 
-    const QHash<QString, QString> oldNames = readFileNames(folder);
+    LastRun &run = lastRuns()[folder.path()];
+    const bool namesKept = readFileNames(folder, run);
+    const QHash<QString, QString> &oldNames = run.names;
     QSet<QString> changed;
     for (const QString &key : {VLDocument::oidsInsertedKey, VLDocument::oidsUpdatedKey}) {
         for (const QString &oid : changes.value(key).toStringList())
             changed.insert(oid);
     }
-    QSet<QString> existing = listEntries(folder);
+    bool entriesKept = false;
+    QSet<QString> existing = listEntries(folder, run, &entriesKept);
+    const bool wasSettled = run.settled;
+    run.settled = false;
 
     const Naming &naming = nameItems(folder, document, mainOids, changed);
+    // When the folder holds what the last run left, nothing stale or missing, and only changed items
+    // were renamed, only the changed items' records and old names need a look.
+    const bool onlyChanged = entriesKept && wasSettled && naming.followed;
+    // The changed items that have names, and their places in the main list, in order.
+    std::vector<qsizetype> changedIndexes;
+    QSet<QString> changedNamed;
+    if (naming.followed) {
+        for (const QString &oid : std::as_const(changed)) {
+            const qsizetype named = naming.indexOfOid.value(oid, -1);
+            if (named >= 0) {
+                changedIndexes.push_back(naming.mainIndexes.at(named));
+                changedNamed.insert(oid);
+            }
+        }
+        std::sort(changedIndexes.begin(), changedIndexes.end());
+    }
+    const auto isStale = [&](const QString &entry) {
+        return !naming.given.contains(entry) && entry != folderRecordName && entry != fileNamesName;
+    };
     QStringList stale;
-    for (const QString &entry : std::as_const(existing)) {
-        if (!naming.given.contains(entry) && entry != folderRecordName && entry != fileNamesName)
-            stale.append(entry);
+    if (onlyChanged) {
+        for (const QString &oid : std::as_const(changedNamed)) {
+            const QString oldName = oldNames.value(oid);
+            if (existing.contains(oldName) && isStale(oldName))
+                stale.append(oldName);
+        }
+    } else {
+        for (const QString &entry : std::as_const(existing)) {
+            if (isStale(entry))
+                stale.append(entry);
+        }
     }
 
     // Writing pass.
     const QString tag = document.xmlTagNameSingular();
     const QString library = libraryName(document);
-    for (qsizetype index = 0; index < mainOids.size(); ++index) {
+    const auto writeRecord = [&](qsizetype index) {
         const qsizetype named = naming.nameIndexes.at(index);
-        if (named >= 0) {
-            const QString &oid = mainOids.at(index);
-            const QString &name = naming.names.at(named);
-            bool build = true;
-            if (changed.contains(oid)) {
-                // The old record goes, unless another item of this run now has that name (two
-                // items that swapped titles).
-                const QString oldName = oldNames.value(oid);
-                if (!oldName.isEmpty() && oldName != name && !naming.given.contains(oldName)
-                    && QFile::remove(folder.filePath(oldName)))
-                    existing.remove(oldName);
-            } else {
-                build = !existing.contains(name);
-            }
-            const VLItem *item = build ? recordItem(document, oid) : nullptr;
-            if (item) {
-                const QString content = recordContent(*item, tag, library);
-                if (VLCategory::containsNonWhitespace(content) && writeFile(folder.filePath(name), content.toUtf8()))
-                    existing.insert(name);
-            }
+        if (named < 0)
+            return;
+        const QString &oid = mainOids.at(index);
+        const QString &name = naming.names.at(named);
+        bool build = true;
+        if (changed.contains(oid)) {
+            // The old record goes, unless another item of this run now has that name (two items
+            // that swapped titles).
+            const QString oldName = oldNames.value(oid);
+            if (!oldName.isEmpty() && oldName != name && !naming.given.contains(oldName)
+                && QFile::remove(folder.filePath(oldName)))
+                existing.remove(oldName);
+        } else {
+            build = !existing.contains(name);
         }
+        const VLItem *item = build ? recordItem(document, oid) : nullptr;
+        if (item) {
+            const QString content = recordContent(*item, tag, library);
+            if (VLCategory::containsNonWhitespace(content) && writeFile(folder.filePath(name), content.toUtf8()))
+                existing.insert(name);
+        }
+    };
+    std::size_t nextChanged = 0;
+    for (qsizetype index = 0; index < mainOids.size(); ++index) {
+        if (!onlyChanged)
+            writeRecord(index);
+        else if (nextChanged < changedIndexes.size() && changedIndexes[nextChanged] == index)
+            writeRecord(changedIndexes[nextChanged++]);
         if (progress)
             progress(int(index + 1), total, (index + 1) % 10 == 0);
     }
     if (progress)
         progress(total, total, true);
 
-    for (const QString &name : stale) {
+    for (const QString &name : std::as_const(stale)) {
         const QFileInfo entry(folder.filePath(name));
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
                                                                  : QFile::remove(entry.filePath());
         if (removed)
             existing.remove(name);
     }
-    writeFileNames(folder, oldNames, naming.byOid);
+    writeFileNames(folder, run, naming.byOid, namesKept && naming.followed ? &changedNamed : nullptr);
     existing.insert(folderRecordName);
     existing.insert(fileNamesName);
-    keepEntries(folder, std::move(existing), runStart);
+    // The folder holds the run's names and the two list files and nothing else when every changed
+    // item's record is there and every stale entry went, or, after a look at every item, when the
+    // counts agree.
+    const auto isThere = [&](const QString &name) { return existing.contains(name); };
+    bool settled = false;
+    if (onlyChanged) {
+        settled = std::none_of(stale.cbegin(), stale.cend(), isThere)
+            && std::all_of(changedNamed.cbegin(), changedNamed.cend(),
+                [&](const QString &oid) { return existing.contains(naming.byOid.value(oid)); });
+    } else {
+        settled = existing.size() == naming.given.size() + 2
+            && std::all_of(naming.given.cbegin(), naming.given.cend(), isThere);
+    }
+    keepEntries(folder, run, std::move(existing), settled, runStart);
 }

@@ -235,6 +235,9 @@ TEST(SearchRecordWriter, RenamesGiveTheNamesAWholeRunWouldGive)
         {"a title too long for a file name", {{3, longTitle}}},
         {"another with the same cut", {{0, longTitle + QStringLiteral("b")}}},
         {"a blank title", {{1, QString()}}},
+        {"titles needing escapes in the name map",
+            {{0, QStringLiteral("Tom & Jerry <Live> >")}, {2, QStringLiteral("\u00c9mile \u2192 \U0001F4DA")}}},
+        {"back to plain titles", {{0, QStringLiteral("Emma")}, {2, QStringLiteral("Mansfield Park")}}},
     };
     SearchRecordLibrary library({QStringLiteral("Emma"), QStringLiteral("Persuasion"), QStringLiteral("Mansfield Park"),
         QStringLiteral("Northanger Abbey")});
@@ -250,6 +253,11 @@ TEST(SearchRecordWriter, RenamesGiveTheNamesAWholeRunWouldGive)
         }
         const QStringList expected = VLSearchRecordWriter::recordNames(titles, QStringLiteral("vlbook"));
         EXPECT_EQ(library.names(), expected) << step.what;
+        // The map's bytes are those of the whole map written afresh.
+        QHash<QString, QString> map;
+        for (qsizetype index = 0; index < expected.size(); ++index)
+            map.insert(library.oids().at(index), expected.at(index));
+        EXPECT_EQ(library.record(VLSearchRecordWriter::fileNamesName), VLPropertyList::xmlOfTexts(map)) << step.what;
         QStringList entries = expected;
         entries << QStringLiteral(".filenames.xml") << QStringLiteral("document.xml");
         entries.sort();
