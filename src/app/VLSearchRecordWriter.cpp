@@ -191,6 +191,21 @@ void keepEntries(const QDir &folder, LastRun &run, QSet<QString> entries, bool s
     run.settled = settled;
 }
 
+// Puts the file at the path in one step, as a rename does. An existing file is swapped out and then
+// removed rather than renamed over: ext4 gives a file renamed over another its disk blocks at once
+// and starts writing it (a guard for files replaced without a sync, which a cache has no use for),
+// so the next save frees blocks again, which waits for the disk on a volume mounted with discard.
+bool replaceFile(const QByteArray &file, const QByteArray &path)
+{
+    if (::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE) != 0)
+        return ::rename(file.constData(), path.constData()) == 0;
+    if (::unlink(file.constData()) == 0)
+        return true;
+    // A folder stood at the path, which a rename does not replace: put it back.
+    ::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, path.constData(), RENAME_EXCHANGE);
+    return false;
+}
+
 // The record that names the library; rewritten only when it would say something else.
 void writeFolderRecord(const QString &path, const QByteArray &bookmark)
 {
@@ -333,7 +348,7 @@ bool VLSearchRecordWriter::writeFile(const QString &path, const QByteArray &byte
         return false;
     file.setPermissions(
         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+    if (!replaceFile(QFile::encodeName(file.fileName()), QFile::encodeName(path)))
         return false;
     file.setAutoRemove(false);
     return true;

@@ -1,9 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -263,6 +265,29 @@ TEST(SearchRecordWriter, RenamesGiveTheNamesAWholeRunWouldGive)
         entries.sort();
         EXPECT_EQ(library.entries(), entries) << step.what;
     }
+}
+
+TEST(SearchRecordWriter, AFileIsReplacedWholeButAFolderInItsPlaceIsLeftAlone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("Emma.vlbook"));
+    const auto read = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(VLSearchRecordWriter::writeFile(path, "first"));
+    EXPECT_EQ(read(), "first");
+    EXPECT_TRUE(VLSearchRecordWriter::writeFile(path, "second, longer"));
+    EXPECT_EQ(read(), "second, longer");
+
+    const QString taken = folder.filePath(QStringLiteral("Taken.vlbook"));
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inner")));
+    EXPECT_FALSE(VLSearchRecordWriter::writeFile(taken, "record"));
+    EXPECT_TRUE(QFileInfo(taken + QStringLiteral("/inner")).isDir());
+    // Nothing of the writes is left beside the files.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList {"Emma.vlbook", "Taken.vlbook"}));
 }
 
 TEST(SearchRecordWriter, NothingIsWrittenForALibraryWithoutAPackage)
