@@ -49,14 +49,6 @@ QVariant utcDate(double seconds)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
-// A link's row as QVariant::toLongLong() reads the column.
-qint64 columnRow(const VLSqliteStatement &statement, int column)
-{
-    if (statement.kind(column) == VLSqliteStatement::Kind::Integer)
-        return statement.integer(column);
-    return statement.column(column).toLongLong();
-}
-
 // An attribute's value as VLObjectStore::attributeValue(type, statement.column(column)) gives it,
 // read straight from the statement for the kinds of value the store writes for the type: opening
 // a library reads every column of every row.
@@ -260,9 +252,11 @@ void VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteSta
     const qsizetype relationships = entity.relationships().size();
     int column = int(attributes.size()) + 1;
     for (qsizetype index = 0; index < relationships; ++index, ++column) {
-        if (statement.kind(column) == Kind::Null)
+        const Kind kind = statement.kind(column);
+        if (kind == Kind::Null)
             continue;
-        const qint64 destination = columnRow(statement, column);
+        const qint64 destination
+            = kind == Kind::Integer ? statement.integer(column) : statement.column(column).toLongLong();
         if (destination <= 0)
             continue;
         if (row.references.empty())
