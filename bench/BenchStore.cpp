@@ -9,7 +9,8 @@
 //     bench_store --batch N               saved every N books while adding (1,000 as the
 //                                         application's imports do; 0 saves once, at the end)
 //     bench_store --folder DIR --sizes N --load-only
-//                                         only the loading of the library of N books made before
+//                                         only the loading of the library of N books made before,
+//                                         beside the plain scan
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -460,7 +461,9 @@ int main(int argc, char *argv[])
     const int largest = sizes.last();
     const QString built = package(QStringLiteral("added-%1").arg(largest));
     if (loadOnly) {
-        report("open and load", inChild([&] { return loadBooks(built); }));
+        const Result scan = inChild([&] { return scanBooks(built); });
+        report("  plain SQLite scan", scan);
+        report("open and load", inChild([&] { return loadBooks(built); }), "scan", &scan);
         return 0;
     }
     const Result plain = inChild([&] { return insertPlainly(built, package(QStringLiteral("plain"))); });

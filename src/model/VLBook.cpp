@@ -306,7 +306,10 @@ void VLBook::updateAuthors()
         return QStringList {
             name, nameLastNameFirst(name), VLCategory::stringByTrimmingWhitespace(roleListRole(record))};
     };
-    for (const VLRoleRecord *author : roleRecords(Key::authorRoleDicts)) {
+    const QList<const VLRoleRecord *> records = roleRecords(Key::authorRoleDicts);
+    m_authorsWithTypes.reserve(records.size());
+    m_authorsWithTypesByLastNameFirstName.reserve(records.size());
+    for (const VLRoleRecord *author : records) {
         const QStringList &texts = author->derivedTexts(parts);
         const QString &name = texts.at(0);
         const QString &role = texts.at(2);

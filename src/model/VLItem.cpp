@@ -658,18 +658,25 @@ void VLItem::updateTitleWithoutLeadingArticle()
         m_titleWithoutLeadingArticle = trimmed;
         return;
     }
-    // English articles are tried for every item; the country's own after them.
-    QStringList languages {englishCode};
-    if (const QString country = locale(); !country.isEmpty() && country != englishCode)
-        languages.append(country);
-    for (const QString &language : std::as_const(languages)) {
-        for (const QString &article : leadingArticleDictionary().value(language)) {
+    // English articles are tried for every item; the country's own after them. Every item of a
+    // library being opened comes here, so the articles are read where the table keeps them.
+    const QMap<QString, QStringList> &articles = leadingArticleDictionary();
+    const auto withoutArticleOf = [&](const QString &language) {
+        const auto found = articles.constFind(language);
+        if (found == articles.cend())
+            return false;
+        for (const QString &article : *found) {
             if (trimmed.startsWith(article, Qt::CaseInsensitive)) {
                 m_titleWithoutLeadingArticle = trimmed.mid(article.size());
-                return;
+                return true;
             }
         }
-    }
+        return false;
+    };
+    if (withoutArticleOf(englishCode))
+        return;
+    if (const QString country = locale(); !country.isEmpty() && country != englishCode && withoutArticleOf(country))
+        return;
     m_titleWithoutLeadingArticle = trimmed;
 }
 

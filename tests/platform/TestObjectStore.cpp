@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
 #include "platform/store/VLObjectContext.h"
 #include "platform/store/VLObjectModel.h"
+#include "platform/store/VLObjectStore.h"
 #include "platform/store/VLSqliteDatabase.h"
 
 namespace {
@@ -156,6 +158,67 @@ TEST_F(ObjectStore, EveryAttributeTypeSurvivesASave)
         if (example.value.isValid()) {
             EXPECT_EQ(read.metaType(), example.value.metaType());
         }
+    }
+}
+
+// Rows are read straight from SQLite's columns; whatever kind of value a column holds (a store
+// written by another program, or by hand), they read as the general conversion of the column.
+TEST_F(ObjectStore, RowsReadEveryKindOfColumnAsTheGeneralConversionDoes)
+{
+    const char *const cells[] = {"NULL", "'Dune'", "''", "'12'", "'3.5'", "'\u00e9t\u00e9'", "42", "0", "-7",
+        "9007199254740993", "3.75", "-0.5", "1.7e308", "9.1e15", "X'00ff'", "X''", "X'3132'"};
+    const char *const columns[] = {"text", "count", "amount", "flag", "when", "bytes", "toPerson"};
+    openContext();
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        for (const char *cell : cells) {
+            const QString value = QString::fromUtf8(cell);
+            for (const char *column : {"text", "count", "amount", "flag", "when", "bytes"})
+                ASSERT_TRUE(database.execute(
+                    QStringLiteral("INSERT INTO \"Record\" (\"%1\") VALUES (%2)").arg(QLatin1String(column), value)));
+            ASSERT_TRUE(database.execute(QStringLiteral("INSERT INTO \"Role\" (\"toPerson\") VALUES (%1)").arg(value)));
+        }
+    }
+    QString error;
+    const auto store = VLObjectStore::open(storePath(), testModel(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    VLSqliteDatabase plain;
+    ASSERT_TRUE(plain.open(storePath()));
+    for (const char *entityName : {"Record", "Role"}) {
+        const VLEntityDescription &entity = *testModel().entity(QString::fromLatin1(entityName));
+        int rows = 0;
+        ASSERT_TRUE(store->rows(entity, [&](VLObjectStore::Row &row) {
+            ++rows;
+            for (const char *columnName : columns) {
+                const QString name = QString::fromLatin1(columnName);
+                if (!entity.attribute(name) && !entity.relationship(name))
+                    continue;
+                VLSqliteStatement cell
+                    = plain.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE _pk = ?").arg(name, entity.name()));
+                cell.bind(1, row.row);
+                ASSERT_EQ(cell.step(), VLSqliteStatement::Step::Row);
+                const QVariant column = cell.column(0);
+                SCOPED_TRACE(name.toStdString() + " of row " + std::to_string(row.row) + " = "
+                    + column.toString().toStdString());
+                if (const qsizetype index = entity.relationshipIndex(name); index >= 0) {
+                    const qint64 expected = column.isValid() && column.toLongLong() > 0 ? column.toLongLong() : 0;
+                    EXPECT_EQ(size_t(index) < row.references.size() ? row.references[size_t(index)] : 0, expected);
+                    continue;
+                }
+                const qsizetype index = entity.attributeIndex(name);
+                const QVariant expected = VLObjectStore::attributeValue(entity.attributes().at(index).type, column);
+                const auto read = std::find_if(row.attributes.begin(), row.attributes.end(),
+                    [index](const std::pair<int, QVariant> &value) { return value.first == index; });
+                ASSERT_EQ(read != row.attributes.end(), expected.isValid());
+                if (read != row.attributes.end()) {
+                    EXPECT_EQ(read->second.metaType(), expected.metaType());
+                    EXPECT_EQ(read->second, expected);
+                    EXPECT_EQ(read->second.isNull(), expected.isNull());
+                }
+            }
+        }));
+        EXPECT_GT(rows, 0);
     }
 }
 

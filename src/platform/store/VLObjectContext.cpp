@@ -58,11 +58,11 @@ void VLObjectContext::deleteObject(VLStoredObject *object)
 
 VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, VLObjectStore::Row &row)
 {
-    VLStoredObject *&saved = m_saved[{&entity, row.row}];
-    if (saved)
-        return saved;
+    VLRowIndex &saved = m_saved[&entity];
+    if (VLStoredObject *known = saved.value(row.row))
+        return known;
     VLStoredObject *object = adopt(entity.makeObject(), &entity);
-    saved = object;
+    saved.insert(row.row, object);
     object->m_state = VLStoredObject::State::Saved;
     object->m_row = row.row;
     object->m_values = std::move(row.attributes);
@@ -121,8 +121,10 @@ VLStoredObject *VLObjectContext::existingObject(const VLObjectId &id)
     const VLEntityDescription *entity = m_model.entity(id.entityName);
     if (!entity || entity->isAbstract())
         return nullptr;
-    if (VLStoredObject *known = m_saved.value({entity, id.row}))
-        return known;
+    if (const auto saved = m_saved.constFind(entity); saved != m_saved.cend()) {
+        if (VLStoredObject *known = saved->value(id.row))
+            return known;
+    }
     if (!m_store)
         return nullptr;
     std::optional<VLObjectStore::Row> row = m_store->row(*entity, id.row);
@@ -326,14 +328,15 @@ void VLObjectContext::applySave(const QHash<const VLStoredObject *, qint64> &new
         object->m_row = newRows.value(object);
         object->m_state = VLStoredObject::State::Saved;
         object->clearChanges();
-        m_saved.insert({object->m_entity, object->m_row}, object);
+        m_saved[object->m_entity].insert(object->m_row, object);
     }
     for (VLStoredObject *object : std::as_const(m_updated))
         object->clearChanges();
     for (VLStoredObject *object : std::as_const(m_deleted)) {
         object->m_state = VLStoredObject::State::Gone;
         object->clearChanges();
-        m_saved.remove({object->m_entity, object->m_row});
+        if (const auto saved = m_saved.find(object->m_entity); saved != m_saved.end())
+            saved->remove(object->m_row);
     }
     m_inserted.clear();
     m_updated.clear();

@@ -11,6 +11,7 @@
 #include "platform/store/VLObjectId.h"
 #include "platform/store/VLObjectModel.h"
 #include "platform/store/VLObjectStore.h"
+#include "platform/store/VLRowIndex.h"
 #include "platform/store/VLStoredObject.h"
 
 // A working set of stored objects over one store file. Objects are inserted, changed and deleted
@@ -110,8 +111,8 @@ private:
     // Every object this context has made, deleted ones too, so that no pointer handed out dangles.
     std::vector<std::unique_ptr<VLStoredObject>> m_objects;
     // Saved objects by entity and row: found for every row read and every link followed, so without
-    // hashing the entity's name.
-    QHash<std::pair<const VLEntityDescription *, qint64>, VLStoredObject *> m_saved;
+    // hashing the entity's name or the row.
+    QHash<const VLEntityDescription *, VLRowIndex> m_saved;
     QList<VLStoredObject *> m_inserted;
     QList<VLStoredObject *> m_updated;
     QList<VLStoredObject *> m_deleted;

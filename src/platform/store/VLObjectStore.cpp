@@ -40,6 +40,51 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// A date's seconds since 1970 in UTC; nothing beyond some 290 million years, where the
+// milliseconds no longer fit in 64 bits.
+QVariant utcDate(double seconds)
+{
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e15)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
+}
+
+// An attribute's value as VLObjectStore::attributeValue(type, statement.column(column)) gives it,
+// read straight from the statement for the kinds of value the store writes for the type: opening
+// a library reads every column of every row.
+QVariant columnAttribute(
+    VLAttributeType type, const VLSqliteStatement &statement, int column, VLSqliteStatement::Kind kind)
+{
+    using Kind = VLSqliteStatement::Kind;
+    switch (type) {
+    case VLAttributeType::Text:
+        if (kind == Kind::Text)
+            return statement.text(column);
+        break;
+    case VLAttributeType::Integer:
+        if (kind == Kind::Integer)
+            return qlonglong(statement.integer(column));
+        break;
+    case VLAttributeType::Decimal:
+        if (kind == Kind::Real || kind == Kind::Integer)
+            return statement.real(column);
+        break;
+    case VLAttributeType::Boolean:
+        if (kind == Kind::Integer)
+            return statement.integer(column) != 0;
+        break;
+    case VLAttributeType::Date:
+        if (kind == Kind::Real || kind == Kind::Integer)
+            return utcDate(statement.real(column));
+        break;
+    case VLAttributeType::Data:
+        if (kind == Kind::Blob)
+            return statement.data(column);
+        break;
+    }
+    return VLObjectStore::attributeValue(type, statement.column(column));
+}
+
 } // namespace
 
 VLObjectStore::VLObjectStore(const QString &path, const VLObjectModel &model)
@@ -185,30 +230,33 @@ QString VLObjectStore::selectClause(const VLEntityDescription &entity) const
 
 void VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement, Row &row) const
 {
-    row.row = statement.column(0).toLongLong();
+    using Kind = VLSqliteStatement::Kind;
+    row.row = statement.integer(0);
     row.attributes.clear();
     row.references.clear();
     const QList<VLAttributeDescription> &attributes = entity.attributes();
     // Sized once: the values move into the object as they are, so growing them step by step would
     // cost a copy per step and leave unused room in every object of the library.
-    QVarLengthArray<int, 64> present;
+    QVarLengthArray<std::pair<int, Kind>, 64> present;
     for (int column = 1; column <= attributes.size(); ++column) {
-        if (!statement.isNull(column))
-            present.append(column);
+        if (const Kind kind = statement.kind(column); kind != Kind::Null)
+            present.append({column, kind});
     }
     row.attributes.reserve(size_t(present.size()));
-    for (const int column : std::as_const(present)) {
+    for (const auto &[column, kind] : std::as_const(present)) {
         const qsizetype index = column - 1;
-        QVariant value = attributeValue(attributes.at(index).type, statement.column(column));
+        QVariant value = columnAttribute(attributes.at(index).type, statement, column, kind);
         if (value.isValid())
             row.attributes.emplace_back(int(index), std::move(value));
     }
     const qsizetype relationships = entity.relationships().size();
     int column = int(attributes.size()) + 1;
     for (qsizetype index = 0; index < relationships; ++index, ++column) {
-        if (statement.isNull(column))
+        const Kind kind = statement.kind(column);
+        if (kind == Kind::Null)
             continue;
-        const qint64 destination = statement.column(column).toLongLong();
+        const qint64 destination
+            = kind == Kind::Integer ? statement.integer(column) : statement.column(column).toLongLong();
         if (destination <= 0)
             continue;
         if (row.references.empty())
@@ -473,16 +521,11 @@ QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &col
         return column.toDouble();
     case VLAttributeType::Boolean:
         return column.toLongLong() != 0;
-    case VLAttributeType::Date: {
-        const double seconds = column.toDouble();
-        // Beyond some 290 million years the milliseconds no longer fit in 64 bits.
-        if (!std::isfinite(seconds) || std::fabs(seconds) > 9.0e15)
-            return {};
+    case VLAttributeType::Date:
         // Left in UTC: the object turns it into local time when it is asked for (see
         // VLStoredObject::storedValue); converting every date of a library as it is read costs
         // more than reading its rows.
-        return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
-    }
+        return utcDate(column.toDouble());
     case VLAttributeType::Data:
         if (column.typeId() == QMetaType::QString)
             return column.toString().toUtf8();

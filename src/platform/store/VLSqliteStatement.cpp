@@ -138,27 +138,67 @@ bool VLSqliteStatement::isNull(int index) const
 
 QVariant VLSqliteStatement::column(int index) const
 {
+    switch (kind(index)) {
+    case Kind::Integer:
+        return qlonglong(integer(index));
+    case Kind::Real:
+        return real(index);
+    case Kind::Text:
+        return text(index);
+    case Kind::Blob:
+        return data(index);
+    case Kind::Null:
+        break;
+    }
+    return {};
+}
+
+VLSqliteStatement::Kind VLSqliteStatement::kind(int index) const
+{
     if (!m_statement)
-        return {};
+        return Kind::Null;
     switch (sqlite3_column_type(m_statement, index)) {
     case SQLITE_INTEGER:
-        return qlonglong(sqlite3_column_int64(m_statement, index));
+        return Kind::Integer;
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, index);
-    case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
-        const int length = sqlite3_column_bytes(m_statement, index);
-        if (length == 0)
-            return QString(QLatin1String(""));
-        return QString::fromUtf8(text, length);
-    }
-    case SQLITE_BLOB: {
-        const int length = sqlite3_column_bytes(m_statement, index);
-        if (length == 0)
-            return QByteArray("");
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, index)), length);
-    }
+        return Kind::Real;
+    case SQLITE_TEXT:
+        return Kind::Text;
+    case SQLITE_BLOB:
+        return Kind::Blob;
     default:
-        return {};
+        return Kind::Null;
     }
+}
+
+qint64 VLSqliteStatement::integer(int index) const
+{
+    return m_statement ? sqlite3_column_int64(m_statement, index) : 0;
+}
+
+double VLSqliteStatement::real(int index) const
+{
+    return m_statement ? sqlite3_column_double(m_statement, index) : 0.0;
+}
+
+QString VLSqliteStatement::text(int index) const
+{
+    if (!m_statement)
+        return {};
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
+    const int length = sqlite3_column_bytes(m_statement, index);
+    if (length == 0)
+        return QString(QLatin1String(""));
+    return QString::fromUtf8(text, length);
+}
+
+QByteArray VLSqliteStatement::data(int index) const
+{
+    if (!m_statement)
+        return {};
+    const void *bytes = sqlite3_column_blob(m_statement, index);
+    const int length = sqlite3_column_bytes(m_statement, index);
+    if (length == 0)
+        return QByteArray("");
+    return QByteArray(static_cast<const char *>(bytes), length);
 }

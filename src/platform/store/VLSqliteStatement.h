@@ -37,11 +37,22 @@ public:
     bool run();
     void reset();
 
+    // The kinds of value SQLite stores.
+    enum class Kind { Null, Integer, Real, Text, Blob };
+
     int columnCount() const;
     // The current row's value of a column (the first is 0): qlonglong, double, QString (an empty
     // text stays an empty, non-null text), QByteArray or nothing for NULL.
     QVariant column(int index) const;
     bool isNull(int index) const;
+    Kind kind(int index) const;
+    // A column read as one kind, without a QVariant (reading a library reads every column of every
+    // row); a column of another kind is converted as SQLite converts it. Texts and data as column()
+    // gives them.
+    qint64 integer(int index) const;
+    double real(int index) const;
+    QString text(int index) const;
+    QByteArray data(int index) const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;
