@@ -622,6 +622,14 @@ TEST_F(ObjectStore, ACrashWhileALongBinaryValueIsReplacedGivesBackTheOldValue)
 // long text and a replaced long text are zeroed in the file as before, in the same save.
 TEST_F(ObjectStore, RemovedTextsAreZeroedWhenALongBinaryValueIsReplacedBesideThem)
 {
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        VLSqliteStatement secureDelete = database.prepare(QStringLiteral("PRAGMA secure_delete"));
+        ASSERT_EQ(secureDelete.step(), VLSqliteStatement::Step::Row);
+        if (secureDelete.column(0).toInt() != 1)
+            GTEST_SKIP() << "this SQLite does not zero freed pages to begin with";
+    }
     const auto longText = [](const char *word) { return QString::fromLatin1(word).repeated(2000); };
     auto context = openContext();
     VLStoredObject *list = context->insertNewObject(QStringLiteral("Record"));
