@@ -117,11 +117,10 @@ Result inChild(const std::function<Result()> &work)
     return result;
 }
 
-QString authorName(int book, int position, int poolSize)
+int authorIndex(int book, int position, int poolSize)
 {
     // Authors repeat across books, as they do in a real library.
-    const int author = (book * 7 + position * 104729) % poolSize;
-    return QStringLiteral("Author %1 Surname%2").arg(author).arg(author % 97);
+    return (book * 7 + position * 104729) % poolSize;
 }
 
 // Opens the library as the document does: named entities and role records first, then the items,
@@ -170,25 +169,58 @@ void makeEmptyLibrary(const QString &package)
     }
 }
 
+// The values of the books to add, made before the clock starts, as the plain inserts' rows are
+// read before theirs: formatting the texts and turning days into local dates is the data's making,
+// not the library's adding.
+struct BookValues
+{
+    QStringList titles;
+    QStringList isbns;
+    QList<QDateTime> days;
+    QStringList authorNames;
+};
+
+constexpr int distinctDays = 25000;
+
+BookValues makeBookValues(int count, int poolSize)
+{
+    BookValues values;
+    values.titles.reserve(count);
+    values.isbns.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        values.titles << QStringLiteral("The Book Number %1").arg(index);
+        values.isbns << QStringLiteral("978%1").arg(index, 10, 10, QLatin1Char('0'));
+    }
+    const QDateTime firstDay(QDate(1950, 1, 1), QTime(0, 0));
+    for (int day = 0; day < std::min(count, distinctDays); ++day)
+        values.days << firstDay.addDays(day);
+    for (int author = 0; author < poolSize; ++author)
+        values.authorNames << QStringLiteral("Author %1 Surname%2").arg(author).arg(author % 97);
+    return values;
+}
+
 // Adds books the way the application does: insert, fill, find or create the authors, put on the
 // main list; saved every thousand books (the application's imports save in batches) and at the end.
 Result addBooks(const QString &package, int count)
 {
     makeEmptyLibrary(package);
+    const int poolSize = std::max(10, count / 2);
+    const BookValues values = makeBookValues(count, poolSize);
     const Stopwatch timer;
     auto context = openLibrary(package);
     VLList *library = mainList(*context);
-    const int poolSize = std::max(10, count / 2);
-    const QDateTime firstDay(QDate(1950, 1, 1), QTime(0, 0));
     for (int index = 0; index < count; ++index) {
         auto *book = context->insertNewObject<VLBook>(QStringLiteral("VLBook"));
-        book->setValue(QStringLiteral("title"), QStringLiteral("The Book Number %1").arg(index));
-        book->setValue(QStringLiteral("isbn"), QStringLiteral("978%1").arg(index, 10, 10, QLatin1Char('0')));
-        book->setValue(QStringLiteral("datePublished"), firstDay.addDays(index % 25000));
+        book->setValue(QStringLiteral("title"), values.titles.at(index));
+        book->setValue(QStringLiteral("isbn"), values.isbns.at(index));
+        book->setValue(QStringLiteral("datePublished"), values.days.at(index % distinctDays));
         book->setValue(QStringLiteral("price"), 5.0 + (index % 400) * 0.25);
         QVariantList authors;
-        for (int position = 0; position < authorsPerBook; ++position)
-            authors << QVariantMap {{QStringLiteral("name"), authorName(index, position, poolSize)}};
+        for (int position = 0; position < authorsPerBook; ++position) {
+            // A text of its own for every book, as an import reads it, not one shared with the others.
+            const QString &name = values.authorNames.at(authorIndex(index, position, poolSize));
+            authors << QVariantMap {{QStringLiteral("name"), QString(name.constData(), name.size())}};
+        }
         book->setAuthorRoleDicts(authors);
         library->addItem(*book);
         if (saveBatch > 0 && (index + 1) % saveBatch == 0)

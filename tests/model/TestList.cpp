@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -171,6 +173,55 @@ TEST(List, ManyAddsAreEncodedOnceAndStoredByEverySave)
     }
     auto context = library.open();
     EXPECT_EQ(listNamed(*context, QStringLiteral("Shelf"))->itemOids(), expected);
+}
+
+// A list that no longer fits in its row's page (some hundred items) has its old pages freed
+// without zeroing when a save replaces it; they are still the last saved state until the commit:
+// a crash in that save brings back the items saved before, and the save itself stores them all.
+TEST(List, AGrowingLongListComesBackAsLastSavedAfterACrashInTheNextSave)
+{
+    VLTest::LibraryFolder library;
+    QStringList saved;
+    QStringList grown;
+    QTemporaryDir crash;
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Shelf"));
+        const auto addItems = [list](QStringList &oids) {
+            for (int index = 0; index < 200; ++index) {
+                const FakeItem item;
+                list->addItem(item);
+                oids.prepend(item.itemOid());
+            }
+        };
+        addItems(saved);
+        ASSERT_TRUE(context->save());
+        ASSERT_GT(list->value(VLList::toItemDataKey).toByteArray().size(), 4096);
+
+        grown = saved;
+        addItems(grown);
+        // The files as a crash at the moment of the commit would leave them.
+        const QString store = context->dataFilePath();
+        context->store()->setCommitGate([&] {
+            for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+                if (QFile::exists(store + suffix))
+                    QFile::copy(store + suffix, crash.filePath(QStringLiteral("data.sql")) + suffix);
+            }
+            return true;
+        });
+        ASSERT_TRUE(context->save());
+    }
+
+    VLManagedObjectContext crashed;
+    crashed.setDocumentPath(crash.path());
+    ASSERT_TRUE(crashed.openLibrary());
+    ASSERT_NE(listNamed(crashed, QStringLiteral("Shelf")), nullptr);
+    EXPECT_EQ(listNamed(crashed, QStringLiteral("Shelf"))->itemOids(), saved);
+
+    auto context = library.open();
+    ASSERT_NE(listNamed(*context, QStringLiteral("Shelf")), nullptr);
+    EXPECT_EQ(listNamed(*context, QStringLiteral("Shelf"))->itemOids(), grown);
 }
 
 // A sort hands the list its own oids in new places; what is stored is what storing them afresh

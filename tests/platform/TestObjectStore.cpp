@@ -596,6 +596,124 @@ TEST_F(ObjectStore, ReopeningAfterAnInterruptedSaveGivesTheLastCommittedState)
     EXPECT_EQ(records.first()->value(QStringLiteral("text")), QStringLiteral("committed"));
 }
 
+// Bytes that differ from page to page and from seed to seed, so that a value's pages are its own.
+QByteArray patterned(qsizetype size, int seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype index = 0; index < size; ++index)
+        bytes[index] = char(seed * 7 + index * 31 + index / 4096);
+    return bytes;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A long binary value replaced at every save (a list's item oids) is written once: the pages of the
+// old value are freed as they are rather than zeroed, which copied each of them to the journal.
+TEST_F(ObjectStore, ReplacingALongBinaryValueJournalsFewOfItsOldPages)
+{
+    constexpr qsizetype valueSize = 1024 * 1024;
+    auto context = openContext();
+    VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+    record->setValue(QStringLiteral("bytes"), patterned(valueSize, 1));
+    ASSERT_TRUE(context->save());
+
+    qint64 journalSize = -1;
+    context->store()->setCommitGate([&] {
+        journalSize = QFileInfo(storePath() + QStringLiteral("-journal")).size();
+        return true;
+    });
+    const QByteArray longer = patterned(valueSize + 4096, 2);
+    record->setValue(QStringLiteral("bytes"), longer);
+    ASSERT_TRUE(context->save());
+    EXPECT_GE(journalSize, 0);
+    EXPECT_LT(journalSize, valueSize / 8);
+
+    auto reader = openContext();
+    const QList<VLStoredObject *> records = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first()->value(QStringLiteral("bytes")).toByteArray(), longer);
+}
+
+// The old pages of a replaced value are left unzeroed but still belong to the last committed
+// state: a crash in a save that has already written the store file brings the old value back.
+TEST_F(ObjectStore, ACrashWhileALongBinaryValueIsReplacedGivesBackTheOldValue)
+{
+    const QByteArray committed = patterned(256 * 1024, 3);
+    auto context = openContext();
+    VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+    record->setValue(QStringLiteral("bytes"), committed);
+    QList<VLStoredObject *> fillers;
+    for (int i = 0; i < 800; ++i) {
+        fillers << context->insertNewObject(QStringLiteral("Record"));
+        fillers.last()->setValue(QStringLiteral("bytes"), patterned(4096, 4));
+    }
+    ASSERT_TRUE(context->save());
+    const QByteArray committedFile = fileBytes(storePath());
+
+    QTemporaryDir crash;
+    const QString crashedStore = crash.filePath(QStringLiteral("data.sql"));
+    context->store()->setCommitGate([&] {
+        for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+            if (QFile::exists(storePath() + suffix))
+                QFile::copy(storePath() + suffix, crashedStore + suffix);
+        }
+        return true;
+    });
+    record->setValue(QStringLiteral("bytes"), patterned(300 * 1024, 5));
+    // New rows and deleted ones, more than SQLite's page cache holds, so that the store file itself
+    // is written before the commit and only the journal can bring it back.
+    for (VLStoredObject *filler : std::as_const(fillers)) {
+        context->deleteObject(filler);
+        context->insertNewObject(QStringLiteral("Record"))->setValue(QStringLiteral("bytes"), patterned(4096, 5));
+    }
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(QFile::exists(crashedStore + QStringLiteral("-journal")));
+    EXPECT_TRUE(fileBytes(crashedStore) != committedFile) << "the crash came in the middle of writing";
+
+    VLObjectContext reopened(testModel());
+    ASSERT_TRUE(reopened.openStore(crashedStore));
+    const QList<VLStoredObject *> records = all(reopened, QStringLiteral("Record"));
+    ASSERT_EQ(records.size(), 801);
+    EXPECT_EQ(records.first()->value(QStringLiteral("bytes")).toByteArray(), committed);
+}
+
+// Leaving a replaced binary value's pages unzeroed is for that one statement: a deleted row's
+// long text and a replaced long text are zeroed in the file as before, in the same save.
+TEST_F(ObjectStore, RemovedTextsAreZeroedWhenALongBinaryValueIsReplacedBesideThem)
+{
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        VLSqliteStatement secureDelete = database.prepare(QStringLiteral("PRAGMA secure_delete"));
+        ASSERT_EQ(secureDelete.step(), VLSqliteStatement::Step::Row);
+        if (secureDelete.column(0).toInt() != 1)
+            GTEST_SKIP() << "this SQLite does not zero freed pages to begin with";
+    }
+    const auto longText = [](const char *word) { return QString::fromLatin1(word).repeated(2000); };
+    auto context = openContext();
+    VLStoredObject *list = context->insertNewObject(QStringLiteral("Record"));
+    list->setValue(QStringLiteral("bytes"), patterned(64 * 1024, 6));
+    VLStoredObject *deleted = context->insertNewObject(QStringLiteral("Record"));
+    deleted->setValue(QStringLiteral("text"), longText("Deleted!"));
+    VLStoredObject *changed = context->insertNewObject(QStringLiteral("Record"));
+    changed->setValue(QStringLiteral("text"), longText("Replaced"));
+    ASSERT_TRUE(context->save());
+    ASSERT_TRUE(fileBytes(storePath()).contains("Deleted!Deleted!"));
+
+    list->setValue(QStringLiteral("bytes"), patterned(80 * 1024, 7));
+    context->deleteObject(deleted);
+    changed->setValue(QStringLiteral("text"), longText("Current!"));
+    ASSERT_TRUE(context->save());
+    const QByteArray file = fileBytes(storePath());
+    EXPECT_FALSE(file.contains("Deleted!Deleted!"));
+    EXPECT_FALSE(file.contains("ReplacedReplaced"));
+    EXPECT_TRUE(file.contains("Current!Current!"));
+}
+
 TEST_F(ObjectStore, OlderStoresAreUpgradedAndNewerOnesRefused)
 {
     const VLObjectModel older(1, {{.name = "Record", .attributes = {{"text", Type::Text}}}});

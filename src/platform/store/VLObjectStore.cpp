@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/store/VLLocalTime.h"
@@ -427,9 +428,16 @@ bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, con
     VLSqliteStatement &update = cachedStatement(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                                                     .arg(quoted(entity.name()), assignments.join(QStringLiteral(", ")),
                                                         quoted(VLObjectModel::primaryKeyColumn())));
+    // The old pages of a long binary value (a list's item oids: some 1,100 pages at 100,000 items,
+    // replaced at every save of a growing list) are left as they are rather than zeroed: zeroing
+    // copied each to the journal and wrote it, twice the writing of the new value. The model's
+    // binary values are encoded lists of oids and rules, none of the user's own text; deleted rows
+    // and replaced texts are zeroed as before.
+    m_database.setLeavesFreedPages(replacesLongData(entity, values));
     const bool updated = update.isValid() && bindValues(entity, update, values, 1)
         && update.bind(int(values.size()) + 1, row) && update.run();
     update.reset();
+    m_database.setLeavesFreedPages(false);
     if (!updated)
         return fail(
             error, QStringLiteral("An object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
@@ -539,6 +547,17 @@ void VLObjectStore::makeRoomFor(const QVariant &column)
     // The statement reads the pages of the value it replaces and writes the new one's.
     if (column.typeId() == QMetaType::QByteArray)
         m_database.reservePageCache(2 * qint64(column.toByteArray().size()));
+}
+
+bool VLObjectStore::replacesLongData(const VLEntityDescription &entity, const Values &values)
+{
+    // A value that fits in its row's page frees no page of its own.
+    constexpr qsizetype pageBytes = 4096;
+    return std::any_of(values.cbegin(), values.cend(), [&entity](const std::pair<QString, QVariant> &value) {
+        const VLAttributeDescription *attribute = entity.attribute(value.first);
+        return attribute && attribute->type == VLAttributeType::Data && value.second.typeId() == QMetaType::QByteArray
+            && value.second.toByteArray().size() > pageBytes;
+    });
 }
 
 bool VLObjectStore::fail(QString *error, const QString &what) const

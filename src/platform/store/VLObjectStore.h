@@ -91,6 +91,8 @@ private:
     // pages and sync its journal in the middle of the save, and read them back, before the commit
     // wrote them again; the cache is given room for the value instead.
     void makeRoomFor(const QVariant &column);
+    // Whether the values replace a binary value longer than a page, whose old pages are then freed.
+    static bool replacesLongData(const VLEntityDescription &entity, const Values &values);
     bool fail(QString *error, const QString &what) const;
 
     QString m_path;

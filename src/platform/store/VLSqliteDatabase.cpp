@@ -48,6 +48,9 @@ bool VLSqliteDatabase::open(const QString &path, OpenMode mode)
     sqlite3_busy_timeout(m_database, busyTimeoutMilliseconds);
     sqlite3_extended_result_codes(m_database, 1);
     m_pageCacheKibibytes = defaultPageCacheKibibytes;
+    VLSqliteStatement secureDelete = prepare(QStringLiteral("PRAGMA secure_delete"));
+    m_secureDelete = secureDelete.step() == VLSqliteStatement::Step::Row ? secureDelete.column(0).toInt() : 0;
+    m_leavesFreedPages = false;
     return true;
 }
 
@@ -64,6 +67,17 @@ void VLSqliteDatabase::reservePageCache(qint64 bytes)
         return;
     if (execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kibibytes)))
         m_pageCacheKibibytes = kibibytes;
+}
+
+void VLSqliteDatabase::setLeavesFreedPages(bool leaves)
+{
+    // A connection that does not zero freed pages already leaves them; "fast" zeroes no page that
+    // would not be written anyway.
+    if (!m_database || m_secureDelete == 0 || leaves == m_leavesFreedPages)
+        return;
+    if (execute(leaves ? QStringLiteral("PRAGMA secure_delete = FAST")
+                       : QStringLiteral("PRAGMA secure_delete = %1").arg(m_secureDelete)))
+        m_leavesFreedPages = leaves;
 }
 
 bool VLSqliteDatabase::isOpen() const

@@ -30,6 +30,12 @@ public:
     // Gives SQLite's page cache room for this many bytes beyond its usual 2 MB, when it has less; it
     // never shrinks while the connection is open.
     void reservePageCache(qint64 bytes);
+    // Whether the pages the next statements free keep their old bytes. Debian's SQLite zeroes freed
+    // pages (secure delete), and a zeroed page is first copied to the journal and then written:
+    // replacing a value that fills many pages costs twice the writing of the new one. Left, a freed
+    // page holds its old bytes until it is used again; content within pages that are written anyway
+    // is still zeroed. False gives the connection's own setting back.
+    void setLeavesFreedPages(bool leaves);
 
     // Runs statements that bind nothing (schema, transactions).
     bool execute(const QString &sql);
@@ -49,4 +55,7 @@ private:
     sqlite3 *m_database = nullptr;
     QString m_openError;
     qint64 m_pageCacheKibibytes = 0;
+    // SQLite's secure_delete as the connection opened with it, and whether it is lifted now.
+    int m_secureDelete = 0;
+    bool m_leavesFreedPages = false;
 };
