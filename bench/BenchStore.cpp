@@ -6,6 +6,7 @@
 //     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
 //     bench_store --add-only              only the adding, for profiling it
 //     bench_store --folder DIR            the libraries in DIR, kept after the run
+//     bench_store --runs N                each case's fastest of N runs (3)
 //     bench_store --batch N               saved every N books while adding (1,000 as the
 //                                         application's imports do; 0 saves once, at the end)
 //     bench_store --folder DIR --sizes N --load-only
@@ -117,6 +118,21 @@ Result inChild(const std::function<Result()> &work)
     return result;
 }
 
+// Each timed case runs this many times and keeps its fastest run (its least disturbed one on a shared
+// machine), its baseline likewise, so that a ratio compares like with like.
+int runs = 3;
+
+Result bestOf(const std::function<Result()> &work)
+{
+    Result best;
+    for (int run = 0; run < runs; ++run) {
+        const Result result = inChild(work);
+        if (run == 0 || (result.seconds > 0 && result.seconds < best.seconds))
+            best = result;
+    }
+    return best;
+}
+
 int authorIndex(int book, int position, int poolSize)
 {
     // Authors repeat across books, as they do in a real library.
@@ -161,6 +177,8 @@ void saveOrDie(VLObjectContext &context)
 
 void makeEmptyLibrary(const QString &package)
 {
+    // A repeated case starts again from nothing.
+    QDir(package).removeRecursively();
     QDir().mkpath(package);
     QString error;
     if (!VLLibraryModel::createEmptyStore(package + QStringLiteral("/data.sql"), &error)) {
@@ -454,6 +472,8 @@ int main(int argc, char *argv[])
             break;
         if (qstrcmp(argv[index], "--folder") == 0)
             kept = QString::fromLocal8Bit(argv[index + 1]);
+        if (qstrcmp(argv[index], "--runs") == 0)
+            runs = std::max(1, QByteArray(argv[index + 1]).toInt());
         if (qstrcmp(argv[index], "--batch") == 0)
             saveBatch = QByteArray(argv[index + 1]).toInt();
         if (qstrcmp(argv[index], "--sizes") == 0) {
@@ -472,13 +492,13 @@ int main(int argc, char *argv[])
         return kept.isEmpty() ? folder.filePath(name) : QDir(kept).filePath(name);
     };
 
-    std::printf("Library store, %d authors per book, saved every %d books while adding (seconds; memory is each "
-                "case's own process)\n",
-        authorsPerBook, saveBatch);
+    std::printf("Library store, %d authors per book, saved every %d books while adding (seconds, the fastest of %d "
+                "runs; memory is each case's own process)\n",
+        authorsPerBook, saveBatch, runs);
     QList<Result> added;
     for (const int size : loadOnly ? QList<int>() : sizes) {
         const QString name = QStringLiteral("added-%1").arg(size);
-        added << inChild([&] { return addBooks(package(name), size); });
+        added << bestOf([&] { return addBooks(package(name), size); });
         report(qPrintable(QStringLiteral("add %1 books through the model").arg(size)), added.last());
     }
     if (added.size() > 1) {
@@ -493,12 +513,12 @@ int main(int argc, char *argv[])
     const int largest = sizes.last();
     const QString built = package(QStringLiteral("added-%1").arg(largest));
     if (loadOnly) {
-        const Result scan = inChild([&] { return scanBooks(built); });
+        const Result scan = bestOf([&] { return scanBooks(built); });
         report("  plain SQLite scan", scan);
-        report("open and load", inChild([&] { return loadBooks(built); }), "scan", &scan);
+        report("open and load", bestOf([&] { return loadBooks(built); }), "scan", &scan);
         return 0;
     }
-    const Result plain = inChild([&] { return insertPlainly(built, package(QStringLiteral("plain"))); });
+    const Result plain = bestOf([&] { return insertPlainly(built, package(QStringLiteral("plain"))); });
     report("  plain prepared inserts, same rows", plain);
     report(qPrintable(QStringLiteral("add+save %1 vs plain inserts").arg(largest)), added.last(), "plain", &plain);
 
@@ -506,8 +526,8 @@ int main(int argc, char *argv[])
         if (size < 10000 && sizes.size() > 1)
             continue;
         const QString library = package(QStringLiteral("added-%1").arg(size));
-        const Result scan = inChild([&] { return scanBooks(library); });
-        const Result load = inChild([&] { return loadBooks(library); });
+        const Result scan = bestOf([&] { return scanBooks(library); });
+        const Result load = bestOf([&] { return loadBooks(library); });
         report(qPrintable(QStringLiteral("  plain SQLite scan, %1 books").arg(size)), scan);
         report(qPrintable(QStringLiteral("open and load %1 books").arg(size)), load, "scan", &scan);
     }
