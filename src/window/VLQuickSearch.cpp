@@ -175,6 +175,8 @@ void VLQuickSearch::takeScope(const QStringList &oids, const ItemLookup &itemFor
 {
     if (!m_scopeStarts.empty() && oids == m_scopeOids)
         return;
+    // Places in the last scope name nothing in this one.
+    m_hitsHavePositions = false;
     const auto count = std::size_t(oids.size());
     QList<QString> texts(oids.size());
     m_scopeKnown.assign(count, 0);
@@ -242,6 +244,9 @@ std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const
 
 void VLQuickSearch::takeHits(std::vector<int> positions)
 {
+    // A letter more or less often leaves the hits as they were: their oids are not copied again.
+    if (m_hitsHavePositions && positions == m_hitPositions)
+        return;
     m_hitPositions = std::move(positions);
     m_hitsHavePositions = true;
     m_searchedItemOids.clear();

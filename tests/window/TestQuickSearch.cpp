@@ -240,6 +240,21 @@ TEST_F(QuickSearch, ANewListEndsTheSearchAndTheNextLetterSearchesItWhole)
     EXPECT_EQ(library.shownTitles(), QStringList {"Dune"});
 }
 
+TEST_F(QuickSearch, TheSameTermOverAListChangedMeanwhileShowsItsNewOrder)
+{
+    window->itemListsTableView()->selectRow(1);
+    type("e");
+    VLList *favourites = library.list("Favourites");
+    QStringList reversed = favourites->itemOids();
+    std::reverse(reversed.begin(), reversed.end());
+    // Every item of the list holds the term, so the hits stand at the same places as before.
+    ASSERT_EQ(window->displayedOids().size(), reversed.size());
+    favourites->setItemOids(reversed);
+    favourites->updateListData();
+    field->setText("E");
+    EXPECT_EQ(window->displayedOids(), reversed);
+}
+
 TEST_F(QuickSearch, ASortOfTheHitsLeavesTheListsOrder)
 {
     window->itemListsTableView()->selectRow(1);
