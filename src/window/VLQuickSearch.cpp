@@ -163,12 +163,19 @@ QStringList &VLQuickSearch::searchedItemOidsForWriting()
     return m_searchedItemOids;
 }
 
-const QString &VLQuickSearch::textOf(const QString &oid, const VLItem &item)
+QStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
 {
+    if (const auto place = m_scopePlaces.constFind(oid); place != m_scopePlaces.cend())
+        return scopeText(std::size_t(*place));
     auto text = m_foldedTexts.constFind(oid);
     if (text == m_foldedTexts.cend())
         text = m_foldedTexts.insert(oid, caseFolded(foldedText(item)));
     return *text;
+}
+
+QStringView VLQuickSearch::scopeText(std::size_t place) const
+{
+    return QStringView(m_scopeTexts).sliced(m_scopeStarts[place], m_scopeStarts[place + 1] - m_scopeStarts[place]);
 }
 
 void VLQuickSearch::takeScope(const QStringList &oids, const ItemLookup &itemForOid)
@@ -177,23 +184,51 @@ void VLQuickSearch::takeScope(const QStringList &oids, const ItemLookup &itemFor
         return;
     // Places in the last scope name nothing in this one.
     m_hitsHavePositions = false;
+    // Each text comes from the last block, from the texts kept apart (leaving them) or from its item.
     const auto count = std::size_t(oids.size());
-    QList<QString> texts(oids.size());
-    m_scopeKnown.assign(count, 0);
-    m_scopeStarts.assign(count + 1, 0);
+    std::vector<QStringView> texts(count);
+    QList<QString> taken;
+    taken.reserve(oids.size());
+    QHash<QString, int> places;
+    places.reserve(oids.size());
+    std::vector<char> known(count, 0);
     for (std::size_t index = 0; index < count; ++index) {
         const QString &oid = oids.at(qsizetype(index));
-        if (const VLItem *item = itemForOid(oid)) {
-            texts[qsizetype(index)] = textOf(oid, *item);
-            m_scopeKnown[index] = 1;
+        const VLItem *item = itemForOid(oid);
+        if (!item)
+            continue;
+        known[index] = 1;
+        if (const auto earlier = places.constFind(oid); earlier != places.cend()) {
+            texts[index] = texts[std::size_t(*earlier)];
+            continue;
         }
-        m_scopeStarts[index + 1] = m_scopeStarts[index] + texts.at(qsizetype(index)).size();
+        places.insert(oid, int(index));
+        if (const auto last = m_scopePlaces.constFind(oid); last != m_scopePlaces.cend()) {
+            texts[index] = scopeText(std::size_t(*last));
+        } else {
+            const auto kept = m_foldedTexts.find(oid);
+            taken.append(kept != m_foldedTexts.end() ? std::move(*kept) : caseFolded(foldedText(*item)));
+            if (kept != m_foldedTexts.end())
+                m_foldedTexts.erase(kept);
+            texts[index] = taken.last();
+        }
+    }
+    std::vector<qsizetype> starts(count + 1, 0);
+    for (std::size_t index = 0; index < count; ++index)
+        starts[index + 1] = starts[index] + texts[index].size();
+    QString block(starts.back(), Qt::Uninitialized);
+    for (std::size_t index = 0; index < count; ++index)
+        std::copy(texts[index].begin(), texts[index].end(), block.data() + starts[index]);
+    // The last scope's texts that this one does not hold are kept apart.
+    for (auto last = m_scopePlaces.cbegin(); last != m_scopePlaces.cend(); ++last) {
+        if (!places.contains(last.key()))
+            m_foldedTexts.insert(last.key(), scopeText(std::size_t(last.value())).toString());
     }
     m_scopeOids = oids;
-    m_scopeTexts = QString(m_scopeStarts.back(), Qt::Uninitialized);
-    QChar *block = m_scopeTexts.data();
-    for (std::size_t index = 0; index < count; ++index)
-        std::copy(texts.at(qsizetype(index)).cbegin(), texts.at(qsizetype(index)).cend(), block + m_scopeStarts[index]);
+    m_scopeTexts = std::move(block);
+    m_scopeStarts = std::move(starts);
+    m_scopeKnown = std::move(known);
+    m_scopePlaces = std::move(places);
 }
 
 std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const std::vector<int> *candidates) const
@@ -220,10 +255,7 @@ std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const
                  ++index) {
                 const int position = candidates ? (*candidates)[index] : int(index);
                 const auto place = std::size_t(position);
-                if (m_scopeKnown[place]
-                    && holds(QStringView(m_scopeTexts)
-                                 .sliced(m_scopeStarts[place], m_scopeStarts[place + 1] - m_scopeStarts[place]),
-                        term))
+                if (m_scopeKnown[place] && holds(scopeText(place), term))
                     found.push_back(position);
             }
             if (++scan->finished == scan->chunks)
@@ -258,6 +290,7 @@ void VLQuickSearch::takeHits(std::vector<int> positions)
 void VLQuickSearch::forgetTexts()
 {
     m_foldedTexts.clear();
+    m_scopePlaces.clear();
     m_scopeOids.clear();
     m_scopeTexts.clear();
     m_scopeStarts.clear();

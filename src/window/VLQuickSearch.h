@@ -63,7 +63,8 @@ public:
     bool holdsScopeTexts() const { return !m_scopeStarts.empty(); }
 
 private:
-    const QString &textOf(const QString &oid, const VLItem &item);
+    QStringView textOf(const QString &oid, const VLItem &item);
+    QStringView scopeText(std::size_t place) const;
     void takeScope(const QStringList &oids, const ItemLookup &itemForOid);
     // The places of the scope's items holding the term, among the candidates' places in their
     // order, or among all of the scope.
@@ -75,7 +76,8 @@ private:
     QStringList m_searchedItemOids;
     std::vector<int> m_hitPositions;
     bool m_hitsHavePositions = false;
-    // The case-folded text of each item tested, by oid.
+    // The case-folded text of each item tested: in the scope's block for the scope's items, here by
+    // oid for the others, so that each is kept once and a new scope takes the texts of the last.
     QHash<QString, QString> m_foldedTexts;
     QStringList m_scopeOids;
     // The scope's texts one after another, in one block so that a pass over them reads memory in
@@ -83,4 +85,6 @@ private:
     QString m_scopeTexts;
     std::vector<qsizetype> m_scopeStarts;
     std::vector<char> m_scopeKnown;
+    // The place in the block of each oid of the scope, the first for an oid listed twice.
+    QHash<QString, int> m_scopePlaces;
 };

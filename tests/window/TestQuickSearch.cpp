@@ -255,6 +255,25 @@ TEST_F(QuickSearch, TheSameTermOverAListChangedMeanwhileShowsItsNewOrder)
     EXPECT_EQ(window->displayedOids(), reversed);
 }
 
+TEST_F(QuickSearch, ListsSearchedInTurnFindWhatTheirItemsHold)
+{
+    // Each list's search takes the texts of the list searched before it.
+    for (const int row : {1, 0, 2, 1, 0, 1}) {
+        window->itemListsTableView()->selectRow(row);
+        const QStringList listed = row == 0 ? library.document->mainList()->itemOids()
+                                            : library.document->itemLists().at(row - 1)->itemOids();
+        for (const char *term : {"e", "el"}) {
+            QStringList expected;
+            for (const QString &oid : listed) {
+                if (library.document->itemForOid(oid)->containsString(QString::fromUtf8(term)))
+                    expected.append(oid);
+            }
+            field->setText(QString::fromUtf8(term));
+            EXPECT_EQ(window->displayedOids(), expected) << row << " " << term;
+        }
+    }
+}
+
 TEST_F(QuickSearch, ASortOfTheHitsLeavesTheListsOrder)
 {
     window->itemListsTableView()->selectRow(1);
