@@ -355,8 +355,10 @@ public:
     // "1 book", "2,031 books".
     QString itemDescriptionStringForCount(qint64 count) const;
     // The statistics line over the oids, with the switches of the settings. Built over the main
-    // list's own oid array (not a copy made elsewhere), it also refreshes totalItemCount().
-    QList<VLItemStatistics::Run> itemStatisticsRuns(const QStringList &oids);
+    // list's own oid array (not a copy made elsewhere), it also refreshes totalItemCount(). With
+    // positions, the line is over those entries of the oids, in that order.
+    QList<VLItemStatistics::Run> itemStatisticsRuns(
+        const QStringList &oids, const std::vector<int> *positions = nullptr);
     // The number of items of the main list when the line was last built over it.
     qint64 totalItemCount() const { return m_totalItemCount; }
 

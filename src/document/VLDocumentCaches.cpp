@@ -122,11 +122,11 @@ QString VLDocument::itemDescriptionStringForCount(qint64 count) const
     return displayTextForInt(count, itemNameSingular(), itemNamePlural());
 }
 
-QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &oids)
+QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &oids, const std::vector<int> *positions)
 {
     // Only the main list's own array: a search or a list that happens to hold every item is not
     // the library's count.
-    if (m_mainList && oids.isSharedWith(m_mainList->itemOids()))
+    if (!positions && m_mainList && oids.isSharedWith(m_mainList->itemOids()))
         m_totalItemCount = oids.size();
     const VLItemStatistics::Words words
         = {itemNameSingular(), itemNamePlural(), intCountKeyPath(), intCountSingularString(), intCountPluralString(),
@@ -139,7 +139,8 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
         m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, words.subItemKeyPath);
         m_statisticsGeneration = m_valueCachesGeneration;
     }
-    return VLItemStatistics::runs(m_statisticsTable.totals(oids, lookup),
+    return VLItemStatistics::runs(
+        positions ? m_statisticsTable.totalsAt(oids, *positions, lookup) : m_statisticsTable.totals(oids, lookup),
         VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
 }
 

@@ -25,6 +25,8 @@ void VLItemStatisticsTable::clear()
     m_figures.clear();
     m_currencies.clear();
     m_indexOfCurrency.clear();
+    m_keptOids.clear();
+    m_keptIndexes.clear();
 }
 
 VLItemStatisticsTable::Amount VLItemStatisticsTable::amountOf(const VLItemStatistics::Amount &amount)
@@ -47,10 +49,10 @@ VLItemStatisticsTable::Figures VLItemStatisticsTable::figuresOf(const VLStoredOb
     return {figures.subItems, amountOf(figures.value), amountOf(figures.paid)};
 }
 
-VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, const ItemLookup &lookup)
+template <typename Entry> VLItemStatistics::Totals VLItemStatisticsTable::sum(qsizetype count, const Entry &entry)
 {
     VLItemStatistics::Totals totals;
-    totals.items = oids.size();
+    totals.items = count;
     std::vector<double> values;
     std::vector<double> paid;
     std::vector<bool> hasValue;
@@ -66,10 +68,8 @@ VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, 
         sums[currency] += amount.amount;
         present[currency] = true;
     };
-    for (const QString &oid : oids) {
-        const auto index = m_indexOfOid.constFind(oid);
-        const Figures figures
-            = index != m_indexOfOid.cend() ? m_figures[std::size_t(index.value())] : figuresOf(lookup(oid));
+    for (qsizetype index = 0; index < count; ++index) {
+        const Figures figures = entry(index);
         totals.subItems += figures.subItems;
         add(values, hasValue, figures.value);
         add(paid, hasPaid, figures.paid);
@@ -84,4 +84,40 @@ VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, 
     collect(values, hasValue, totals.values);
     collect(paid, hasPaid, totals.paid);
     return totals;
+}
+
+VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, const ItemLookup &lookup)
+{
+    if (!m_keptOids.isEmpty() && oids.isSharedWith(m_keptOids)) {
+        return sum(oids.size(), [&](qsizetype entry) {
+            const int index = m_keptIndexes[std::size_t(entry)];
+            return index >= 0 ? m_figures[std::size_t(index)] : figuresOf(lookup(oids.at(entry)));
+        });
+    }
+    return sum(oids.size(), [&](qsizetype entry) {
+        const QString &oid = oids.at(entry);
+        const auto index = m_indexOfOid.constFind(oid);
+        return index != m_indexOfOid.cend() ? m_figures[std::size_t(index.value())] : figuresOf(lookup(oid));
+    });
+}
+
+VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
+    const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup)
+{
+    keepIndexesOf(oids);
+    return sum(qsizetype(positions.size()), [&](qsizetype entry) {
+        const auto position = std::size_t(positions[std::size_t(entry)]);
+        const int index = m_keptIndexes[position];
+        return index >= 0 ? m_figures[std::size_t(index)] : figuresOf(lookup(oids.at(qsizetype(position))));
+    });
+}
+
+void VLItemStatisticsTable::keepIndexesOf(const QStringList &oids)
+{
+    if (oids.isSharedWith(m_keptOids) && m_keptIndexes.size() == std::size_t(oids.size()))
+        return;
+    m_keptOids = oids;
+    m_keptIndexes.resize(std::size_t(oids.size()));
+    for (qsizetype entry = 0; entry < oids.size(); ++entry)
+        m_keptIndexes[std::size_t(entry)] = m_indexOfOid.value(oids.at(entry), -1);
 }

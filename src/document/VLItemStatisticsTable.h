@@ -30,6 +30,12 @@ public:
     const QString &subItemKeyPath() const { return m_subItemKeyPath; }
 
     VLItemStatistics::Totals totals(const QStringList &oids, const ItemLookup &lookup);
+    // The totals of the entries of `oids` at the positions, in their order, equal to totals() over
+    // those entries. The figures' index of each entry is kept for the array passed last, so a
+    // search's hits cost no oid look-up while they come from the same list; totals() of that very
+    // array reads the kept indexes too.
+    VLItemStatistics::Totals totalsAt(
+        const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup);
 
 private:
     struct Amount
@@ -47,6 +53,10 @@ private:
 
     Figures figuresOf(const VLStoredObject *item);
     Amount amountOf(const VLItemStatistics::Amount &amount);
+    // The figures of each of `count` entries in turn, the entry's kept index or its oid given by
+    // `entry`, added up per currency.
+    template <typename Entry> VLItemStatistics::Totals sum(qsizetype count, const Entry &entry);
+    void keepIndexesOf(const QStringList &oids);
 
     bool m_built = false;
     QString m_subItemKeyPath;
@@ -54,4 +64,7 @@ private:
     std::vector<Figures> m_figures;
     QStringList m_currencies;
     QHash<QString, int> m_indexOfCurrency;
+    QStringList m_keptOids;
+    // The figures' index of each entry of m_keptOids, -1 for an oid the table was not built over.
+    std::vector<int> m_keptIndexes;
 };

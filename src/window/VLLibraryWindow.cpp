@@ -542,8 +542,13 @@ void VLLibraryWindow::updateItemStatistics()
         return;
     // Parts with nothing to show are drawn dim.
     const QString dim = m_statisticsTextField->palette().color(QPalette::Disabled, QPalette::WindowText).name();
+    // Hits known by their places in the searched list are added up without looking their oids up.
+    const std::vector<int> *hits
+        = isListViewShown() && m_quickSearch.usingSearch() ? m_quickSearch.hitPositions() : nullptr;
+    const QList<VLItemStatistics::Run> runs = hits ? document().itemStatisticsRuns(m_quickSearch.scopeOids(), hits)
+                                                   : document().itemStatisticsRuns(displayedOids());
     QString line;
-    for (const VLItemStatistics::Run &run : document().itemStatisticsRuns(displayedOids())) {
+    for (const VLItemStatistics::Run &run : runs) {
         const QString text = run.text.toHtmlEscaped();
         line += run.dim ? QStringLiteral("<span style=\"color: %1\">%2</span>").arg(dim, text) : text;
     }

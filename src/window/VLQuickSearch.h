@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <vector>
 
@@ -15,8 +16,10 @@ class VLItem;
 //
 // Each item is tested against one text made of the values its own search reads, kept from search
 // to search: reading the values again on every keystroke costs far more than the comparison. The
-// owner forgets the texts when items change. The texts of the scope last searched are also kept in its
-// order, so that testing it whole is one pass over them, shared among a few threads.
+// texts are kept case-folded, so that a test is a plain comparison of units rather than one that
+// folds every unit it passes. The owner forgets the texts when items change. The texts of the scope
+// last searched are also kept in its order, so that testing it whole is one pass over them, shared
+// among a few threads, and the hits are known by their place in it as well as by their oids.
 class VLQuickSearch
 {
 public:
@@ -34,8 +37,13 @@ public:
     const QString &searchString() const { return m_searchString; }
     // The last hits, in the order of the searched items.
     const QStringList &searchedItemOids() const { return m_searchedItemOids; }
-    // The hits reordered in place, as a sort of the shown table does.
-    QStringList &searchedItemOidsForWriting() { return m_searchedItemOids; }
+    // The hits reordered in place, as a sort of the shown table does; their places in the scope
+    // are no longer known after this.
+    QStringList &searchedItemOidsForWriting();
+    // The scope last searched whole, and the place in it of each hit, in the hits' order; no
+    // places when the hits came otherwise or were changed since.
+    const QStringList &scopeOids() const { return m_scopeOids; }
+    const std::vector<int> *hitPositions() const { return m_hitsHavePositions ? &m_hitPositions : nullptr; }
 
     // What a term is searched as: the ISBN-10 of a valid "978" book code, the term itself otherwise.
     static QString searchedText(const QString &term, bool *converted = nullptr);
@@ -43,25 +51,40 @@ public:
     // holds a composed term, ignoring case, exactly when the item's own search finds it.
     static QString foldedText(const VLItem &item);
     static constexpr QChar valueSeparator = QChar(0x1F);
+    // Each unit case-folded on its own, halves of surrogate pairs kept as they are. For a term
+    // without such halves, a text holds the term ignoring case exactly when its case-folded form
+    // holds the term's case-folded form as it is (see holds()).
+    static QString caseFolded(QStringView text);
+    // Whether the text holds the term, unit for unit.
+    static bool holds(QStringView text, QStringView term);
+
     void forgetTexts();
     // Whether the texts of a scope are kept for the next search of it; for tests.
-    bool holdsScopeTexts() const { return !m_scopeTexts.empty(); }
+    bool holdsScopeTexts() const { return !m_scopeStarts.empty(); }
 
 private:
-    struct ScopeText
-    {
-        QString text;
-        bool known = false;
-    };
-
-    const QString &textOf(const QString &oid, const VLItem &item);
+    QStringView textOf(const QString &oid, const VLItem &item);
+    QStringView scopeText(std::size_t place) const;
     void takeScope(const QStringList &oids, const ItemLookup &itemForOid);
-    QStringList searchScope(const QString &composed) const;
+    // The places of the scope's items holding the term, among the candidates' places in their
+    // order, or among all of the scope.
+    std::vector<int> scopePositionsHolding(const QString &term, const std::vector<int> *candidates) const;
+    void takeHits(std::vector<int> positions);
 
     bool m_usingSearch = false;
     QString m_searchString;
     QStringList m_searchedItemOids;
+    std::vector<int> m_hitPositions;
+    bool m_hitsHavePositions = false;
+    // The case-folded text of each item tested: in the scope's block for the scope's items, here by
+    // oid for the others, so that each is kept once and a new scope takes the texts of the last.
     QHash<QString, QString> m_foldedTexts;
     QStringList m_scopeOids;
-    std::vector<ScopeText> m_scopeTexts;
+    // The scope's texts one after another, in one block so that a pass over them reads memory in
+    // order; text i runs from start i to start i + 1, and is empty for an oid naming no item.
+    QString m_scopeTexts;
+    std::vector<qsizetype> m_scopeStarts;
+    std::vector<char> m_scopeKnown;
+    // The place in the block of each oid of the scope, the first for an oid listed twice.
+    QHash<QString, int> m_scopePlaces;
 };

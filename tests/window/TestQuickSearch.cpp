@@ -2,6 +2,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "WindowLibrary.h"
@@ -89,9 +90,12 @@ TEST_F(QuickSearch, TheFoldedTextsAnswerAsTheItemsOwnSearch)
             const VLItem *searched = library.document->itemForOid(oid);
             const QString text = VLQuickSearch::foldedText(*searched);
             for (const QString &term : terms) {
-                EXPECT_EQ(text.contains(term.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive),
-                    searched->containsString(term))
+                const QString composed = term.normalized(QString::NormalizationForm_C);
+                EXPECT_EQ(text.contains(composed, Qt::CaseInsensitive), searched->containsString(term))
                     << stage << " " << library.title(oid).toStdString() << " " << term.toStdString();
+                EXPECT_EQ(VLQuickSearch::holds(VLQuickSearch::caseFolded(text), VLQuickSearch::caseFolded(composed)),
+                    searched->containsString(term))
+                    << stage << " case-folded " << library.title(oid).toStdString() << " " << term.toStdString();
             }
         }
     };
@@ -100,6 +104,71 @@ TEST_F(QuickSearch, TheFoldedTextsAnswerAsTheItemsOwnSearch)
     item("Dune")->setKeywords({QStringLiteral("x"), QStringLiteral("Émile")});
     item("Dune")->setValue(QStringLiteral("notes"), QStringLiteral("hobbit j"));
     check("after edits");
+}
+
+TEST(QuickSearchTexts, ACaseFoldedTextHoldsATermExactlyWhenTheTextHoldsItIgnoringCase)
+{
+    // Matches at the start, in the middle and at the very end of texts shorter and longer than a
+    // few units, letters whose folding is not plain lower-casing, and pairs of surrogates.
+    const QStringList texts {"", "a", "Ab", "The Hobbit, or There and Back Again", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzy",
+        "STRASSE Straße ß ẞ", "ΣΊΣΥΦΟΣ σίσυφος ς", "\u212Aelvin KELVIN", "İstanbul ISTANBUL ı",
+        "\U00010400\U00010428 deseret \U00010401x", "émile E\u0301mile ÉMILE", "0306406152 9791034304516"};
+    QStringList terms {"zzy", "strasse", "kelvin", "σισυφοσ", "istanbul", "émile", "x y", "0306406153", "A"};
+    for (const QString &text : texts) {
+        for (qsizetype start = 0; start < text.size(); ++start) {
+            for (qsizetype length = 1; length <= 9 && start + length <= text.size(); ++length) {
+                const QString part = text.mid(start, length);
+                terms << part << part.toUpper() << part.toLower();
+            }
+        }
+    }
+    for (const QString &term : std::as_const(terms)) {
+        if (std::any_of(term.begin(), term.end(), [](QChar unit) { return unit.isSurrogate(); }))
+            continue;
+        for (const QString &text : texts) {
+            EXPECT_EQ(VLQuickSearch::holds(VLQuickSearch::caseFolded(text), VLQuickSearch::caseFolded(term)),
+                text.contains(term, Qt::CaseInsensitive))
+                << text.toStdString() << " / " << term.toStdString();
+        }
+    }
+}
+
+TEST(QuickSearchTexts, EveryUnitIsCaseFoldedAsOnItsOwn)
+{
+    for (char32_t code = 0; code <= 0xFFFF; ++code) {
+        const QChar unit = QChar(char16_t(code));
+        const char32_t expected = unit.isSurrogate() ? code : QChar::toCaseFolded(code);
+        ASSERT_EQ(uint(VLQuickSearch::caseFolded(QStringView(&unit, 1)).at(0).unicode()), uint(expected)) << uint(code);
+    }
+}
+
+TEST_F(QuickSearch, ALetterMoreAfterASortTestsTheHitsInTheirShownOrder)
+{
+    type("a");
+    VLColoredRowTableView *table = window->itemsTableView();
+    const int title = window->modelOfTable(table)->columnForIdentifier(QStringLiteral("title"));
+    ASSERT_GE(title, 0);
+    clickHeader(table, title);
+    clickHeader(table, title);
+    const QStringList sorted = window->displayedOids();
+    QStringList expected;
+    for (const QString &oid : sorted) {
+        if (library.document->itemForOid(oid)->containsString(QStringLiteral("an")))
+            expected.append(oid);
+    }
+    ASSERT_GE(expected.size(), 2);
+    type("n");
+    EXPECT_EQ(window->displayedOids(), expected);
+    EXPECT_TRUE(window->statisticsTextField()->text().startsWith(QStringLiteral("%1 books").arg(expected.size())))
+        << window->statisticsTextField()->text().toStdString();
+    // The next letter narrows those again.
+    type("d");
+    QStringList again;
+    for (const QString &oid : std::as_const(expected)) {
+        if (library.document->itemForOid(oid)->containsString(QStringLiteral("and")))
+            again.append(oid);
+    }
+    EXPECT_EQ(window->displayedOids(), again);
 }
 
 TEST_F(QuickSearch, AnItemChangeDropsTheKeptTexts)
@@ -169,6 +238,40 @@ TEST_F(QuickSearch, ANewListEndsTheSearchAndTheNextLetterSearchesItWhole)
     EXPECT_EQ(library.shownTitles(), QStringList {"Dune"});
     type("u");
     EXPECT_EQ(library.shownTitles(), QStringList {"Dune"});
+}
+
+TEST_F(QuickSearch, TheSameTermOverAListChangedMeanwhileShowsItsNewOrder)
+{
+    window->itemListsTableView()->selectRow(1);
+    type("e");
+    VLList *favourites = library.list("Favourites");
+    QStringList reversed = favourites->itemOids();
+    std::reverse(reversed.begin(), reversed.end());
+    // Every item of the list holds the term, so the hits stand at the same places as before.
+    ASSERT_EQ(window->displayedOids().size(), reversed.size());
+    favourites->setItemOids(reversed);
+    favourites->updateListData();
+    field->setText("E");
+    EXPECT_EQ(window->displayedOids(), reversed);
+}
+
+TEST_F(QuickSearch, ListsSearchedInTurnFindWhatTheirItemsHold)
+{
+    // Each list's search takes the texts of the list searched before it.
+    for (const int row : {1, 0, 2, 1, 0, 1}) {
+        window->itemListsTableView()->selectRow(row);
+        const QStringList listed = row == 0 ? library.document->mainList()->itemOids()
+                                            : library.document->itemLists().at(row - 1)->itemOids();
+        for (const char *term : {"e", "el"}) {
+            QStringList expected;
+            for (const QString &oid : listed) {
+                if (library.document->itemForOid(oid)->containsString(QString::fromUtf8(term)))
+                    expected.append(oid);
+            }
+            field->setText(QString::fromUtf8(term));
+            EXPECT_EQ(window->displayedOids(), expected) << row << " " << term;
+        }
+    }
 }
 
 TEST_F(QuickSearch, ASortOfTheHitsLeavesTheListsOrder)

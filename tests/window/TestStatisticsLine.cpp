@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <numeric>
+#include <vector>
 
 #include "WindowLibrary.h"
 #include "document/VLItemStatistics.h"
@@ -74,6 +76,41 @@ TEST_P(StatisticsLine, AnEditedItemCountsWithItsNewValues)
     removed->setValue(QStringLiteral("price"), QVariant());
     document.updateOid(removed->oid());
     expectSameAsReadFromTheItems("price removed");
+}
+
+TEST_P(StatisticsLine, TheLineOverPlacesOfAnArrayIsTheLineOverTheOidsThere)
+{
+    ASSERT_NE(library.open(), nullptr);
+    VLDocument &document = *library.document;
+    // A searched list with an item twice and an oid no item has.
+    QStringList scope = document.mainList()->itemOids();
+    scope << scope.first() << QStringLiteral("x-nothing");
+    const int last = int(scope.size()) - 1;
+    std::vector<int> everyOther;
+    for (int position = 0; position <= last; position += 2)
+        everyOther.push_back(position);
+    std::vector<int> all(scope.size());
+    std::iota(all.begin(), all.end(), 0);
+    const std::vector<std::vector<int>> placesSets {all, everyOther, {0, 1, 0}, {last - 1, 0}, {last, 3}, {}};
+    const auto check = [&](const char *when) {
+        for (const std::vector<int> &places : placesSets) {
+            QStringList oids;
+            for (const int place : places)
+                oids.append(scope.at(place));
+            EXPECT_EQ(document.itemStatisticsRuns(scope, &places), readFromTheItems(document, oids))
+                << when << ": " << oids.join(QLatin1Char(' ')).toStdString();
+        }
+        // The whole array, as the places were kept for.
+        EXPECT_EQ(document.itemStatisticsRuns(scope), readFromTheItems(document, scope)) << when;
+    };
+    check("opened");
+    check("again");
+    VLItem *edited = document.itemForOid(scope.first());
+    ASSERT_NE(edited, nullptr);
+    edited->setValue(QStringLiteral("price"), 77.0);
+    edited->setValue(QStringLiteral("priceLocale"), QStringLiteral("CHF"));
+    document.updateOid(edited->oid());
+    check("edited");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsLine,
