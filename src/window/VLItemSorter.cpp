@@ -11,11 +11,20 @@
 #include <vector>
 
 #include "model/VLList.h"
+#include "model/VLManagedObject.h"
 #include "platform/store/VLKeyTable.h"
 #include "platform/store/VLStoredObject.h"
 #include "window/VLAsciiCollator.h"
 
 namespace {
+
+// How many elements ahead a loop over scattered memory asks for it.
+constexpr std::size_t prefetchDistance = 16;
+
+void prefetch(const void *address)
+{
+    __builtin_prefetch(address);
+}
 
 // The classes of the total order, lowest first.
 enum class ValueClass : quint8 { Nothing, Number, Date, Text, Other };
@@ -81,14 +90,10 @@ public:
     // Makes the texts' keys; call after the last make() and before compare().
     void makeKeys()
     {
-        if (m_ascii) {
-            m_asciiStarts.push_back(m_asciiKeys.size());
-            makeAsciiPrefixes();
+        if (m_ascii && makeAsciiKeys()) {
             m_texts.clear();
             return;
         }
-        m_asciiKeys.clear();
-        m_asciiStarts.clear();
         QHash<QString, int> indexes;
         m_keyOfText.reserve(m_texts.size());
         for (const QString &text : std::as_const(m_texts)) {
@@ -104,6 +109,11 @@ public:
         }
         m_texts.clear();
     }
+
+    // Whether the texts have plain keys (all were ASCII, in a language that allows them).
+    bool hasPlainKeys() const { return !m_asciiStarts.empty(); }
+    // A text's first eight bytes of its plain key, as one number.
+    quint64 plainPrefix(int text) const { return m_asciiPrefixes[std::size_t(text)]; }
 
     int compare(const SortValue &a, const SortValue &b) const
     {
@@ -130,31 +140,43 @@ private:
         // The C locale's keys are the texts' code units, case and all.
         if (m_foldCase)
             text = text.toCaseFolded();
-        if (m_ascii) {
-            m_asciiStarts.push_back(m_asciiKeys.size());
-            // A text beyond ASCII: all texts take the collator's keys.
-            if (!m_ascii->appendKey(text, m_asciiKeys))
-                m_ascii = nullptr;
-        }
         m_texts.push_back(std::move(text));
         return int(m_texts.size()) - 1;
     }
 
-    void makeAsciiPrefixes()
+    bool makeAsciiKeys()
     {
-        // Most texts differ within their first eight bytes, which then compare as one number.
-        m_asciiPrefixes.reserve(m_asciiStarts.size());
+        m_asciiStarts.reserve(m_texts.size() + 1);
+        m_asciiPrefixes.reserve(m_texts.size());
+        m_asciiKeys.reserve(qsizetype(m_texts.size()) * 16);
         const auto *bytes = reinterpret_cast<const uchar *>(m_asciiKeys.constData());
-        for (std::size_t text = 0; text + 1 < m_asciiStarts.size(); ++text) {
+        for (std::size_t index = 0; index < m_texts.size(); ++index) {
+            // The texts lie all over memory: the next ones are fetched while this one is read.
+            if (index + prefetchDistance < m_texts.size())
+                prefetch(m_texts[index + prefetchDistance].constData());
+            const QString &text = m_texts[index];
+            const qsizetype start = m_asciiKeys.size();
+            m_asciiStarts.push_back(start);
+            if (!m_ascii->appendKey(text, m_asciiKeys)) {
+                // A text beyond ASCII: all texts take the collator's keys.
+                m_asciiKeys.clear();
+                m_asciiStarts.clear();
+                m_asciiPrefixes.clear();
+                return false;
+            }
+            // Most texts differ within their first eight bytes, which then compare as one number.
+            bytes = reinterpret_cast<const uchar *>(m_asciiKeys.constData());
+            const qsizetype size = std::min<qsizetype>(8, m_asciiKeys.size() - start);
             quint64 prefix = 0;
-            const qsizetype start = m_asciiStarts[text];
-            const qsizetype size = std::min<qsizetype>(8, m_asciiStarts[text + 1] - start);
             for (qsizetype index = 0; index < 8; ++index)
                 prefix = (prefix << 8) | (index < size ? bytes[start + index] : 0);
             m_asciiPrefixes.push_back(prefix);
         }
+        m_asciiStarts.push_back(m_asciiKeys.size());
+        return true;
     }
 
+public:
     int compareTexts(int a, int b) const
     {
         if (a == b)
@@ -179,6 +201,7 @@ private:
         return sizeA < sizeB ? -1 : (sizeB < sizeA ? 1 : 0);
     }
 
+private:
     const QCollator &m_collator;
     const VLAsciiCollator *m_ascii;
     bool m_foldCase;
@@ -191,6 +214,64 @@ private:
     std::vector<qsizetype> m_asciiStarts;
     std::vector<quint64> m_asciiPrefixes;
 };
+
+// Each item's place in the key's order when the values are texts with plain keys or nothing: the
+// texts are ordered by their keys' first eight bytes, held beside them, and only texts that share
+// those compare their whole keys. False, with nothing placed, for any other values.
+bool placeByPlainKeys(const KeyColumn &column, std::vector<int> &places)
+{
+    struct Entry
+    {
+        quint64 prefix;
+        int text;
+        int item;
+    };
+    if (!column.hasPlainKeys())
+        return false;
+    std::vector<Entry> entries;
+    entries.reserve(column.values.size());
+    for (std::size_t item = 0; item < column.values.size(); ++item) {
+        const SortValue &value = column.values[item];
+        if (value.valueClass == ValueClass::Nothing)
+            continue;
+        if (value.valueClass != ValueClass::Text)
+            return false;
+        entries.push_back({column.plainPrefix(value.text), value.text, int(item)});
+    }
+    std::sort(entries.begin(), entries.end(), [&column](const Entry &a, const Entry &b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return column.compareTexts(a.text, b.text) < 0;
+    });
+    int rank = 0;
+    for (std::size_t position = 0; position < entries.size(); ++position) {
+        const Entry &entry = entries[position];
+        if (position == 0 || entry.prefix != entries[position - 1].prefix
+            || column.compareTexts(entries[position - 1].text, entry.text) != 0)
+            ++rank;
+        places[std::size_t(entry.item)] = rank;
+    }
+    return true;
+}
+
+// Each item's place in the key's order, for values of any class; equal values share a place and
+// nothing is place 0.
+void placeByComparing(const KeyColumn &column, std::vector<int> &places)
+{
+    std::vector<int> order(column.values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&column](int a, int b) {
+        return column.compare(column.values[std::size_t(a)], column.values[std::size_t(b)]) < 0;
+    });
+    int rank = 0;
+    for (std::size_t position = 0; position < order.size(); ++position) {
+        const SortValue &value = column.values[std::size_t(order[position])];
+        if (position > 0 && column.compare(column.values[std::size_t(order[position - 1])], value) != 0)
+            ++rank;
+        // Nothing is always place 0, so that an oid without an item sorts with the items without a value.
+        places[std::size_t(order[position])] = value.valueClass == ValueClass::Nothing ? 0 : rank + 1;
+    }
+}
 
 QCollator textCollator()
 {
@@ -218,12 +299,12 @@ void VLItemSorter::makeIndex()
 {
     if (m_hasIndex)
         return;
-    const QList<std::pair<QString, const VLStoredObject *>> items = m_source ? m_source() : decltype(items)();
+    const QHash<QString, VLManagedObject *> items = m_source ? m_source() : decltype(items)();
     m_items.reserve(std::size_t(items.size()));
     m_indexOfOid.reserve(items.size());
-    for (const auto &[oid, item] : items) {
-        m_indexOfOid.insert(oid, int(m_items.size()));
-        m_items.push_back(item);
+    for (auto entry = items.cbegin(); entry != items.cend(); ++entry) {
+        m_indexOfOid.insert(entry.key(), int(m_items.size()));
+        m_items.push_back(entry.value());
     }
     m_hasIndex = true;
 }
@@ -233,8 +314,11 @@ std::vector<int> VLItemSorter::indexesOf(const QStringList &oids)
     makeIndex();
     std::vector<int> indexes;
     indexes.reserve(std::size_t(oids.size()));
-    for (const QString &oid : oids)
-        indexes.push_back(m_indexOfOid.value(oid, -1));
+    for (qsizetype row = 0; row < oids.size(); ++row) {
+        if (row + qsizetype(prefetchDistance) < oids.size())
+            prefetch(oids.at(row + qsizetype(prefetchDistance)).constData());
+        indexes.push_back(m_indexOfOid.indexOf(oids.at(row)));
+    }
     return indexes;
 }
 
@@ -260,20 +344,9 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
         column.values.push_back(column.make(entry ? entry->get(*item) : item->storedValue(key)));
     }
     column.makeKeys();
-    std::vector<int> order(m_items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&column](int a, int b) {
-        return column.compare(column.values[std::size_t(a)], column.values[std::size_t(b)]) < 0;
-    });
     std::vector<int> places(m_items.size(), 0);
-    int rank = 0;
-    for (std::size_t position = 0; position < order.size(); ++position) {
-        const SortValue &value = column.values[std::size_t(order[position])];
-        if (position > 0 && column.compare(column.values[std::size_t(order[position - 1])], value) != 0)
-            ++rank;
-        // Nothing is always place 0, so that an oid without an item sorts with the items without a value.
-        places[std::size_t(order[position])] = value.valueClass == ValueClass::Nothing ? 0 : rank + 1;
-    }
+    if (!placeByPlainKeys(column, places))
+        placeByComparing(column, places);
     return *m_ranks.insert(key, std::move(places));
 }
 
@@ -293,36 +366,39 @@ std::vector<int> VLItemSorter::sort(QStringList &oids, std::vector<int> &indexes
     if (indexes.size() != count)
         indexes = indexesOf(oids);
 
-    // Each row's place under each key, side by side.
-    const std::size_t keyCount = std::size_t(keys.size());
-    std::vector<int> places(count * keyCount);
-    for (std::size_t k = 0; k < keyCount; ++k) {
-        const std::vector<int> &keyRanks = ranks(keys.at(qsizetype(k)).columnIdentifier);
-        for (std::size_t row = 0; row < count; ++row) {
-            const int index = indexes[row];
-            places[row * keyCount + k] = index < 0 ? 0 : keyRanks[std::size_t(index)];
-        }
+    // Stable sorts by one key after another, the last key first, leave the rows ordered by the
+    // first key, then the second, and rows equal under all in their order: places are small
+    // numbers, so each of those sorts counts them rather than comparing.
+    std::vector<int> sorted(count);
+    std::vector<int> counts;
+    for (qsizetype k = keys.size() - 1; k >= 0; --k) {
+        const std::vector<int> &keyRanks = ranks(keys.at(k).columnIdentifier);
+        const int largest = keyRanks.empty() ? 0 : *std::max_element(keyRanks.cbegin(), keyRanks.cend());
+        const bool ascending = keys.at(k).ascending;
+        const auto placeOf = [&](int row) {
+            const int index = indexes[std::size_t(row)];
+            const int place = index < 0 ? 0 : keyRanks[std::size_t(index)];
+            return ascending ? place : largest - place;
+        };
+        counts.assign(std::size_t(largest) + 2, 0);
+        for (const int row : order)
+            ++counts[std::size_t(placeOf(row)) + 1];
+        std::partial_sum(counts.begin(), counts.end(), counts.begin());
+        for (const int row : order)
+            sorted[std::size_t(counts[std::size_t(placeOf(row))]++)] = row;
+        order.swap(sorted);
     }
-    std::vector<bool> ascending(keyCount);
-    for (std::size_t k = 0; k < keyCount; ++k)
-        ascending[k] = keys.at(qsizetype(k)).ascending;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int *placesA = &places[std::size_t(a) * keyCount];
-        const int *placesB = &places[std::size_t(b) * keyCount];
-        for (std::size_t k = 0; k < keyCount; ++k) {
-            if (placesA[k] != placesB[k])
-                return ascending[k] ? placesA[k] < placesB[k] : placesA[k] > placesB[k];
-        }
-        return false;
-    });
 
     QStringList sortedOids;
     sortedOids.reserve(oids.size());
     std::vector<int> sortedIndexes;
     sortedIndexes.reserve(count);
-    for (int row : order) {
-        sortedOids.append(oids.at(row));
-        sortedIndexes.push_back(indexes[std::size_t(row)]);
+    for (std::size_t row = 0; row < count; ++row) {
+        // Taking an oid counts a reference in its text, wherever that lies.
+        if (row + prefetchDistance < count)
+            prefetch(oids.at(order[row + prefetchDistance]).constData());
+        sortedOids.append(oids.at(order[row]));
+        sortedIndexes.push_back(indexes[std::size_t(order[row])]);
     }
     oids = std::move(sortedOids);
     indexes = std::move(sortedIndexes);

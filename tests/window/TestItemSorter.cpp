@@ -1,6 +1,9 @@
+#include <QCollator>
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "LibraryFixture.h"
 #include "model/VLItem.h"
@@ -30,9 +33,9 @@ protected:
     VLItemSorter makeSorter()
     {
         return VLItemSorter([this] {
-            QList<std::pair<QString, const VLStoredObject *>> all;
+            QHash<QString, VLManagedObject *> all;
             for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
-                all.append({entry.key(), entry.value()});
+                all.insert(entry.key(), entry.value());
             return all;
         });
     }
@@ -152,6 +155,65 @@ TEST_F(ItemSorter, AKeptOrderServesUntilTheItemsChange)
     EXPECT_FALSE(sorter.hasOrderForKey("title"));
     sorter.sort(oids, indexes, {key("title", false)});
     EXPECT_EQ(oids, (QStringList {a, b}));
+}
+
+// Many titles that share long beginnings, differ in case or punctuation only, or are missing,
+// with a second key of numbers, each sorted as a plain stable sort by the collator orders them.
+// The rows start shuffled, and some oids are listed twice.
+TEST_F(ItemSorter, ManyRowsSortAsAStableSortByTheCollator)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList pieces;
+    };
+    const Case cases[] = {
+        {"ASCII",
+            {"Chronicles of the ", "chronicles OF THE ", "a", "B", "ab", "a-b", "a b", "", "Zz", "10", "9", "x.y"}},
+        {"beyond ASCII", {"Chronicles of the ", "Éclair ", "eclair ", "Ærø", "a", "B", "", "ß", "ss"}},
+    };
+    for (const Case &c : cases) {
+        items.clear();
+        std::mt19937 random(7);
+        QStringList oids;
+        for (int index = 0; index < 300; ++index) {
+            QVariant title;
+            if (random() % 10 != 0) {
+                QString text;
+                for (int piece = 0; piece < 1 + int(random() % 3); ++piece)
+                    text += c.pieces.at(qsizetype(random() % std::size_t(c.pieces.size())));
+                title = text;
+            }
+            oids.append(add(title, int(random() % 5)));
+        }
+        for (int index = 0; index < 20; ++index)
+            oids.append(oids.at(qsizetype(random() % 300)));
+        std::shuffle(oids.begin(), oids.end(), random);
+
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto titleOf = [this](const QString &oid) { return items.value(oid)->value(QStringLiteral("title")); };
+        const auto pagesOf
+            = [this](const QString &oid) { return items.value(oid)->value(QStringLiteral("pages")).toInt(); };
+        for (const bool ascending : {true, false}) {
+            QStringList expected = oids;
+            std::stable_sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+                const QVariant titleA = titleOf(a);
+                const QVariant titleB = titleOf(b);
+                int result = 0;
+                if (titleA.isNull() != titleB.isNull())
+                    result = titleA.isNull() ? -1 : 1;
+                else if (!titleA.isNull())
+                    result = collator.compare(titleA.toString(), titleB.toString());
+                if (result != 0)
+                    return ascending ? result < 0 : result > 0;
+                return pagesOf(a) > pagesOf(b);
+            });
+            QStringList sorted = oids;
+            sort(sorted, {key("title", ascending), key("pages", false)});
+            EXPECT_EQ(sorted, expected) << c.name << (ascending ? " ascending" : " descending");
+        }
+    }
 }
 
 TEST_F(ItemSorter, ListsCycleThroughNameAndCountOrders)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+// Finds the dense index of an item by its oid.
+//
+// Oids are lower-case UUID texts, and such a text is its 128 bits: those are kept in one flat
+// table, so that finding an oid reads its text once and one slot of the table, rather than
+// hashing the text and then comparing it with a kept text elsewhere in memory. Any other text
+// (an oid of an older library, a test's made-up name) is kept by its text.
+class VLOidIndex
+{
+public:
+    // Makes room for this many oids; call before the first insert().
+    void reserve(qsizetype count);
+    // Gives the oid this index; an oid inserted again takes the new index.
+    void insert(QStringView oid, int index);
+    void clear();
+
+    // The oid's index, or -1.
+    int indexOf(QStringView oid) const;
+
+private:
+    struct Slot
+    {
+        quint64 high = 0;
+        quint64 low = 0;
+        int index = -1;
+    };
+
+    // The bits of a lower-case UUID text, or false for any other text.
+    static bool readUuid(QStringView text, quint64 &high, quint64 &low);
+    std::size_t slotOf(quint64 high, quint64 low) const;
+    void grow();
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+    QHash<QString, int> m_others;
+};
