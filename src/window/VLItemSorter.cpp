@@ -300,11 +300,21 @@ void VLItemSorter::makeIndex()
     if (m_hasIndex)
         return;
     const QHash<QString, VLManagedObject *> items = m_source ? m_source() : decltype(items)();
-    m_items.reserve(std::size_t(items.size()));
+    // The items are numbered in the order they lie in memory, as they were read, so that reading
+    // the values of all of them walks forward through memory rather than hopping about it.
+    std::vector<std::pair<const VLStoredObject *, const QString *>> byPlace;
+    byPlace.reserve(std::size_t(items.size()));
+    for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
+        byPlace.emplace_back(entry.value(), &entry.key());
+    std::sort(
+        byPlace.begin(), byPlace.end(), [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
+    m_items.reserve(byPlace.size());
     m_indexOfOid.reserve(items.size());
-    for (auto entry = items.cbegin(); entry != items.cend(); ++entry) {
-        m_indexOfOid.insert(entry.key(), int(m_items.size()));
-        m_items.push_back(entry.value());
+    for (std::size_t index = 0; index < byPlace.size(); ++index) {
+        if (index + prefetchDistance < byPlace.size())
+            prefetch(byPlace[index + prefetchDistance].second->constData());
+        m_indexOfOid.insert(*byPlace[index].second, int(index));
+        m_items.push_back(byPlace[index].first);
     }
     m_hasIndex = true;
 }
@@ -334,7 +344,10 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
     // What value() does, with the key's accessor found once per class of item instead of per item.
     const VLKeyTable *table = nullptr;
     const VLKeyTable::Entry *entry = nullptr;
-    for (const VLStoredObject *item : m_items) {
+    for (std::size_t index = 0; index < m_items.size(); ++index) {
+        if (index + prefetchDistance < m_items.size())
+            prefetch(m_items[index + prefetchDistance]);
+        const VLStoredObject *item = m_items[index];
         if (const VLKeyTable &itemTable = item->keyTable(); &itemTable != table) {
             table = &itemTable;
             entry = table->find(key);
