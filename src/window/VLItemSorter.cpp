@@ -302,33 +302,27 @@ void VLItemSorter::makeIndex()
     const QHash<QString, VLManagedObject *> items = m_source ? m_source() : decltype(items)();
     // The items are numbered in the order they lie in memory, as they were read, so that reading
     // the values of all of them walks forward through memory rather than hopping about it.
-    std::vector<std::pair<const VLStoredObject *, const QString *>> byPlace;
+    std::vector<std::pair<const VLStoredObject *, QStringView>> byPlace;
     byPlace.reserve(std::size_t(items.size()));
     for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
-        byPlace.emplace_back(entry.value(), &entry.key());
+        byPlace.emplace_back(entry.value(), entry.key());
     std::sort(
         byPlace.begin(), byPlace.end(), [](const auto &a, const auto &b) { return std::less<>()(a.first, b.first); });
     m_items.reserve(byPlace.size());
-    m_indexOfOid.reserve(items.size());
-    for (std::size_t index = 0; index < byPlace.size(); ++index) {
-        if (index + prefetchDistance < byPlace.size())
-            prefetch(byPlace[index + prefetchDistance].second->constData());
-        m_indexOfOid.insert(*byPlace[index].second, int(index));
-        m_items.push_back(byPlace[index].first);
+    std::vector<QStringView> oids;
+    oids.reserve(byPlace.size());
+    for (const auto &[item, oid] : byPlace) {
+        m_items.push_back(item);
+        oids.push_back(oid);
     }
+    m_indexOfOid.insertNumbered(oids);
     m_hasIndex = true;
 }
 
 std::vector<int> VLItemSorter::indexesOf(const QStringList &oids)
 {
     makeIndex();
-    std::vector<int> indexes;
-    indexes.reserve(std::size_t(oids.size()));
-    for (qsizetype row = 0; row < oids.size(); ++row) {
-        if (row + qsizetype(prefetchDistance) < oids.size())
-            prefetch(oids.at(row + qsizetype(prefetchDistance)).constData());
-        indexes.push_back(m_indexOfOid.indexOf(oids.at(row)));
-    }
+    std::vector<int> indexes = m_indexOfOid.indexesOf(oids);
     return indexes;
 }
 

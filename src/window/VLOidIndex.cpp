@@ -1,44 +1,56 @@
 #include "window/VLOidIndex.h"
 
+#include <array>
 #include <bit>
 
 namespace {
 
 constexpr qsizetype uuidLength = 36;
+// How many texts or slots ahead the loops over many ask for them; both lie all over memory.
+constexpr std::size_t ahead = 16;
 
-bool isDash(qsizetype position)
-{
-    return position == 8 || position == 13 || position == 18 || position == 23;
-}
+// Each ASCII character's value as a lower-case hexadecimal digit, 0xFF for any other: a table
+// rather than tests, since digits and letters come in no order a processor could guess.
+constexpr std::array<uchar, 128> hexValues = [] {
+    std::array<uchar, 128> values {};
+    for (uchar &value : values)
+        value = 0xFF;
+    for (int digit = 0; digit < 10; ++digit)
+        values[std::size_t('0' + digit)] = uchar(digit);
+    for (int letter = 0; letter < 6; ++letter)
+        values[std::size_t('a' + letter)] = uchar(10 + letter);
+    return values;
+}();
 
 } // namespace
 
 bool VLOidIndex::readUuid(QStringView text, quint64 &high, quint64 &low)
 {
-    if (text.size() != uuidLength)
+    // xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx
+    if (text.size() != uuidLength || text[8] != u'-' || text[13] != u'-' || text[18] != u'-' || text[23] != u'-')
         return false;
-    quint64 halves[2] = {0, 0};
-    int digits = 0;
-    for (qsizetype position = 0; position < uuidLength; ++position) {
-        const char16_t unit = text[position].unicode();
-        if (isDash(position)) {
-            if (unit != u'-')
-                return false;
-            continue;
+    const char16_t *units = text.utf16();
+    const auto digits = [units](qsizetype from, qsizetype to, quint64 &into, uint &invalid) {
+        for (qsizetype position = from; position < to; ++position) {
+            const char16_t unit = units[position];
+            const uint value = unit < 128 ? hexValues[unit] : 0xFF;
+            invalid |= value;
+            into = (into << 4) | (value & 0xF);
         }
-        quint64 value = 0;
-        if (unit >= u'0' && unit <= u'9')
-            value = unit - u'0';
-        else if (unit >= u'a' && unit <= u'f')
-            value = unit - u'a' + 10;
-        else
-            return false;
-        quint64 &half = halves[digits / 16];
-        half = (half << 4) | value;
-        ++digits;
-    }
-    high = halves[0];
-    low = halves[1];
+    };
+    quint64 first = 0;
+    quint64 second = 0;
+    uint invalid = 0;
+    digits(0, 8, first, invalid);
+    digits(9, 13, first, invalid);
+    digits(14, 18, first, invalid);
+    digits(19, 23, second, invalid);
+    digits(24, 36, second, invalid);
+    // Only a value of 0xFF has bits above the lowest four.
+    if (invalid > 0xF)
+        return false;
+    high = first;
+    low = second;
     return true;
 }
 
@@ -75,12 +87,41 @@ void VLOidIndex::grow()
 
 void VLOidIndex::insert(QStringView oid, int index)
 {
-    quint64 high = 0;
-    quint64 low = 0;
-    if (!readUuid(oid, high, low)) {
+    Bits bits;
+    bits.isUuid = readUuid(oid, bits.high, bits.low);
+    insertBits(bits, oid, index);
+}
+
+template <class Texts, class TextOf> std::vector<VLOidIndex::Bits> VLOidIndex::bitsOf(const Texts &texts, TextOf textOf)
+{
+    std::vector<Bits> result(std::size_t(texts.size()));
+    for (std::size_t index = 0; index < result.size(); ++index) {
+        if (index + ahead < result.size())
+            __builtin_prefetch(textOf(texts[index + ahead]).utf16());
+        Bits &bits = result[index];
+        bits.isUuid = readUuid(textOf(texts[index]), bits.high, bits.low);
+    }
+    return result;
+}
+
+void VLOidIndex::insertNumbered(const std::vector<QStringView> &oids)
+{
+    reserve(qsizetype(m_used + oids.size()));
+    const std::vector<Bits> bits = bitsOf(oids, [](QStringView oid) { return oid; });
+    for (std::size_t index = 0; index < bits.size(); ++index) {
+        if (index + ahead < bits.size() && bits[index + ahead].isUuid)
+            __builtin_prefetch(&m_slots[slotOf(bits[index + ahead].high, bits[index + ahead].low)], 1);
+        insertBits(bits[index], oids[index], int(index));
+    }
+}
+
+void VLOidIndex::insertBits(const Bits &bits, QStringView oid, int index)
+{
+    if (!bits.isUuid) {
         m_others.insert(oid.toString(), index);
         return;
     }
+    const auto [high, low, isUuid] = bits;
     // At most half full, so that a search ends soon at an empty slot.
     if ((m_used + 1) * 2 > m_slots.size())
         grow();
@@ -105,17 +146,34 @@ void VLOidIndex::clear()
 
 int VLOidIndex::indexOf(QStringView oid) const
 {
-    quint64 high = 0;
-    quint64 low = 0;
-    if (!readUuid(oid, high, low))
+    Bits bits;
+    bits.isUuid = readUuid(oid, bits.high, bits.low);
+    return indexOfBits(bits, oid);
+}
+
+std::vector<int> VLOidIndex::indexesOf(const QStringList &oids) const
+{
+    const std::vector<Bits> bits = bitsOf(oids, [](const QString &oid) { return QStringView(oid); });
+    std::vector<int> indexes(bits.size());
+    for (std::size_t index = 0; index < bits.size(); ++index) {
+        if (index + ahead < bits.size() && bits[index + ahead].isUuid && !m_slots.empty())
+            __builtin_prefetch(&m_slots[slotOf(bits[index + ahead].high, bits[index + ahead].low)]);
+        indexes[index] = indexOfBits(bits[index], oids.at(qsizetype(index)));
+    }
+    return indexes;
+}
+
+int VLOidIndex::indexOfBits(const Bits &bits, QStringView oid) const
+{
+    if (!bits.isUuid)
         return m_others.value(oid.toString(), -1);
     if (m_slots.empty())
         return -1;
-    for (std::size_t place = slotOf(high, low);; place = (place + 1) & (m_slots.size() - 1)) {
+    for (std::size_t place = slotOf(bits.high, bits.low);; place = (place + 1) & (m_slots.size() - 1)) {
         const Slot &slot = m_slots[place];
         if (slot.index < 0)
             return -1;
-        if (slot.high == high && slot.low == low)
+        if (slot.high == bits.high && slot.low == bits.low)
             return slot.index;
     }
 }

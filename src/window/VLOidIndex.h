@@ -17,10 +17,14 @@ public:
     void reserve(qsizetype count);
     // Gives the oid this index; an oid inserted again takes the new index.
     void insert(QStringView oid, int index);
+    // Gives each oid its place in `oids` as its index, as insert() one after another would.
+    void insertNumbered(const std::vector<QStringView> &oids);
     void clear();
 
     // The oid's index, or -1.
     int indexOf(QStringView oid) const;
+    // The index of each oid, as indexOf() of one after another would answer.
+    std::vector<int> indexesOf(const QStringList &oids) const;
 
 private:
     struct Slot
@@ -30,9 +34,20 @@ private:
         int index = -1;
     };
 
+    struct Bits
+    {
+        quint64 high = 0;
+        quint64 low = 0;
+        bool isUuid = false;
+    };
+
     // The bits of a lower-case UUID text, or false for any other text.
     static bool readUuid(QStringView text, quint64 &high, quint64 &low);
     std::size_t slotOf(quint64 high, quint64 low) const;
+    // Each text's bits, fetching the texts a little ahead.
+    template <class Texts, class TextOf> static std::vector<Bits> bitsOf(const Texts &texts, TextOf textOf);
+    void insertBits(const Bits &bits, QStringView oid, int index);
+    int indexOfBits(const Bits &bits, QStringView oid) const;
     void grow();
 
     std::vector<Slot> m_slots;

@@ -33,6 +33,17 @@ TEST(OidIndex, FindsWhatAPlainHashFinds)
     for (const QString &oid : std::as_const(oids))
         EXPECT_EQ(index.indexOf(oid), expected.value(oid)) << oid.toStdString();
 
+    // The same oids numbered at once, and found at once, with some that are not there.
+    VLOidIndex numbered;
+    numbered.insertNumbered(std::vector<QStringView>(oids.cbegin(), oids.cend()));
+    QStringList wanted = oids;
+    wanted << "00000000-0000-0000-0000-000000000002"
+           << "b" << VLOid::uuid();
+    const std::vector<int> found = numbered.indexesOf(wanted);
+    ASSERT_EQ(found.size(), std::size_t(wanted.size()));
+    for (qsizetype position = 0; position < wanted.size(); ++position)
+        EXPECT_EQ(found[std::size_t(position)], expected.value(wanted.at(position), -1)) << position;
+
     struct Case
     {
         const char *oid;
