@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <numeric>
 #include <vector>
 
@@ -15,15 +16,26 @@
 #include "platform/store/VLKeyTable.h"
 #include "platform/store/VLStoredObject.h"
 #include "window/VLAsciiCollator.h"
+#include "window/VLParallelRuns.h"
 
 namespace {
 
 // How many elements ahead a loop over scattered memory asks for it.
 constexpr std::size_t prefetchDistance = 16;
+// Below this many texts, making their keys is not worth a thread.
+constexpr std::size_t textsPerRun = 20000;
 
 void prefetch(const void *address)
 {
     __builtin_prefetch(address);
+}
+
+// An item's first lines, where its own values lie.
+void prefetchObject(const void *object)
+{
+    constexpr int lines = 6;
+    for (int line = 0; line < lines; ++line)
+        __builtin_prefetch(static_cast<const char *>(object) + line * 64);
 }
 
 // The classes of the total order, lowest first.
@@ -92,22 +104,24 @@ public:
     {
         if (m_ascii && makeAsciiKeys()) {
             m_texts.clear();
+            m_ownTexts.clear();
             return;
         }
-        QHash<QString, int> indexes;
+        QHash<QStringView, int> indexes;
         m_keyOfText.reserve(m_texts.size());
-        for (const QString &text : std::as_const(m_texts)) {
+        for (const QStringView text : std::as_const(m_texts)) {
             const auto found = indexes.constFind(text);
             if (found != indexes.constEnd()) {
                 m_keyOfText.push_back(*found);
                 continue;
             }
-            m_keys.push_back(m_collator.sortKey(text));
+            m_keys.push_back(m_collator.sortKey(text.toString()));
             const int index = int(m_keys.size()) - 1;
             indexes.insert(text, index);
             m_keyOfText.push_back(index);
         }
         m_texts.clear();
+        m_ownTexts.clear();
     }
 
     // Whether the texts have plain keys (all were ASCII, in a language that allows them).
@@ -135,42 +149,82 @@ public:
     std::vector<SortValue> values;
 
 private:
+public:
+    // A text kept by its item, which must not change until the keys are made.
+    SortValue makeText(QStringView text)
+    {
+        SortValue result;
+        result.valueClass = ValueClass::Text;
+        if (m_foldCase)
+            result.text = addText(text.toString());
+        else {
+            m_texts.push_back(text);
+            result.text = int(m_texts.size()) - 1;
+        }
+        return result;
+    }
+
+private:
     int addText(QString text)
     {
         // The C locale's keys are the texts' code units, case and all.
         if (m_foldCase)
             text = text.toCaseFolded();
-        m_texts.push_back(std::move(text));
+        // A deque keeps its texts where they are as it grows, so each view stays good.
+        m_ownTexts.push_back(std::move(text));
+        m_texts.push_back(m_ownTexts.back());
         return int(m_texts.size()) - 1;
     }
 
     bool makeAsciiKeys()
     {
-        m_asciiStarts.reserve(m_texts.size() + 1);
-        m_asciiPrefixes.reserve(m_texts.size());
-        m_asciiKeys.reserve(qsizetype(m_texts.size()) * 16);
-        const auto *bytes = reinterpret_cast<const uchar *>(m_asciiKeys.constData());
-        for (std::size_t index = 0; index < m_texts.size(); ++index) {
-            // The texts lie all over memory: the next ones are fetched while this one is read.
-            if (index + prefetchDistance < m_texts.size())
-                prefetch(m_texts[index + prefetchDistance].constData());
-            const QString &text = m_texts[index];
-            const qsizetype start = m_asciiKeys.size();
-            m_asciiStarts.push_back(start);
-            if (!m_ascii->appendKey(text, m_asciiKeys)) {
-                // A text beyond ASCII: all texts take the collator's keys.
-                m_asciiKeys.clear();
-                m_asciiStarts.clear();
-                m_asciiPrefixes.clear();
-                return false;
+        // Each thread makes the keys of a run of texts, which are only read, into its own bytes;
+        // the runs are then put one after another.
+        struct Run
+        {
+            QByteArray keys;
+            std::vector<qsizetype> starts;
+            std::vector<quint64> prefixes;
+            bool ascii = true;
+        };
+        const std::size_t count = m_texts.size();
+        std::vector<Run> runs(VLParallelRuns::runsFor(count, textsPerRun));
+        VLParallelRuns::run(count, runs.size(), [&](std::size_t runIndex, std::size_t begin, std::size_t end) {
+            Run &run = runs[runIndex];
+            run.keys.reserve(qsizetype(end - begin) * 16);
+            run.starts.reserve(end - begin);
+            run.prefixes.reserve(end - begin);
+            for (std::size_t index = begin; index < end && run.ascii; ++index) {
+                // The texts lie all over memory: the next ones are fetched while this one is read.
+                if (index + prefetchDistance < end)
+                    prefetch(m_texts[index + prefetchDistance].utf16());
+                const qsizetype start = run.keys.size();
+                run.starts.push_back(start);
+                run.ascii = m_ascii->appendKey(m_texts[index], run.keys);
+                // Most texts differ within their first eight bytes, which then compare as one number.
+                const auto *bytes = reinterpret_cast<const uchar *>(run.keys.constData());
+                const qsizetype size = std::min<qsizetype>(8, run.keys.size() - start);
+                quint64 prefix = 0;
+                for (qsizetype byte = 0; byte < 8; ++byte)
+                    prefix = (prefix << 8) | (byte < size ? bytes[start + byte] : 0);
+                run.prefixes.push_back(prefix);
             }
-            // Most texts differ within their first eight bytes, which then compare as one number.
-            bytes = reinterpret_cast<const uchar *>(m_asciiKeys.constData());
-            const qsizetype size = std::min<qsizetype>(8, m_asciiKeys.size() - start);
-            quint64 prefix = 0;
-            for (qsizetype index = 0; index < 8; ++index)
-                prefix = (prefix << 8) | (index < size ? bytes[start + index] : 0);
-            m_asciiPrefixes.push_back(prefix);
+        });
+        // A text beyond ASCII: all texts take the collator's keys.
+        if (!std::all_of(runs.cbegin(), runs.cend(), [](const Run &run) { return run.ascii; }))
+            return false;
+        qsizetype size = 0;
+        for (const Run &run : runs)
+            size += run.keys.size();
+        m_asciiKeys.reserve(size);
+        m_asciiStarts.reserve(count + 1);
+        m_asciiPrefixes.reserve(count);
+        for (const Run &run : runs) {
+            const qsizetype offset = m_asciiKeys.size();
+            m_asciiKeys.append(run.keys);
+            for (const qsizetype start : run.starts)
+                m_asciiStarts.push_back(offset + start);
+            m_asciiPrefixes.insert(m_asciiPrefixes.end(), run.prefixes.cbegin(), run.prefixes.cend());
         }
         m_asciiStarts.push_back(m_asciiKeys.size());
         return true;
@@ -205,7 +259,8 @@ private:
     const QCollator &m_collator;
     const VLAsciiCollator *m_ascii;
     bool m_foldCase;
-    std::vector<QString> m_texts;
+    std::vector<QStringView> m_texts;
+    std::deque<QString> m_ownTexts;
     // The collator's keys, and which of them each text has.
     std::vector<QCollatorSortKey> m_keys;
     std::vector<int> m_keyOfText;
@@ -238,11 +293,29 @@ bool placeByPlainKeys(const KeyColumn &column, std::vector<int> &places)
             return false;
         entries.push_back({column.plainPrefix(value.text), value.text, int(item)});
     }
-    std::sort(entries.begin(), entries.end(), [&column](const Entry &a, const Entry &b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        return column.compareTexts(a.text, b.text) < 0;
-    });
+    // By the prefixes first, sixteen bits at a time from the lowest, each pass a counting sort;
+    // then each run of equal prefixes by the whole keys.
+    std::vector<Entry> spare(entries.size());
+    std::vector<std::size_t> counts;
+    for (int shift = 0; shift < 64; shift += 16) {
+        counts.assign(0x10001, 0);
+        for (const Entry &entry : entries)
+            ++counts[std::size_t((entry.prefix >> shift) & 0xFFFF) + 1];
+        std::partial_sum(counts.begin(), counts.end(), counts.begin());
+        for (const Entry &entry : entries)
+            spare[counts[std::size_t((entry.prefix >> shift) & 0xFFFF)]++] = entry;
+        entries.swap(spare);
+    }
+    for (auto run = entries.begin(); run != entries.end();) {
+        const quint64 prefix = run->prefix;
+        const auto end
+            = std::find_if(run, entries.end(), [prefix](const Entry &entry) { return entry.prefix != prefix; });
+        if (end - run > 1) {
+            std::sort(run, end,
+                [&column](const Entry &a, const Entry &b) { return column.compareTexts(a.text, b.text) < 0; });
+        }
+        run = end;
+    }
     int rank = 0;
     for (std::size_t position = 0; position < entries.size(); ++position) {
         const Entry &entry = entries[position];
@@ -340,7 +413,7 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
     const VLKeyTable::Entry *entry = nullptr;
     for (std::size_t index = 0; index < m_items.size(); ++index) {
         if (index + prefetchDistance < m_items.size())
-            prefetch(m_items[index + prefetchDistance]);
+            prefetchObject(m_items[index + prefetchDistance]);
         const VLStoredObject *item = m_items[index];
         if (const VLKeyTable &itemTable = item->keyTable(); &itemTable != table) {
             table = &itemTable;
@@ -348,7 +421,10 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
             if (entry && !entry->get)
                 entry = nullptr;
         }
-        column.values.push_back(column.make(entry ? entry->get(*item) : item->storedValue(key)));
+        if (entry && entry->text)
+            column.values.push_back(column.makeText(entry->text(*item)));
+        else
+            column.values.push_back(column.make(entry ? entry->get(*item) : item->storedValue(key)));
     }
     column.makeKeys();
     std::vector<int> places(m_items.size(), 0);

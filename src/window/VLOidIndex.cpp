@@ -1,5 +1,7 @@
 #include "window/VLOidIndex.h"
 
+#include "window/VLParallelRuns.h"
+
 #include <array>
 #include <bit>
 
@@ -8,6 +10,8 @@ namespace {
 constexpr qsizetype uuidLength = 36;
 // How many texts or slots ahead the loops over many ask for them; both lie all over memory.
 constexpr std::size_t ahead = 16;
+// Below this many texts a run is not worth a thread.
+constexpr std::size_t textsPerRun = 20000;
 
 // Each ASCII character's value as a lower-case hexadecimal digit, 0xFF for any other: a table
 // rather than tests, since digits and letters come in no order a processor could guess.
@@ -94,13 +98,17 @@ void VLOidIndex::insert(QStringView oid, int index)
 
 template <class Texts, class TextOf> std::vector<VLOidIndex::Bits> VLOidIndex::bitsOf(const Texts &texts, TextOf textOf)
 {
+    // The texts are only read, each thread a run of them.
     std::vector<Bits> result(std::size_t(texts.size()));
-    for (std::size_t index = 0; index < result.size(); ++index) {
-        if (index + ahead < result.size())
-            __builtin_prefetch(textOf(texts[index + ahead]).utf16());
-        Bits &bits = result[index];
-        bits.isUuid = readUuid(textOf(texts[index]), bits.high, bits.low);
-    }
+    VLParallelRuns::run(result.size(), VLParallelRuns::runsFor(result.size(), textsPerRun),
+        [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t index = begin; index < end; ++index) {
+                if (index + ahead < end)
+                    __builtin_prefetch(textOf(texts[index + ahead]).utf16());
+                Bits &bits = result[index];
+                bits.isUuid = readUuid(textOf(texts[index]), bits.high, bits.low);
+            }
+        });
     return result;
 }
 

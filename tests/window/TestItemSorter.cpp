@@ -6,6 +6,9 @@
 #include <random>
 
 #include "LibraryFixture.h"
+#include "WindowLibrary.h"
+#include "document/VLDocumentColumns.h"
+#include "document/VLDocumentSortKeys.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "window/VLItemSorter.h"
@@ -240,5 +243,54 @@ TEST_F(ItemSorter, ListsCycleThroughNameAndCountOrders)
         EXPECT_EQ(lists, c.expected) << c.flag;
     }
 }
+
+} // namespace
+
+namespace {
+
+// The sort reads a text an item keeps by reference where the item keeps it, and every other value
+// through value(): over every sortable column of each kind's sample items, the text read in place
+// is the text value() answers.
+class SortValueReading : public ::testing::TestWithParam<const VLDocumentKind *>
+{
+protected:
+    WindowLibrary library {*GetParam()};
+};
+
+TEST_P(SortValueReading, TextsReadInPlaceAreTheValuesTheItemsAnswer)
+{
+    ASSERT_NE(library.open(), nullptr);
+    const VLDocument &document = *library.document;
+    ASSERT_NE(document.columnTables(), nullptr);
+    ASSERT_NE(document.sortKeyTables(), nullptr);
+    int readInPlace = 0;
+    const QStringList oids = document.mainList()->itemOids();
+    for (const QString &column : document.columnTables()->columns().keys()) {
+        const QString key = document.sortKeyTables()->sortKeyForColumn(column);
+        for (const QString &oid : oids) {
+            const VLItem *item = document.itemForOid(oid);
+            ASSERT_NE(item, nullptr);
+            const VLKeyTable::Entry *entry = item->keyTable().find(key);
+            if (!entry || !entry->text)
+                continue;
+            const QVariant value = item->value(key);
+            EXPECT_EQ(value.metaType(), QMetaType::fromType<QString>()) << key.toStdString();
+            EXPECT_EQ(entry->text(*item).toString(), value.toString()) << key.toStdString();
+            ++readInPlace;
+        }
+    }
+    // The title without its article is one of them.
+    EXPECT_GE(readInPlace, oids.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SortValueReading,
+    ::testing::Values(
+        &VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()),
+    [](const auto &info) {
+        std::string name;
+        for (const QChar letter : info.param->itemType)
+            name += letter.isLetterOrNumber() ? char(letter.toLatin1()) : '_';
+        return name;
+    });
 
 } // namespace
