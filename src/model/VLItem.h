@@ -278,7 +278,7 @@ public:
     // --- Title ------------------------------------------------------------------------------------
     QString title() const;
     // The title without its leading article, for sorting; kept in memory.
-    QString titleWithoutLeadingArticle() const { return m_titleWithoutLeadingArticle; }
+    const QString &titleWithoutLeadingArticle() const { return m_titleWithoutLeadingArticle; }
     void setTitleWithoutLeadingArticle(const QString &title) { m_titleWithoutLeadingArticle = title; }
     void updateTitleWithoutLeadingArticle();
     // The order of two items by title (case-sensitive): negative, 0 or positive.

@@ -1,5 +1,7 @@
 #include "model/VLList.h"
 
+#include <utility>
+
 #include "model/VLLibrarySnapshot.h"
 #include "model/VLListDocument.h"
 #include "model/VLListFilterIndex.h"
@@ -15,6 +17,26 @@ const QString VLList::orderKey = QStringLiteral("order");
 const QString VLList::libraryFlagKey = QStringLiteral("libraryFlag");
 const QString VLList::toItemDataKey = QStringLiteral("toItemData");
 const QString VLList::listUpdatedNotification = QStringLiteral("VLListUpdated");
+
+namespace {
+
+// Lets go of the oids, when this was their last holder, fetching each oid's text a little ahead:
+// the texts lie all over memory, and letting go of each counts down a reference in it.
+void releaseFetchingAhead(QStringList &oids)
+{
+    constexpr qsizetype ahead = 16;
+    if (!oids.isDetached())
+        return;
+    const qsizetype count = oids.size();
+    for (qsizetype index = 0; index < count; ++index) {
+        if (index + ahead < count)
+            __builtin_prefetch(
+                reinterpret_cast<const char *>(oids.at(index + ahead).constData()) - sizeof(QArrayData), 1);
+        oids[index] = QString();
+    }
+}
+
+} // namespace
 
 VLList *VLList::createInManagedObjectContext(VLObjectContext &context, qint64 order)
 {
@@ -78,7 +100,8 @@ void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int>
             combined[index] = m_orderSinceEncoded[std::size_t(order[index])];
         m_orderSinceEncoded = std::move(combined);
     }
-    m_itemOids = itemOids;
+    QStringList earlier = std::exchange(m_itemOids, itemOids);
+    releaseFetchingAhead(earlier);
     m_addedInFront = -1;
 }
 
@@ -96,7 +119,15 @@ void VLList::addItem(const VLStoredObject &item)
 
 void VLList::updateListData()
 {
-    storeItemOids();
+    if (m_orderSinceEncoded.empty()) {
+        storeItemOids();
+    } else {
+        // Only moved since last stored, as a sort leaves them: like added items, the oids are
+        // encoded before the next save, and "toItemData" reads the working oids meanwhile. A
+        // sort in the window then does not wait for its list's data.
+        m_itemDataStale = true;
+        markKeyChanged(toItemDataKey);
+    }
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }
 
@@ -170,4 +201,8 @@ void VLList::awakeFromFetch()
     setOid(VLOid::uuid());
     // Stored data that is no oid array gives no oids: the list starts afresh rather than failing.
     setItemOids(VLOidArray::fromData(value(toItemDataKey)));
+    // The working oids are the stored ones, so a sort may move them (reorderItemOids()); the
+    // encoder, holding no data of its own yet, encodes them whole when they are next stored.
+    m_itemDataEncoder = VLTextArrayEncoder();
+    m_addedInFront = 0;
 }

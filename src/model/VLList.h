@@ -51,7 +51,9 @@ public:
     // the change. The list's data is encoded once, before the next save, however many items are
     // added; "toItemData" reads the working oids meanwhile.
     void addItem(const VLStoredObject &item);
-    // Stores the working item oids in "toItemData" and announces the change.
+    // Stores the working item oids in "toItemData" and announces the change. Oids only moved by
+    // reorderItemOids() since they were last stored are encoded before the next save, as added
+    // ones are.
     void updateListData();
 
     // The library's text for the number of items on the list ("3 books").

@@ -77,12 +77,20 @@ bool VLAsciiCollator::appendKey(QStringView text, QByteArray &key) const
 {
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
-    if (!std::all_of(units, units + size, [](char16_t unit) { return unit < 0x80; }))
-        return false;
+    const qsizetype start = key.size();
+    // Written in place: a key is at most as long as its text.
+    key.resize(start + size);
+    char *out = key.data() + start;
     for (qsizetype index = 0; index < size; ++index) {
-        if (const uchar weight = m_weights[units[index]]; weight != 0)
-            key.append(char(weight));
+        const char16_t unit = units[index];
+        if (unit >= 0x80) {
+            key.resize(start);
+            return false;
+        }
+        if (const uchar weight = m_weights[unit]; weight != 0)
+            *out++ = char(weight);
     }
+    key.resize(out - key.constData());
     return true;
 }
 

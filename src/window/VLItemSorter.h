@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <utility>
 #include <vector>
 
+#include "window/VLOidIndex.h"
+
 class VLList;
+class VLManagedObject;
 class VLStoredObject;
 
 // One key of the item tables' sort: the item value compared (a column's sort key, which may differ
@@ -35,8 +37,8 @@ struct VLSortKey
 class VLItemSorter
 {
 public:
-    // The library's items with their oids, read when the sorter first needs them after a change.
-    using ItemSource = std::function<QList<std::pair<QString, const VLStoredObject *>>()>;
+    // The library's items by their oids, read when the sorter first needs them after a change.
+    using ItemSource = std::function<QHash<QString, VLManagedObject *>()>;
 
     explicit VLItemSorter(ItemSource items);
 
@@ -67,6 +69,6 @@ private:
     ItemSource m_source;
     bool m_hasIndex = false;
     std::vector<const VLStoredObject *> m_items;
-    QHash<QString, int> m_indexOfOid;
+    VLOidIndex m_indexOfOid;
     QHash<QString, std::vector<int>> m_ranks;
 };

@@ -131,15 +131,9 @@ VLLibraryWindow::~VLLibraryWindow()
 void VLLibraryWindow::buildWidgets()
 {
     m_sorter = std::make_unique<VLItemSorter>([this] {
-        QList<std::pair<QString, const VLStoredObject *>> items;
-        if (VLManagedObjectContext *context = document().managedObjectContext()) {
-            const QHash<QString, VLManagedObject *> byOid
-                = context->oidObjectDictionary().value(document().itemEntityName());
-            items.reserve(byOid.size());
-            for (auto entry = byOid.cbegin(); entry != byOid.cend(); ++entry)
-                items.append({entry.key(), entry.value()});
-        }
-        return items;
+        const VLManagedObjectContext *context = document().managedObjectContext();
+        return context ? context->oidObjectDictionary().value(document().itemEntityName())
+                       : QHash<QString, VLManagedObject *>();
     });
     m_verticalSplitView = new QSplitter(Qt::Horizontal, this);
     m_verticalSplitView->setChildrenCollapsible(false);

@@ -9,6 +9,7 @@
 #include "LibraryFolder.h"
 #include "ListUpdates.h"
 #include "model/VLList.h"
+#include "model/VLOidArray.h"
 #include "model/VLSmartList.h"
 #include "platform/VLPropertyList.h"
 #include "platform/store/VLFetchRequest.h"
@@ -269,7 +270,54 @@ TEST(List, ReorderedOidsAreStoredAsTheSameOidsSetAfresh)
         const QStringList expected = step.moves.last().oids;
         EXPECT_EQ(list->itemOids(), expected);
         EXPECT_EQ(list->value(VLList::toItemDataKey), storedAfresh(expected));
+        // What a save writes, from the bytes stored before the moves.
+        list->willSave();
+        EXPECT_EQ(list->storedValue(VLList::toItemDataKey), storedAfresh(expected));
     }
+}
+
+// A sorted list announces its new order at once and is saved with it, in the bytes storing the
+// oids afresh gives.
+TEST(List, AReorderedListIsSavedInItsNewOrder)
+{
+    VLTest::LibraryFolder library;
+    const QStringList sorted {"c", "a", "b", "a"};
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Shelf"));
+        list->setItemOids({"a", "b", "a", "c"});
+        list->updateListData();
+        ASSERT_TRUE(context->save());
+        EXPECT_FALSE(list->isUpdated());
+
+        VLTest::ListUpdates updates;
+        list->reorderItemOids(sorted, {3, 0, 1, 2});
+        list->updateListData();
+        EXPECT_EQ(updates.oids, QStringList {list->oid()});
+        EXPECT_TRUE(list->isUpdated());
+        EXPECT_EQ(list->value(VLList::toItemDataKey), QVariant(VLOidArray::toData(sorted)));
+        ASSERT_TRUE(context->save());
+    }
+    const QStringList sortedAgain {"a", "a", "b", "c"};
+    {
+        // Sorted again as soon as it is read.
+        auto context = library.open();
+        VLList *list = listNamed(*context, QStringLiteral("Shelf"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->itemOids(), sorted);
+        EXPECT_EQ(list->storedValue(VLList::toItemDataKey), QVariant(VLOidArray::toData(sorted)));
+        list->reorderItemOids(sortedAgain, {1, 3, 2, 0});
+        list->updateListData();
+        EXPECT_TRUE(list->isUpdated());
+        EXPECT_EQ(list->value(VLList::toItemDataKey), QVariant(VLOidArray::toData(sortedAgain)));
+        ASSERT_TRUE(context->save());
+    }
+    auto context = library.open();
+    VLList *list = listNamed(*context, QStringLiteral("Shelf"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->itemOids(), sortedAgain);
+    EXPECT_EQ(list->storedValue(VLList::toItemDataKey), QVariant(VLOidArray::toData(sortedAgain)));
 }
 
 TEST(List, StoredOidsThatDoNotReadAsTextsGiveWayToTheItemsAddedLater)

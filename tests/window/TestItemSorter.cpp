@@ -1,8 +1,14 @@
+#include <QCollator>
 #include <QDateTime>
 #include <QLocale>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "LibraryFixture.h"
+#include "WindowLibrary.h"
+#include "document/VLDocumentColumns.h"
+#include "document/VLDocumentSortKeys.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "window/VLItemSorter.h"
@@ -30,9 +36,9 @@ protected:
     VLItemSorter makeSorter()
     {
         return VLItemSorter([this] {
-            QList<std::pair<QString, const VLStoredObject *>> all;
+            QHash<QString, VLManagedObject *> all;
             for (auto entry = items.cbegin(); entry != items.cend(); ++entry)
-                all.append({entry.key(), entry.value()});
+                all.insert(entry.key(), entry.value());
             return all;
         });
     }
@@ -154,6 +160,65 @@ TEST_F(ItemSorter, AKeptOrderServesUntilTheItemsChange)
     EXPECT_EQ(oids, (QStringList {a, b}));
 }
 
+// Many titles that share long beginnings, differ in case or punctuation only, or are missing,
+// with a second key of numbers, each sorted as a plain stable sort by the collator orders them.
+// The rows start shuffled, and some oids are listed twice.
+TEST_F(ItemSorter, ManyRowsSortAsAStableSortByTheCollator)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList pieces;
+    };
+    const Case cases[] = {
+        {"ASCII",
+            {"Chronicles of the ", "chronicles OF THE ", "a", "B", "ab", "a-b", "a b", "", "Zz", "10", "9", "x.y"}},
+        {"beyond ASCII", {"Chronicles of the ", "Éclair ", "eclair ", "Ærø", "a", "B", "", "ß", "ss"}},
+    };
+    for (const Case &c : cases) {
+        items.clear();
+        std::mt19937 random(7);
+        QStringList oids;
+        for (int index = 0; index < 300; ++index) {
+            QVariant title;
+            if (random() % 10 != 0) {
+                QString text;
+                for (int piece = 0; piece < 1 + int(random() % 3); ++piece)
+                    text += c.pieces.at(qsizetype(random() % std::size_t(c.pieces.size())));
+                title = text;
+            }
+            oids.append(add(title, int(random() % 5)));
+        }
+        for (int index = 0; index < 20; ++index)
+            oids.append(oids.at(qsizetype(random() % 300)));
+        std::shuffle(oids.begin(), oids.end(), random);
+
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto titleOf = [this](const QString &oid) { return items.value(oid)->value(QStringLiteral("title")); };
+        const auto pagesOf
+            = [this](const QString &oid) { return items.value(oid)->value(QStringLiteral("pages")).toInt(); };
+        for (const bool ascending : {true, false}) {
+            QStringList expected = oids;
+            std::stable_sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+                const QVariant titleA = titleOf(a);
+                const QVariant titleB = titleOf(b);
+                int result = 0;
+                if (titleA.isNull() != titleB.isNull())
+                    result = titleA.isNull() ? -1 : 1;
+                else if (!titleA.isNull())
+                    result = collator.compare(titleA.toString(), titleB.toString());
+                if (result != 0)
+                    return ascending ? result < 0 : result > 0;
+                return pagesOf(a) > pagesOf(b);
+            });
+            QStringList sorted = oids;
+            sort(sorted, {key("title", ascending), key("pages", false)});
+            EXPECT_EQ(sorted, expected) << c.name << (ascending ? " ascending" : " descending");
+        }
+    }
+}
+
 TEST_F(ItemSorter, ListsCycleThroughNameAndCountOrders)
 {
     VLList *small = VLList::createInManagedObjectContext(*library.context, 0);
@@ -178,5 +243,54 @@ TEST_F(ItemSorter, ListsCycleThroughNameAndCountOrders)
         EXPECT_EQ(lists, c.expected) << c.flag;
     }
 }
+
+} // namespace
+
+namespace {
+
+// The sort reads a text an item keeps by reference where the item keeps it, and every other value
+// through value(): over every sortable column of each kind's sample items, the text read in place
+// is the text value() answers.
+class SortValueReading : public ::testing::TestWithParam<const VLDocumentKind *>
+{
+protected:
+    WindowLibrary library {*GetParam()};
+};
+
+TEST_P(SortValueReading, TextsReadInPlaceAreTheValuesTheItemsAnswer)
+{
+    ASSERT_NE(library.open(), nullptr);
+    const VLDocument &document = *library.document;
+    ASSERT_NE(document.columnTables(), nullptr);
+    ASSERT_NE(document.sortKeyTables(), nullptr);
+    int readInPlace = 0;
+    const QStringList oids = document.mainList()->itemOids();
+    for (const QString &column : document.columnTables()->columns().keys()) {
+        const QString key = document.sortKeyTables()->sortKeyForColumn(column);
+        for (const QString &oid : oids) {
+            const VLItem *item = document.itemForOid(oid);
+            ASSERT_NE(item, nullptr);
+            const VLKeyTable::Entry *entry = item->keyTable().find(key);
+            if (!entry || !entry->text)
+                continue;
+            const QVariant value = item->value(key);
+            EXPECT_EQ(value.metaType(), QMetaType::fromType<QString>()) << key.toStdString();
+            EXPECT_EQ(entry->text(*item).toString(), value.toString()) << key.toStdString();
+            ++readInPlace;
+        }
+    }
+    // The title without its article is one of them.
+    EXPECT_GE(readInPlace, oids.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SortValueReading,
+    ::testing::Values(
+        &VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()),
+    [](const auto &info) {
+        std::string name;
+        for (const QChar letter : info.param->itemType)
+            name += letter.isLetterOrNumber() ? char(letter.toLatin1()) : '_';
+        return name;
+    });
 
 } // namespace

@@ -33,12 +33,16 @@ class VLKeyTable
 public:
     using Getter = std::function<QVariant(const VLStoredObject &)>;
     using Setter = std::function<void(VLStoredObject &, const QVariant &)>;
+    // The text a getter answers, read where the object keeps it, without copying it into a
+    // QVariant: for getters that answer a reference to a text. Valid while the object is unchanged.
+    using TextView = std::function<QStringView(const VLStoredObject &)>;
 
     struct Entry
     {
         QString key;
         Getter get;
         Setter set;
+        TextView text = {};
     };
 
     VLKeyTable() = default;
@@ -52,7 +56,7 @@ public:
 
     template <class Class, class Result> static Entry readOnly(const QString &key, Result (Class::*getter)() const)
     {
-        return {key, getterOf(getter), {}};
+        return {key, getterOf(getter), {}, textViewOf(getter)};
     }
 
     template <class Class, class Argument> static Entry writeOnly(const QString &key, void (Class::*setter)(Argument))
@@ -63,7 +67,7 @@ public:
     template <class Class, class Result, class Argument>
     static Entry readWrite(const QString &key, Result (Class::*getter)() const, void (Class::*setter)(Argument))
     {
-        return {key, getterOf(getter), setterOf(setter)};
+        return {key, getterOf(getter), setterOf(setter), textViewOf(getter)};
     }
 
 private:
@@ -77,6 +81,17 @@ private:
             else
                 return QVariant::fromValue((receiver.*getter)());
         };
+    }
+
+    template <class Class, class Result> static TextView textViewOf(Result (Class::*getter)() const)
+    {
+        if constexpr (std::is_same_v<Result, const QString &>) {
+            return [getter](const VLStoredObject &object) -> QStringView {
+                return (static_cast<const Class &>(object).*getter)();
+            };
+        } else {
+            return {};
+        }
     }
 
     template <class Class, class Argument> static Setter setterOf(void (Class::*setter)(Argument))
