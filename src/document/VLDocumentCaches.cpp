@@ -136,9 +136,7 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
     // of the items rather than per hit.
     if (!m_statisticsTable.isBuilt() || m_statisticsGeneration != m_valueCachesGeneration
         || m_statisticsTable.subItemKeyPath() != words.subItemKeyPath) {
-        m_statisticsTable.rebuild(m_context && m_kind ? m_context->oidObjectDictionary().value(itemEntityName())
-                                                      : QHash<QString, VLManagedObject *>(),
-            words.subItemKeyPath);
+        m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, words.subItemKeyPath);
         m_statisticsGeneration = m_valueCachesGeneration;
     }
     return VLItemStatistics::runs(m_statisticsTable.totals(oids, lookup),

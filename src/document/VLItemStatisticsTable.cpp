@@ -1,6 +1,5 @@
 #include "document/VLItemStatisticsTable.h"
 
-#include "model/VLItem.h"
 #include "platform/store/VLStoredObject.h"
 
 void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath)
@@ -14,20 +13,6 @@ void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &l
             continue;
         m_indexOfOid.insert(oid, int(m_figures.size()));
         m_figures.push_back(figuresOf(lookup(oid)));
-    }
-    m_built = true;
-}
-
-void VLItemStatisticsTable::rebuild(const QHash<QString, VLManagedObject *> &items, const QString &subItemKeyPath)
-{
-    clear();
-    m_subItemKeyPath = subItemKeyPath;
-    m_indexOfOid.reserve(items.size());
-    m_figures.reserve(std::size_t(items.size()));
-    for (auto item = items.cbegin(); item != items.cend(); ++item) {
-        m_indexOfOid.insert(item.key(), int(m_figures.size()));
-        // As the document's look-up answers an oid: only an item is an item.
-        m_figures.push_back(figuresOf(dynamic_cast<const VLItem *>(item.value())));
     }
     m_built = true;
 }

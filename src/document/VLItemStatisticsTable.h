@@ -8,7 +8,6 @@
 
 #include "document/VLItemStatistics.h"
 
-class VLManagedObject;
 class VLStoredObject;
 
 // The statistics line's figures of every item of a library, kept flat by a dense index of the
@@ -26,9 +25,6 @@ public:
 
     // Reads the figures of the oids' items, the sub-item count at the key path unless it is empty.
     void rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath);
-    // The same over every item of a library as its context keeps them by oid, without looking each
-    // one up: what a library's own count adds up, and more than any search's hits need.
-    void rebuild(const QHash<QString, VLManagedObject *> &items, const QString &subItemKeyPath);
     void clear();
     bool isBuilt() const { return m_built; }
     const QString &subItemKeyPath() const { return m_subItemKeyPath; }

@@ -6,13 +6,9 @@
 #include "ValueItem.h"
 #include "document/VLDocument.h"
 #include "document/VLItemStatistics.h"
-#include "document/VLItemStatisticsTable.h"
 #include "foundation/VLNumberFormatter.h"
 #include "model/VLAlbum.h"
-#include "model/VLItem.h"
 #include "model/VLList.h"
-#include "model/VLManagedObject.h"
-#include "model/VLManagedObjectContext.h"
 
 namespace {
 
@@ -130,75 +126,6 @@ TEST_F(DocumentStatisticsLine, SubItemsOfAKindAndTheLibraryCount)
     document->itemStatisticsRuns(document->mainList()->itemOids());
     EXPECT_EQ(document->totalItemCount(), 2);
     EXPECT_EQ(document->itemDescriptionStringForCount(1), "1 " + document->itemNameSingular());
-}
-
-// The figures kept from a library's items by oid total as those kept by looking each listed oid up,
-// for any array of oids: listed twice, not listed, naming nothing, naming something not an item.
-TEST_F(DocumentStatisticsLine, FiguresKeptByOidTotalAsFiguresLookedUp)
-{
-    LibraryPackage package(VLDocumentKind::book());
-    auto document = package.open();
-    VLManagedObjectContext &context = *document->managedObjectContext();
-    QHash<QString, VLManagedObject *> byOid;
-    QStringList listed;
-    struct Book
-    {
-        QVariant price, priceLocale, pricePaid, pricePaidLocale, pages;
-    };
-    const Book books[] = {
-        {12.5, "USD", 10, "USD", 320},
-        {7, "EUR", QVariant(), QVariant(), 100},
-        {QVariant(), QVariant(), 3.25, "GBP", QVariant()},
-        {4, "USD", 4, "EUR", 12},
-    };
-    for (const Book &values : books) {
-        auto *book = context.insertNewObject<VLItem>(document->itemEntityName());
-        book->setValue(QStringLiteral("price"), values.price);
-        book->setValue(QStringLiteral("pricePaid"), values.pricePaid);
-        if (values.priceLocale.isValid())
-            book->setPriceLocale(values.priceLocale.toString());
-        if (values.pricePaidLocale.isValid())
-            book->setPricePaidLocale(values.pricePaidLocale.toString());
-        book->setValue(QStringLiteral("pages"), values.pages);
-        byOid.insert(book->oid(), book);
-        listed << book->oid();
-    }
-    auto *unlisted = context.insertNewObject<VLItem>(document->itemEntityName());
-    unlisted->setValue(QStringLiteral("price"), 99);
-    unlisted->setPriceLocale(QStringLiteral("USD"));
-    byOid.insert(unlisted->oid(), unlisted);
-    auto *person = context.insertNewObject<VLManagedObject>(QStringLiteral("VLAuthor"));
-    byOid.insert(person->oid(), person);
-    const VLItemStatisticsTable::ItemLookup lookup = [&byOid](const QString &oid) -> const VLStoredObject * {
-        return dynamic_cast<const VLItem *>(byOid.value(oid));
-    };
-    VLItemStatisticsTable lookedUp;
-    lookedUp.rebuild(listed, lookup, QStringLiteral("pages"));
-    VLItemStatisticsTable kept;
-    kept.rebuild(byOid, QStringLiteral("pages"));
-
-    struct Case
-    {
-        const char *name;
-        QStringList oids;
-    };
-    const Case cases[] = {
-        {"every listed item", listed},
-        {"some, one twice", {listed.at(3), listed.at(0), listed.at(3)}},
-        {"an unlisted item", {unlisted->oid(), listed.at(1)}},
-        {"an oid of nothing", {QStringLiteral("gone"), listed.at(2)}},
-        {"something not an item", {person->oid()}},
-        {"none", {}},
-    };
-    for (const Case &test : cases) {
-        const VLItemStatistics::Totals expected = lookedUp.totals(test.oids, lookup);
-        const VLItemStatistics::Totals totals = kept.totals(test.oids, lookup);
-        EXPECT_EQ(totals.items, expected.items) << test.name;
-        EXPECT_EQ(totals.subItems, expected.subItems) << test.name;
-        EXPECT_EQ(totals.values, expected.values) << test.name;
-        EXPECT_EQ(totals.paid, expected.paid) << test.name;
-    }
-    EXPECT_EQ(kept.totals(listed, lookup).values, (QMap<QString, double> {{"USD", 16.5}, {"EUR", 7}}));
 }
 
 } // namespace
