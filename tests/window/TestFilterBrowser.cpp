@@ -237,6 +237,18 @@ TEST_F(FilterBrowser, ASelectedListOffersOnlyItsValues)
     EXPECT_EQ(rows(), 1);
 }
 
+// The title counts the values of the list chosen while the filter view was not shown.
+TEST_F(FilterBrowser, TheTitleCountsTheValuesOfAListChosenInTheListView)
+{
+    const QString libraryTitle = controller->itemBrowserTitleTextField()->text();
+    EXPECT_EQ(libraryTitle, browser->displayTitle());
+    window->toggleViewToSegment(VLLibraryWindow::ListViewMode);
+    window->itemListsTableView()->selectRow(2);
+    window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+    EXPECT_EQ(controller->itemBrowserTitleTextField()->text(), browser->displayTitle());
+    EXPECT_NE(controller->itemBrowserTitleTextField()->text(), libraryTitle);
+}
+
 TEST_F(FilterBrowser, AnAttributeAloneEmptiesTheTable)
 {
     ASSERT_EQ(choose("Keyword", "fantasy").size(), 1);
