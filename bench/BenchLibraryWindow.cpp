@@ -7,7 +7,8 @@
 // Makes a book library of that many books (title, genre, series, keywords, a 300-character
 // description, one or two authors from 20,000 names) and then, offscreen, through the window's own
 // paths and as medians of three runs:
-//   - open: the document opened and loaded, its window built, shown and painted once;
+//   - open: the document opened and loaded, its window built, shown and painted once (the item
+//     table's first page of rows and the statistics line);
 //   - first sort: two clicks on the Title header (a sort by a key not sorted before), then a
 //     Shift-click on Authors (a second key), each with the main list's new order stored;
 //   - again: one more click on the Title header, flipping the order of keys already sorted by, both
@@ -20,15 +21,16 @@
 //     main list;
 //   - sort animation: starting the slide of every row after a sort, beside that sort; one step of
 //     the slide (drawn into a picture) over the 100,000 books and over a list of 10,000 of them;
-//   - tag cloud: the first tag type (the authors) built and laid out, as the window's set-up does
-//     it inside the open, and again on entering the tag view; a relayout at a new width; one
-//     author turned on (the filter over every book).
+//   - tag cloud: the first tag type (the authors) built and laid out, as entering the tag view
+//     first does it (no longer inside the open), and entering the tag view after that; a relayout
+//     at a new width; one author turned on (the filter over every book).
 
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -160,6 +162,25 @@ void clickHeader(VLColoredRowTableView *table, int column, Qt::KeyboardModifiers
     QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, point);
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints() const { return m_paints; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    int m_paints = 0;
+};
+
 double timed(const std::function<void()> &step)
 {
     QElapsedTimer timer;
@@ -209,11 +230,22 @@ int main(int argc, char **argv)
                 fail(error);
             window = new VLLibraryWindow(*document, documents, controller);
             window->setAttribute(Qt::WA_DeleteOnClose, false);
+            PaintCounter firstPage(window->itemsTableView()->viewport());
             window->show();
-            window->repaint();
+            // The window paints when the platform reports it exposed, which comes as an event, offscreen
+            // too: before that a repaint() paints nothing.
+            QElapsedTimer limit;
+            limit.start();
+            while (firstPage.paints() == 0) {
+                if (limit.elapsed() > 60000)
+                    fail(QStringLiteral("the item table was never painted"));
+                QCoreApplication::processEvents();
+            }
         }));
         VLColoredRowTableView *table = window->itemsTableView();
         VLItemTableModel *model = window->modelOfTable(table);
+        if (model->rowCount() != books || window->statisticsTextField()->text().isEmpty())
+            fail(QStringLiteral("the opened window shows neither every book nor the statistics line"));
         const int title = model->columnForIdentifier(QStringLiteral("title"));
         const int authors = model->columnForIdentifier(QStringLiteral("authors"));
         if (title < 0 || authors < 0)
@@ -381,7 +413,7 @@ int main(int argc, char **argv)
     std::printf(
         "a genre chosen in the filter browser (median):    %9.1f ms  (%.2f x baseline; goal <= 16 ms and < 1 x)\n",
         median(filterChoices), median(filterChoices) / lookups);
-    std::printf("tag cloud, first type (%lld authors) built, laid out: %6.1f ms  (%.3f x the open; inside the open)\n",
+    std::printf("tag cloud, first type (%lld authors) built, laid out: %6.1f ms  (%.3f x the open; not inside it)\n",
         qlonglong(tagValues), median(tagSetUps), median(tagSetUps) / open);
     std::printf("  entering the tag view (rebuild, layout, filter): %8.1f ms\n", median(tagEnters));
     std::printf("  laying the values out at a new width:            %8.1f ms\n", median(tagRelayouts));

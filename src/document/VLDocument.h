@@ -329,8 +329,8 @@ public:
     // itemLists(). The window passes it; the document keeps no window state.
     //
     // The main caches cover the main list's items, the sub caches the selected list's. Both are
-    // rebuilt on request (nothing watches the items); updateMainCachesWithItems() takes in changed
-    // items at a cost that does not grow with the library.
+    // rebuilt on request (nothing watches the items), each attribute read when first asked for;
+    // updateMainCachesWithItems() takes in changed items at a cost that does not grow with the library.
     const VLDocumentValueCache &mainCache() const;
     const VLDocumentValueCache &subCache() const;
     // Every cacheable key -> its values, "[[[COUNT]]]", and the address-book people ("personName")

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/VLKeyReader.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
 #include "platform/VLValue.h"
@@ -57,9 +58,9 @@ VLDocumentValueCache::VLDocumentValueCache(const VLCacheableAttributes &attribut
             if (m_indexOfKey.contains(key))
                 continue;
             m_indexOfKey.insert(key, m_tallies.size());
-            m_keys.append(key);
             Tally tally;
             tally.group = group;
+            tally.key = key;
             m_tallies.append(tally);
         }
     }
@@ -68,23 +69,57 @@ VLDocumentValueCache::VLDocumentValueCache(const VLCacheableAttributes &attribut
 void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lookup)
 {
     for (Tally &tally : m_tallies) {
-        const Group group = tally.group;
-        tally = Tally();
-        tally.group = group;
-        // Sorted once at the end rather than value by value.
-        tally.sorted = false;
+        Tally cleared;
+        cleared.group = tally.group;
+        cleared.key = tally.key;
+        tally = std::move(cleared);
     }
-    m_items.clear();
+    m_slots.clear();
+    m_slotOfOid.clear();
+    m_pendingOids = oids;
+    m_lookup = lookup;
     m_valuesCleared = false;
-    for (const QString &oid : oids) {
-        ItemParts &item = m_items[oid];
-        if (item.occurrences == 0)
-            item.parts = partsOfItem(lookup ? lookup(oid) : nullptr);
-        ++item.occurrences;
-        apply(item.parts, 1);
+}
+
+void VLDocumentValueCache::takeInOids() const
+{
+    if (m_pendingOids.isEmpty())
+        return;
+    m_slotOfOid.reserve(m_pendingOids.size());
+    for (const QString &oid : std::as_const(m_pendingOids)) {
+        auto slot = m_slotOfOid.find(oid);
+        if (slot == m_slotOfOid.end()) {
+            slot = m_slotOfOid.insert(oid, qsizetype(m_slots.size()));
+            m_slots.push_back({oid, 0, false});
+        }
+        ++m_slots[std::size_t(*slot)].occurrences;
     }
-    for (Tally &tally : m_tallies)
-        sortTexts(tally);
+    m_pendingOids.clear();
+}
+
+const VLDocumentValueCache::Tally &VLDocumentValueCache::builtTally(qsizetype index) const
+{
+    Tally &tally = m_tallies[index];
+    if (tally.built)
+        return tally;
+    takeInOids();
+    tally.parts.resize(m_slots.size());
+    // Sorted once at the end rather than value by value.
+    tally.sorted = false;
+    VLKeyReader reader(tally.key);
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot) {
+        const Slot &taken = m_slots[slot];
+        if (taken.occurrences == 0)
+            continue;
+        if (!taken.given) {
+            const VLStoredObject *item = m_lookup ? m_lookup(taken.oid) : nullptr;
+            tally.parts[slot] = partOf(tally, item ? reader.valueOf(*item) : QVariant());
+        }
+        apply(tally, tally.parts[slot], taken.occurrences);
+    }
+    sortTexts(tally);
+    tally.built = true;
+    return tally;
 }
 
 void VLDocumentValueCache::updateItem(const QString &oid, const VLStoredObject *item)
@@ -93,110 +128,126 @@ void VLDocumentValueCache::updateItem(const QString &oid, const VLStoredObject *
         removeItem(oid);
         return;
     }
-    ItemParts &parts = m_items[oid];
-    if (parts.occurrences > 0)
-        apply(parts.parts, -parts.occurrences);
-    else
-        parts.occurrences = 1;
-    parts.parts = partsOfItem(item);
-    apply(parts.parts, parts.occurrences);
+    takeInOids();
+    auto found = m_slotOfOid.constFind(oid);
+    if (found == m_slotOfOid.cend()) {
+        found = m_slotOfOid.insert(oid, qsizetype(m_slots.size()));
+        m_slots.push_back({oid, 0, false});
+    }
+    const auto slot = std::size_t(*found);
+    Slot &taken = m_slots[slot];
+    const bool isNew = taken.occurrences == 0;
+    if (isNew)
+        taken.occurrences = 1;
+    // Read now, from the item given, for the attributes not yet read as for those that are.
+    taken.given = true;
+    for (Tally &tally : m_tallies) {
+        if (tally.parts.size() <= slot)
+            tally.parts.resize(m_slots.size());
+        Part &part = tally.parts[slot];
+        if (tally.built && !isNew)
+            apply(tally, part, -taken.occurrences);
+        part = partOf(tally, item->value(tally.key));
+        if (tally.built)
+            apply(tally, part, taken.occurrences);
+    }
 }
 
 void VLDocumentValueCache::removeItem(const QString &oid)
 {
-    const auto found = m_items.constFind(oid);
-    if (found == m_items.cend())
+    takeInOids();
+    const auto found = m_slotOfOid.constFind(oid);
+    if (found == m_slotOfOid.cend())
         return;
-    apply(found->parts, -found->occurrences);
-    m_items.erase(found);
-}
-
-QList<VLDocumentValueCache::Part> VLDocumentValueCache::partsOfItem(const VLStoredObject *item) const
-{
-    QList<Part> parts;
-    parts.reserve(m_tallies.size());
-    for (qsizetype index = 0; index < m_tallies.size(); ++index) {
-        const QVariant value = item ? item->value(m_keys.at(index)) : QVariant();
-        Part part;
-        switch (m_tallies.at(index).group) {
-        case Group::String: {
-            const QString text = value.toString();
-            if (VLValue::isNothing(value) || !VLCategory::containsNonWhitespace(text))
-                part.empty = 1;
-            else
-                part.texts.append(text);
-            break;
-        }
-        case Group::Array: {
-            const QVariantList elements = VLValue::isNothing(value) ? QVariantList() : VLCategory::arrayValue(value);
-            if (elements.isEmpty())
-                part.empty = 1;
-            QSet<QString> met;
-            for (const QVariant &element : elements) {
-                const QString text = element.toString();
-                if (met.contains(text))
-                    continue;
-                met.insert(text);
-                if (VLCategory::containsNonWhitespace(text))
-                    part.texts.append(text);
-                else
-                    ++part.empty;
-            }
-            break;
-        }
-        case Group::Number:
-            if (VLValue::isNothing(value))
-                part.empty = 1;
-            else
-                part.numbers.append(value.toDouble());
-            break;
-        case Group::Boolean:
-            part.texts.append(!VLValue::isNothing(value) && value.toBool() ? yes : no);
-            break;
-        }
-        parts.append(part);
+    const auto slot = std::size_t(*found);
+    Slot &taken = m_slots[slot];
+    for (Tally &tally : m_tallies) {
+        if (tally.parts.size() <= slot)
+            continue;
+        if (tally.built)
+            apply(tally, tally.parts[slot], -taken.occurrences);
+        tally.parts[slot] = Part();
     }
-    return parts;
+    taken = Slot();
+    m_slotOfOid.erase(found);
 }
 
-void VLDocumentValueCache::apply(const QList<Part> &parts, qint64 times)
+VLDocumentValueCache::Part VLDocumentValueCache::partOf(const Tally &tally, const QVariant &value) const
 {
-    for (qsizetype index = 0; index < parts.size() && index < m_tallies.size(); ++index) {
-        const Part &part = parts.at(index);
-        Tally &tally = m_tallies[index];
-        tally.emptyCount += part.empty * times;
-        for (const QString &text : part.texts) {
-            auto count = tally.textCounts.find(text);
-            const bool isNew = count == tally.textCounts.end();
-            if (isNew)
-                count = tally.textCounts.insert(text, 0);
-            *count += times;
-            if (*count <= 0) {
-                tally.textCounts.erase(count);
-                if (tally.sorted) {
-                    const auto place
-                        = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
-                    if (place != tally.sortedTexts.end() && *place == text)
-                        tally.sortedTexts.erase(place);
-                }
-            } else if (isNew && tally.sorted) {
+    Part part;
+    switch (tally.group) {
+    case Group::String: {
+        const QString text = value.toString();
+        if (VLValue::isNothing(value) || !VLCategory::containsNonWhitespace(text))
+            part.empty = 1;
+        else
+            part.texts.append(text);
+        break;
+    }
+    case Group::Array: {
+        const QVariantList elements = VLValue::isNothing(value) ? QVariantList() : VLCategory::arrayValue(value);
+        if (elements.isEmpty())
+            part.empty = 1;
+        QSet<QString> met;
+        for (const QVariant &element : elements) {
+            const QString text = element.toString();
+            if (met.contains(text))
+                continue;
+            met.insert(text);
+            if (VLCategory::containsNonWhitespace(text))
+                part.texts.append(text);
+            else
+                ++part.empty;
+        }
+        break;
+    }
+    case Group::Number:
+        if (VLValue::isNothing(value))
+            part.empty = 1;
+        else
+            part.numbers.append(value.toDouble());
+        break;
+    case Group::Boolean:
+        part.texts.append(!VLValue::isNothing(value) && value.toBool() ? yes : no);
+        break;
+    }
+    return part;
+}
+
+void VLDocumentValueCache::apply(Tally &tally, const Part &part, qint64 times)
+{
+    tally.emptyCount += part.empty * times;
+    for (const QString &text : part.texts) {
+        auto count = tally.textCounts.find(text);
+        const bool isNew = count == tally.textCounts.end();
+        if (isNew)
+            count = tally.textCounts.insert(text, 0);
+        *count += times;
+        if (*count <= 0) {
+            tally.textCounts.erase(count);
+            if (tally.sorted) {
                 const auto place
                     = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
-                tally.sortedTexts.insert(place, text);
+                if (place != tally.sortedTexts.end() && *place == text)
+                    tally.sortedTexts.erase(place);
             }
+        } else if (isNew && tally.sorted) {
+            const auto place
+                = std::lower_bound(tally.sortedTexts.begin(), tally.sortedTexts.end(), text, displaysBefore);
+            tally.sortedTexts.insert(place, text);
         }
-        for (double number : part.numbers) {
-            auto count = tally.numberCounts.find(number);
-            if (count == tally.numberCounts.end())
-                count = tally.numberCounts.insert(number, 0);
-            *count += times;
-            if (*count <= 0)
-                tally.numberCounts.erase(count);
-        }
+    }
+    for (double number : part.numbers) {
+        auto count = tally.numberCounts.find(number);
+        if (count == tally.numberCounts.end())
+            count = tally.numberCounts.insert(number, 0);
+        *count += times;
+        if (*count <= 0)
+            tally.numberCounts.erase(count);
     }
 }
 
-void VLDocumentValueCache::sortTexts(Tally &tally) const
+void VLDocumentValueCache::sortTexts(Tally &tally)
 {
     if (tally.group == Group::Boolean) {
         tally.sortedTexts.clear();
@@ -214,13 +265,15 @@ void VLDocumentValueCache::sortTexts(Tally &tally) const
 const VLDocumentValueCache::Tally *VLDocumentValueCache::tally(const QString &key) const
 {
     const auto index = m_indexOfKey.constFind(key);
-    return index == m_indexOfKey.cend() ? nullptr : &m_tallies.at(*index);
+    return index == m_indexOfKey.cend() ? nullptr : &builtTally(*index);
 }
 
 QVariantList VLDocumentValueCache::values(const QString &key) const
 {
+    if (m_valuesCleared)
+        return {};
     const Tally *found = tally(key);
-    if (!found || m_valuesCleared)
+    if (!found)
         return {};
     QVariantList values;
     if (found->group == Group::Number) {

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 #include "document/VLDocumentFilters.h"
 
@@ -20,7 +21,9 @@ class VLStoredObject;
 // empty tag instead; a truth value is "Yes" when present and true, else "No", and never empty.
 //
 // Each item's own part is kept, so that one changed item is taken in by updateItem() at a cost
-// that does not grow with the number of items; rebuild() reads every item again.
+// that does not grow with the number of items. rebuild() takes in the oids only: an attribute's
+// values are read from every item when something first asks for that attribute, so a window that
+// shows one attribute's values does not wait for the others.
 //
 //     VLDocumentValueCache cache(filters.cacheableAttributes());
 //     cache.rebuild(mainList->itemOids(), lookup);
@@ -43,7 +46,8 @@ public:
 
     explicit VLDocumentValueCache(const VLCacheableAttributes &attributes = {});
 
-    // Reads the items of the oids again, in their order; an oid that occurs twice counts twice.
+    // Takes in the oids again; an oid that occurs twice counts twice. The lookup is kept and asked
+    // for the items when an attribute is first read, so it must answer until the next rebuild.
     void rebuild(const QStringList &oids, const ItemLookup &lookup);
     // Reads again the item of an oid the cache was built over (every occurrence of it), or takes
     // in a new one; an item of nothing takes the oid out.
@@ -77,19 +81,6 @@ public:
 private:
     enum class Group { String, Array, Number, Boolean };
 
-    // One attribute over every item taken in.
-    struct Tally
-    {
-        Group group = Group::String;
-        QHash<QString, qint64> textCounts;
-        // Numbers compare by value, so 10 and 10.0 are one value.
-        QMap<double, qint64> numberCounts;
-        qint64 emptyCount = 0;
-        // The texts of textCounts in display order, kept in order as values come and go.
-        QStringList sortedTexts;
-        bool sorted = true;
-    };
-
     // What one item gave one attribute: its distinct values, or that it had none.
     struct Part
     {
@@ -98,22 +89,50 @@ private:
         int empty = 0;
     };
 
-    struct ItemParts
+    // One attribute over every item taken in.
+    struct Tally
     {
-        int occurrences = 0;
-        QList<Part> parts;
+        Group group = Group::String;
+        QString key;
+        // Whether the items have been read for this attribute since the last rebuild.
+        bool built = false;
+        QHash<QString, qint64> textCounts;
+        // Numbers compare by value, so 10 and 10.0 are one value.
+        QMap<double, qint64> numberCounts;
+        qint64 emptyCount = 0;
+        // The texts of textCounts in display order, kept in order as values come and go.
+        QStringList sortedTexts;
+        bool sorted = true;
+        // What each item gave, by its slot; filled when built, or for an item given by updateItem().
+        std::vector<Part> parts;
     };
 
-    QList<Part> partsOfItem(const VLStoredObject *item) const;
-    void apply(const QList<Part> &parts, qint64 times);
-    void sortTexts(Tally &tally) const;
+    // One distinct oid taken in.
+    struct Slot
+    {
+        QString oid;
+        // 0 once the oid is taken out.
+        int occurrences = 0;
+        // The item came with updateItem(): every attribute's part was read from it then.
+        bool given = false;
+    };
+
+    // Slots for the oids rebuild() handed over, taken in when first needed.
+    void takeInOids() const;
+    // The attribute of an index, its items read if they have not been.
+    const Tally &builtTally(qsizetype index) const;
+    Part partOf(const Tally &tally, const QVariant &value) const;
+    static void apply(Tally &tally, const Part &part, qint64 times);
+    static void sortTexts(Tally &tally);
     const Tally *tally(const QString &key) const;
 
     VLCacheableAttributes m_attributes;
-    QList<Tally> m_tallies;
-    // In the order of m_tallies.
-    QStringList m_keys;
+    // Built on demand by const readers: what is read is the same whenever it is read.
+    mutable QList<Tally> m_tallies;
     QHash<QString, qsizetype> m_indexOfKey;
-    QHash<QString, ItemParts> m_items;
+    mutable std::vector<Slot> m_slots;
+    mutable QHash<QString, qsizetype> m_slotOfOid;
+    mutable QStringList m_pendingOids;
+    ItemLookup m_lookup;
     bool m_valuesCleared = false;
 };

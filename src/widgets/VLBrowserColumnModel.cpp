@@ -12,13 +12,19 @@ VLBrowserColumnModel::VLBrowserColumnModel(VLBrowser *browser, int column)
 
 int VLBrowserColumnModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rowCount;
+    if (parent.isValid())
+        return 0;
+    if (!m_rowCount) {
+        VLBrowserDelegate *delegate = m_browser->delegate();
+        m_rowCount = delegate ? std::max(0, delegate->numberOfRowsInColumn(m_browser, m_column)) : 0;
+    }
+    return *m_rowCount;
 }
 
 QVariant VLBrowserColumnModel::data(const QModelIndex &index, int role) const
 {
     VLBrowserDelegate *delegate = m_browser->delegate();
-    if (!delegate || !index.isValid() || index.row() >= m_rowCount)
+    if (!delegate || !index.isValid() || index.row() >= rowCount())
         return {};
     const VLBrowserCellContents contents = delegate->contentsOfCell(m_browser, m_column, index.row());
     switch (role) {
@@ -40,7 +46,6 @@ QVariant VLBrowserColumnModel::data(const QModelIndex &index, int role) const
 void VLBrowserColumnModel::reload()
 {
     beginResetModel();
-    VLBrowserDelegate *delegate = m_browser->delegate();
-    m_rowCount = delegate ? std::max(0, delegate->numberOfRowsInColumn(m_browser, m_column)) : 0;
+    m_rowCount.reset();
     endResetModel();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <optional>
 
 class VLBrowser;
 
@@ -15,11 +16,13 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // Asks the delegate again for the number of rows and the contents of all of them.
+    // Asks the delegate again for the number of rows and the contents of all of them, the number
+    // when something first wants it: a column not shown asks nothing of the delegate.
     void reload();
 
 private:
     VLBrowser *m_browser;
     int m_column;
-    int m_rowCount = 0;
+    // Nothing until asked for since the last reload.
+    mutable std::optional<int> m_rowCount = 0;
 };

@@ -198,7 +198,9 @@ void VLFilterBrowserController::itemBrowserChanged(VLBrowser *browser)
     }
     m_window.setSubItemOids(oids);
     m_window.filteredItemsTableView()->clearSelection();
-    updateTitle();
+    // The title counts the chosen attribute's values, which entering the filter view counts anyway.
+    if (m_window.viewMode() == VLLibraryWindow::FilterViewMode)
+        updateTitle();
     m_browser->update();
 }
 

@@ -323,7 +323,8 @@ void VLLibraryWindow::setUpContent()
 
     library.loadWindowDisplayDictionary();
     library.loadLayoutArray();
-    m_tagController->setUp();
+    // The cloud's values are read when the tag view is entered, which builds them afresh anyway.
+    m_tagController->setUpTypes();
     updateItemStatistics();
 
     // The indicator of an ascending key points down, of a descending one up.

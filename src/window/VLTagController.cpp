@@ -176,6 +176,12 @@ void VLTagController::fillTagMatrix(VLButtonMatrix &matrix, const QStringList &t
 
 void VLTagController::setUp()
 {
+    setUpTypes();
+    setUpButtons(true);
+}
+
+void VLTagController::setUpTypes()
+{
     QStringList titles;
     if (const VLDocumentFilters *filters = m_window.document().filterTables()) {
         for (const QString &title : m_window.document().filterKeys()) {
@@ -195,7 +201,6 @@ void VLTagController::setUp()
         first->setOn(true);
         m_tagMatrix->performClick(0, 0);
     }
-    setUpButtons(true);
 }
 
 void VLTagController::clickTagType(int row, int column)

@@ -72,8 +72,11 @@ public:
     // block they make; the places left over stay empty. Titles beyond its places are not shown.
     static void fillTagMatrix(VLButtonMatrix &matrix, const QStringList &titles);
 
-    // Offers the tag types and chooses the first; called once, after the caches are built.
+    // Offers the tag types, chooses the first and builds its values; called once, after the caches
+    // are built.
     void setUp();
+    // The same without the values, for a cloud not shown yet: entering the tag view resets it.
+    void setUpTypes();
     // Rebuilds the values of the chosen type, forgets every chosen value and empties the filter.
     void reset();
     // Applies the chosen values to the window's browse items.

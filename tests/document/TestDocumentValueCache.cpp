@@ -156,6 +156,105 @@ TEST_F(ValueCache, UpdatingOneItemMatchesARebuild)
     EXPECT_EQ(cache.cacheDictionary(), rebuilt.cacheDictionary());
 }
 
+// The items are read for an attribute when it is first asked for, once per distinct item, and not
+// again until the next rebuild.
+TEST_F(ValueCache, AnAttributeIsReadWhenFirstAskedFor)
+{
+    add({{"genre", "Fiction"}, {"year", 1999}});
+    add({{"genre", "Poetry"}});
+    oids << oids.first();
+    int lookups = 0;
+    const auto counted = [this, &lookups](const QString &oid) -> const VLStoredObject * {
+        ++lookups;
+        return items.value(oid).get();
+    };
+    cache.rebuild(oids, counted);
+    EXPECT_EQ(lookups, 0);
+    EXPECT_EQ(cache.values("genre"), (QVariantList {"Fiction", "Poetry"}));
+    EXPECT_EQ(cache.count("genre", "Fiction"), 2);
+    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(cache.count("genre", "Poetry"), 1);
+    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(cache.values("year"), QVariantList {1999});
+    EXPECT_EQ(lookups, 4);
+}
+
+// However much was read before items changed, the cache ends as a rebuild over the changed items.
+TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
+{
+    enum class Read { Nothing, OneAttribute, Everything };
+    enum class Change { Edit, Add, Remove, EditListedTwice, EditThenRemove };
+    struct Case
+    {
+        const char *name;
+        Read read;
+        Change change;
+    };
+    const Case cases[] = {
+        {"edit, nothing read", Read::Nothing, Change::Edit},
+        {"edit, genre read", Read::OneAttribute, Change::Edit},
+        {"edit, all read", Read::Everything, Change::Edit},
+        {"add, nothing read", Read::Nothing, Change::Add},
+        {"add, genre read", Read::OneAttribute, Change::Add},
+        {"remove, nothing read", Read::Nothing, Change::Remove},
+        {"remove, genre read", Read::OneAttribute, Change::Remove},
+        {"remove, all read", Read::Everything, Change::Remove},
+        {"edit listed twice, nothing read", Read::Nothing, Change::EditListedTwice},
+        {"edit listed twice, genre read", Read::OneAttribute, Change::EditListedTwice},
+        {"edit then remove, genre read", Read::OneAttribute, Change::EditThenRemove},
+    };
+    for (const Case &test : cases) {
+        items.clear();
+        oids.clear();
+        VLDocumentValueCache lazy(attributes);
+        const QString first = add({{"genre", "Fiction"}, {"keywords", QStringList {"a"}}, {"year", 1999}});
+        const QString second = add({{"genre", "Poetry"}, {"keywords", QStringList {"a", "c"}}, {"isSigned", true}});
+        add({{"genre", "Fiction"}, {"language", "German"}});
+        if (test.change == Change::EditListedTwice)
+            oids << second;
+        lazy.rebuild(oids, lookup());
+        if (test.read == Read::OneAttribute)
+            lazy.values("genre");
+        else if (test.read == Read::Everything)
+            lazy.cacheDictionary();
+
+        const auto edit = [&](const QString &oid) {
+            items[oid]->setValue("genre", "Drama");
+            items[oid]->setValue("keywords", QStringList {"b"});
+            items[oid]->setValue("isSigned", false);
+            lazy.updateItem(oid, items[oid].get());
+        };
+        switch (test.change) {
+        case Change::Edit:
+            edit(first);
+            break;
+        case Change::Add: {
+            const QString added = add({{"genre", "Art"}, {"year", 2001}});
+            lazy.updateItem(added, items[added].get());
+            break;
+        }
+        case Change::Remove:
+            lazy.removeItem(first);
+            oids.removeAll(first);
+            break;
+        case Change::EditListedTwice:
+            edit(second);
+            break;
+        case Change::EditThenRemove:
+            edit(first);
+            lazy.removeItem(first);
+            oids.removeAll(first);
+            break;
+        }
+
+        VLDocumentValueCache rebuilt(attributes);
+        rebuilt.rebuild(oids, lookup());
+        EXPECT_EQ(lazy.cacheDictionary(), rebuilt.cacheDictionary()) << test.name;
+        EXPECT_EQ(lazy.tagDictionary(), rebuilt.tagDictionary()) << test.name;
+        EXPECT_EQ(lazy.allLanguages(), rebuilt.allLanguages()) << test.name;
+    }
+}
+
 TEST_F(ValueCache, ClearedValuesKeepTagsAndCounts)
 {
     add({{"genre", "Fiction"}});

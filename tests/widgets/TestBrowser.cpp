@@ -36,6 +36,22 @@ TEST(Browser, ColumnZeroDefaultsToRowZeroOnceWhenLoaded)
     EXPECT_EQ(fixture.owner.heard, QStringList {QStringLiteral("changed -1")});
 }
 
+// A column's rows are counted when something first wants them, not when the column is loaded: a
+// value the owner gained in between is shown.
+TEST(Browser, AColumnsRowsAreCountedWhenFirstWanted)
+{
+    BrowserFixture fixture;
+    fixture.load();
+    fixture.owner.values.append(QStringLiteral("Travel"));
+    fixture.owner.counts.append(2);
+    ASSERT_TRUE(fixture.showActive());
+    const QAbstractItemModel *values = fixture.browser->matrix(1)->model();
+    ASSERT_EQ(values->rowCount(), 4);
+    EXPECT_EQ(values->index(3, 0).data().toString(), QStringLiteral("Travel"));
+    fixture.browser->selectRow(3, 1);
+    EXPECT_EQ(fixture.browser->selectedRowInColumn(1), 3);
+}
+
 TEST(Browser, NoAttributesSelectNothing)
 {
     BrowserFixture fixture;

@@ -121,6 +121,23 @@ TEST_F(FilterBrowser, TextsMatchWholeAndInTheirCase)
     EXPECT_EQ(choose("Genre", "<none>").size(), 9);
 }
 
+// An attribute's values are read when the browser first shows them: an edit taken in before then
+// is in the rows, as in rows read when the window opened and taken in again after the edit.
+TEST_F(FilterBrowser, AnEditBeforeAnAttributeIsFirstShownIsInItsRows)
+{
+    item("Dune")->setKeywords({QStringLiteral("fantasy"), QStringLiteral("space")});
+    library.document->updateMainCaches();
+    chooseAttribute("Keyword");
+    const QStringList titles {"<none>", "classic", "dragons", "fantasy", "space"};
+    const quint64 amounts[] = {9, 1, 1, 2, 1};
+    ASSERT_EQ(rows(), titles.size());
+    for (int row = 0; row < rows(); ++row) {
+        EXPECT_EQ(cell(row).title, titles.at(row));
+        EXPECT_EQ(cell(row).amount, amounts[row]) << row;
+    }
+    EXPECT_EQ(choose("Keyword", "space"), QStringList {"Dune"});
+}
+
 TEST_F(FilterBrowser, TheMatchingRuleOfEachType)
 {
     VLItem *dune = item("Dune");
@@ -218,6 +235,18 @@ TEST_F(FilterBrowser, ASelectedListOffersOnlyItsValues)
     window->itemListsTableView()->selectRow(2);
     chooseAttribute("Keyword");
     EXPECT_EQ(rows(), 1);
+}
+
+// The title counts the values of the list chosen while the filter view was not shown.
+TEST_F(FilterBrowser, TheTitleCountsTheValuesOfAListChosenInTheListView)
+{
+    const QString libraryTitle = controller->itemBrowserTitleTextField()->text();
+    EXPECT_EQ(libraryTitle, browser->displayTitle());
+    window->toggleViewToSegment(VLLibraryWindow::ListViewMode);
+    window->itemListsTableView()->selectRow(2);
+    window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+    EXPECT_EQ(controller->itemBrowserTitleTextField()->text(), browser->displayTitle());
+    EXPECT_NE(controller->itemBrowserTitleTextField()->text(), libraryTitle);
 }
 
 TEST_F(FilterBrowser, AnAttributeAloneEmptiesTheTable)

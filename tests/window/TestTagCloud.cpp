@@ -98,6 +98,32 @@ TEST_F(TagCloud, OffersEveryFilterAttributeButTruthValuesSortedAndChoosesTheFirs
     EXPECT_TRUE(window->subItemOids().isEmpty());
 }
 
+// The values are read when the tag view is first entered, not when the window opens: an edit made
+// in between shows, in the first type and in another.
+class TagCloudAfterAnEdit : public TagCloud
+{
+protected:
+    void SetUp() override
+    {
+        window = library.open();
+        ASSERT_NE(window, nullptr);
+        window->resize(900, 600);
+        tags = window->tagController();
+        cloud = tags->mainView();
+        give("genre", QStringLiteral("Saga"), {0, 1});
+        window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
+    }
+};
+
+TEST_F(TagCloudAfterAnEdit, ShowsTheEditedValues)
+{
+    EXPECT_EQ(tags->selectedTag(), QStringLiteral("Author"));
+    EXPECT_EQ(cloud->tags().size(), 2);
+    chooseType(QStringLiteral("Genre"));
+    ASSERT_GE(indexOfValue(QStringLiteral("Saga")), 0);
+    EXPECT_EQ(tags->tagDictionary().value(QStringLiteral("Saga")).rawCount, 2);
+}
+
 TEST_F(TagCloud, SevenTitlesFillThreeRowsColumnByColumnWithTheBlocksCorners)
 {
     VLButtonMatrix matrix;
