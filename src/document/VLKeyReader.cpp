@@ -9,7 +9,7 @@ VLKeyReader::VLKeyReader(QString key)
 {
 }
 
-QVariant VLKeyReader::valueOf(const VLStoredObject &object)
+const VLKeyTable::Entry *VLKeyReader::entryFor(const VLStoredObject &object)
 {
     if (const VLKeyTable &table = object.keyTable(); &table != m_table) {
         m_table = &table;
@@ -17,5 +17,11 @@ QVariant VLKeyReader::valueOf(const VLStoredObject &object)
         if (m_entry && !m_entry->get)
             m_entry = nullptr;
     }
-    return m_entry ? m_entry->get(object) : object.storedValue(m_key);
+    return m_entry;
+}
+
+QVariant VLKeyReader::valueOf(const VLStoredObject &object)
+{
+    const VLKeyTable::Entry *entry = entryFor(object);
+    return entry ? entry->get(object) : object.storedValue(m_key);
 }

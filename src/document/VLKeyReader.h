@@ -21,6 +21,9 @@ public:
 
     const QString &key() const { return m_key; }
     QVariant valueOf(const VLStoredObject &object);
+    // The key's getter in the object's class table, or nothing when the class reads it as stored;
+    // for a reader that takes a getter's text form where there is one.
+    const VLKeyTable::Entry *entryFor(const VLStoredObject &object);
 
 private:
     QString m_key;

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "document/VLKeyReader.h"
 #include "model/VLList.h"
 #include "model/VLManagedObject.h"
 #include "platform/store/VLKeyTable.h"
@@ -408,23 +409,16 @@ const std::vector<int> &VLItemSorter::ranks(const QString &key)
     const QCollator collator = textCollator();
     KeyColumn column(collator, &VLAsciiCollator::forDefaultLocale());
     column.values.reserve(m_items.size());
-    // What value() does, with the key's accessor found once per class of item instead of per item.
-    const VLKeyTable *table = nullptr;
-    const VLKeyTable::Entry *entry = nullptr;
+    VLKeyReader reader(key);
     for (std::size_t index = 0; index < m_items.size(); ++index) {
         if (index + prefetchDistance < m_items.size())
             prefetchObject(m_items[index + prefetchDistance]);
         const VLStoredObject *item = m_items[index];
-        if (const VLKeyTable &itemTable = item->keyTable(); &itemTable != table) {
-            table = &itemTable;
-            entry = table->find(key);
-            if (entry && !entry->get)
-                entry = nullptr;
-        }
-        if (entry && entry->text)
+        // A text kept by the item is read where it lies, without a round trip through a QVariant.
+        if (const VLKeyTable::Entry *entry = reader.entryFor(*item); entry && entry->text)
             column.values.push_back(column.makeText(entry->text(*item)));
         else
-            column.values.push_back(column.make(entry ? entry->get(*item) : item->storedValue(key)));
+            column.values.push_back(column.make(reader.valueOf(*item)));
     }
     column.makeKeys();
     std::vector<int> places(m_items.size(), 0);
