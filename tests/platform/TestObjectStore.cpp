@@ -86,6 +86,19 @@ protected:
         return context.fetch({entity});
     }
 
+    // The next save copies the store and its journal to the path as they stand at the moment of
+    // its commit: the files a crash at that moment would leave.
+    void copyAtTheCommit(VLObjectContext &context, const QString &crashedStore) const
+    {
+        context.store()->setCommitGate([this, crashedStore] {
+            for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
+                if (QFile::exists(storePath() + suffix))
+                    QFile::copy(storePath() + suffix, crashedStore + suffix);
+            }
+            return true;
+        });
+    }
+
     QTemporaryDir m_folder;
 };
 
@@ -572,13 +585,7 @@ TEST_F(ObjectStore, ReopeningAfterAnInterruptedSaveGivesTheLastCommittedState)
     // The files as a crash at the moment of the commit would leave them.
     QTemporaryDir crash;
     const QString crashedStore = crash.filePath(QStringLiteral("data.sql"));
-    context->store()->setCommitGate([&] {
-        for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
-            if (QFile::exists(storePath() + suffix))
-                QFile::copy(storePath() + suffix, crashedStore + suffix);
-        }
-        return true;
-    });
+    copyAtTheCommit(*context, crashedStore);
     record->setValue(QStringLiteral("text"), QStringLiteral("interrupted"));
     // More than SQLite's page cache holds, so that the store file itself is written before the
     // commit and only the journal can bring it back.
@@ -656,13 +663,7 @@ TEST_F(ObjectStore, ACrashWhileALongBinaryValueIsReplacedGivesBackTheOldValue)
 
     QTemporaryDir crash;
     const QString crashedStore = crash.filePath(QStringLiteral("data.sql"));
-    context->store()->setCommitGate([&] {
-        for (const QString &suffix : {QString(), QStringLiteral("-journal")}) {
-            if (QFile::exists(storePath() + suffix))
-                QFile::copy(storePath() + suffix, crashedStore + suffix);
-        }
-        return true;
-    });
+    copyAtTheCommit(*context, crashedStore);
     record->setValue(QStringLiteral("bytes"), patterned(300 * 1024, 5));
     // New rows and deleted ones, more than SQLite's page cache holds, so that the store file itself
     // is written before the commit and only the journal can bring it back.

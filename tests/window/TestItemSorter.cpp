@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "EveryKind.h"
 #include "LibraryFixture.h"
 #include "WindowLibrary.h"
 #include "document/VLDocumentColumns.h"
@@ -283,14 +284,6 @@ TEST_P(SortValueReading, TextsReadInPlaceAreTheValuesTheItemsAnswer)
     EXPECT_GE(readInPlace, oids.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, SortValueReading,
-    ::testing::Values(
-        &VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()),
-    [](const auto &info) {
-        std::string name;
-        for (const QChar letter : info.param->itemType)
-            name += letter.isLetterOrNumber() ? char(letter.toLatin1()) : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, SortValueReading, EveryKind::values(), EveryKind::name);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <numeric>
 #include <vector>
 
+#include "EveryKind.h"
 #include "WindowLibrary.h"
 #include "document/VLItemStatistics.h"
 #include "platform/VLLocalizedString.h"
@@ -113,14 +114,6 @@ TEST_P(StatisticsLine, TheLineOverPlacesOfAnArrayIsTheLineOverTheOidsThere)
     check("edited");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsLine,
-    ::testing::Values(
-        &VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()),
-    [](const auto &info) {
-        std::string name;
-        for (const QChar letter : info.param->itemType)
-            name += letter.isLetterOrNumber() ? char(letter.toLatin1()) : '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsLine, EveryKind::values(), EveryKind::name);
 
 } // namespace

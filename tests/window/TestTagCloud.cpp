@@ -27,8 +27,11 @@ protected:
         window->resize(900, 600);
         tags = window->tagController();
         cloud = tags->mainView();
+        beforeTheTagView();
         window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
     }
+    // What a suite does once the window is open, before the tag view is first entered.
+    virtual void beforeTheTagView() {}
 
     VLItem *item(int index) const
     {
@@ -103,16 +106,7 @@ TEST_F(TagCloud, OffersEveryFilterAttributeButTruthValuesSortedAndChoosesTheFirs
 class TagCloudAfterAnEdit : public TagCloud
 {
 protected:
-    void SetUp() override
-    {
-        window = library.open();
-        ASSERT_NE(window, nullptr);
-        window->resize(900, 600);
-        tags = window->tagController();
-        cloud = tags->mainView();
-        give("genre", QStringLiteral("Saga"), {0, 1});
-        window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
-    }
+    void beforeTheTagView() override { give("genre", QStringLiteral("Saga"), {0, 1}); }
 };
 
 TEST_F(TagCloudAfterAnEdit, ShowsTheEditedValues)
