@@ -210,15 +210,17 @@ int main(int argc, char **argv)
     std::vector<double> animationStarts, largeSteps, smallSteps;
     const QString term = QStringLiteral("velner");
     for (int run = 0; run < runs; ++run) {
-        // The baseline: the document alone.
-        loads.push_back(timed([&] {
+        // The baseline: the document alone, opened and loaded; its closing is not the open's.
+        {
             VLBookDocument document;
-            QString error;
-            if (!document.openPackage(package, &error))
-                fail(error);
-            document.loadInitialObjects();
+            loads.push_back(timed([&] {
+                QString error;
+                if (!document.openPackage(package, &error))
+                    fail(error);
+                document.loadInitialObjects();
+            }));
             document.close();
-        }));
+        }
 
         VLDocumentController documents(defaults);
         AppController controller(defaults, documents);
