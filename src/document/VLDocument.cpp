@@ -605,6 +605,7 @@ void VLDocument::insertOid(const QString &oid)
     m_oidsInserted.insert(oid);
     m_statisticsTable.clear();
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
 }
 
@@ -615,6 +616,7 @@ void VLDocument::updateOid(const QString &oid)
     m_oidsUpdated.insert(oid);
     m_statisticsTable.clear();
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
 }
 
@@ -625,6 +627,7 @@ void VLDocument::deleteOid(const QString &oid)
     m_oidsDeleted.insert(oid);
     m_statisticsTable.clear();
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
 }
 
