@@ -603,7 +603,7 @@ void VLDocument::insertOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsInserted.insert(oid);
-    m_statisticsTable.clear();
+    m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
     Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
@@ -614,7 +614,7 @@ void VLDocument::updateOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsUpdated.insert(oid);
-    m_statisticsTable.clear();
+    m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
     Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
@@ -625,7 +625,7 @@ void VLDocument::deleteOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsDeleted.insert(oid);
-    m_statisticsTable.clear();
+    m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
     Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
