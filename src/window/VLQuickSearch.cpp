@@ -276,7 +276,7 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
             const QStringView lastText
                 = last != m_lastScope.places.cend() ? m_lastScope.text(std::size_t(*last)) : QStringView();
             if (!lastText.isNull()) {
-                m_scope.block.append(lastText);
+                append(lastText);
             } else if (const auto kept = m_foldedTexts.find(oid); kept != m_foldedTexts.end()) {
                 text = std::move(*kept);
                 m_foldedTexts.erase(kept);
@@ -286,10 +286,25 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
         }
     }
     if (state == InBlock)
-        m_scope.block.append(text);
+        append(text);
     m_scope.starts[place + 1] = m_scope.block.size();
     m_scope.states[place] = state;
     ++m_scope.laid;
+}
+
+void VLQuickSearch::append(QStringView text)
+{
+    QString &block = m_scope.block;
+    const qsizetype needed = block.size() + text.size();
+    const qsizetype laid = m_scope.laid + 1;
+    const qsizetype count = m_scope.oids.size();
+    // Regrowing a block of many megabytes copies it all in one slice: once enough texts are laid
+    // to tell their length, room is made for the rest at once.
+    if (needed > block.capacity() && laid >= std::min<qsizetype>(count, 1024)) {
+        const double perPlace = double(needed) / double(laid);
+        block.reserve(std::max(needed, qsizetype(perPlace * double(count) * 1.25) + 1));
+    }
+    block.append(text);
 }
 
 void VLQuickSearch::makeStaleTexts(const ItemLookup &itemForOid)

@@ -117,6 +117,7 @@ private:
     // Lays the next place of the scope, taking its text from the last scope, from the texts kept
     // apart or from its item.
     void layNext(const ItemLookup &itemForOid);
+    void append(QStringView text);
     void makeStaleTexts(const ItemLookup &itemForOid);
     void finishScope();
     void takeScope(const QStringList &oids, const ItemLookup &itemForOid);
