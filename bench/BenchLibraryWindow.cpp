@@ -16,6 +16,10 @@
 //   - quick search: each keystroke of typing a six-letter term into the search field and deleting it
 //     again (the search and the item table's reload), and a search of the whole library, beside a
 //     plain case-insensitive QString::contains over each book's searched texts joined beforehand;
+//     the first letter typed right after the open (before the event loop ran, so every searched
+//     text is made then), beside the first letter in a window opened again whose event loop was run
+//     until its texts were made ahead (with the time that took and its longest turn); a letter more
+//     and a letter less typed right after one book's title was edited;
 //   - filter choice: five genres chosen one after another in the filter browser (the filtering, the
 //     filtered table's reload and the statistics line), beside one pass of oid look-ups over the
 //     main list;
@@ -205,6 +209,9 @@ int main(int argc, char **argv)
 
     std::vector<double> loads, opens, firstSorts, secondKeys, agains, againHandlers, baselines;
     std::vector<double> keystrokes, fullSearches, containsBaselines;
+    std::vector<double> coldFirstLetters, aheadFirstLetters, aheadTotals, aheadFirstTurns, aheadLongestTurns,
+        aheadTurnCounts;
+    std::vector<double> editNarrowings, editFirstLetters;
     std::vector<double> filterChoices, lookupBaselines, tagSetUps, tagEnters, tagRelayouts, tagClicks;
     qsizetype tagValues = 0;
     std::vector<double> animationStarts, largeSteps, smallSteps;
@@ -225,9 +232,10 @@ int main(int argc, char **argv)
         VLDocumentController documents(defaults);
         AppController controller(defaults, documents);
         VLLibraryWindow *window = nullptr;
+        VLDocument *document = nullptr;
         opens.push_back(timed([&] {
             QString error;
-            VLDocument *document = documents.openDocument(package, &error);
+            document = documents.openDocument(package, &error);
             if (!document)
                 fail(error);
             window = new VLLibraryWindow(*document, documents, controller);
@@ -244,6 +252,8 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
             }
         }));
+        coldFirstLetters.push_back(timed([&] { window->searchField()->setText(term.left(1)); }));
+        window->searchField()->clear();
         VLColoredRowTableView *table = window->itemsTableView();
         VLItemTableModel *model = window->modelOfTable(table);
         if (model->rowCount() != books || window->statisticsTextField()->text().isEmpty())
@@ -310,6 +320,22 @@ int main(int argc, char **argv)
             keystrokes.push_back(timed([&] { field->setText(term.left(length)); }));
         for (qsizetype length = term.size() - 1; length >= 0; --length)
             keystrokes.push_back(timed([&] { field->setText(term.left(length)); }));
+        // One book's title edited between two keystrokes, reported as the item editor does.
+        VLItem *edited = window->document().itemForOid(window->document().mainList()->itemOids().first());
+        const QString editedTitle = edited->value(QStringLiteral("title")).toString();
+        const auto editTitle = [&](const QString &title) {
+            edited->setValue(QStringLiteral("title"), title);
+            window->document().updateOid(edited->oid());
+        };
+        for (int edit = 0; edit < 3; ++edit) {
+            field->setText(term.left(1));
+            editTitle(editedTitle + QString(edit + 1, QLatin1Char('x')));
+            editNarrowings.push_back(timed([&] { field->setText(term.left(2)); }));
+            editTitle(editedTitle + QString(edit + 1, QLatin1Char('y')));
+            editFirstLetters.push_back(timed([&] { field->setText(term.left(1)); }));
+            field->clear();
+        }
+        editTitle(editedTitle);
         window->clearSearch();
         fullSearches.push_back(timed([&] { window->controlTextDidChange(term); }));
         const qsizetype hits = window->displayedOids().size();
@@ -383,6 +409,24 @@ int main(int argc, char **argv)
         animation->start(reversed(books / 10));
         slide(smallSteps);
         delete window;
+
+        // A window opened again on the open library: its event loop runs until the texts are made
+        // ahead, as while a user looks at the window before typing.
+        window = new VLLibraryWindow(*document, documents, controller);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->repaint();
+        // The first turn also handles what showing the window left for the event loop.
+        std::vector<double> turns;
+        aheadTotals.push_back(timed([&] {
+            while (!window->quickSearch().holdsScopeTexts())
+                turns.push_back(timed([] { QCoreApplication::processEvents(); }));
+        }));
+        aheadFirstTurns.push_back(turns.front());
+        aheadLongestTurns.push_back(turns.size() > 1 ? *std::max_element(turns.begin() + 1, turns.end()) : 0.0);
+        aheadTurnCounts.push_back(double(turns.size()));
+        aheadFirstLetters.push_back(timed([&] { window->searchField()->setText(term.left(1)); }));
+        delete window;
     }
 
     const double load = median(loads);
@@ -410,6 +454,17 @@ int main(int argc, char **argv)
     std::printf("search of the whole library for \"%s\":           %9.1f ms  (%.2f x baseline; goal <= 1.5 x)\n",
         qPrintable(term), median(fullSearches), median(fullSearches) / containsBaseline);
     std::printf("a keystroke typing or deleting it (median):       %9.1f ms  (goal <= 16 ms)\n", median(keystrokes));
+    const double coldFirstLetter = median(coldFirstLetters);
+    std::printf("first letter right after the open, texts unmade:  %9.1f ms  (baseline)\n", coldFirstLetter);
+    std::printf("first letter after the texts were made ahead:     %9.1f ms  (%.3f x baseline)\n",
+        median(aheadFirstLetters), median(aheadFirstLetters) / coldFirstLetter);
+    std::printf("  making them ahead from the event loop, in all:  %9.1f ms  (%.0f turns; the first %.1f ms, the "
+                "longest after it %.1f ms)\n",
+        median(aheadTotals), median(aheadTurnCounts), median(aheadFirstTurns), median(aheadLongestTurns));
+    std::printf("a letter more right after a title edit (median):  %9.1f ms  (%.3f x baseline; goal <= 16 ms)\n",
+        median(editNarrowings), median(editNarrowings) / coldFirstLetter);
+    std::printf("a letter less right after a title edit (median):  %9.1f ms  (%.3f x baseline; goal <= 16 ms)\n",
+        median(editFirstLetters), median(editFirstLetters) / coldFirstLetter);
     const double lookups = median(lookupBaselines);
     std::printf("one pass of oid look-ups over the main list:      %9.1f ms  (baseline)\n", lookups);
     std::printf(

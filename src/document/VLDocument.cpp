@@ -603,8 +603,9 @@ void VLDocument::insertOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsInserted.insert(oid);
-    m_statisticsTable.clear();
+    m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
 }
 
@@ -613,8 +614,9 @@ void VLDocument::updateOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsUpdated.insert(oid);
-    m_statisticsTable.clear();
+    m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
 }
 
@@ -623,8 +625,9 @@ void VLDocument::deleteOid(const QString &oid)
     if (oid.isNull())
         return;
     m_oidsDeleted.insert(oid);
-    m_statisticsTable.clear();
+    m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
+    Q_EMIT itemChanged(oid);
     Q_EMIT itemsChanged();
 }
 

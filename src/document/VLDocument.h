@@ -382,6 +382,9 @@ Q_SIGNALS:
     // An item was reported inserted, updated or deleted: what a window keeps of the items' values
     // (the sort orders) is dropped.
     void itemsChanged();
+    // The same report naming the item, sent just before itemsChanged(): what a window keeps per
+    // item (the quick search's texts) is made again for that item alone.
+    void itemChanged(const QString &oid);
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
     // A successful save while needsToBeSpotlighted() was set and the user allows search records

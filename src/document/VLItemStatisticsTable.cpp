@@ -27,6 +27,20 @@ void VLItemStatisticsTable::clear()
     m_indexOfCurrency.clear();
     m_keptOids.clear();
     m_keptIndexes.clear();
+    m_changedOids.clear();
+}
+
+void VLItemStatisticsTable::itemChanged(const QString &oid)
+{
+    if (m_built && m_indexOfOid.contains(oid))
+        m_changedOids.insert(oid);
+}
+
+void VLItemStatisticsTable::readChangedItems(const ItemLookup &lookup)
+{
+    for (const QString &oid : std::as_const(m_changedOids))
+        m_figures[std::size_t(m_indexOfOid.value(oid))] = figuresOf(lookup(oid));
+    m_changedOids.clear();
 }
 
 VLItemStatisticsTable::Amount VLItemStatisticsTable::amountOf(const VLItemStatistics::Amount &amount)
@@ -88,6 +102,7 @@ template <typename Entry> VLItemStatistics::Totals VLItemStatisticsTable::sum(qs
 
 VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, const ItemLookup &lookup)
 {
+    readChangedItems(lookup);
     if (!m_keptOids.isEmpty() && oids.isSharedWith(m_keptOids)) {
         return sum(oids.size(), [&](qsizetype entry) {
             const int index = m_keptIndexes[std::size_t(entry)];
@@ -104,6 +119,7 @@ VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, 
 VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
     const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup)
 {
+    readChangedItems(lookup);
     keepIndexesOf(oids);
     return sum(qsizetype(positions.size()), [&](qsizetype entry) {
         const auto position = std::size_t(positions[std::size_t(entry)]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,7 +17,8 @@ class VLStoredObject;
 //
 // The totals equal those VLItemStatistics::runs() adds up from the items themselves: the same
 // amounts are added per currency in the same order. An oid the table was not built over is read
-// from its item when totalled. The owner rebuilds the table when the items change.
+// from its item when totalled. The owner names each item that changes, whose figures alone are
+// read again, or rebuilds the table.
 class VLItemStatisticsTable
 {
 public:
@@ -26,6 +28,9 @@ public:
     // Reads the figures of the oids' items, the sub-item count at the key path unless it is empty.
     void rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath);
     void clear();
+    // The item of the oid was inserted, changed or deleted: its figures are read again when next
+    // totalled, by then as the item stands (a deleted one adds nothing).
+    void itemChanged(const QString &oid);
     bool isBuilt() const { return m_built; }
     const QString &subItemKeyPath() const { return m_subItemKeyPath; }
 
@@ -57,6 +62,7 @@ private:
     // `entry`, added up per currency.
     template <typename Entry> VLItemStatistics::Totals sum(qsizetype count, const Entry &entry);
     void keepIndexesOf(const QStringList &oids);
+    void readChangedItems(const ItemLookup &lookup);
 
     bool m_built = false;
     QString m_subItemKeyPath;
@@ -67,4 +73,5 @@ private:
     QStringList m_keptOids;
     // The figures' index of each entry of m_keptOids, -1 for an oid the table was not built over.
     std::vector<int> m_keptIndexes;
+    QSet<QString> m_changedOids;
 };

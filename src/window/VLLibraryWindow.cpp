@@ -110,6 +110,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     setUpDragAndDrop();
     setUpDetailPane();
     setUpLibraryCommands();
+    setUpQuickSearchTexts();
     if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
@@ -358,7 +359,6 @@ void VLLibraryWindow::setUpContent()
     connect(&library, &VLDocument::itemListsReloaded, this, [this] { reloadListTableView(); });
     connect(&library, &VLDocument::itemsChanged, this, [this] {
         m_sorter->itemsChanged();
-        m_quickSearch.forgetTexts();
         m_filterBrowser->forgetValueIndex();
     });
     // The document goes before the window, which is deleted later: from then on it hears and
@@ -529,6 +529,7 @@ void VLLibraryWindow::reloadItemsTable()
     m_listIndexes.clear();
     m_itemsModel->reload();
     updateItemStatistics();
+    makeQuickSearchTextsLater();
 }
 
 void VLLibraryWindow::updateItemStatistics()
@@ -624,10 +625,7 @@ void VLLibraryWindow::controlTextDidChange(const QString &text)
         : QHash<QString, VLManagedObject *>();
     m_quickSearch.search(
         text,
-        [this] {
-            const VLList *list = selectedList();
-            return list ? list->itemOids() : QStringList();
-        },
+        [this] { return quickSearchScope(); },
         [&items](const QString &oid) { return dynamic_cast<const VLItem *>(items.value(oid)); });
     m_searchIndexes.clear();
     updateItemStatistics();

@@ -473,6 +473,16 @@ public:
     // --- List tool tips -----------------------------------------------------------------------------
     VLListToolTipTracker *listToolTipTracker() const { return m_listToolTips; }
 
+    // --- Quick search texts made ahead ---------------------------------------------------------------
+    // The quick search's texts of the shown list are made from the event loop, a slice at a time,
+    // after the window is shown and again after items change. A slice makes texts for about this
+    // many milliseconds, or this many items when set above zero; a negative count leaves the texts
+    // to the first letter typed (tests then drive the slices themselves).
+    static constexpr int quickSearchSliceMilliseconds = 4;
+    static void setQuickSearchItemsPerSlice(int items);
+    // Makes one slice; true while texts are still to be made.
+    bool makeQuickSearchTextSlice();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -666,4 +676,11 @@ private:
     // --- List tool tips ---
     void setUpListToolTips();
     VLListToolTipTracker *m_listToolTips = nullptr;
+
+    // --- Quick search texts made ahead ---
+    void setUpQuickSearchTexts();
+    void makeQuickSearchTextsLater();
+    // The items a search with a new term looks at: the sidebar's list.
+    QStringList quickSearchScope() const;
+    QTimer *m_quickSearchTextTimer = nullptr;
 };

@@ -141,6 +141,7 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
         return;
     }
     if (usesTexts && m_hitsHavePositions) {
+        makeStaleTexts(itemForOid);
         takeHits(scopePositionsHolding(folded, &m_hitPositions));
         return;
     }
@@ -163,72 +164,221 @@ QStringList &VLQuickSearch::searchedItemOidsForWriting()
     return m_searchedItemOids;
 }
 
+QString VLQuickSearch::makeText(const VLItem &item)
+{
+    ++m_textsMade;
+    return caseFolded(foldedText(item));
+}
+
+QStringView VLQuickSearch::Scope::text(std::size_t place) const
+{
+    switch (states[place]) {
+    case InBlock:
+        return QStringView(block).sliced(starts[place], starts[place + 1] - starts[place]);
+    case Apart:
+        if (const auto kept = apart.constFind(oids.at(qsizetype(place))); kept != apart.cend())
+            return *kept;
+        return {};
+    default:
+        return {};
+    }
+}
+
+void VLQuickSearch::Scope::markStale(const QString &oid)
+{
+    apart.remove(oid);
+    const auto first = places.constFind(oid);
+    if (first == places.cend())
+        return;
+    const auto mark = [this](int place) {
+        states[std::size_t(place)] = Stale;
+        stale.push_back(place);
+    };
+    mark(*first);
+    for (auto repeat = repeats.constFind(oid); repeat != repeats.cend() && repeat.key() == oid; ++repeat)
+        mark(*repeat);
+}
+
 QStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
 {
-    if (const auto place = m_scopePlaces.constFind(oid); place != m_scopePlaces.cend())
-        return scopeText(std::size_t(*place));
+    if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
+        const auto index = std::size_t(*place);
+        if (m_scope.states[index] == Stale) {
+            if (!m_scope.apart.contains(oid))
+                m_scope.apart.insert(oid, makeText(item));
+            m_scope.states[index] = Apart;
+        }
+        if (const QStringView text = m_scope.text(index); !text.isNull())
+            return text;
+    }
+    if (const auto place = m_lastScope.places.constFind(oid); place != m_lastScope.places.cend()) {
+        if (const QStringView text = m_lastScope.text(std::size_t(*place)); !text.isNull())
+            return text;
+    }
     auto text = m_foldedTexts.constFind(oid);
     if (text == m_foldedTexts.cend())
-        text = m_foldedTexts.insert(oid, caseFolded(foldedText(item)));
+        text = m_foldedTexts.insert(oid, makeText(item));
     return *text;
 }
 
-QStringView VLQuickSearch::scopeText(std::size_t place) const
+void VLQuickSearch::beginScope(const QStringList &oids)
 {
-    return QStringView(m_scopeTexts).sliced(m_scopeStarts[place], m_scopeStarts[place + 1] - m_scopeStarts[place]);
+    // Places in the last scope name nothing in this one.
+    m_hitsHavePositions = false;
+    if (m_lastScope.starts.empty()) {
+        m_lastScope = std::move(m_scope);
+    } else {
+        // A scope left before all of it was laid: the older one stays the source, and what was made
+        // of this one is kept apart.
+        for (auto place = m_scope.places.cbegin(); place != m_scope.places.cend(); ++place) {
+            const QStringView text = m_scope.text(std::size_t(place.value()));
+            if (!text.isNull() && !m_foldedTexts.contains(place.key()))
+                m_foldedTexts.insert(place.key(), text.toString());
+        }
+    }
+    m_scope = Scope();
+    m_scope.oids = oids;
+    const auto count = std::size_t(oids.size());
+    m_scope.starts.assign(count + 1, 0);
+    m_scope.states.assign(count, Unmade);
+    m_scope.places.reserve(oids.size());
+    // The block grows as it is laid: room for texts as long as the last scope's spares regrowing it.
+    if (m_lastScope.laid > 0) {
+        const double perPlace = double(m_lastScope.starts[std::size_t(m_lastScope.laid)]) / double(m_lastScope.laid);
+        m_scope.block.reserve(qsizetype(perPlace * double(count) * 1.05) + 1);
+    }
+}
+
+void VLQuickSearch::layNext(const ItemLookup &itemForOid)
+{
+    const auto place = std::size_t(m_scope.laid);
+    const QString &oid = m_scope.oids.at(qsizetype(place));
+    const VLItem *item = itemForOid(oid);
+    char state = item ? InBlock : NoItem;
+    QString text;
+    if (const auto first = m_scope.places.constFind(oid); first != m_scope.places.cend()) {
+        m_scope.repeats.insert(oid, int(place));
+        const char firstState = m_scope.states[std::size_t(*first)];
+        if (!item) {
+        } else if (firstState == InBlock) {
+            // Copied out first: the block may move as it grows.
+            text = m_scope.text(std::size_t(*first)).toString();
+        } else if (firstState == Apart) {
+            state = Apart;
+        } else {
+            state = Stale;
+            m_scope.stale.push_back(int(place));
+        }
+    } else {
+        m_scope.places.insert(oid, int(place));
+        if (item) {
+            const auto last = m_lastScope.places.constFind(oid);
+            const QStringView lastText
+                = last != m_lastScope.places.cend() ? m_lastScope.text(std::size_t(*last)) : QStringView();
+            if (!lastText.isNull()) {
+                append(lastText);
+            } else if (const auto kept = m_foldedTexts.find(oid); kept != m_foldedTexts.end()) {
+                text = std::move(*kept);
+                m_foldedTexts.erase(kept);
+            } else {
+                text = makeText(*item);
+            }
+        }
+    }
+    if (state == InBlock)
+        append(text);
+    m_scope.starts[place + 1] = m_scope.block.size();
+    m_scope.states[place] = state;
+    ++m_scope.laid;
+}
+
+void VLQuickSearch::append(QStringView text)
+{
+    QString &block = m_scope.block;
+    const qsizetype needed = block.size() + text.size();
+    const qsizetype laid = m_scope.laid + 1;
+    const qsizetype count = m_scope.oids.size();
+    // Regrowing a block of many megabytes copies it all in one slice: once enough texts are laid
+    // to tell their length, room is made for the rest at once.
+    if (needed > block.capacity() && laid >= std::min<qsizetype>(count, 1024)) {
+        const double perPlace = double(needed) / double(laid);
+        block.reserve(std::max(needed, qsizetype(perPlace * double(count) * 1.25) + 1));
+    }
+    block.append(text);
+}
+
+void VLQuickSearch::makeStaleTexts(const ItemLookup &itemForOid)
+{
+    for (const int place : m_scope.stale) {
+        const auto index = std::size_t(place);
+        if (m_scope.states[index] != Stale)
+            continue;
+        const QString &oid = m_scope.oids.at(place);
+        const VLItem *item = itemForOid(oid);
+        if (!item) {
+            m_scope.states[index] = NoItem;
+            continue;
+        }
+        if (!m_scope.apart.contains(oid))
+            m_scope.apart.insert(oid, makeText(*item));
+        m_scope.states[index] = Apart;
+    }
+    m_scope.stale.clear();
+}
+
+void VLQuickSearch::finishScope()
+{
+    if (m_scope.laid < m_scope.oids.size() || m_lastScope.starts.empty())
+        return;
+    // The last scope's texts that this one does not hold are kept apart.
+    for (auto last = m_lastScope.places.cbegin(); last != m_lastScope.places.cend(); ++last) {
+        if (m_scope.places.contains(last.key()))
+            continue;
+        const QStringView text = m_lastScope.text(std::size_t(last.value()));
+        if (!text.isNull())
+            m_foldedTexts.insert(last.key(), text.toString());
+    }
+    m_lastScope = Scope();
 }
 
 void VLQuickSearch::takeScope(const QStringList &oids, const ItemLookup &itemForOid)
 {
-    if (!m_scopeStarts.empty() && oids == m_scopeOids)
-        return;
-    // Places in the last scope name nothing in this one.
-    m_hitsHavePositions = false;
-    // Each text comes from the last block, from the texts kept apart (leaving them) or from its item.
-    const auto count = std::size_t(oids.size());
-    std::vector<QStringView> texts(count);
-    QList<QString> taken;
-    taken.reserve(oids.size());
-    QHash<QString, int> places;
-    places.reserve(oids.size());
-    std::vector<char> known(count, 0);
-    for (std::size_t index = 0; index < count; ++index) {
-        const QString &oid = oids.at(qsizetype(index));
-        const VLItem *item = itemForOid(oid);
-        if (!item)
-            continue;
-        known[index] = 1;
-        if (const auto earlier = places.constFind(oid); earlier != places.cend()) {
-            texts[index] = texts[std::size_t(*earlier)];
-            continue;
-        }
-        places.insert(oid, int(index));
-        if (const auto last = m_scopePlaces.constFind(oid); last != m_scopePlaces.cend()) {
-            texts[index] = scopeText(std::size_t(*last));
-        } else {
-            const auto kept = m_foldedTexts.find(oid);
-            taken.append(kept != m_foldedTexts.end() ? std::move(*kept) : caseFolded(foldedText(*item)));
-            if (kept != m_foldedTexts.end())
-                m_foldedTexts.erase(kept);
-            texts[index] = taken.last();
-        }
+    makeTexts(oids, itemForOid, oids.size(), QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool VLQuickSearch::makeTexts(
+    const QStringList &scope, const ItemLookup &itemForOid, qsizetype most, QDeadlineTimer until)
+{
+    if (m_scope.starts.empty() || scope != m_scope.oids)
+        beginScope(scope);
+    makeStaleTexts(itemForOid);
+    for (qsizetype made = 0; made < most && m_scope.laid < m_scope.oids.size() && !until.hasExpired(); ++made)
+        layNext(itemForOid);
+    finishScope();
+    // A repeat of an oid that named no item at its first place, though it names one now.
+    makeStaleTexts(itemForOid);
+    return m_scope.complete();
+}
+
+bool VLQuickSearch::holdsScopeTexts() const
+{
+    return m_scope.complete();
+}
+
+QString VLQuickSearch::keptText(const QString &oid) const
+{
+    if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
+        if (const QStringView text = m_scope.text(std::size_t(*place)); !text.isNull())
+            return text.toString();
     }
-    std::vector<qsizetype> starts(count + 1, 0);
-    for (std::size_t index = 0; index < count; ++index)
-        starts[index + 1] = starts[index] + texts[index].size();
-    QString block(starts.back(), Qt::Uninitialized);
-    for (std::size_t index = 0; index < count; ++index)
-        std::copy(texts[index].begin(), texts[index].end(), block.data() + starts[index]);
-    // The last scope's texts that this one does not hold are kept apart.
-    for (auto last = m_scopePlaces.cbegin(); last != m_scopePlaces.cend(); ++last) {
-        if (!places.contains(last.key()))
-            m_foldedTexts.insert(last.key(), scopeText(std::size_t(last.value())).toString());
-    }
-    m_scopeOids = oids;
-    m_scopeTexts = std::move(block);
-    m_scopeStarts = std::move(starts);
-    m_scopeKnown = std::move(known);
-    m_scopePlaces = std::move(places);
+    return m_foldedTexts.value(oid);
+}
+
+void VLQuickSearch::itemChanged(const QString &oid)
+{
+    m_foldedTexts.remove(oid);
+    m_scope.markStale(oid);
+    m_lastScope.markStale(oid);
 }
 
 std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const std::vector<int> *candidates) const
@@ -244,7 +394,7 @@ std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const
         std::size_t chunks = 0;
         std::vector<std::vector<int>> found;
     };
-    const std::size_t count = candidates ? candidates->size() : m_scopeKnown.size();
+    const std::size_t count = candidates ? candidates->size() : m_scope.states.size();
     const auto scan = std::make_shared<Scan>();
     scan->chunks = (count + itemsPerChunk - 1) / itemsPerChunk;
     scan->found.resize(scan->chunks);
@@ -255,7 +405,8 @@ std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const
                  ++index) {
                 const int position = candidates ? (*candidates)[index] : int(index);
                 const auto place = std::size_t(position);
-                if (m_scopeKnown[place] && holds(scopeText(place), term))
+                const char state = m_scope.states[place];
+                if ((state == InBlock || state == Apart) && holds(scopeText(place), term))
                     found.push_back(position);
             }
             if (++scan->finished == scan->chunks)
@@ -284,17 +435,14 @@ void VLQuickSearch::takeHits(std::vector<int> positions)
     m_searchedItemOids.clear();
     m_searchedItemOids.reserve(qsizetype(m_hitPositions.size()));
     for (const int position : m_hitPositions)
-        m_searchedItemOids.append(m_scopeOids.at(position));
+        m_searchedItemOids.append(m_scope.oids.at(position));
 }
 
 void VLQuickSearch::forgetTexts()
 {
     m_foldedTexts.clear();
-    m_scopePlaces.clear();
-    m_scopeOids.clear();
-    m_scopeTexts.clear();
-    m_scopeStarts.clear();
-    m_scopeKnown.clear();
+    m_scope = Scope();
+    m_lastScope = Scope();
     m_hitsHavePositions = false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,9 +19,11 @@ class VLItem;
 // Each item is tested against one text made of the values its own search reads, kept from search
 // to search: reading the values again on every keystroke costs far more than the comparison. The
 // texts are kept case-folded, so that a test is a plain comparison of units rather than one that
-// folds every unit it passes. The owner forgets the texts when items change. The texts of the scope
-// last searched are also kept in its order, so that testing it whole is one pass over them, shared
-// among a few threads, and the hits are known by their place in it as well as by their oids.
+// folds every unit it passes. The owner names each item that changes, and only its text is made
+// again. The texts of the scope last searched are also kept in its order, so that testing it whole
+// is one pass over them, shared among a few threads, and the hits are known by their place in it as
+// well as by their oids. The owner may have a scope's texts made ahead of the first letter, a few at
+// a time (makeTexts()); a search makes at once whatever is not made yet.
 class VLQuickSearch
 {
 public:
@@ -42,7 +46,7 @@ public:
     QStringList &searchedItemOidsForWriting();
     // The scope last searched whole, and the place in it of each hit, in the hits' order; no
     // places when the hits came otherwise or were changed since.
-    const QStringList &scopeOids() const { return m_scopeOids; }
+    const QStringList &scopeOids() const { return m_scope.oids; }
     const std::vector<int> *hitPositions() const { return m_hitsHavePositions ? &m_hitPositions : nullptr; }
 
     // What a term is searched as: the ISBN-10 of a valid "978" book code, the term itself otherwise.
@@ -58,13 +62,64 @@ public:
     // Whether the text holds the term, unit for unit.
     static bool holds(QStringView text, QStringView term);
 
+    // The item of the oid was inserted, changed or deleted: its text is made again when next needed.
+    void itemChanged(const QString &oid);
     void forgetTexts();
-    // Whether the texts of a scope are kept for the next search of it; for tests.
-    bool holdsScopeTexts() const { return !m_scopeStarts.empty(); }
+    // Makes texts of the scope's items in its order, until the deadline passes or the given number
+    // is made, starting on the scope when it is not the one kept; true once all of them are made.
+    bool makeTexts(const QStringList &scope, const ItemLookup &itemForOid, qsizetype most, QDeadlineTimer until);
+
+    // Whether all texts of a scope are kept for the next search of it; for tests.
+    bool holdsScopeTexts() const;
+    // How many texts were made from their items' values so far; for tests.
+    qsizetype textsMade() const { return m_textsMade; }
+    // The kept text of the oid's item, or a null text; for tests.
+    QString keptText(const QString &oid) const;
 
 private:
+    enum TextState : char {
+        // The oid named no item when its place was laid.
+        NoItem,
+        Unmade,
+        InBlock,
+        // Made again after its item changed, kept by oid beside the block.
+        Apart,
+        // Its item changed since it was made.
+        Stale,
+    };
+    // A scope's texts one after another in one block, so that a pass over them reads memory in
+    // order. Places are laid in order: text i runs from start i to start i + 1 for the places laid,
+    // and is empty for a place whose text is not in the block.
+    struct Scope
+    {
+        QStringList oids;
+        QString block;
+        std::vector<qsizetype> starts;
+        std::vector<char> states;
+        qsizetype laid = 0;
+        // The first place of each oid laid, and the later places of an oid listed more than once.
+        QHash<QString, int> places;
+        QMultiHash<QString, int> repeats;
+        QHash<QString, QString> apart;
+        // Places marked stale, to be made again.
+        std::vector<int> stale;
+
+        bool complete() const { return !starts.empty() && laid == oids.size() && stale.empty(); }
+        // The place's text while it is made; a null view otherwise.
+        QStringView text(std::size_t place) const;
+        void markStale(const QString &oid);
+    };
+
+    QString makeText(const VLItem &item);
     QStringView textOf(const QString &oid, const VLItem &item);
-    QStringView scopeText(std::size_t place) const;
+    QStringView scopeText(std::size_t place) const { return m_scope.text(place); }
+    void beginScope(const QStringList &oids);
+    // Lays the next place of the scope, taking its text from the last scope, from the texts kept
+    // apart or from its item.
+    void layNext(const ItemLookup &itemForOid);
+    void append(QStringView text);
+    void makeStaleTexts(const ItemLookup &itemForOid);
+    void finishScope();
     void takeScope(const QStringList &oids, const ItemLookup &itemForOid);
     // The places of the scope's items holding the term, among the candidates' places in their
     // order, or among all of the scope.
@@ -79,12 +134,8 @@ private:
     // The case-folded text of each item tested: in the scope's block for the scope's items, here by
     // oid for the others, so that each is kept once and a new scope takes the texts of the last.
     QHash<QString, QString> m_foldedTexts;
-    QStringList m_scopeOids;
-    // The scope's texts one after another, in one block so that a pass over them reads memory in
-    // order; text i runs from start i to start i + 1, and is empty for an oid naming no item.
-    QString m_scopeTexts;
-    std::vector<qsizetype> m_scopeStarts;
-    std::vector<char> m_scopeKnown;
-    // The place in the block of each oid of the scope, the first for an oid listed twice.
-    QHash<QString, int> m_scopePlaces;
+    Scope m_scope;
+    // The scope before, while the texts of this one are still being laid from it.
+    Scope m_lastScope;
+    qsizetype m_textsMade = 0;
 };

@@ -205,6 +205,8 @@ TEST(DocumentChanges, ANamedEntityAloneGivesThreeEmptySets)
 TEST(DocumentChanges, ReportedOidsAreKeptAndNullIsIgnored)
 {
     VLBookDocument document;
+    QSignalSpy named(&document, &VLDocument::itemChanged);
+    QSignalSpy changed(&document, &VLDocument::itemsChanged);
     document.insertOid("a");
     document.insertOid(QString());
     document.updateOid("b");
@@ -213,6 +215,12 @@ TEST(DocumentChanges, ReportedOidsAreKeptAndNullIsIgnored)
     EXPECT_EQ(document.oidsInserted(), QSet<QString>({"a"}));
     EXPECT_EQ(document.oidsUpdated(), QSet<QString>({"b"}));
     EXPECT_EQ(document.oidsDeleted(), QSet<QString>({"c", "d"}));
+    // Each reported item is named once to those keeping something per item.
+    QStringList oids;
+    for (const QList<QVariant> &arguments : std::as_const(named))
+        oids.append(arguments.at(0).toString());
+    EXPECT_EQ(oids, QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(changed.size(), 4);
 }
 
 TEST(DocumentSaving, EachSuccessfulSavePostsOnceWithThePackagesNodeId)

@@ -2,9 +2,12 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QSet>
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "WindowLibrary.h"
 #include "widgets/VLSearchField.h"
 #include "widgets/VLTabView.h"
@@ -34,6 +37,30 @@ protected:
         return nullptr;
     }
     const VLQuickSearch &search() const { return window->quickSearch(); }
+    // Searches each term and compares the hits with what the shown list's items answer themselves.
+    void expectItemsOwnAnswers(const char *stage)
+    {
+        const VLList *list = window->selectedList();
+        field->clear();
+        for (const char *term : {"e", "el", "d", "du", "dune", "zebra", "messiah", "xylophone", "t"}) {
+            QStringList expected;
+            for (const QString &oid : list->itemOids()) {
+                const VLItem *listed = library.document->itemForOid(oid);
+                if (listed && listed->containsString(QString::fromUtf8(term)))
+                    expected.append(oid);
+            }
+            field->setText(QString::fromUtf8(term));
+            EXPECT_EQ(window->displayedOids(), expected)
+                << stage << " " << term << " shown " << library.shownTitles().join(", ").toStdString();
+        }
+        field->clear();
+    }
+    // The number of items the list names, each counted once.
+    qsizetype distinctItems(const VLList *list) const
+    {
+        const QStringList oids = list->itemOids();
+        return QSet<QString>(oids.begin(), oids.end()).size();
+    }
     QAbstractButton *segment(int mode) const
     {
         return window->viewModeSegmentedControl()->findChild<QButtonGroup *>()->button(mode);
@@ -171,21 +198,6 @@ TEST_F(QuickSearch, ALetterMoreAfterASortTestsTheHitsInTheirShownOrder)
     EXPECT_EQ(window->displayedOids(), again);
 }
 
-TEST_F(QuickSearch, AnItemChangeDropsTheKeptTexts)
-{
-    type("d");
-    EXPECT_TRUE(search().holdsScopeTexts());
-    VLItem *changed = item("Zebra Crossing");
-    changed->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
-    library.document->updateOid(changed->oid());
-    EXPECT_FALSE(search().holdsScopeTexts());
-    backspace();
-    type("d");
-    EXPECT_EQ(library.shownTitles(),
-        (QStringList {"The Hobbit", "an Apple a Day", "Dune Messiah", "Middlemarch", "Dune", "beloved"}));
-    EXPECT_TRUE(search().holdsScopeTexts());
-}
-
 TEST_F(QuickSearch, EmptyingTheFieldEndsTheSearch)
 {
     type("du");
@@ -201,8 +213,11 @@ TEST_F(QuickSearch, EmptyingTheFieldEndsTheSearch)
 
 TEST_F(QuickSearch, ABookCodeWithThe978PrefixIsSearchedAsItsIsbn)
 {
-    item("Dune")->setValue(QStringLiteral("isbn"), QStringLiteral("0306406152"));
-    item("Ulysses")->setValue(QStringLiteral("isbn"), QStringLiteral("9791034304516"));
+    // Reported as an editor does, since the window keeps the searched texts from its opening on.
+    for (const auto &[title, isbn] : {std::pair {"Dune", "0306406152"}, std::pair {"Ulysses", "9791034304516"}}) {
+        item(title)->setValue(QStringLiteral("isbn"), QString::fromLatin1(isbn));
+        library.document->updateOid(item(title)->oid());
+    }
     struct Case
     {
         const char *typed;
@@ -325,6 +340,169 @@ TEST_F(QuickSearch, ReturnKeepsTheTermAmongTheRecentSearches)
     EXPECT_EQ(search().searchString(), "11");
     field->searchMenu()->actions().last()->trigger();
     EXPECT_TRUE(field->recentSearches().isEmpty());
+}
+
+// Each change names its item to the document, as the editing paths do.
+TEST_F(QuickSearch, AnItemChangeMakesOnlyThatItemsTextAgain)
+{
+    struct Case
+    {
+        const char *change;
+        qsizetype textsMadeAgain;
+    };
+    const Case cases[] = {{"title edited", 1}, {"keywords edited", 1}, {"deleted", 0}, {"inserted into the list", 1},
+        {"edited and deleted", 0}};
+    for (const Case &c : cases) {
+        const std::string change = c.change;
+        type("e");
+        ASSERT_TRUE(search().holdsScopeTexts()) << change;
+        const qsizetype made = search().textsMade();
+        if (change == "title edited") {
+            VLItem *edited = item("Zebra Crossing");
+            edited->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+            library.document->updateOid(edited->oid());
+        } else if (change == "keywords edited") {
+            VLItem *edited = item("Dune");
+            edited->setKeywords({QStringLiteral("Xylophone")});
+            library.document->updateOid(edited->oid());
+        } else if (change == "deleted" || change == "edited and deleted") {
+            field->clear();
+            if (change == "edited and deleted") {
+                VLItem *edited = library.document->itemForOid(window->displayedOids().at(0));
+                edited->setValue(QStringLiteral("title"), QStringLiteral("Zebra Dune"));
+                library.document->updateOid(edited->oid());
+            }
+            selectTableRows(window->itemsTableView(), {0});
+            window->removeItem();
+            ASSERT_NE(window->removeItemQuestion(), nullptr);
+            window->removeItemQuestion()->done(QMessageBox::Yes);
+        } else {
+            VLManagedObjectContext &context = *library.document->managedObjectContext();
+            auto *added = context.insertNewObject<VLItem>(library.document->itemEntityName());
+            added->setValue(QStringLiteral("title"), QStringLiteral("Zebra Messiah"));
+            context.oidObjectDictionary()[library.document->itemEntityName()].insert(added->oid(), added);
+            VLList *main = library.document->mainList();
+            main->setItemOids(QStringList {added->oid()} << main->itemOids());
+            main->updateListData();
+            library.document->insertOid(added->oid());
+        }
+        expectItemsOwnAnswers(c.change);
+        EXPECT_TRUE(search().holdsScopeTexts()) << change;
+        EXPECT_EQ(search().textsMade() - made, c.textsMadeAgain) << change;
+    }
+}
+
+TEST_F(QuickSearch, AnItemListedTwiceIsMadeAgainOnceAndFoundAtBothPlaces)
+{
+    window->itemListsTableView()->selectRow(1);
+    type("e");
+    const qsizetype made = search().textsMade();
+    VLItem *twice = item("The Hobbit");
+    twice->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+    library.document->updateOid(twice->oid());
+    backspace();
+    type("d");
+    EXPECT_EQ(library.shownTitles(), (QStringList {"Dune Messiah", "Middlemarch", "Dune Messiah", "beloved"}));
+    expectItemsOwnAnswers("twice");
+    EXPECT_EQ(search().textsMade() - made, 1);
+}
+
+// The slices are driven here, a few items each; the window makes them from the event loop.
+class QuickSearchAhead : public QuickSearch
+{
+protected:
+    void SetUp() override
+    {
+        VLLibraryWindow::setQuickSearchItemsPerSlice(-1);
+        QuickSearch::SetUp();
+        VLLibraryWindow::setQuickSearchItemsPerSlice(itemsPerSlice);
+    }
+    void TearDown() override { VLLibraryWindow::setQuickSearchItemsPerSlice(0); }
+    int makeAll()
+    {
+        int slices = 1;
+        while (window->makeQuickSearchTextSlice())
+            ++slices;
+        return slices;
+    }
+
+    static constexpr int itemsPerSlice = 3;
+};
+
+TEST_F(QuickSearchAhead, TheTextsMadeAheadAreThoseTheFirstLetterMakes)
+{
+    EXPECT_EQ(search().textsMade(), 0);
+    EXPECT_FALSE(search().holdsScopeTexts());
+    const VLList *main = library.document->mainList();
+    EXPECT_EQ(makeAll(), int(main->itemOids().size() + itemsPerSlice - 1) / itemsPerSlice);
+    EXPECT_TRUE(search().holdsScopeTexts());
+    EXPECT_EQ(search().textsMade(), distinctItems(main));
+    for (const QString &oid : main->itemOids()) {
+        EXPECT_EQ(search().keptText(oid),
+            VLQuickSearch::caseFolded(VLQuickSearch::foldedText(*library.document->itemForOid(oid))))
+            << library.title(oid).toStdString();
+    }
+    type("d");
+    EXPECT_EQ(library.shownTitles(), holdingD);
+    EXPECT_EQ(search().textsMade(), distinctItems(main));
+}
+
+TEST_F(QuickSearchAhead, AKeystrokeWhileTheyAreMadeMakesTheRestAtOnce)
+{
+    window->makeQuickSearchTextSlice();
+    EXPECT_EQ(search().textsMade(), itemsPerSlice);
+    // One item among those made, one among those not yet made.
+    const QStringList oids = library.document->mainList()->itemOids();
+    for (const QString &oid : {oids.at(1), oids.at(7)}) {
+        library.document->itemForOid(oid)->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+        library.document->updateOid(oid);
+    }
+    type("m");
+    EXPECT_TRUE(search().holdsScopeTexts());
+    EXPECT_EQ(search().textsMade(), distinctItems(library.document->mainList()) + 1);
+    EXPECT_FALSE(window->makeQuickSearchTextSlice());
+    expectItemsOwnAnswers("while made");
+}
+
+TEST_F(QuickSearchAhead, AListChosenWhileTheyAreMadeTakesWhatWasMadeOfTheOther)
+{
+    window->makeQuickSearchTextSlice();
+    window->makeQuickSearchTextSlice();
+    // Favourites holds The Hobbit twice.
+    window->itemListsTableView()->selectRow(1);
+    makeAll();
+    expectItemsOwnAnswers("favourites");
+    window->itemListsTableView()->selectRow(0);
+    makeAll();
+    expectItemsOwnAnswers("library");
+    window->itemListsTableView()->selectRow(2);
+    type("e");
+    expectItemsOwnAnswers("another list");
+    // No item's text was made twice.
+    EXPECT_EQ(search().textsMade(), distinctItems(library.document->mainList()));
+}
+
+TEST_F(QuickSearchAhead, TheEventLoopMakesThemAfterAnItemChanges)
+{
+    const auto edit = [this](const char *title) {
+        VLItem *edited = item(title);
+        edited->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+        library.document->updateOid(edited->oid());
+    };
+    const auto runEventLoop = [this] {
+        for (int turn = 0; turn < 100 && !search().holdsScopeTexts(); ++turn)
+            QCoreApplication::processEvents();
+    };
+    edit("Zebra Crossing");
+    runEventLoop();
+    EXPECT_TRUE(search().holdsScopeTexts());
+    EXPECT_EQ(search().textsMade(), distinctItems(library.document->mainList()));
+    edit("Ulysses");
+    EXPECT_FALSE(search().holdsScopeTexts());
+    runEventLoop();
+    EXPECT_TRUE(search().holdsScopeTexts());
+    EXPECT_EQ(search().textsMade(), distinctItems(library.document->mainList()) + 1);
+    expectItemsOwnAnswers("after the event loop");
 }
 
 } // namespace

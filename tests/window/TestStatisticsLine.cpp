@@ -5,6 +5,7 @@
 #include "EveryKind.h"
 #include "WindowLibrary.h"
 #include "document/VLItemStatistics.h"
+#include "model/VLManagedObjectContext.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -77,6 +78,12 @@ TEST_P(StatisticsLine, AnEditedItemCountsWithItsNewValues)
     removed->setValue(QStringLiteral("price"), QVariant());
     document.updateOid(removed->oid());
     expectSameAsReadFromTheItems("price removed");
+
+    // Reported before it goes, as the window removes items; the lists still name it here.
+    document.deleteOid(edited->oid());
+    VLManagedObjectContext &context = *document.managedObjectContext();
+    context.deleteObject(context.oidObjectDictionary()[document.itemEntityName()].take(edited->oid()));
+    expectSameAsReadFromTheItems("deleted");
 }
 
 TEST_P(StatisticsLine, TheLineOverPlacesOfAnArrayIsTheLineOverTheOidsThere)

@@ -1,0 +1,58 @@
+#include "window/VLLibraryWindow.h"
+
+#include <QTimer>
+#include <limits>
+
+#include "document/VLDocument.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
+
+namespace {
+
+int itemsPerSlice = 0;
+
+} // namespace
+
+void VLLibraryWindow::setQuickSearchItemsPerSlice(int items)
+{
+    itemsPerSlice = items;
+}
+
+void VLLibraryWindow::setUpQuickSearchTexts()
+{
+    // Zero time: a slice runs whenever the event loop has nothing else to do, so the window is
+    // shown and answers the user first.
+    m_quickSearchTextTimer = new QTimer(this);
+    m_quickSearchTextTimer->setInterval(0);
+    connect(m_quickSearchTextTimer, &QTimer::timeout, this, [this] { makeQuickSearchTextSlice(); });
+    connect(&document(), &VLDocument::itemChanged, this, [this](const QString &oid) {
+        m_quickSearch.itemChanged(oid);
+        makeQuickSearchTextsLater();
+    });
+    // The items are gone with the document.
+    connect(&document(), &VLDocument::closing, m_quickSearchTextTimer, &QTimer::stop);
+    makeQuickSearchTextsLater();
+}
+
+void VLLibraryWindow::makeQuickSearchTextsLater()
+{
+    if (m_quickSearchTextTimer && itemsPerSlice >= 0 && !m_quickSearchTextTimer->isActive())
+        m_quickSearchTextTimer->start();
+}
+
+bool VLLibraryWindow::makeQuickSearchTextSlice()
+{
+    const bool done = m_quickSearch.makeTexts(
+        quickSearchScope(), [this](const QString &oid) -> const VLItem * { return document().itemForOid(oid); },
+        itemsPerSlice > 0 ? itemsPerSlice : std::numeric_limits<qsizetype>::max(),
+        itemsPerSlice > 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(quickSearchSliceMilliseconds));
+    if (done)
+        m_quickSearchTextTimer->stop();
+    return !done;
+}
+
+QStringList VLLibraryWindow::quickSearchScope() const
+{
+    const VLList *list = selectedList();
+    return list ? list->itemOids() : QStringList();
+}
