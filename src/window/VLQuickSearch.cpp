@@ -1,8 +1,6 @@
 #include "window/VLQuickSearch.h"
 
-#include <QThreadPool>
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include "foundation/VLCodeFormatter.h"
 #include "model/VLItem.h"
+#include "window/VLParallelRuns.h"
 
 namespace {
 
@@ -383,44 +382,25 @@ void VLQuickSearch::itemChanged(const QString &oid)
 
 std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const std::vector<int> *candidates) const
 {
-    // The candidates are read in chunks that whoever is free takes next: this thread and a few of
-    // the pool's. This thread waits only for chunks already begun, never for a helper the system has
-    // not started yet, which on a busy machine can take longer than the whole scan. The texts are
+    // The candidates are read in chunks shared among this thread and a few others; the texts are
     // only read meanwhile.
-    struct Scan
-    {
-        std::atomic<std::size_t> next = 0;
-        std::atomic<std::size_t> finished = 0;
-        std::size_t chunks = 0;
-        std::vector<std::vector<int>> found;
-    };
     const std::size_t count = candidates ? candidates->size() : m_scope.states.size();
-    const auto scan = std::make_shared<Scan>();
-    scan->chunks = (count + itemsPerChunk - 1) / itemsPerChunk;
-    scan->found.resize(scan->chunks);
-    const auto work = [this, scan, count, candidates, term] {
-        for (std::size_t chunk = scan->next++; chunk < scan->chunks; chunk = scan->next++) {
-            std::vector<int> &found = scan->found[chunk];
-            for (std::size_t index = chunk * itemsPerChunk, end = std::min(count, index + itemsPerChunk); index < end;
-                 ++index) {
+    const std::size_t chunks = std::max<std::size_t>((count + itemsPerChunk - 1) / itemsPerChunk, 1);
+    std::vector<std::vector<int>> found(chunks);
+    VLParallelRuns::run(
+        count, chunks,
+        [&](std::size_t chunk, std::size_t begin, std::size_t end) {
+            for (std::size_t index = begin; index < end; ++index) {
                 const int position = candidates ? (*candidates)[index] : int(index);
                 const auto place = std::size_t(position);
                 const char state = m_scope.states[place];
                 if ((state == InBlock || state == Apart) && holds(scopeText(place), term))
-                    found.push_back(position);
+                    found[chunk].push_back(position);
             }
-            if (++scan->finished == scan->chunks)
-                scan->finished.notify_all();
-        }
-    };
-    const std::size_t helpers = scan->chunks > 1 ? std::min(scan->chunks, maximumThreads) - 1 : 0;
-    for (std::size_t helper = 0; helper < helpers; ++helper)
-        QThreadPool::globalInstance()->start(work);
-    work();
-    for (std::size_t finished = scan->finished; finished < scan->chunks; finished = scan->finished)
-        scan->finished.wait(finished);
+        },
+        maximumThreads);
     std::vector<int> positions;
-    for (const std::vector<int> &part : scan->found)
+    for (const std::vector<int> &part : found)
         positions.insert(positions.end(), part.begin(), part.end());
     return positions;
 }
