@@ -254,6 +254,14 @@ int main(int argc, char **argv)
         }));
         coldFirstLetters.push_back(timed([&] { window->searchField()->setText(term.left(1)); }));
         window->searchField()->clear();
+        // A user's click comes from the event loop, which has run the window's idle work by then (the
+        // sorter numbers the items once the search texts are made).
+        {
+            QElapsedTimer limit;
+            limit.start();
+            while (!window->itemSorter().isPrepared() && limit.elapsed() < 60000)
+                QCoreApplication::processEvents();
+        }
         VLColoredRowTableView *table = window->itemsTableView();
         VLItemTableModel *model = window->modelOfTable(table);
         if (model->rowCount() != books || window->statisticsTextField()->text().isEmpty())

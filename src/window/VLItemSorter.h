@@ -55,6 +55,11 @@ public:
     // Whether the order of the key is kept.
     bool hasOrderForKey(const QString &key) const { return m_ranks.contains(key); }
 
+    // Numbers the library's items ahead of a first sort, which then only reads and orders values:
+    // work for a moment the window is idle.
+    void prepare() { makeIndex(); }
+    bool isPrepared() const { return m_hasIndex; }
+
     // The four orders the sidebar header cycles through: 0 name A to Z, 1 name Z to A, 2 most items
     // first, 3 fewest items first. Any other order leaves the lists as they are.
     static void sortLists(QList<VLList *> &lists, int listSortFlag);

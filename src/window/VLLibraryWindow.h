@@ -142,6 +142,7 @@ public:
     // Ends the search and empties the search field; the callers reload what they show.
     void clearSearch();
     const VLQuickSearch &quickSearch() const { return m_quickSearch; }
+    const VLItemSorter &itemSorter() const { return *m_sorter; }
 
     // --- Display settings and geometry --------------------------------------------------------------
     double minimumLeftFrameWidth() const;

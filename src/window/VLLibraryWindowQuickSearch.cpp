@@ -46,8 +46,12 @@ bool VLLibraryWindow::makeQuickSearchTextSlice()
         quickSearchScope(), [this](const QString &oid) -> const VLItem * { return document().itemForOid(oid); },
         itemsPerSlice > 0 ? itemsPerSlice : std::numeric_limits<qsizetype>::max(),
         itemsPerSlice > 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(quickSearchSliceMilliseconds));
-    if (done)
+    if (done) {
         m_quickSearchTextTimer->stop();
+        // The rest of what the window does while idle: the sorter's numbering of the items, once
+        // the texts a keystroke needs are made.
+        m_sorter->prepare();
+    }
     return !done;
 }
 

@@ -447,6 +447,22 @@ TEST_F(QuickSearchAhead, TheTextsMadeAheadAreThoseTheFirstLetterMakes)
     EXPECT_EQ(search().textsMade(), distinctItems(main));
 }
 
+// Once the texts are made, the idle work goes on to number the items for a first sort; an item
+// change drops that numbering and the idle work makes it again.
+TEST_F(QuickSearchAhead, TheSorterIsPreparedOnceTheTextsAreMade)
+{
+    window->makeQuickSearchTextSlice();
+    EXPECT_FALSE(window->itemSorter().isPrepared());
+    makeAll();
+    EXPECT_TRUE(window->itemSorter().isPrepared());
+    const QString oid = library.document->mainList()->itemOids().at(2);
+    library.document->itemForOid(oid)->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+    library.document->updateOid(oid);
+    EXPECT_FALSE(window->itemSorter().isPrepared());
+    makeAll();
+    EXPECT_TRUE(window->itemSorter().isPrepared());
+}
+
 TEST_F(QuickSearchAhead, AKeystrokeWhileTheyAreMadeMakesTheRestAtOnce)
 {
     window->makeQuickSearchTextSlice();
