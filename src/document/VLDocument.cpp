@@ -600,31 +600,24 @@ void VLDocument::updateChangeCount()
 
 void VLDocument::insertOid(const QString &oid)
 {
-    if (oid.isNull())
-        return;
-    m_oidsInserted.insert(oid);
-    m_statisticsTable.itemChanged(oid);
-    m_needsToBeSpotlighted = true;
-    Q_EMIT itemChanged(oid);
-    Q_EMIT itemsChanged();
+    noteItemChange(m_oidsInserted, oid);
 }
 
 void VLDocument::updateOid(const QString &oid)
 {
-    if (oid.isNull())
-        return;
-    m_oidsUpdated.insert(oid);
-    m_statisticsTable.itemChanged(oid);
-    m_needsToBeSpotlighted = true;
-    Q_EMIT itemChanged(oid);
-    Q_EMIT itemsChanged();
+    noteItemChange(m_oidsUpdated, oid);
 }
 
 void VLDocument::deleteOid(const QString &oid)
 {
+    noteItemChange(m_oidsDeleted, oid);
+}
+
+void VLDocument::noteItemChange(QSet<QString> &pending, const QString &oid)
+{
     if (oid.isNull())
         return;
-    m_oidsDeleted.insert(oid);
+    pending.insert(oid);
     m_statisticsTable.itemChanged(oid);
     m_needsToBeSpotlighted = true;
     Q_EMIT itemChanged(oid);

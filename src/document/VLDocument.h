@@ -407,6 +407,8 @@ private:
     QString displayFilePath() const;
     QString layoutsFilePath() const;
     QString localized(const QString &key) const;
+    // Files a reported change of an item among the pending ones, and tells what the items show.
+    void noteItemChange(QSet<QString> &pending, const QString &oid);
 
     const VLDocumentKind *m_kind = nullptr;
     QString m_oid;
