@@ -235,6 +235,141 @@ TEST_F(ObjectStore, RowsReadEveryKindOfColumnAsTheGeneralConversionDoes)
     }
 }
 
+// Fills Person with `people` rows and Role with `roles` rows, each role linked to a person, straight
+// through SQL: quicker than the model for the thousands of rows a long table needs.
+void fillPeopleAndRoles(const QString &path, int people, int roles)
+{
+    VLSqliteDatabase database;
+    ASSERT_TRUE(database.open(path));
+    ASSERT_TRUE(database.begin());
+    VLSqliteStatement person = database.prepare(QStringLiteral("INSERT INTO \"Person\" (\"name\") VALUES (?)"));
+    for (int index = 1; index <= people; ++index) {
+        ASSERT_TRUE(person.bind(1, QStringLiteral("Person %1").arg(index)));
+        ASSERT_TRUE(person.run());
+        person.reset();
+    }
+    VLSqliteStatement role
+        = database.prepare(QStringLiteral("INSERT INTO \"Role\" (\"role\", \"toPerson\") VALUES (?, ?)"));
+    for (int index = 1; index <= roles; ++index) {
+        ASSERT_TRUE(role.bindAll({QStringLiteral("Role %1 %2").arg(index).arg(QString(index % 50, u'x')),
+            people > 0 ? QVariant(qlonglong(index % people + 1)) : QVariant()}));
+        ASSERT_TRUE(role.run());
+        role.reset();
+    }
+    ASSERT_TRUE(database.commit());
+}
+
+TEST_F(ObjectStore, EveryRowIsVisitedOnceAndInOrderWhateverTheLengthOfTheTable)
+{
+    constexpr int batch = VLObjectStore::rowsPerBatch;
+    for (const int count : {0, 1, batch - 1, batch, batch + 1, 2 * batch, batch * 12 + 7}) {
+        SCOPED_TRACE(count);
+        QFile::remove(storePath());
+        openContext();
+        fillPeopleAndRoles(storePath(), 3, count);
+        QString error;
+        const auto store = VLObjectStore::open(storePath(), testModel(), &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        const VLEntityDescription &role = *testModel().entity(QStringLiteral("Role"));
+        qint64 expected = 0;
+        ASSERT_TRUE(store->rows(
+            role,
+            [&](VLObjectStore::Row &row) {
+                ++expected;
+                ASSERT_EQ(row.row, expected);
+                ASSERT_EQ(row.attributes.size(), 1u);
+                EXPECT_EQ(row.attributes.front().second,
+                    QStringLiteral("Role %1 %2").arg(expected).arg(QString(expected % 50, u'x')));
+                ASSERT_EQ(row.references.size(), 1u);
+                EXPECT_EQ(row.references.front(), expected % 3 + 1);
+            },
+            &error))
+            << error.toStdString();
+        EXPECT_EQ(expected, count);
+
+        auto context = openContext();
+        const QList<VLStoredObject *> fetched = all(*context, QStringLiteral("Role"));
+        ASSERT_EQ(fetched.size(), count);
+        for (qsizetype index = 0; index < fetched.size(); ++index)
+            EXPECT_EQ(fetched.at(index)->value(QStringLiteral("role")),
+                QStringLiteral("Role %1 %2").arg(index + 1).arg(QString((index + 1) % 50, u'x')));
+    }
+}
+
+// A visitor may read the store while the rest of a long table is being read: objects follow their
+// links to rows not read yet, and a wake-up may fetch.
+TEST_F(ObjectStore, AVisitorReadsTheStoreWhileALongTableIsRead)
+{
+    constexpr int people = VLObjectStore::rowsPerBatch * 5;
+    constexpr int roles = VLObjectStore::rowsPerBatch * 9 + 3;
+    openContext();
+    fillPeopleAndRoles(storePath(), people, roles);
+    QString error;
+    const auto store = VLObjectStore::open(storePath(), testModel(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const VLEntityDescription &person = *testModel().entity(QStringLiteral("Person"));
+    const VLEntityDescription &role = *testModel().entity(QStringLiteral("Role"));
+    qint64 visited = 0;
+    ASSERT_TRUE(store->rows(
+        role,
+        [&](VLObjectStore::Row &row) {
+            ++visited;
+            const qint64 linked = row.references.front();
+            const std::optional<VLObjectStore::Row> target = store->row(person, linked);
+            ASSERT_TRUE(target);
+            EXPECT_EQ(target->attributes.front().second, QStringLiteral("Person %1").arg(linked));
+            EXPECT_FALSE(store->rowsLinkedTo(role, QStringLiteral("toPerson"), linked).isEmpty());
+            if (visited % 500 == 1) {
+                int nested = 0;
+                EXPECT_TRUE(store->rows(person, [&nested](VLObjectStore::Row &) { ++nested; }));
+                EXPECT_EQ(nested, people);
+            }
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(visited, roles);
+
+    auto context = openContext();
+    const QList<VLStoredObject *> fetched = all(*context, QStringLiteral("Role"));
+    ASSERT_EQ(fetched.size(), roles);
+    for (const VLStoredObject *each : fetched) {
+        const VLStoredObject *linked = each->object(QStringLiteral("toPerson"));
+        ASSERT_TRUE(linked);
+        EXPECT_EQ(linked->objectId().row, each->objectId().row % people + 1);
+        EXPECT_EQ(linked->value(QStringLiteral("name")), QStringLiteral("Person %1").arg(linked->objectId().row));
+    }
+}
+
+TEST_F(ObjectStore, ATableThatBreaksPartWayIsReportedAfterTheRowsBeforeTheBreak)
+{
+    constexpr int roles = VLObjectStore::rowsPerBatch * 20;
+    openContext();
+    fillPeopleAndRoles(storePath(), 0, roles);
+    {
+        // The table's last leaf, the last page of the file, made unreadable.
+        QFile file(storePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        constexpr qint64 pageSize = 4096;
+        ASSERT_EQ(file.size() % pageSize, 0);
+        ASSERT_TRUE(file.seek(file.size() - pageSize));
+        ASSERT_EQ(file.write(QByteArray(16, '\xff')), 16);
+    }
+    QString error;
+    const auto store = VLObjectStore::open(storePath(), testModel(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    qint64 visited = 0;
+    EXPECT_FALSE(store->rows(
+        *testModel().entity(QStringLiteral("Role")),
+        [&visited](VLObjectStore::Row &row) {
+            ++visited;
+            EXPECT_EQ(row.row, visited);
+        },
+        &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("cannot be read"))) << error.toStdString();
+    EXPECT_GT(visited, VLObjectStore::rowsPerBatch);
+    EXPECT_LT(visited, roles);
+}
+
 TEST_F(ObjectStore, ValuesTakeTheTypeOfTheirAttribute)
 {
     struct Case

@@ -6,8 +6,11 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 #include "platform/store/VLLocalTime.h"
+#include "platform/store/VLRowBatches.h"
 
 namespace {
 
@@ -266,25 +269,85 @@ void VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteSta
     }
 }
 
+std::vector<VLObjectStore::Row> VLObjectStore::readBatch(
+    const VLEntityDescription &entity, VLSqliteStatement &statement, VLSqliteStatement::Step &step) const
+{
+    std::vector<Row> batch;
+    batch.reserve(rowsPerBatch);
+    while (step == VLSqliteStatement::Step::Row && batch.size() < size_t(rowsPerBatch)) {
+        rowFrom(entity, statement, batch.emplace_back());
+        step = statement.step();
+    }
+    return batch;
+}
+
 bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error)
 {
+    using Step = VLSqliteStatement::Step;
+    // Held while this thread or the reading one uses the connection, but not while visiting: a
+    // visitor may read the store too (a link to a row not read yet).
+    std::unique_lock use(m_connectionLock);
     VLSqliteStatement select = m_database.prepare(
         selectClause(entity) + QStringLiteral(" ORDER BY %1").arg(quoted(VLObjectModel::primaryKeyColumn())));
-    Row row;
-    VLSqliteStatement::Step step = select.step();
-    while (step == VLSqliteStatement::Step::Row) {
-        rowFrom(entity, select, row);
-        visitor(row);
-        step = select.step();
+    Step step = select.step();
+    QString failure;
+    const auto noteFailure = [&] {
+        if (step == Step::Error)
+            failure = m_database.lastError();
+    };
+    std::vector<Row> first = readBatch(entity, select, step);
+    noteFailure();
+
+    // Opening a library reads tables of many thousand rows: making the values of the next rows
+    // (SQLite's step, the texts) goes on on a thread of its own while this one makes objects of
+    // those already read. A short table is read here alone.
+    VLRowBatches later;
+    std::thread reader;
+    if (step == Step::Row) {
+        try {
+            reader = std::thread([&] {
+                while (step == Step::Row) {
+                    std::unique_lock readerUse(m_connectionLock);
+                    std::vector<Row> batch = readBatch(entity, select, step);
+                    noteFailure();
+                    readerUse.unlock();
+                    later.put(std::move(batch));
+                }
+                later.finish();
+            });
+        } catch (const std::system_error &) {
+            // No thread to be had: the rest is read here, between visits.
+        }
     }
-    if (step != VLSqliteStatement::Step::Done)
-        return fail(
-            error, QStringLiteral("The objects of %1 cannot be read: %2").arg(entity.name(), m_database.lastError()));
+    use.unlock();
+
+    const auto visit = [&visitor](std::vector<Row> &batch) {
+        for (Row &row : batch)
+            visitor(row);
+    };
+    visit(first);
+    if (reader.joinable()) {
+        while (std::optional<std::vector<Row>> batch = later.take())
+            visit(*batch);
+        reader.join();
+    }
+    while (step == Step::Row) {
+        use.lock();
+        std::vector<Row> batch = readBatch(entity, select, step);
+        noteFailure();
+        use.unlock();
+        visit(batch);
+    }
+
+    use.lock();
+    if (step != Step::Done)
+        return fail(error, QStringLiteral("The objects of %1 cannot be read: %2").arg(entity.name(), failure));
     return true;
 }
 
 std::optional<VLObjectStore::Row> VLObjectStore::row(const VLEntityDescription &entity, qint64 row)
 {
+    const std::lock_guard use(m_connectionLock);
     VLSqliteStatement &select = cachedStatement(
         selectClause(entity) + QStringLiteral(" WHERE %1 = ?").arg(quoted(VLObjectModel::primaryKeyColumn())));
     select.bind(1, row);
@@ -314,6 +377,7 @@ QList<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
 {
     if (!entity.relationship(relationship))
         return {};
+    const std::lock_guard use(m_connectionLock);
     VLSqliteStatement select = m_database.prepare(selectClause(entity)
         + QStringLiteral(" WHERE %1 = ? ORDER BY %2")
               .arg(quoted(relationship), quoted(VLObjectModel::primaryKeyColumn())));

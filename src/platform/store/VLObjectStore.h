@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -47,9 +48,12 @@ public:
     QString path() const { return m_path; }
     const VLObjectModel &model() const { return m_model; }
 
-    // Hands every row of a concrete entity's table to the visitor, in row order; false when the
-    // table cannot be read.
+    // Hands every row of a concrete entity's table to the visitor, in row order, on the calling
+    // thread; false when the table cannot be read. A table of more than rowsPerBatch rows is read
+    // on a thread of its own meanwhile, a few batches ahead: the visitor may read the store
+    // (rows(), row(), rowsLinkedTo()) but not write it.
     bool rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error = nullptr);
+    static constexpr int rowsPerBatch = 256;
     std::optional<Row> row(const VLEntityDescription &entity, qint64 row);
     // The rows whose relationship points to the destination row.
     QList<Row> rowsLinkedTo(const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow);
@@ -81,6 +85,10 @@ private:
     bool writeSchema(QString *error);
     QString selectClause(const VLEntityDescription &entity) const;
     void rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement, Row &row) const;
+    // Up to rowsPerBatch rows from the one the statement stands on; `step` is the statement's
+    // state after the last of them.
+    std::vector<Row> readBatch(
+        const VLEntityDescription &entity, VLSqliteStatement &statement, VLSqliteStatement::Step &step) const;
     // A prepared statement kept for the life of the store, reset for its next use: a save of many
     // new rows runs the same few statements again and again.
     VLSqliteStatement &cachedStatement(const QString &sql);
@@ -98,6 +106,9 @@ private:
     QString m_path;
     const VLObjectModel &m_model;
     VLSqliteDatabase m_database;
+    // The connection is opened for one thread at a time: held by whoever reads through it while
+    // rows() reads a table on a thread of its own.
+    std::mutex m_connectionLock;
     std::function<bool()> m_commitGate;
     std::unordered_map<QString, std::unique_ptr<VLSqliteStatement>> m_statements;
     // Insertions by entity and the columns they fill, found without writing their text: a save of
