@@ -318,7 +318,7 @@ TEST_F(ObjectStore, AVisitorReadsTheStoreWhileALongTableIsRead)
             const std::optional<VLObjectStore::Row> target = store->row(person, linked);
             ASSERT_TRUE(target);
             EXPECT_EQ(target->attributes.front().second, QStringLiteral("Person %1").arg(linked));
-            EXPECT_FALSE(store->rowsLinkedTo(role, QStringLiteral("toPerson"), linked).isEmpty());
+            EXPECT_FALSE(store->rowsLinkedTo(role, QStringLiteral("toPerson"), linked).empty());
             if (visited % 500 == 1) {
                 int nested = 0;
                 EXPECT_TRUE(store->rows(person, [&nested](VLObjectStore::Row &) { ++nested; }));

@@ -3,14 +3,14 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <system_error>
 #include <thread>
 
+#include "platform/store/VLBatchQueue.h"
 #include "platform/store/VLLocalTime.h"
-#include "platform/store/VLRowBatches.h"
+#include "platform/store/VLRawRows.h"
 
 namespace {
 
@@ -53,40 +53,40 @@ QVariant utcDate(double seconds)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)), Qt::UTC);
 }
 
-// An attribute's value as VLObjectStore::attributeValue(type, statement.column(column)) gives it,
-// read straight from the statement for the kinds of value the store writes for the type: opening
-// a library reads every column of every row.
-QVariant columnAttribute(
-    VLAttributeType type, const VLSqliteStatement &statement, int column, VLSqliteStatement::Kind kind)
+// An attribute's value as VLObjectStore::attributeValue(type, rows.column(row, column)) gives it,
+// read straight from the cell for the kinds of value the store writes for the type: opening a
+// library reads every column of every row.
+QVariant columnAttribute(VLAttributeType type, const VLRawRows &rows, qsizetype row, int column)
 {
     using Kind = VLSqliteStatement::Kind;
+    const Kind kind = rows.kind(row, column);
     switch (type) {
     case VLAttributeType::Text:
         if (kind == Kind::Text)
-            return statement.text(column);
+            return rows.text(row, column);
         break;
     case VLAttributeType::Integer:
         if (kind == Kind::Integer)
-            return qlonglong(statement.integer(column));
+            return qlonglong(rows.integer(row, column));
         break;
     case VLAttributeType::Decimal:
         if (kind == Kind::Real || kind == Kind::Integer)
-            return statement.real(column);
+            return rows.real(row, column);
         break;
     case VLAttributeType::Boolean:
         if (kind == Kind::Integer)
-            return statement.integer(column) != 0;
+            return rows.integer(row, column) != 0;
         break;
     case VLAttributeType::Date:
         if (kind == Kind::Real || kind == Kind::Integer)
-            return utcDate(statement.real(column));
+            return utcDate(rows.real(row, column));
         break;
     case VLAttributeType::Data:
         if (kind == Kind::Blob)
-            return statement.data(column);
+            return rows.data(row, column);
         break;
     }
-    return VLObjectStore::attributeValue(type, statement.column(column));
+    return VLObjectStore::attributeValue(type, rows.column(row, column));
 }
 
 } // namespace
@@ -232,111 +232,137 @@ QString VLObjectStore::selectClause(const VLEntityDescription &entity) const
     return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quoted(entity.name()));
 }
 
-void VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement, Row &row) const
+int VLObjectStore::columnCount(const VLEntityDescription &entity)
+{
+    return int(1 + entity.attributes().size() + entity.relationships().size());
+}
+
+VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, const VLRawRows &rows, qsizetype index)
 {
     using Kind = VLSqliteStatement::Kind;
-    row.row = statement.integer(0);
-    row.attributes.clear();
-    row.references.clear();
+    Row row;
+    row.row = rows.integer(index, 0);
     const QList<VLAttributeDescription> &attributes = entity.attributes();
     // Sized once: the values move into the object as they are, so growing them step by step would
     // cost a copy per step and leave unused room in every object of the library.
-    QVarLengthArray<std::pair<int, Kind>, 64> present;
+    int present = 0;
+    for (int column = 1; column <= attributes.size(); ++column)
+        present += rows.kind(index, column) != Kind::Null;
+    row.attributes.reserve(size_t(present));
     for (int column = 1; column <= attributes.size(); ++column) {
-        if (const Kind kind = statement.kind(column); kind != Kind::Null)
-            present.append({column, kind});
-    }
-    row.attributes.reserve(size_t(present.size()));
-    for (const auto &[column, kind] : std::as_const(present)) {
-        const qsizetype index = column - 1;
-        QVariant value = columnAttribute(attributes.at(index).type, statement, column, kind);
-        if (value.isValid())
-            row.attributes.emplace_back(int(index), std::move(value));
+        if (rows.kind(index, column) == Kind::Null)
+            continue;
+        const qsizetype attribute = column - 1;
+        const VLAttributeType type = attributes.at(attribute).type;
+        QVariant value = columnAttribute(type, rows, index, column);
+        if (!value.isValid())
+            continue;
+        // Objects give their dates in local time, which costs far more to find than the row to
+        // read, and a library's first page shows them: found here, on whichever thread makes the
+        // rows' values, they are ready for the thread that asks.
+        if (type == VLAttributeType::Date)
+            VLLocalTime::toLocalTime(value.toDateTime());
+        row.attributes.emplace_back(int(attribute), std::move(value));
     }
     const qsizetype relationships = entity.relationships().size();
     int column = int(attributes.size()) + 1;
-    for (qsizetype index = 0; index < relationships; ++index, ++column) {
-        const Kind kind = statement.kind(column);
+    for (qsizetype relationship = 0; relationship < relationships; ++relationship, ++column) {
+        const Kind kind = rows.kind(index, column);
         if (kind == Kind::Null)
             continue;
         const qint64 destination
-            = kind == Kind::Integer ? statement.integer(column) : statement.column(column).toLongLong();
+            = kind == Kind::Integer ? rows.integer(index, column) : rows.column(index, column).toLongLong();
         if (destination <= 0)
             continue;
         if (row.references.empty())
-            row.references.resize(relationships);
-        row.references[index] = destination;
+            row.references.resize(size_t(relationships));
+        row.references[size_t(relationship)] = destination;
     }
+    return row;
 }
 
-std::vector<VLObjectStore::Row> VLObjectStore::readBatch(
-    const VLEntityDescription &entity, VLSqliteStatement &statement, VLSqliteStatement::Step &step) const
+std::vector<VLObjectStore::Row> VLObjectStore::rowsFrom(const VLEntityDescription &entity, const VLRawRows &rows)
 {
-    std::vector<Row> batch;
-    batch.reserve(rowsPerBatch);
-    while (step == VLSqliteStatement::Step::Row && batch.size() < size_t(rowsPerBatch)) {
-        rowFrom(entity, statement, batch.emplace_back());
-        step = statement.step();
-    }
-    return batch;
+    std::vector<Row> made;
+    made.reserve(size_t(rows.size()));
+    for (qsizetype index = 0; index < rows.size(); ++index)
+        made.push_back(rowFrom(entity, rows, index));
+    return made;
 }
 
 bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error)
 {
     using Step = VLSqliteStatement::Step;
-    // Held while this thread or the reading one uses the connection, but not while visiting: a
+    // Held while a thread uses the connection, but not while the values are made or visited: a
     // visitor may read the store too (a link to a row not read yet).
     std::unique_lock use(m_connectionLock);
     VLSqliteStatement select = m_database.prepare(
         selectClause(entity) + QStringLiteral(" ORDER BY %1").arg(quoted(VLObjectModel::primaryKeyColumn())));
     Step step = select.step();
     QString failure;
-    const auto noteFailure = [&] {
+    // Up to a batch of rows from the one the statement stands on; with the connection held.
+    const auto readRows = [&] {
+        VLRawRows read(columnCount(entity));
+        while (step == Step::Row && read.size() < rowsPerBatch) {
+            read.append(select);
+            step = select.step();
+        }
         if (step == Step::Error)
             failure = m_database.lastError();
+        return read;
     };
-    std::vector<Row> first = readBatch(entity, select, step);
-    noteFailure();
+    const VLRawRows first = readRows();
 
-    // Opening a library reads tables of many thousand rows: making the values of the next rows
-    // (SQLite's step, the texts) goes on on a thread of its own while this one makes objects of
-    // those already read. A short table is read here alone.
-    VLRowBatches later;
+    // Opening a library reads tables of many thousand rows. For those, one thread steps through
+    // the table, another makes the values of the rows read (texts, dates), and this one visits
+    // the rows made: each stage works on its batch while the others work on theirs. A short
+    // table is read here alone.
+    VLBatchQueue<VLRawRows> read;
+    VLBatchQueue<std::vector<Row>> made;
     std::thread reader;
+    std::thread maker;
     if (step == Step::Row) {
         try {
             reader = std::thread([&] {
                 while (step == Step::Row) {
                     std::unique_lock readerUse(m_connectionLock);
-                    std::vector<Row> batch = readBatch(entity, select, step);
-                    noteFailure();
+                    VLRawRows rows = readRows();
                     readerUse.unlock();
-                    later.put(std::move(batch));
+                    read.put(std::move(rows));
                 }
-                later.finish();
+                read.finish();
+            });
+            maker = std::thread([&] {
+                while (std::optional<VLRawRows> rows = read.take())
+                    made.put(rowsFrom(entity, *rows));
+                made.finish();
             });
         } catch (const std::system_error &) {
-            // No thread to be had: the rest is read here, between visits.
+            // Without the threads, what they did not take is done here.
         }
     }
     use.unlock();
 
-    const auto visit = [&visitor](std::vector<Row> &batch) {
-        for (Row &row : batch)
+    const auto visit = [&visitor](std::vector<Row> rows) {
+        for (Row &row : rows)
             visitor(row);
     };
-    visit(first);
-    if (reader.joinable()) {
-        while (std::optional<std::vector<Row>> batch = later.take())
-            visit(*batch);
-        reader.join();
+    visit(rowsFrom(entity, first));
+    if (maker.joinable()) {
+        while (std::optional<std::vector<Row>> rows = made.take())
+            visit(*std::move(rows));
+        maker.join();
+    } else if (reader.joinable()) {
+        while (std::optional<VLRawRows> rows = read.take())
+            visit(rowsFrom(entity, *rows));
     }
+    if (reader.joinable())
+        reader.join();
     while (step == Step::Row) {
         use.lock();
-        std::vector<Row> batch = readBatch(entity, select, step);
-        noteFailure();
+        const VLRawRows rows = readRows();
         use.unlock();
-        visit(batch);
+        visit(rowsFrom(entity, rows));
     }
 
     use.lock();
@@ -355,10 +381,10 @@ std::optional<VLObjectStore::Row> VLObjectStore::row(const VLEntityDescription &
         select.reset();
         return std::nullopt;
     }
-    Row found;
-    rowFrom(entity, select, found);
+    VLRawRows read(columnCount(entity));
+    read.append(select);
     select.reset();
-    return found;
+    return rowFrom(entity, read, 0);
 }
 
 VLSqliteStatement &VLObjectStore::cachedStatement(const QString &sql)
@@ -372,7 +398,7 @@ VLSqliteStatement &VLObjectStore::cachedStatement(const QString &sql)
     return *statement;
 }
 
-QList<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
+std::vector<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
     const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow)
 {
     if (!entity.relationship(relationship))
@@ -382,13 +408,10 @@ QList<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
         + QStringLiteral(" WHERE %1 = ? ORDER BY %2")
               .arg(quoted(relationship), quoted(VLObjectModel::primaryKeyColumn())));
     select.bind(1, destinationRow);
-    QList<Row> rows;
-    while (select.step() == VLSqliteStatement::Step::Row) {
-        Row row;
-        rowFrom(entity, select, row);
-        rows << std::move(row);
-    }
-    return rows;
+    VLRawRows read(columnCount(entity));
+    while (select.step() == VLSqliteStatement::Step::Row)
+        read.append(select);
+    return rowsFrom(entity, read);
 }
 
 bool VLObjectStore::begin(QString *error)

@@ -21,6 +21,8 @@
 // table VLObjectModel::metadataTable() holds the version of the model that wrote the file.
 //
 // A VLObjectContext reads and writes through it; other code has no reason to.
+class VLRawRows;
+
 class VLObjectStore
 {
 public:
@@ -56,7 +58,8 @@ public:
     static constexpr int rowsPerBatch = 256;
     std::optional<Row> row(const VLEntityDescription &entity, qint64 row);
     // The rows whose relationship points to the destination row.
-    QList<Row> rowsLinkedTo(const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow);
+    std::vector<Row> rowsLinkedTo(
+        const VLEntityDescription &entity, const QString &relationship, qint64 destinationRow);
 
     // Writing happens between begin() and commit() or rollback().
     bool begin(QString *error);
@@ -84,11 +87,10 @@ private:
     bool prepareSchema(QString *error);
     bool writeSchema(QString *error);
     QString selectClause(const VLEntityDescription &entity) const;
-    void rowFrom(const VLEntityDescription &entity, const VLSqliteStatement &statement, Row &row) const;
-    // Up to rowsPerBatch rows from the one the statement stands on; `step` is the statement's
-    // state after the last of them.
-    std::vector<Row> readBatch(
-        const VLEntityDescription &entity, VLSqliteStatement &statement, VLSqliteStatement::Step &step) const;
+    // The number of columns selectClause() selects.
+    static int columnCount(const VLEntityDescription &entity);
+    static Row rowFrom(const VLEntityDescription &entity, const VLRawRows &rows, qsizetype index);
+    static std::vector<Row> rowsFrom(const VLEntityDescription &entity, const VLRawRows &rows);
     // A prepared statement kept for the life of the store, reset for its next use: a save of many
     // new rows runs the same few statements again and again.
     VLSqliteStatement &cachedStatement(const QString &sql);

@@ -202,3 +202,14 @@ QByteArray VLSqliteStatement::data(int index) const
         return QByteArray("");
     return QByteArray(static_cast<const char *>(bytes), length);
 }
+
+QByteArrayView VLSqliteStatement::bytes(int index) const
+{
+    if (!m_statement)
+        return {};
+    // The kind of the column decides which to ask for: asking a blob for text would convert it.
+    const void *start = sqlite3_column_type(m_statement, index) == SQLITE_BLOB
+        ? sqlite3_column_blob(m_statement, index)
+        : static_cast<const void *>(sqlite3_column_text(m_statement, index));
+    return QByteArrayView(static_cast<const char *>(start), sqlite3_column_bytes(m_statement, index));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -53,6 +54,8 @@ public:
     double real(int index) const;
     QString text(int index) const;
     QByteArray data(int index) const;
+    // A text's UTF-8 bytes or a data's bytes where the statement keeps them, until it steps again.
+    QByteArrayView bytes(int index) const;
 
 private:
     sqlite3_stmt *m_statement = nullptr;
