@@ -370,6 +370,53 @@ TEST_F(ObjectStore, ATableThatBreaksPartWayIsReportedAfterTheRowsBeforeTheBreak)
     EXPECT_LT(visited, roles);
 }
 
+// Values are found by their attribute's place among the object's values, whether or not every
+// attribute of the entity has a bit of its own for that.
+TEST_F(ObjectStore, EveryValueIsFoundWhateverTheNumberOfAttributes)
+{
+    for (const int count : {1, 2, 63, 64, 65, 130}) {
+        SCOPED_TRACE(count);
+        VLEntityDefinition wide {.name = "Wide"};
+        for (int index = 0; index < count; ++index)
+            wide.attributes << VLAttributeDescription {QStringLiteral("a%1").arg(index), Type::Integer};
+        const VLObjectModel model(1, {wide});
+        QFile::remove(storePath());
+        const auto expected = [count](int index, int round) -> QVariant {
+            if ((index + round) % 3 == 0 || index == count - 1 - round)
+                return qlonglong(index * 10 + round);
+            return {};
+        };
+        const auto check = [&](const VLStoredObject &object, int round) {
+            for (int index = 0; index < count; ++index)
+                ASSERT_EQ(object.value(QStringLiteral("a%1").arg(index)), expected(index, round)) << index;
+        };
+        {
+            auto context = openContext(model);
+            VLStoredObject *object = context->insertNewObject(QStringLiteral("Wide"));
+            // Set in an order of their own, then some cleared and others set.
+            for (int round = 0; round < 2; ++round) {
+                for (int index = count - 1; index >= 0; --index) {
+                    if (index % 2 == 1)
+                        object->setValue(QStringLiteral("a%1").arg(index), expected(index, round));
+                }
+                for (int index = 0; index < count; index += 2)
+                    object->setValue(QStringLiteral("a%1").arg(index), expected(index, round));
+                check(*object, round);
+            }
+            ASSERT_TRUE(context->save());
+        }
+        auto reader = openContext(model);
+        const QList<VLStoredObject *> objects = all(*reader, QStringLiteral("Wide"));
+        ASSERT_EQ(objects.size(), 1);
+        check(*objects.first(), 1);
+        const QString last = QStringLiteral("a%1").arg(count - 1);
+        objects.first()->setValue(last, {});
+        EXPECT_FALSE(objects.first()->value(last).isValid());
+        objects.first()->setValue(QStringLiteral("a0"), 7);
+        EXPECT_EQ(objects.first()->value(QStringLiteral("a0")), 7LL);
+    }
+}
+
 TEST_F(ObjectStore, ValuesTakeTheTypeOfTheirAttribute)
 {
     struct Case

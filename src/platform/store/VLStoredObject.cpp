@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <bit>
 
 VLStoredObject::VLStoredObject() = default;
 
@@ -146,6 +147,7 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
             position->second = std::move(*converted);
         else
             m_values.insert(position, {int(index), std::move(*converted)});
+        noteValuesChanged();
         markChanged(index);
         return true;
     }
@@ -241,8 +243,26 @@ void VLStoredObject::markKeyChanged(const QString &key)
         markChanged(m_entity->attributes().size() + link);
 }
 
+void VLStoredObject::noteValuesChanged()
+{
+    m_valueBits = 0;
+    for (const auto &[index, value] : m_values) {
+        if (index < 64)
+            m_valueBits |= quint64(1) << index;
+    }
+}
+
 const QVariant *VLStoredObject::attributeValue(qsizetype index) const
 {
+    // Reading a value is the most frequent thing done with an object: where every attribute has a
+    // bit, the value's place is the number of values before it, with no search through them (each
+    // step of which would reach another part of memory).
+    if (m_entity->attributes().size() <= 64) {
+        const quint64 bit = quint64(1) << index;
+        if (!(m_valueBits & bit))
+            return nullptr;
+        return &m_values[size_t(std::popcount(m_valueBits & (bit - 1)))].second;
+    }
     const auto position = std::lower_bound(m_values.begin(), m_values.end(), index,
         [](const std::pair<int, QVariant> &entry, qsizetype wanted) { return entry.first < wanted; });
     return position != m_values.end() && position->first == index ? &position->second : nullptr;
