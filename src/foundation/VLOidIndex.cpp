@@ -1,6 +1,6 @@
-#include "window/VLOidIndex.h"
+#include "foundation/VLOidIndex.h"
 
-#include "window/VLParallelRuns.h"
+#include "foundation/VLParallelRuns.h"
 
 #include <array>
 #include <bit>
