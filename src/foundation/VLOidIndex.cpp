@@ -89,11 +89,16 @@ void VLOidIndex::grow()
     reserve(qsizetype(m_slots.size()));
 }
 
-void VLOidIndex::insert(QStringView oid, int index)
+VLOidIndex::Bits VLOidIndex::bitsOf(QStringView text)
 {
     Bits bits;
-    bits.isUuid = readUuid(oid, bits.high, bits.low);
-    insertBits(bits, oid, index);
+    bits.isUuid = readUuid(text, bits.high, bits.low);
+    return bits;
+}
+
+void VLOidIndex::insert(QStringView oid, int index)
+{
+    insertBits(bitsOf(oid), oid, index);
 }
 
 template <class Texts, class TextOf> std::vector<VLOidIndex::Bits> VLOidIndex::bitsOf(const Texts &texts, TextOf textOf)
@@ -154,9 +159,14 @@ void VLOidIndex::clear()
 
 int VLOidIndex::indexOf(QStringView oid) const
 {
-    Bits bits;
-    bits.isUuid = readUuid(oid, bits.high, bits.low);
-    return indexOfBits(bits, oid);
+    const Bits bits = bitsOf(oid);
+    return bits.isUuid ? indexOfUuid(bits) : m_others.value(oid.toString(), -1);
+}
+
+int VLOidIndex::indexOf(const QString &oid) const
+{
+    const Bits bits = bitsOf(oid);
+    return bits.isUuid ? indexOfUuid(bits) : m_others.value(oid, -1);
 }
 
 std::vector<int> VLOidIndex::indexesOf(const QStringList &oids) const
@@ -166,15 +176,13 @@ std::vector<int> VLOidIndex::indexesOf(const QStringList &oids) const
     for (std::size_t index = 0; index < bits.size(); ++index) {
         if (index + ahead < bits.size() && bits[index + ahead].isUuid && !m_slots.empty())
             __builtin_prefetch(&m_slots[slotOf(bits[index + ahead].high, bits[index + ahead].low)]);
-        indexes[index] = indexOfBits(bits[index], oids.at(qsizetype(index)));
+        indexes[index] = bits[index].isUuid ? indexOfUuid(bits[index]) : m_others.value(oids.at(qsizetype(index)), -1);
     }
     return indexes;
 }
 
-int VLOidIndex::indexOfBits(const Bits &bits, QStringView oid) const
+int VLOidIndex::indexOfUuid(const Bits &bits) const
 {
-    if (!bits.isUuid)
-        return m_others.value(oid.toString(), -1);
     if (m_slots.empty())
         return -1;
     for (std::size_t place = slotOf(bits.high, bits.low);; place = (place + 1) & (m_slots.size() - 1)) {

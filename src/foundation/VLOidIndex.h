@@ -23,6 +23,8 @@ public:
 
     // The oid's index, or -1.
     int indexOf(QStringView oid) const;
+    // The same, finding a text that is no lower-case UUID without a copy of it.
+    int indexOf(const QString &oid) const;
     // The index of each oid, as indexOf() of one after another would answer.
     std::vector<int> indexesOf(const QStringList &oids) const;
 
@@ -43,11 +45,12 @@ private:
 
     // The bits of a lower-case UUID text, or false for any other text.
     static bool readUuid(QStringView text, quint64 &high, quint64 &low);
+    static Bits bitsOf(QStringView text);
     std::size_t slotOf(quint64 high, quint64 low) const;
     // Each text's bits, fetching the texts a little ahead.
     template <class Texts, class TextOf> static std::vector<Bits> bitsOf(const Texts &texts, TextOf textOf);
     void insertBits(const Bits &bits, QStringView oid, int index);
-    int indexOfBits(const Bits &bits, QStringView oid) const;
+    int indexOfUuid(const Bits &bits) const;
     void grow();
 
     std::vector<Slot> m_slots;
