@@ -135,7 +135,7 @@ VLManagedObject *VLManagedObjectContext::objectForEntity(const QString &entityNa
     if (entityName.isEmpty() || oid.isEmpty())
         return nullptr;
     if (const OidTable *table = oidTable(entityName, 1))
-        return table->object(oid);
+        return table->objects.value(oid);
     const auto entry = m_oidObjectDictionary.constFind(entityName);
     if (entry == m_oidObjectDictionary.cend())
         return nullptr;
@@ -150,10 +150,10 @@ QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
         return objects;
     if (const OidTable *table = oidTable(entityName, oids.size())) {
         objects.reserve(oids.size());
-        for (const QString &oid : oids) {
-            if (VLManagedObject *object = oid.isEmpty() ? nullptr : table->object(oid))
+        table->objects.lookUpEach(oids, [&](qsizetype index, VLManagedObject *object) {
+            if (object && !oids.at(index).isEmpty())
                 objects << object;
-        }
+        });
         return objects;
     }
     const auto entry = m_oidObjectDictionary.constFind(entityName);
@@ -182,14 +182,18 @@ const VLManagedObjectContext::OidTable *VLManagedObjectContext::oidTable(
     table->lookups += lookups;
     if (!table->loaded && table->lookups < entry->size())
         return nullptr;
+    // A null object answers as no object does, and is never put in.
     std::vector<QStringView> oids;
+    std::vector<VLManagedObject *> objects;
     oids.reserve(std::size_t(entry->size()));
-    table->objects.reserve(std::size_t(entry->size()));
+    objects.reserve(std::size_t(entry->size()));
     for (auto object = entry->cbegin(); object != entry->cend(); ++object) {
-        oids.push_back(object.key());
-        table->objects.push_back(object.value());
+        if (object.value()) {
+            oids.push_back(object.key());
+            objects.push_back(object.value());
+        }
     }
-    table->index.insertNumbered(oids);
+    table->objects.insertEach(oids, [&objects](std::size_t index) { return objects[index]; });
     table->built = true;
     return &*table;
 }
@@ -200,14 +204,8 @@ void VLManagedObjectContext::registerObject(const QString &entityName, VLManaged
         return;
     const QString oid = object->oid();
     m_oidObjectDictionary[entityName].insert(oid, object);
-    if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built) {
-        if (const int place = table->index.indexOf(oid); place >= 0) {
-            table->objects[std::size_t(place)] = object;
-        } else {
-            table->index.insert(oid, int(table->objects.size()));
-            table->objects.push_back(object);
-        }
-    }
+    if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built)
+        table->objects.insert(oid, object);
     if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
         indexObject(*index, object);
 }

@@ -7,9 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 
-#include "foundation/VLOidIndex.h"
+#include "foundation/VLOidTable.h"
 #include "platform/store/VLObjectContext.h"
 
 class VLManagedObject;
@@ -155,13 +154,12 @@ private:
     bool isRegistered(const QString &entityName, const VLManagedObject *object) const;
 
     // The oid dictionary's entry of one entity, found by the oids' bits rather than by hashing and
-    // comparing their texts (see VLOidIndex): the index gives a place in `objects`. An object
-    // registered again under its oid is overwritten in its place; nothing is ever taken out, since
-    // only the dictionary's first accessor can take anything out, and that drops every table.
+    // comparing their texts (see VLOidTable). An object registered again under its oid takes its
+    // place; nothing is ever taken out, since only the dictionary's first accessor can take anything
+    // out, and that drops every table.
     struct OidTable
     {
-        VLOidIndex index;
-        std::vector<VLManagedObject *> objects;
+        VLOidTable<VLManagedObject *> objects;
         bool built = false;
         // The entry was just loaded: the first look-up makes the table.
         bool loaded = false;
@@ -169,12 +167,6 @@ private:
         // table is made again only once as many look-ups would have paid for it, so that a caller
         // changing the dictionary between look-ups does not have it made every time.
         qsizetype lookups = 0;
-
-        VLManagedObject *object(const QString &oid) const
-        {
-            const int place = index.indexOf(oid);
-            return place < 0 ? nullptr : objects[std::size_t(place)];
-        }
     };
 
     // The entity's table when it is made or worth making now for this many more look-ups; nothing

@@ -103,6 +103,10 @@ TEST_F(OidLookups, AnswerWhatTheDictionaryHoldsThroughEveryChange)
                 VLManagedObject *added = makeKeyword();
                 entry.insert(added->oid(), added);
                 entry.insert(made.at(6)->oid(), makeKeyword());
+                // Nothing, put in by hand, answers as no object does.
+                entry.insert(made.at(8)->oid(), nullptr);
+                entry.insert(VLOid::uuid(), nullptr);
+                entry.insert(QStringLiteral("nothing"), nullptr);
                 context.registerObject(keyword, makeKeyword());
             }},
         {"taken and erased from outside",
