@@ -36,8 +36,10 @@ TEST(OidIndex, FindsWhatAPlainHashFinds)
         index.insert(oids.at(position), int(position));
         expected.insert(oids.at(position), int(position));
     }
-    for (const QString &oid : std::as_const(oids))
+    for (const QString &oid : std::as_const(oids)) {
         EXPECT_EQ(index.indexOf(oid), expected.value(oid)) << oid.toStdString();
+        EXPECT_EQ(index.indexOf(QStringView(oid)), expected.value(oid)) << oid.toStdString();
+    }
 
     // The same oids numbered at once, and found at once, with some that are not there.
     VLOidIndex numbered;
