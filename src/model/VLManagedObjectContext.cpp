@@ -119,8 +119,9 @@ QString VLManagedObjectContext::ensureStagingFolder() const
 
 QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary()
 {
-    // The caller may add objects the index would not know of.
+    // The caller may add objects the indexes would not know of, or take out what they hold.
     m_nameIndexes.clear();
+    m_oidTables.clear();
     return m_oidObjectDictionary;
 }
 
@@ -133,6 +134,8 @@ VLManagedObject *VLManagedObjectContext::objectForEntity(const QString &entityNa
 {
     if (entityName.isEmpty() || oid.isEmpty())
         return nullptr;
+    if (const OidTable *table = oidTable(entityName, 1))
+        return table->objects.value(oid);
     const auto entry = m_oidObjectDictionary.constFind(entityName);
     if (entry == m_oidObjectDictionary.cend())
         return nullptr;
@@ -143,8 +146,18 @@ QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
     const QString &entityName, const QStringList &oids) const
 {
     QList<VLManagedObject *> objects;
+    if (entityName.isEmpty())
+        return objects;
+    if (const OidTable *table = oidTable(entityName, oids.size())) {
+        objects.reserve(oids.size());
+        table->objects.lookUpEach(oids, [&](qsizetype index, VLManagedObject *object) {
+            if (object && !oids.at(index).isEmpty())
+                objects << object;
+        });
+        return objects;
+    }
     const auto entry = m_oidObjectDictionary.constFind(entityName);
-    if (entityName.isEmpty() || entry == m_oidObjectDictionary.cend())
+    if (entry == m_oidObjectDictionary.cend())
         return objects;
     objects.reserve(oids.size());
     for (const QString &oid : oids) {
@@ -154,11 +167,45 @@ QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
     return objects;
 }
 
+const VLManagedObjectContext::OidTable *VLManagedObjectContext::oidTable(
+    const QString &entityName, qsizetype lookups) const
+{
+    auto table = m_oidTables.find(entityName);
+    // A made table always has its dictionary entry: only the first accessor takes one out.
+    if (table != m_oidTables.end() && table->built)
+        return &*table;
+    const auto entry = m_oidObjectDictionary.constFind(entityName);
+    if (entry == m_oidObjectDictionary.cend())
+        return nullptr;
+    if (table == m_oidTables.end())
+        table = m_oidTables.insert(entityName, OidTable());
+    table->lookups += lookups;
+    if (!table->loaded && table->lookups < entry->size())
+        return nullptr;
+    // A null object answers as no object does, and is never put in.
+    std::vector<QStringView> oids;
+    std::vector<VLManagedObject *> objects;
+    oids.reserve(std::size_t(entry->size()));
+    objects.reserve(std::size_t(entry->size()));
+    for (auto object = entry->cbegin(); object != entry->cend(); ++object) {
+        if (object.value()) {
+            oids.push_back(object.key());
+            objects.push_back(object.value());
+        }
+    }
+    table->objects.insertEach(oids, [&objects](std::size_t index) { return objects[index]; });
+    table->built = true;
+    return &*table;
+}
+
 void VLManagedObjectContext::registerObject(const QString &entityName, VLManagedObject *object)
 {
     if (entityName.isEmpty() || !object)
         return;
-    m_oidObjectDictionary[entityName].insert(object->oid(), object);
+    const QString oid = object->oid();
+    m_oidObjectDictionary[entityName].insert(oid, object);
+    if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built)
+        table->objects.insert(oid, object);
     if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
         indexObject(*index, object);
 }
@@ -287,6 +334,10 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
     }
     m_oidObjectDictionary.insert(entityName, std::move(entry));
     m_nameIndexes.clear();
+    // Loaded entries are looked up at once, as the next entity's objects awake.
+    OidTable &table = m_oidTables[entityName];
+    table = OidTable();
+    table.loaded = true;
 }
 
 VLStoredObject *VLManagedObjectContext::recordWithCode(const QString &entityName, const QString &code)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "foundation/VLOidTable.h"
 #include "platform/store/VLObjectContext.h"
 
 class VLManagedObject;
@@ -59,7 +60,8 @@ public:
 
     // Entity name -> (oid -> object), filled by the library's loading and kept up to date by the
     // code that inserts and deletes objects. Changing it through the first form lets the name index
-    // start afresh; registerObject() keeps the index.
+    // and the oid tables start afresh; registerObject() keeps them. A reference from the first form
+    // is not to be kept across look-ups: what it changes after a look-up goes unseen.
     QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary();
     const QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary() const;
     // Puts an object into the oid dictionary under the entity name.
@@ -151,6 +153,26 @@ private:
     void indexObject(NameIndex &index, VLManagedObject *object);
     bool isRegistered(const QString &entityName, const VLManagedObject *object) const;
 
+    // The oid dictionary's entry of one entity, found by the oids' bits rather than by hashing and
+    // comparing their texts (see VLOidTable). An object registered again under its oid takes its
+    // place; nothing is ever taken out, since only the dictionary's first accessor can take anything
+    // out, and that drops every table.
+    struct OidTable
+    {
+        VLOidTable<VLManagedObject *> objects;
+        bool built = false;
+        // The entry was just loaded: the first look-up makes the table.
+        bool loaded = false;
+        // Oids the dictionary looked up since the table was dropped. After a change from outside the
+        // table is made again only once as many look-ups would have paid for it, so that a caller
+        // changing the dictionary between look-ups does not have it made every time.
+        qsizetype lookups = 0;
+    };
+
+    // The entity's table when it is made or worth making now for this many more look-ups; nothing
+    // when the dictionary answers them.
+    const OidTable *oidTable(const QString &entityName, qsizetype lookups) const;
+
     QStringList stagedFileNames() const;
     bool imageRecordsHaveFiles(const QStringList &toFile, QString *error) const;
     void undoFiling();
@@ -158,6 +180,8 @@ private:
     QString m_uniqueId;
     QString m_documentPath;
     QHash<QString, QHash<QString, VLManagedObject *>> m_oidObjectDictionary;
+    // Made by look-ups, which are const: the context is used on one thread only.
+    mutable QHash<QString, OidTable> m_oidTables;
     QHash<std::pair<QString, QString>, VLStoredObject *> m_recordsByCode;
     QHash<QString, NameIndex> m_nameIndexes;
     QHash<const VLEntityDescription *, bool> m_namedOrRoleEntities;

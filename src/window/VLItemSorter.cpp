@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "document/VLKeyReader.h"
+#include "foundation/VLParallelRuns.h"
 #include "model/VLList.h"
 #include "model/VLManagedObject.h"
 #include "platform/store/VLKeyTable.h"
 #include "platform/store/VLStoredObject.h"
 #include "window/VLAsciiCollator.h"
-#include "window/VLParallelRuns.h"
 
 namespace {
 

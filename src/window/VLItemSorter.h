@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "window/VLOidIndex.h"
+#include "foundation/VLOidIndex.h"
 
 class VLList;
 class VLManagedObject;

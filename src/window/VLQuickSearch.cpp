@@ -10,8 +10,8 @@
 #endif
 
 #include "foundation/VLCodeFormatter.h"
+#include "foundation/VLParallelRuns.h"
 #include "model/VLItem.h"
-#include "window/VLParallelRuns.h"
 
 namespace {
 

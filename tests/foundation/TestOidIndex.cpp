@@ -1,17 +1,23 @@
 #include <QHash>
+#include <QUuid>
 #include <gtest/gtest.h>
 
-#include "model/VLOid.h"
-#include "window/VLOidIndex.h"
+#include "foundation/VLOidIndex.h"
 
 namespace {
+
+// A new oid as the library makes them: a random UUID in lower case.
+QString newOid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 // Oids of every form an index meets, each checked against a plain hash of the same texts.
 TEST(OidIndex, FindsWhatAPlainHashFinds)
 {
     QStringList oids;
     for (int index = 0; index < 2000; ++index)
-        oids.append(VLOid::uuid());
+        oids.append(newOid());
     // Made-up UUIDs whose bits differ in one place only, and texts that are no lower-case UUID.
     oids << "00000000-0000-0000-0000-000000000000"
          << "00000000-0000-0000-0000-000000000001"
@@ -30,15 +36,17 @@ TEST(OidIndex, FindsWhatAPlainHashFinds)
         index.insert(oids.at(position), int(position));
         expected.insert(oids.at(position), int(position));
     }
-    for (const QString &oid : std::as_const(oids))
+    for (const QString &oid : std::as_const(oids)) {
         EXPECT_EQ(index.indexOf(oid), expected.value(oid)) << oid.toStdString();
+        EXPECT_EQ(index.indexOf(QStringView(oid)), expected.value(oid)) << oid.toStdString();
+    }
 
     // The same oids numbered at once, and found at once, with some that are not there.
     VLOidIndex numbered;
     numbered.insertNumbered(std::vector<QStringView>(oids.cbegin(), oids.cend()));
     QStringList wanted = oids;
     wanted << "00000000-0000-0000-0000-000000000002"
-           << "b" << VLOid::uuid();
+           << "b" << newOid();
     const std::vector<int> found = numbered.indexesOf(wanted);
     ASSERT_EQ(found.size(), std::size_t(wanted.size()));
     for (qsizetype position = 0; position < wanted.size(); ++position)
@@ -57,7 +65,7 @@ TEST(OidIndex, FindsWhatAPlainHashFinds)
 
 TEST(OidIndex, AnOidInsertedAgainTakesItsNewIndexAndClearForgetsAll)
 {
-    const QString uuid = VLOid::uuid();
+    const QString uuid = newOid();
     VLOidIndex index;
     EXPECT_EQ(index.indexOf(uuid), -1);
     index.insert(uuid, 1);

@@ -1,4 +1,4 @@
-#include "window/VLParallelRuns.h"
+#include "foundation/VLParallelRuns.h"
 
 #include <QThreadPool>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "window/VLParallelRuns.h"
+#include "foundation/VLParallelRuns.h"
 
 namespace {
 
