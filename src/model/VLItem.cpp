@@ -1157,22 +1157,31 @@ QString VLItem::roleListRole(const VLRoleRecord &record)
     return role.isNull() ? QStringLiteral("") : role;
 }
 
-VLItem::RoleTexts VLItem::roleTexts(const QString &key, VLRoleRecord::TextsMaker make) const
+VLItem::RoleRecords VLItem::roleRecords(const QString &key) const
 {
-    RoleTexts texts;
+    RoleRecords records;
     const ListRow *row = listRow(key);
     const VLManagedObjectContext *library = managedObjectContext();
     if (!row || row->roleEntity.isEmpty() || !library)
-        return texts;
+        return records;
     const qsizetype index = listIndex(*row);
     if (index >= m_listOids.size())
-        return texts;
+        return records;
     const QList<VLManagedObject *> objects = library->objectsForEntity(row->roleEntity, m_listOids.at(index));
-    texts.reserve(objects.size());
+    records.reserve(objects.size());
     for (const VLManagedObject *object : objects) {
-        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
-        if (!record)
-            continue;
+        if (const auto *record = dynamic_cast<const VLRoleRecord *>(object))
+            records.append(record);
+    }
+    return records;
+}
+
+VLItem::RoleTexts VLItem::roleTexts(const QString &key, VLRoleRecord::TextsMaker make) const
+{
+    const RoleRecords records = roleRecords(key);
+    RoleTexts texts;
+    texts.reserve(records.size());
+    for (const VLRoleRecord *record : records) {
         const VLRoleRecord::Texts &made = record->derivedTexts(make);
         // The records of a large library lie far apart, and so do their texts. Reaching every text
         // of the list before the caller copies any lets the processor fetch them side by side; the
@@ -1181,6 +1190,17 @@ VLItem::RoleTexts VLItem::roleTexts(const QString &key, VLRoleRecord::TextsMaker
         for (const QString &text : made)
             __builtin_prefetch(const_cast<QString &>(text).data_ptr().d_ptr());
         texts.append(&made);
+    }
+    return texts;
+}
+
+QStringList VLItem::distinctRoleListTexts(const QString &key, QString (*part)(const VLRoleRecord &)) const
+{
+    QStringList texts;
+    for (const VLRoleRecord *record : roleRecords(key)) {
+        const QString text = part(*record);
+        if (VLCategory::containsNonWhitespace(text) && !texts.contains(text))
+            texts.append(text);
     }
     return texts;
 }
@@ -1300,7 +1320,7 @@ QStringList VLItem::listNames(const QString &key) const
         return {};
     if (row->roleEntity.isEmpty())
         return namesForOids(listOids(key), row->entity);
-    return stringsForArray(roleList(key), nameKey);
+    return distinctRoleListTexts(key, roleListName);
 }
 
 QVariantList VLItem::roleList(const QString &key) const

@@ -443,6 +443,12 @@ protected:
     // trimmed, then the part after its last space (not a line break), ", " and the part before.
     static QString nameLastNameFirst(const QString &name);
     static QStringList namesLastNameFirst(const QStringList &names);
+    // The role records of a role list whose oids resolve, in order.
+    using RoleRecords = QVarLengthArray<const VLRoleRecord *, 8>;
+    RoleRecords roleRecords(const QString &key) const;
+    // The distinct non-blank parts (roleListName, roleListRole) of those records, first occurrence
+    // first: what stringsForArray() makes of the role dictionaries, without a dictionary each.
+    QStringList distinctRoleListTexts(const QString &key, QString (*part)(const VLRoleRecord &)) const;
     // The derived texts (VLRoleRecord::derivedTexts()) of the role records of a role list whose
     // oids resolve, in order: what the kinds make their shown lists from without a dictionary per
     // record. They stay valid while the library's names stay the same and no other maker is used.
