@@ -299,34 +299,31 @@ void VLBook::updateAuthors()
 {
     m_authorsWithTypes.clear();
     m_authorsWithTypesByLastNameFirstName.clear();
-    // Straight from the records, whose trimmed parts are made once for every book that names them: a
-    // dictionary per author, and then these texts per book, made this a large part of opening a library.
+    // Made once for every book that names the record: the trimmed name, the name last name first
+    // (the name itself for a corporate author) and the trimmed role when it is shown in brackets
+    // (none for a corporate author or a blank role). The role's words are looked up per book, as
+    // the translation in use may change while the record's texts are kept.
     const VLRoleRecord::TextsMaker parts = [](const VLRoleRecord &record) {
         const QString name = VLCategory::stringByTrimmingWhitespace(roleListName(record));
-        return QStringList {
-            name, nameLastNameFirst(name), VLCategory::stringByTrimmingWhitespace(roleListRole(record))};
+        const QString role = VLCategory::stringByTrimmingWhitespace(roleListRole(record));
+        if (role == corporateRole)
+            return VLRoleRecord::Texts {name, name, QString()};
+        return VLRoleRecord::Texts {
+            name, nameLastNameFirst(name), VLCategory::containsNonWhitespace(role) ? role : QString()};
     };
-    const QList<const VLRoleRecord *> records = roleRecords(Key::authorRoleDicts);
-    m_authorsWithTypes.reserve(records.size());
-    m_authorsWithTypesByLastNameFirstName.reserve(records.size());
-    for (const VLRoleRecord *author : records) {
-        const QStringList &texts = author->derivedTexts(parts);
-        const QString &name = texts.at(0);
-        const QString &role = texts.at(2);
-        if (role == corporateRole) {
-            m_authorsWithTypes.append(name);
-            m_authorsWithTypesByLastNameFirstName.append(name);
+    const RoleTexts authors = roleTexts(Key::authorRoleDicts, parts);
+    m_authorsWithTypes.reserve(authors.size());
+    m_authorsWithTypesByLastNameFirstName.reserve(authors.size());
+    for (const VLRoleRecord::Texts *texts : authors) {
+        const QString &shownRole = texts->at(2);
+        if (shownRole.isEmpty()) {
+            m_authorsWithTypes.append(texts->at(0));
+            m_authorsWithTypesByLastNameFirstName.append(texts->at(1));
             continue;
         }
-        QString shown = name;
-        QString lastNameFirst = texts.at(1);
-        if (VLCategory::containsNonWhitespace(role)) {
-            const QString suffix = QStringLiteral(" (") + VLLocalizedString(role) + u')';
-            shown += suffix;
-            lastNameFirst += suffix;
-        }
-        m_authorsWithTypes.append(shown);
-        m_authorsWithTypesByLastNameFirstName.append(lastNameFirst);
+        const QString suffix = QStringLiteral(" (") + VLLocalizedString(shownRole) + u')';
+        m_authorsWithTypes.append(texts->at(0) + suffix);
+        m_authorsWithTypesByLastNameFirstName.append(texts->at(1) + suffix);
     }
 }
 

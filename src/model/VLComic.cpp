@@ -3,6 +3,7 @@
 #include "foundation/ArrayCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItemXMLWriter.h"
+#include "model/VLRoleRecord.h"
 #include "model/VLShopLinks.h"
 #include "platform/VLLocalizedString.h"
 
@@ -160,10 +161,14 @@ QString VLComic::issueNumberCountString() const
 
 void VLComic::updateArtists()
 {
-    QStringList names;
-    for (const QVariant &artist : artistRoleDicts())
-        names.append(artist.toMap().value(Key::name).toString());
-    m_artistsByLastNameFirstName = namesLastNameFirst(names);
+    // Made once for every comic that names the record, not from a dictionary per artist.
+    const VLRoleRecord::TextsMaker lastNameFirst
+        = [](const VLRoleRecord &record) { return VLRoleRecord::Texts {nameLastNameFirst(roleListName(record))}; };
+    m_artistsByLastNameFirstName.clear();
+    const RoleTexts artists = roleTexts(Key::artistRoleDicts, lastNameFirst);
+    m_artistsByLastNameFirstName.reserve(artists.size());
+    for (const VLRoleRecord::Texts *texts : artists)
+        m_artistsByLastNameFirstName.append(texts->at(0));
 }
 
 // --- Attribute dictionary ---------------------------------------------------------------------------------

@@ -323,7 +323,8 @@ void VLItem::awakeFromInsert()
     const KindTable &kind = kindTable();
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
-    m_listOids = QList<QStringList>(kind.lists.size());
+    m_listOids.clear();
+    m_listOids.resize(kind.lists.size());
     updateAttributes();
 }
 
@@ -1156,20 +1157,52 @@ QString VLItem::roleListRole(const VLRoleRecord &record)
     return role.isNull() ? QStringLiteral("") : role;
 }
 
-QList<const VLRoleRecord *> VLItem::roleRecords(const QString &key) const
+VLItem::RoleRecords VLItem::roleRecords(const QString &key) const
 {
-    QList<const VLRoleRecord *> records;
+    RoleRecords records;
     const ListRow *row = listRow(key);
     const VLManagedObjectContext *library = managedObjectContext();
     if (!row || row->roleEntity.isEmpty() || !library)
         return records;
-    const QStringList oids = m_listOids.value(listIndex(*row));
-    records.reserve(oids.size());
-    for (const VLManagedObject *object : library->objectsForEntity(row->roleEntity, oids)) {
+    const qsizetype index = listIndex(*row);
+    if (index >= m_listOids.size())
+        return records;
+    const QList<VLManagedObject *> objects = library->objectsForEntity(row->roleEntity, m_listOids.at(index));
+    records.reserve(objects.size());
+    for (const VLManagedObject *object : objects) {
         if (const auto *record = dynamic_cast<const VLRoleRecord *>(object))
             records.append(record);
     }
     return records;
+}
+
+VLItem::RoleTexts VLItem::roleTexts(const QString &key, VLRoleRecord::TextsMaker make) const
+{
+    const RoleRecords records = roleRecords(key);
+    RoleTexts texts;
+    texts.reserve(records.size());
+    for (const VLRoleRecord *record : records) {
+        const VLRoleRecord::Texts &made = record->derivedTexts(make);
+        // The records of a large library lie far apart, and so do their texts. Reaching every text
+        // of the list before the caller copies any lets the processor fetch them side by side; the
+        // copies' reference counts would otherwise wait for each text in turn.
+        // (The header with the count is reached through a non-const accessor that changes nothing.)
+        for (const QString &text : made)
+            __builtin_prefetch(const_cast<QString &>(text).data_ptr().d_ptr());
+        texts.append(&made);
+    }
+    return texts;
+}
+
+QStringList VLItem::distinctRoleListTexts(const QString &key, QString (*part)(const VLRoleRecord &)) const
+{
+    QStringList texts;
+    for (const VLRoleRecord *record : roleRecords(key)) {
+        const QString text = part(*record);
+        if (VLCategory::containsNonWhitespace(text) && !texts.contains(text))
+            texts.append(text);
+    }
+    return texts;
 }
 
 // --- What the kinds share -------------------------------------------------------------------------------
@@ -1287,7 +1320,7 @@ QStringList VLItem::listNames(const QString &key) const
         return {};
     if (row->roleEntity.isEmpty())
         return namesForOids(listOids(key), row->entity);
-    return stringsForArray(roleList(key), nameKey);
+    return distinctRoleListTexts(key, roleListName);
 }
 
 QVariantList VLItem::roleList(const QString &key) const

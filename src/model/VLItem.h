@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextDocumentFragment>
 #include <QUrl>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -16,6 +17,7 @@
 
 #include "foundation/VLDatePattern.h"
 #include "model/VLManagedObject.h"
+#include "model/VLRoleRecord.h"
 #include "platform/store/VLKeyTable.h"
 
 class VLImage;
@@ -23,7 +25,6 @@ class VLItemXMLWriter;
 class VLLendingContext;
 class VLNamedEntity;
 class VLObjectContext;
-class VLRoleRecord;
 
 // What every catalogued thing has, whatever its kind (book, album, movie, comic): the stored
 // attributes common to all items, the keywords, the cover and the loan, the values kept in memory
@@ -442,9 +443,17 @@ protected:
     // trimmed, then the part after its last space (not a line break), ", " and the part before.
     static QString nameLastNameFirst(const QString &name);
     static QStringList namesLastNameFirst(const QStringList &names);
-    // The role records of a role list whose oids resolve, in order: what the kinds read their
-    // derived texts from without making a dictionary per record.
-    QList<const VLRoleRecord *> roleRecords(const QString &key) const;
+    // The role records of a role list whose oids resolve, in order.
+    using RoleRecords = QVarLengthArray<const VLRoleRecord *, 8>;
+    RoleRecords roleRecords(const QString &key) const;
+    // The distinct non-blank parts (roleListName, roleListRole) of those records, first occurrence
+    // first: what stringsForArray() makes of the role dictionaries, without a dictionary each.
+    QStringList distinctRoleListTexts(const QString &key, QString (*part)(const VLRoleRecord &)) const;
+    // The derived texts (VLRoleRecord::derivedTexts()) of the role records of a role list whose
+    // oids resolve, in order: what the kinds make their shown lists from without a dictionary per
+    // record. They stay valid while the library's names stay the same and no other maker is used.
+    using RoleTexts = QVarLengthArray<const VLRoleRecord::Texts *, 8>;
+    RoleTexts roleTexts(const QString &key, VLRoleRecord::TextsMaker make) const;
     // A record's name and role as the role dictionaries give them: "" for a missing one.
     static QString roleListName(const VLRoleRecord &record);
     static QString roleListRole(const VLRoleRecord &record);
@@ -506,8 +515,8 @@ private:
 
     QStringList m_keywordOids;
     // The oid arrays of the kind's lists, in the order of kindTable().lists (a hash per item cost
-    // more memory than the oids of a large library).
-    QList<QStringList> m_listOids;
+    // more memory than the oids of a large library). No kind has more lists than fit in the item.
+    QVarLengthArray<QStringList, 3> m_listOids;
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;

@@ -81,7 +81,13 @@ QString VLLendingContext::lastNameFirst(const QString &name)
         --index;
     if (index < 0)
         return name;
-    return name.mid(index + 1) + QStringLiteral(", ") + name.left(index);
+    // Made in one piece: every role record of a library being opened comes here.
+    QString inverted;
+    inverted.reserve(name.size() + 1);
+    inverted.append(QStringView(name).mid(index + 1))
+        .append(QLatin1StringView(", "))
+        .append(QStringView(name).left(index));
+    return inverted;
 }
 
 VLLendingContext *VLLendingContext::clone(VLObjectContext *target) const

@@ -115,7 +115,7 @@ QVariantList VLMovie::urlDictionariesWithAssociateTag(const QString &associateTa
 
 QStringList VLMovie::roles() const
 {
-    return stringsForArray(actorRoleDicts(), Key::role);
+    return distinctRoleListTexts(Key::actorRoleDicts, roleListRole);
 }
 
 // --- Derived values ---------------------------------------------------------------------------------------

@@ -69,7 +69,7 @@ QString VLRoleRecord::namedEntityName(const QString &roleEntityName)
     return link ? link->destination : QString();
 }
 
-const QStringList &VLRoleRecord::derivedTexts(TextsMaker make) const
+const VLRoleRecord::Texts &VLRoleRecord::derivedTexts(TextsMaker make) const
 {
     const VLManagedObjectContext *library = managedObjectContext();
     // Without a library nothing says when the texts go out of date; they are made each time.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <array>
 
 #include "model/VLManagedObject.h"
 
@@ -37,12 +37,15 @@ public:
 
     // Texts made from the record's name and role alone: `make` runs once and its texts are kept
     // while no name, role or link of the library changes (VLManagedObjectContext::namesGeneration()),
-    // for one record serves every item that names the pair. One maker at a time is kept.
-    using TextsMaker = QStringList (*)(const VLRoleRecord &record);
-    const QStringList &derivedTexts(TextsMaker make) const;
+    // for one record serves every item that names the pair. One maker at a time is kept. The texts
+    // live in the record itself: an item reading a library's records reaches them without going
+    // through a list of their own.
+    using Texts = std::array<QString, 3>;
+    using TextsMaker = Texts (*)(const VLRoleRecord &record);
+    const Texts &derivedTexts(TextsMaker make) const;
 
 private:
-    mutable QStringList m_derivedTexts;
+    mutable Texts m_derivedTexts;
     mutable TextsMaker m_derivedMaker = nullptr;
     mutable quint64 m_derivedGeneration = 0;
 };

@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
@@ -249,6 +250,134 @@ TEST(Book, RebuiltAuthorTextsFollowChangesOfSharedRecords)
     library.context->deleteObject(other);
     second->updateAuthors();
     EXPECT_EQ(second->authorsWithTypes(), QStringList({" (ed.)"}));
+}
+
+// A book read from the store makes its author texts from what each role record keeps for every
+// book naming it; they read exactly as those of the book in memory, and as its role dictionaries.
+TEST(Book, AuthorTextsReadBackAsTheBookInMemoryHadThem)
+{
+    struct Case
+    {
+        const char *label;
+        QString name;
+        QVariant role;
+        QString shown;
+        QString lastNameFirst;
+    };
+    const Case cases[] = {
+        {"no role", "Plato", QVariant(), "Plato", "Plato"},
+        {"empty role", "Mary Ann Evans", "", "Mary Ann Evans", "Evans, Mary Ann"},
+        {"role", "Rosemary Ashton", "ed.", "Rosemary Ashton (ed.)", "Ashton, Rosemary (ed.)"},
+        {"corporate", "Acme Publishing Group", "ent.", "Acme Publishing Group", "Acme Publishing Group"},
+        {"corporate padded", " Acme ", " ent. ", "Acme", "Acme"},
+        {"corporate in capitals", "Ent Smith", "Ent.", "Ent Smith (Ent.)", "Smith, Ent (Ent.)"},
+        {"whitespace-only role", "Jo Li", " \t ", "Jo Li", "Li, Jo"},
+        {"padded name and role", "  Ann Lee  ", " trans. ", "Ann Lee (trans.)", "Lee, Ann (trans.)"},
+        {"non-ASCII", "\u00C9mile Zola", "trad.", "\u00C9mile Zola (trad.)", "Zola, \u00C9mile (trad.)"},
+        {"non-Latin", "\u6751\u4E0A \u6625\u6A39", "", "\u6751\u4E0A \u6625\u6A39", "\u6625\u6A39, \u6751\u4E0A"},
+    };
+    QVariantList dictionaries;
+    for (const Case &c : cases)
+        dictionaries.append(author(c.name, c.role));
+    QVariantList reversed = dictionaries;
+    std::reverse(reversed.begin(), reversed.end());
+
+    LibraryFixture library;
+    VLBook *book = insertBook(library);
+    book->setAuthorRoleDicts(dictionaries);
+    book->updateAuthors();
+    // The same records in another book, the other way round.
+    VLBook *sharing = insertBook(library);
+    sharing->setAuthorRoleDicts(reversed);
+    sharing->updateAuthors();
+    ASSERT_TRUE(library.save());
+    const auto reader = library.reopened();
+    const auto *stored = dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), book->oid()));
+    const auto *storedSharing
+        = dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), sharing->oid()));
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(storedSharing, nullptr);
+
+    const qsizetype count = std::size(cases);
+    for (const VLBook *read : std::initializer_list<const VLBook *> {book, sharing, stored, storedSharing}) {
+        const bool isReversed = read == sharing || read == storedSharing;
+        const QStringList shown = read->authorsWithTypes();
+        const QStringList lastNameFirst = read->authorsWithTypesByLastNameFirstName();
+        const QVariantList roles = read->authorRoleDicts();
+        ASSERT_EQ(shown.size(), count);
+        ASSERT_EQ(lastNameFirst.size(), count);
+        ASSERT_EQ(roles.size(), count);
+        for (qsizetype i = 0; i < count; ++i) {
+            const Case &c = cases[isReversed ? count - 1 - i : i];
+            EXPECT_EQ(shown.at(i), c.shown) << c.label;
+            EXPECT_EQ(lastNameFirst.at(i), c.lastNameFirst) << c.label;
+            EXPECT_EQ(roles.at(i).toMap().value("name"), QVariant(c.name)) << c.label;
+        }
+    }
+    EXPECT_EQ(stored->firstAuthor(), QStringLiteral("Plato"));
+    EXPECT_EQ(storedSharing->firstAuthorByLastNameFirstname(), QStringLiteral("\u6625\u6A39, \u6751\u4E0A"));
+}
+
+// The texts a record keeps for its books follow the record and the translation: books read from
+// the store take a rename or a new translation at their next update, and leave out a record that
+// no longer exists, as their role dictionaries do.
+TEST(Book, AuthorTextsOfBooksReadBackFollowLaterChanges)
+{
+    LibraryFixture library;
+    VLBook *book = insertBook(library);
+    book->setAuthorRoleDicts({author("Mary Ann Evans"), author("Rosemary Ashton", "ed.")});
+    VLBook *other = insertBook(library);
+    other->setAuthorRoleDicts({author("Rosemary Ashton", "ed.")});
+    VLBook *missing = insertBook(library);
+    missing->writeOidArray(
+        {book->authorRoleOids().at(0), QStringLiteral("no-such-record"), book->authorRoleOids().at(1)},
+        QStringLiteral("toAuthorData"));
+    ASSERT_TRUE(library.save());
+
+    const auto reader = library.reopened();
+    const auto read = [&](const VLBook *saved) {
+        return dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), saved->oid()));
+    };
+    VLBook *first = read(book);
+    VLBook *second = read(other);
+    VLBook *withMissing = read(missing);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(withMissing, nullptr);
+    EXPECT_EQ(withMissing->authorsWithTypes(), QStringList({"Mary Ann Evans", "Rosemary Ashton (ed.)"}));
+    EXPECT_EQ(
+        withMissing->authorRoleDicts(), QVariantList({author("Mary Ann Evans", ""), author("Rosemary Ashton", "ed.")}));
+
+    // A translation installed after the books were read, the library's names unchanged.
+    {
+        const ScopedTranslation german({{QStringLiteral("ed."), QStringLiteral("Hrsg.")}});
+        second->updateAuthors();
+        EXPECT_EQ(second->authorsWithTypes(), QStringList({"Rosemary Ashton (Hrsg.)"}));
+        EXPECT_EQ(second->authorsWithTypesByLastNameFirstName(), QStringList({"Ashton, Rosemary (Hrsg.)"}));
+    }
+    second->updateAuthors();
+    EXPECT_EQ(second->authorsWithTypes(), QStringList({"Rosemary Ashton (ed.)"}));
+
+    const QString shared = first->authorRoleOids().at(1);
+    ASSERT_EQ(second->authorRoleOids(), QStringList({shared}));
+    auto *record = dynamic_cast<VLRoleRecord *>(reader->objectForEntity(authorRole, shared));
+    ASSERT_NE(record, nullptr);
+    record->namedEntity()->setName(QStringLiteral("  R. Ashton "));
+    // Kept until the book's next update.
+    EXPECT_EQ(first->authorsWithTypes(), QStringList({"Mary Ann Evans", "Rosemary Ashton (ed.)"}));
+    first->updateAttributes();
+    second->updateAuthors();
+    EXPECT_EQ(first->authorsWithTypes(), QStringList({"Mary Ann Evans", "R. Ashton (ed.)"}));
+    EXPECT_EQ(second->authorsWithTypesByLastNameFirstName(), QStringList({"Ashton, R. (ed.)"}));
+
+    // A name made blank after the books were read still shows its role; a corporate one nothing.
+    record->namedEntity()->setName(QStringLiteral(" "));
+    second->updateAuthors();
+    EXPECT_EQ(second->authorsWithTypes(), QStringList({" (ed.)"}));
+    record->setRole(QStringLiteral(" ent."));
+    second->updateAuthors();
+    EXPECT_EQ(second->authorsWithTypes(), QStringList({""}));
+    EXPECT_EQ(second->authorsWithTypesByLastNameFirstName(), QStringList({""}));
 }
 
 TEST(Book, RoleAbbreviationsAreTranslated)

@@ -5,6 +5,7 @@
 #include "LibraryFixture.h"
 #include "ScopedTranslation.h"
 #include "model/VLComic.h"
+#include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 
 namespace {
@@ -131,6 +132,74 @@ TEST(Comic, ListsSurviveASave)
         stored->artistRoleDicts(), QVariantList({credit("Jack Kirby", "Penciller"), credit("Stan Lee", "Writer")}));
     EXPECT_EQ(stored->characters(), QStringList({"The Thing"}));
     EXPECT_EQ(stored->artistsByLastNameFirstName(), QStringList({"Kirby, Jack", "Lee, Stan"}));
+}
+
+// Comics make their artists' sort texts from what each role record keeps for every comic naming
+// it: in memory and read back from the store they follow the role dictionaries' names, records
+// shared by two comics and a rename after the comics were read.
+TEST(Comic, ArtistSortTextsFollowTheArtistRecords)
+{
+    struct Case
+    {
+        const char *label;
+        QString name;
+        QVariant role;
+        QString lastNameFirst;
+    };
+    const Case cases[] = {
+        {"credit", "Jack Kirby", "Penciller", "Kirby, Jack"},
+        {"no credit", "Moebius", QVariant(), "Moebius"},
+        {"blank credit", "Joe Sinnott", " ", "Sinnott, Joe"},
+        {"padded", "  Stan Lee ", "Writer", "Lee, Stan"},
+        {"three parts", "Mary Jo Duffy", "Writer", "Duffy, Mary Jo"},
+        {"non-ASCII", "Herg\u00E9 Remi", "Artist", "Remi, Herg\u00E9"},
+        {"repeated", "Jack Kirby", "Penciller", "Kirby, Jack"},
+    };
+    QVariantList credits;
+    for (const Case &c : cases)
+        credits.append(credit(c.name, c.role));
+
+    LibraryFixture library;
+    VLComic *comic = insertComic(library);
+    comic->setArtistRoleDicts(credits);
+    comic->updateArtists();
+    VLComic *sharing = insertComic(library);
+    sharing->setArtistRoleDicts({credits.at(3), credits.at(0)});
+    sharing->updateArtists();
+    ASSERT_TRUE(library.save());
+    const auto reader = library.reopened();
+    const auto read = [&](const VLComic *saved) {
+        return dynamic_cast<VLComic *>(reader->objectForEntity(QStringLiteral("VLComic"), saved->oid()));
+    };
+    VLComic *stored = read(comic);
+    VLComic *storedSharing = read(sharing);
+    ASSERT_NE(stored, nullptr);
+    ASSERT_NE(storedSharing, nullptr);
+
+    for (const VLComic *each : std::initializer_list<const VLComic *> {comic, stored}) {
+        const QStringList sorted = each->artistsByLastNameFirstName();
+        const QVariantList dictionaries = each->artistRoleDicts();
+        ASSERT_EQ(sorted.size(), qsizetype(std::size(cases)));
+        ASSERT_EQ(dictionaries.size(), sorted.size());
+        for (qsizetype i = 0; i < sorted.size(); ++i) {
+            EXPECT_EQ(sorted.at(i), cases[i].lastNameFirst) << cases[i].label;
+            EXPECT_EQ(dictionaries.at(i).toMap().value("name"), QVariant(cases[i].name)) << cases[i].label;
+        }
+    }
+    EXPECT_EQ(sharing->artistsByLastNameFirstName(), QStringList({"Lee, Stan", "Kirby, Jack"}));
+    EXPECT_EQ(storedSharing->artistsByLastNameFirstName(), QStringList({"Lee, Stan", "Kirby, Jack"}));
+
+    auto *record
+        = dynamic_cast<VLRoleRecord *>(reader->objectForEntity(artistRole, storedSharing->artistRoleOids().at(1)));
+    ASSERT_NE(record, nullptr);
+    record->namedEntity()->setName(QStringLiteral("Jacob Kurtzberg"));
+    // Kept until the comic's next update.
+    EXPECT_EQ(storedSharing->artistsByLastNameFirstName(), QStringList({"Lee, Stan", "Kirby, Jack"}));
+    storedSharing->updateAttributes();
+    EXPECT_EQ(storedSharing->artistsByLastNameFirstName(), QStringList({"Lee, Stan", "Kurtzberg, Jacob"}));
+    stored->updateArtists();
+    EXPECT_EQ(stored->artistsByLastNameFirstName().first(), QStringLiteral("Kurtzberg, Jacob"));
+    EXPECT_EQ(stored->artistsByLastNameFirstName().last(), QStringLiteral("Kurtzberg, Jacob"));
 }
 
 TEST(Comic, FullDictionarySetsEveryComicValue)

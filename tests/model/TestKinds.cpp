@@ -7,6 +7,7 @@
 #include "model/VLBook.h"
 #include "model/VLComic.h"
 #include "model/VLMovie.h"
+#include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLValue.h"
@@ -154,6 +155,94 @@ TEST(Kinds, RepeatsInListsSurviveTheDictionaryAndShareTheirRecords)
             EXPECT_EQ(library.context->oidObjectDictionary().value(array.value()).size(), records.value(array.value()))
                 << kind.entity << " " << array.value().toStdString();
         }
+    }
+}
+
+// A role list's names, and a movie's roles, are read from the role records themselves: they are
+// what the role dictionaries give, for every kind's role lists, in memory and read back from the
+// store, after a record is renamed and with a record missing.
+TEST(Kinds, RoleListNamesAreTheDistinctTextsOfTheRoleDictionaries)
+{
+    struct List
+    {
+        const char *entity;
+        QString key;
+    };
+    const List lists[] = {{"VLBook", "authorRoleDicts"}, {"VLMovie", "actorRoleDicts"}, {"VLComic", "artistRoleDicts"},
+        {"VLComic", "characterRoleDicts"}};
+    const auto credit = [](const QString &name, const QVariant &role = {}) {
+        QVariantMap dictionary {{QStringLiteral("name"), name}};
+        if (role.isValid())
+            dictionary.insert(QStringLiteral("role"), role);
+        return QVariant(dictionary);
+    };
+    const QVariantList credits
+        = {credit("Ann Lee", "ed."), credit("Bo Yin"), credit("Ann Lee", "Foreword"), credit(" Ann Lee ", "ed."),
+            credit("\u00C9mile Zola", " "), credit("Bo Yin"), credit("  ", "ed."), credit("Cy Ng", "")};
+    const QStringList names = {"Ann Lee", "Bo Yin", " Ann Lee ", "\u00C9mile Zola", "Cy Ng"};
+    const auto expectBothPaths = [](const VLItem &item, const QString &key, const std::string &label) {
+        EXPECT_EQ(item.listNames(key), VLItem::stringsForArray(item.roleList(key), QStringLiteral("name"))) << label;
+        if (const auto *movie = dynamic_cast<const VLMovie *>(&item)) {
+            EXPECT_EQ(movie->roles(), VLItem::stringsForArray(movie->actorRoleDicts(), QStringLiteral("role")))
+                << label;
+        }
+    };
+
+    LibraryFixture library;
+    QList<std::pair<QString, QString>> saved; // oid of the item, its list's key
+    for (const List &list : lists) {
+        const std::string label = std::string(list.entity) + " " + list.key.toStdString();
+        VLItem *item = library.insertItem(QString::fromLatin1(list.entity));
+        ASSERT_NE(item, nullptr) << label;
+        item->setValue(list.key, credits);
+        EXPECT_EQ(item->listNames(list.key), names) << label;
+        expectBothPaths(*item, list.key, label);
+        // Another item of the kind whose stored list names a record that is not there.
+        VLItem *missing = library.insertItem(QString::fromLatin1(list.entity));
+        QStringList oids = item->listOids(list.key);
+        oids.insert(1, QStringLiteral("no-such-record"));
+        for (const VLItem::ListRow &row : missing->kindTable().lists) {
+            if (row.key == list.key)
+                missing->writeOidArray(oids, row.dataKey);
+        }
+        saved << std::pair(item->oid(), list.key) << std::pair(missing->oid(), list.key);
+    }
+    ASSERT_TRUE(library.save());
+
+    const auto reader = library.reopened();
+    for (const auto &[oid, key] : std::as_const(saved)) {
+        const std::string label = oid.toStdString() + " " + key.toStdString();
+        VLItem *item = nullptr;
+        for (const List &list : lists) {
+            if (!item)
+                item = dynamic_cast<VLItem *>(reader->objectForEntity(QString::fromLatin1(list.entity), oid));
+        }
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_EQ(item->listNames(key), names) << label;
+        expectBothPaths(*item, key, label);
+    }
+    // A name made blank leaves the names; a name made like a later one stands first for both.
+    for (const List &list : lists) {
+        const std::string label = std::string(list.entity) + " " + list.key.toStdString();
+        const auto [oid, key] = saved.at((&list - lists) * 2);
+        auto *item = dynamic_cast<VLItem *>(reader->objectForEntity(QString::fromLatin1(list.entity), oid));
+        ASSERT_NE(item, nullptr) << label;
+        const QStringList oids = item->listOids(key);
+        const QString roleEntity = [&] {
+            for (const VLItem::ListRow &row : item->kindTable().lists) {
+                if (row.key == key)
+                    return row.roleEntity;
+            }
+            return QString();
+        }();
+        auto *first = dynamic_cast<VLRoleRecord *>(reader->objectForEntity(roleEntity, oids.at(0)));
+        auto *second = dynamic_cast<VLRoleRecord *>(reader->objectForEntity(roleEntity, oids.at(1)));
+        ASSERT_NE(first, nullptr) << label;
+        ASSERT_NE(second, nullptr) << label;
+        first->namedEntity()->setName(QStringLiteral(" "));
+        second->namedEntity()->setName(QStringLiteral("Cy Ng"));
+        expectBothPaths(*item, key, label);
+        EXPECT_EQ(item->listNames(key), QStringList({"Cy Ng", " Ann Lee ", "\u00C9mile Zola"})) << label;
     }
 }
 

@@ -24,6 +24,8 @@ TEST(LendingContext, NameLastNameFirst)
         // Line breaks do not separate names, and the name is not trimmed first.
         {QStringLiteral("Ann\nLee"), QStringLiteral("Ann\nLee")},
         {QStringLiteral("Ann Lee "), QStringLiteral(", Ann Lee")},
+        {QStringLiteral(" Ann"), QStringLiteral("Ann, ")},
+        {QStringLiteral("\U0001D504da L\u00E9e"), QStringLiteral("L\u00E9e, \U0001D504da")},
     };
     LibraryFixture library;
     auto *loan = library.context->insertNewObject<VLLendingContext>(QStringLiteral("VLLendingContext"));
