@@ -666,6 +666,35 @@ TEST_F(ObjectStore, FetchSeesPendingChangesAndChildEntities)
     EXPECT_TRUE(context->fetch({QStringLiteral("NoSuchEntity")}).isEmpty());
 }
 
+TEST_F(ObjectStore, FetchLeavesOutDeletedObjectsBeforeAndAfterTheSave)
+{
+    {
+        auto writer = openContext();
+        for (const char *name : {"Ann", "Bob", "Cy"})
+            writer->insertNewObject(QStringLiteral("Person"))
+                ->setValue(QStringLiteral("name"), QString::fromLatin1(name));
+        ASSERT_TRUE(writer->save());
+    }
+    const auto names = [](const QList<VLStoredObject *> &people) {
+        QStringList found;
+        for (const VLStoredObject *person : people)
+            found << person->value(QStringLiteral("name")).toString();
+        found.sort();
+        return found;
+    };
+    auto context = openContext();
+    EXPECT_EQ(names(all(*context, QStringLiteral("Person"))), (QStringList {"Ann", "Bob", "Cy"}));
+    VLStoredObject *dropped = context->insertNewObject(QStringLiteral("Person"));
+    dropped->setValue(QStringLiteral("name"), QStringLiteral("Dee"));
+    EXPECT_EQ(names(all(*context, QStringLiteral("Person"))), (QStringList {"Ann", "Bob", "Cy", "Dee"}));
+    context->deleteObject(dropped);
+    context->deleteObject(all(*context, QStringLiteral("Person")).first());
+    EXPECT_EQ(names(all(*context, QStringLiteral("Person"))), (QStringList {"Bob", "Cy"}));
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(names(all(*context, QStringLiteral("Person"))), (QStringList {"Bob", "Cy"}));
+    EXPECT_EQ(names(all(*openContext(), QStringLiteral("Person"))), (QStringList {"Bob", "Cy"}));
+}
+
 TEST_F(ObjectStore, InverseIsAnsweredFromTheStoreAndFromMemory)
 {
     {
