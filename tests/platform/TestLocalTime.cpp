@@ -2,7 +2,6 @@
 #include <QList>
 #include <QTimeZone>
 #include <gtest/gtest.h>
-#include <thread>
 #include <time.h>
 
 #include "platform/store/VLLocalTime.h"
@@ -131,38 +130,6 @@ TEST_F(LocalTime, AnswersFollowAChangeOfTheZone)
     EXPECT_EQ(VLLocalTime::toLocalTime(summer).time(), QTime(14, 0));
     VLLocalTime::clear();
     EXPECT_EQ(VLLocalTime::toLocalTime(summer).time(), QTime(14, 0));
-}
-
-// A thread that reads a library turns its dates local for the thread that shows them: what one
-// thread found, another is given exactly as Qt would give it, and only under the same zone.
-TEST_F(LocalTime, AnswersFoundOnOneThreadAreGivenToAnotherUnderTheSameZone)
-{
-    QList<QDateTime> moments;
-    for (const Transition &transition : transitions) {
-        for (int quarter = 0; quarter < 24; ++quarter)
-            moments << transition.before.addSecs(qint64(quarter) * 15 * 60);
-    }
-    for (const char *zone : {"Europe/Berlin", "Australia/Lord_Howe"}) {
-        useZone(zone);
-        std::thread([&moments] {
-            for (const QDateTime &utc : std::as_const(moments))
-                VLLocalTime::toLocalTime(utc);
-        }).join();
-        for (const QDateTime &utc : std::as_const(moments))
-            expectSame(VLLocalTime::toLocalTime(utc), utc.toLocalTime(),
-                QStringLiteral("%1 %2").arg(QString::fromLatin1(zone), utc.toString(Qt::ISODate)));
-    }
-    // Found under one zone, asked under another.
-    useZone("America/New_York");
-    std::thread([&moments] {
-        useZone("Europe/Berlin");
-        for (const QDateTime &utc : std::as_const(moments))
-            VLLocalTime::toLocalTime(utc);
-    }).join();
-    useZone("America/New_York");
-    for (const QDateTime &utc : std::as_const(moments))
-        expectSame(VLLocalTime::toLocalTime(utc), utc.toLocalTime(),
-            QStringLiteral("New York %1").arg(utc.toString(Qt::ISODate)));
 }
 
 TEST_F(LocalTime, OtherDatesAreConvertedAsTheyAre)

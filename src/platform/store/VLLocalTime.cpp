@@ -2,8 +2,6 @@
 
 #include <QHash>
 #include <cstdlib>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -53,26 +51,6 @@ Tables &tables()
     return kept;
 }
 
-// Local dates found by any thread, for the others: the thread that reads a library's rows turns
-// their dates local ahead of the one that shows them. Only asked when a thread's own table has no
-// answer, so the lock is rarely taken.
-struct SharedDates
-{
-    std::mutex lock;
-    std::string zone;
-    bool zoneSet = false;
-    QHash<qint64, QDateTime> localByUtc;
-
-    // Under the lock: whether the answers were found under the zone the thread reads.
-    bool sameZone(const Tables &kept) const { return zoneSet == kept.zoneSet && zone == kept.zone; }
-};
-
-SharedDates &sharedDates()
-{
-    static SharedDates shared;
-    return shared;
-}
-
 template <class Table> void makeRoom(Table &table)
 {
     if (table.size() >= largestTable)
@@ -90,29 +68,10 @@ QDateTime VLLocalTime::toLocalTime(const QDateTime &date)
     const qint64 utc = date.toMSecsSinceEpoch();
     if (const auto found = kept.localByUtc.constFind(utc); found != kept.localByUtc.cend())
         return *found;
-    SharedDates &shared = sharedDates();
-    std::optional<QDateTime> local;
-    {
-        const std::lock_guard lock(shared.lock);
-        if (shared.sameZone(kept)) {
-            if (const auto found = shared.localByUtc.constFind(utc); found != shared.localByUtc.cend())
-                local = *found;
-        }
-    }
-    if (!local) {
-        local = date.toLocalTime();
-        const std::lock_guard lock(shared.lock);
-        if (!shared.sameZone(kept)) {
-            shared.localByUtc.clear();
-            shared.zone = kept.zone;
-            shared.zoneSet = kept.zoneSet;
-        }
-        makeRoom(shared.localByUtc);
-        shared.localByUtc.insert(utc, *local);
-    }
+    const QDateTime local = date.toLocalTime();
     makeRoom(kept.localByUtc);
-    kept.localByUtc.insert(utc, *local);
-    return *local;
+    kept.localByUtc.insert(utc, local);
+    return local;
 }
 
 qint64 VLLocalTime::toMSecsSinceEpoch(const QDateTime &date)
@@ -136,7 +95,4 @@ qint64 VLLocalTime::toMSecsSinceEpoch(const QDateTime &date)
 void VLLocalTime::clear()
 {
     tables().clear();
-    SharedDates &shared = sharedDates();
-    const std::lock_guard lock(shared.lock);
-    shared.localByUtc.clear();
 }

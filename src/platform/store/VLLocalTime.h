@@ -10,8 +10,7 @@
 // the moments of one import.
 //
 // What is kept is forgotten when the TZ variable changes and when there is a lot of it; a new zone
-// file of the system is seen by dates not converted before. Each thread keeps its own, and a local
-// date one thread found is given to the others too.
+// file of the system is seen by dates not converted before. Each thread keeps its own.
 class VLLocalTime
 {
 public:
@@ -19,6 +18,6 @@ public:
     static QDateTime toLocalTime(const QDateTime &date);
     // Milliseconds since 1970-01-01 UTC, as date.toMSecsSinceEpoch().
     static qint64 toMSecsSinceEpoch(const QDateTime &date);
-    // Forgets this thread's answers and those given to every thread.
+    // Forgets this thread's answers.
     static void clear();
 };

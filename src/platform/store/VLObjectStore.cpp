@@ -253,15 +253,9 @@ VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, con
         if (rows.kind(index, column) == Kind::Null)
             continue;
         const qsizetype attribute = column - 1;
-        const VLAttributeType type = attributes.at(attribute).type;
-        QVariant value = columnAttribute(type, rows, index, column);
+        QVariant value = columnAttribute(attributes.at(attribute).type, rows, index, column);
         if (!value.isValid())
             continue;
-        // Objects give their dates in local time, which costs far more to find than the row to
-        // read, and a library's first page shows them: found here, on whichever thread makes the
-        // rows' values, they are ready for the thread that asks.
-        if (type == VLAttributeType::Date)
-            VLLocalTime::toLocalTime(value.toDateTime());
         row.attributes.emplace_back(int(attribute), std::move(value));
     }
     const qsizetype relationships = entity.relationships().size();
@@ -314,7 +308,7 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
     const VLRawRows first = readRows();
 
     // Opening a library reads tables of many thousand rows. For those, one thread steps through
-    // the table, another makes the values of the rows read (texts, dates), and this one visits
+    // the table, another makes the values of the rows read (texts, data, dates), and this one visits
     // the rows made: each stage works on its batch while the others work on theirs. A short
     // table is read here alone.
     VLBatchQueue<VLRawRows> read;
