@@ -3,8 +3,37 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void *address);
+extern "C" void __tsan_release(void *address);
+#endif
+
+namespace {
+
+// Qt's pool hands a task to one of its threads through locks that ThreadSanitizer does not see
+// (Qt is not built for it), so it would take a task's first look at what this thread made for it
+// for a race. It is told of the hand-over; in other builds these do nothing.
+char handOverPoint;
+
+void handOver()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&handOverPoint);
+#endif
+}
+
+void takeOver()
+{
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(&handOverPoint);
+#endif
+}
+
+} // namespace
 
 std::size_t VLParallelRuns::runsFor(std::size_t count, std::size_t leastPerRun, std::size_t mostRuns)
 {
@@ -31,6 +60,7 @@ void VLParallelRuns::run(std::size_t count, std::size_t runs, const Work &work, 
     shared->count = count;
     shared->work = work;
     const auto takeRuns = [shared] {
+        takeOver();
         for (std::size_t run = shared->next++; run < shared->runs; run = shared->next++) {
             shared->work(run, shared->count * run / shared->runs, shared->count * (run + 1) / shared->runs);
             if (++shared->finished == shared->runs)
@@ -38,8 +68,11 @@ void VLParallelRuns::run(std::size_t count, std::size_t runs, const Work &work, 
         }
     };
     const std::size_t helpers = std::min(shared->runs, std::max<std::size_t>(threads, 1)) - 1;
-    for (std::size_t helper = 0; helper < helpers; ++helper)
-        QThreadPool::globalInstance()->start(takeRuns);
+    for (std::size_t helper = 0; helper < helpers; ++helper) {
+        std::function<void()> task = takeRuns;
+        handOver();
+        QThreadPool::globalInstance()->start(std::move(task));
+    }
     takeRuns();
     for (std::size_t finished = shared->finished; finished < shared->runs; finished = shared->finished)
         shared->finished.wait(finished);
