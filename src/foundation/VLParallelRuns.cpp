@@ -17,7 +17,9 @@ namespace {
 // Qt's pool hands a task to one of its threads through locks that ThreadSanitizer does not see
 // (Qt is not built for it), so it would take a task's first look at what this thread made for it
 // for a race. It is told of the hand-over; in other builds these do nothing.
+#if defined(__SANITIZE_THREAD__)
 char handOverPoint;
+#endif
 
 void handOver()
 {
