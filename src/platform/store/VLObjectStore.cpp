@@ -311,7 +311,7 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
     // the table, another makes the values of the rows read (texts, data, dates), and this one visits
     // the rows made: each stage works on its batch while the others work on theirs. A short
     // table is read here alone.
-    VLBatchQueue<VLRawRows> read;
+    VLBatchQueue<VLRawRows> stepped;
     VLBatchQueue<std::vector<Row>> made;
     std::thread reader;
     std::thread maker;
@@ -322,12 +322,12 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
                     std::unique_lock readerUse(m_connectionLock);
                     VLRawRows rows = readRows();
                     readerUse.unlock();
-                    read.put(std::move(rows));
+                    stepped.put(std::move(rows));
                 }
-                read.finish();
+                stepped.finish();
             });
             maker = std::thread([&] {
-                while (std::optional<VLRawRows> rows = read.take())
+                while (std::optional<VLRawRows> rows = stepped.take())
                     made.put(rowsFrom(entity, *rows));
                 made.finish();
             });
@@ -347,7 +347,7 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
             visit(*std::move(rows));
         maker.join();
     } else if (reader.joinable()) {
-        while (std::optional<VLRawRows> rows = read.take())
+        while (std::optional<VLRawRows> rows = stepped.take())
             visit(rowsFrom(entity, *rows));
     }
     if (reader.joinable())

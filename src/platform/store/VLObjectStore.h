@@ -15,14 +15,14 @@
 #include "platform/store/VLObjectModel.h"
 #include "platform/store/VLSqliteDatabase.h"
 
+class VLRawRows;
+
 // The file of a store: one SQLite table per concrete entity, named as the entity, with the integer
 // primary key VLObjectModel::primaryKeyColumn() (the permanent id, never reused) and one column per
 // attribute and per to-one relationship (the destination's row), each named as the property. The
 // table VLObjectModel::metadataTable() holds the version of the model that wrote the file.
 //
 // A VLObjectContext reads and writes through it; other code has no reason to.
-class VLRawRows;
-
 class VLObjectStore
 {
 public:
@@ -52,7 +52,7 @@ public:
 
     // Hands every row of a concrete entity's table to the visitor, in row order, on the calling
     // thread; false when the table cannot be read. A table of more than rowsPerBatch rows is read
-    // on a thread of its own meanwhile, a few batches ahead: the visitor may read the store
+    // on two threads of its own meanwhile, a few batches ahead: the visitor may read the store
     // (rows(), row(), rowsLinkedTo()) but not write it.
     bool rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error = nullptr);
     static constexpr int rowsPerBatch = 256;
@@ -108,8 +108,8 @@ private:
     QString m_path;
     const VLObjectModel &m_model;
     VLSqliteDatabase m_database;
-    // The connection is opened for one thread at a time: held by whoever reads through it while
-    // rows() reads a table on a thread of its own.
+    // The connection is opened for one thread at a time: held by whoever uses it while rows()
+    // steps through a table on a thread of its own.
     std::mutex m_connectionLock;
     std::function<bool()> m_commitGate;
     std::unordered_map<QString, std::unique_ptr<VLSqliteStatement>> m_statements;

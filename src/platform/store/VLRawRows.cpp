@@ -57,9 +57,7 @@ QString VLRawRows::text(qsizetype row, int column) const
     const Cell &kept = cell(row, column);
     if (kept.kind != VLSqliteStatement::Kind::Text)
         return {};
-    if (kept.size == 0)
-        return QString(QLatin1String(""));
-    return QString::fromUtf8(m_bytes.constData() + kept.offset, kept.size);
+    return VLSqliteStatement::textOf(QByteArrayView(m_bytes.constData() + kept.offset, kept.size));
 }
 
 QByteArray VLRawRows::data(qsizetype row, int column) const
@@ -67,9 +65,7 @@ QByteArray VLRawRows::data(qsizetype row, int column) const
     const Cell &kept = cell(row, column);
     if (kept.kind != VLSqliteStatement::Kind::Blob)
         return {};
-    if (kept.size == 0)
-        return QByteArray("");
-    return QByteArray(m_bytes.constData() + kept.offset, kept.size);
+    return VLSqliteStatement::dataOf(QByteArrayView(m_bytes.constData() + kept.offset, kept.size));
 }
 
 QVariant VLRawRows::column(qsizetype row, int column) const

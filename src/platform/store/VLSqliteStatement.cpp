@@ -186,21 +186,30 @@ QString VLSqliteStatement::text(int index) const
     if (!m_statement)
         return {};
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, index));
-    const int length = sqlite3_column_bytes(m_statement, index);
-    if (length == 0)
-        return QString(QLatin1String(""));
-    return QString::fromUtf8(text, length);
+    return textOf(QByteArrayView(text, sqlite3_column_bytes(m_statement, index)));
 }
 
 QByteArray VLSqliteStatement::data(int index) const
 {
     if (!m_statement)
         return {};
-    const void *bytes = sqlite3_column_blob(m_statement, index);
-    const int length = sqlite3_column_bytes(m_statement, index);
-    if (length == 0)
+    const auto *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, index));
+    return dataOf(QByteArrayView(bytes, sqlite3_column_bytes(m_statement, index)));
+}
+
+QString VLSqliteStatement::textOf(QByteArrayView utf8)
+{
+    // An empty text is a value, not the null text that stands for none.
+    if (utf8.isEmpty())
+        return QString(QLatin1String(""));
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray VLSqliteStatement::dataOf(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
         return QByteArray("");
-    return QByteArray(static_cast<const char *>(bytes), length);
+    return bytes.toByteArray();
 }
 
 QByteArrayView VLSqliteStatement::bytes(int index) const

@@ -56,6 +56,9 @@ public:
     QByteArray data(int index) const;
     // A text's UTF-8 bytes or a data's bytes where the statement keeps them, until it steps again.
     QByteArrayView bytes(int index) const;
+    // What text() and data() make of a column's bytes, for bytes kept apart from the statement.
+    static QString textOf(QByteArrayView utf8);
+    static QByteArray dataOf(QByteArrayView bytes);
 
 private:
     sqlite3_stmt *m_statement = nullptr;

@@ -141,13 +141,16 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
         const bool present = position != m_values.end() && position->first == index;
         if (present == converted->isValid() && (!present || position->second == *converted))
             return true;
-        if (!converted->isValid())
+        const quint64 bit = index < 64 ? quint64(1) << index : 0;
+        if (!converted->isValid()) {
             m_values.erase(position);
-        else if (present)
+            m_valueBits &= ~bit;
+        } else if (present) {
             position->second = std::move(*converted);
-        else
+        } else {
             m_values.insert(position, {int(index), std::move(*converted)});
-        noteValuesChanged();
+            m_valueBits |= bit;
+        }
         markChanged(index);
         return true;
     }

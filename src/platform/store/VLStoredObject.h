@@ -107,7 +107,7 @@ private:
     };
 
     const QVariant *attributeValue(qsizetype index) const;
-    // Keeps m_valueBits after m_values changed.
+    // Makes m_valueBits again after m_values was given whole.
     void noteValuesChanged();
     VLStoredObject *object(qsizetype relationshipIndex) const;
     // Changed keys are numbered as the entity's attributes, then its relationships.
