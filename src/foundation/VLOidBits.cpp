@@ -27,15 +27,17 @@ constexpr std::array<uchar, 128> hexValues = [] {
 
 } // namespace
 
-VLOidBits VLOidBits::of(QStringView text)
+namespace {
+
+template <class Text> VLOidBits bitsOf(Text text)
 {
     // xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx
-    if (text.size() != uuidLength || text[8] != u'-' || text[13] != u'-' || text[18] != u'-' || text[23] != u'-')
+    const auto isDash = [&text](qsizetype position) { return text[position].unicode() == u'-'; };
+    if (text.size() != uuidLength || !isDash(8) || !isDash(13) || !isDash(18) || !isDash(23))
         return {};
-    const char16_t *units = text.utf16();
-    const auto digits = [units](qsizetype from, qsizetype to, quint64 &into, uint &invalid) {
+    const auto digits = [&text](qsizetype from, qsizetype to, quint64 &into, uint &invalid) {
         for (qsizetype position = from; position < to; ++position) {
-            const char16_t unit = units[position];
+            const uint unit = text[position].unicode();
             const uint value = unit < 128 ? hexValues[unit] : 0xFF;
             invalid |= value;
             into = (into << 4) | (value & 0xF);
@@ -53,6 +55,18 @@ VLOidBits VLOidBits::of(QStringView text)
     if (invalid > 0xF)
         return {};
     return {first, second, true};
+}
+
+} // namespace
+
+VLOidBits VLOidBits::of(QStringView text)
+{
+    return bitsOf(text);
+}
+
+VLOidBits VLOidBits::of(QLatin1StringView text)
+{
+    return bitsOf(text);
 }
 
 namespace {

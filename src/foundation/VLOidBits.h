@@ -14,6 +14,7 @@ struct VLOidBits
     bool isUuid = false;
 
     static VLOidBits of(QStringView text);
+    static VLOidBits of(QLatin1StringView text);
     // Each text's bits, as of() one after another would give them; many texts are read on a few
     // threads, fetching the texts a little ahead.
     static std::vector<VLOidBits> ofEach(const std::vector<QStringView> &texts);

@@ -108,6 +108,17 @@ public:
         }
     }
 
+    // The same for oids given by their bits, each a UUID's.
+    template <class Take> void lookUpEachUuid(const VLOidBits *bits, qsizetype count, Take take) const
+    {
+        if (!m_slots.empty()) {
+            for (qsizetype index = 0; index < count; ++index)
+                __builtin_prefetch(&m_slots[slotOf(bits[index])]);
+        }
+        for (qsizetype index = 0; index < count; ++index)
+            take(index, valueOfUuid(bits[index]));
+    }
+
 private:
     struct Slot
     {

@@ -335,7 +335,7 @@ void VLItem::awakeFromFetch()
     const QList<ListRow> &lists = kindTable().lists;
     m_listOids.resize(lists.size());
     for (qsizetype index = 0; index < lists.size(); ++index)
-        m_listOids[index] = oidArrayForDataKey(lists.at(index).dataKey);
+        m_listOids[index] = storedValue(lists.at(index).dataKey).toByteArray();
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     if (!object(pricePaidLocaleKey))
@@ -1167,7 +1167,7 @@ VLItem::RoleRecords VLItem::roleRecords(const QString &key) const
     const qsizetype index = listIndex(*row);
     if (index >= m_listOids.size())
         return records;
-    const QList<VLManagedObject *> objects = library->objectsForEntity(row->roleEntity, m_listOids.at(index));
+    const QVarLengthArray<VLManagedObject *, 8> objects = listObjects(index, row->roleEntity, *library);
     records.reserve(objects.size());
     for (const VLManagedObject *object : objects) {
         if (const auto *record = dynamic_cast<const VLRoleRecord *>(object))
@@ -1302,7 +1302,30 @@ QStringList &VLItem::listOidsOf(const ListRow &row)
     const qsizetype index = listIndex(row);
     if (m_listOids.size() <= index)
         m_listOids.resize(kindTable().lists.size());
-    return m_listOids[index];
+    listOidsAt(index);
+    return std::get<QStringList>(m_listOids[index]);
+}
+
+const QStringList &VLItem::listOidsAt(qsizetype index) const
+{
+    ListOids &list = m_listOids[index];
+    if (const auto *data = std::get_if<QByteArray>(&list))
+        list = VLOidArray::fromData(*data);
+    return std::get<QStringList>(list);
+}
+
+QVarLengthArray<VLManagedObject *, 8> VLItem::listObjects(
+    qsizetype index, const QString &entityName, const VLManagedObjectContext &library) const
+{
+    if (const auto *data = std::get_if<QByteArray>(&m_listOids[index])) {
+        VLOidArray::Bits bits;
+        QVarLengthArray<VLManagedObject *, 8> objects;
+        if (VLOidArray::uuidBitsFromData(*data, bits)
+            && library.objectsForUuids(entityName, bits.constData(), bits.size(), objects))
+            return objects;
+    }
+    const QList<VLManagedObject *> objects = library.objectsForEntity(entityName, listOidsAt(index));
+    return {objects.cbegin(), objects.cend()};
 }
 
 QStringList VLItem::listOids(const QString &key) const
@@ -1310,7 +1333,8 @@ QStringList VLItem::listOids(const QString &key) const
     const ListRow *row = listRow(key);
     if (!row)
         return {};
-    return m_listOids.value(listIndex(*row));
+    const qsizetype index = listIndex(*row);
+    return index < m_listOids.size() ? listOidsAt(index) : QStringList();
 }
 
 QStringList VLItem::listNames(const QString &key) const

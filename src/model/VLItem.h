@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
+#include <variant>
 
 #include "foundation/VLDatePattern.h"
 #include "model/VLManagedObject.h"
@@ -509,6 +510,11 @@ private:
     // The position of the row in kindTable().lists.
     qsizetype listIndex(const ListRow &row) const;
     QStringList &listOidsOf(const ListRow &row);
+    // The texts of the list at the index, read from its data the first time.
+    const QStringList &listOidsAt(qsizetype index) const;
+    // The objects of the entity named by the list at the index, in order, those that resolve.
+    QVarLengthArray<VLManagedObject *, 8> listObjects(
+        qsizetype index, const QString &entityName, const VLManagedObjectContext &library) const;
     static const QString &namesKeyOf(const ListRow &row);
     void takeList(const QVariantMap &dictionary, const ListRow &row);
     QVariant listValue(const QString &key) const;
@@ -516,7 +522,10 @@ private:
     QStringList m_keywordOids;
     // The oid arrays of the kind's lists, in the order of kindTable().lists (a hash per item cost
     // more memory than the oids of a large library). No kind has more lists than fit in the item.
-    QVarLengthArray<QStringList, 3> m_listOids;
+    // A list read from the store stays its stored data until its texts are asked for: opening a
+    // library needs only the objects its oids name, which their bits find.
+    using ListOids = std::variant<QStringList, QByteArray>;
+    mutable QVarLengthArray<ListOids, 3> m_listOids;
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;

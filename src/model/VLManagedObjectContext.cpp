@@ -167,6 +167,21 @@ QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
     return objects;
 }
 
+bool VLManagedObjectContext::objectsForUuids(const QString &entityName, const VLOidBits *bits, qsizetype count,
+    QVarLengthArray<VLManagedObject *, 8> &objects) const
+{
+    objects.clear();
+    const OidTable *table = entityName.isEmpty() ? nullptr : oidTable(entityName, count);
+    if (!table)
+        return false;
+    objects.reserve(count);
+    table->objects.lookUpEachUuid(bits, count, [&objects](qsizetype, VLManagedObject *object) {
+        if (object)
+            objects.append(object);
+    });
+    return true;
+}
+
 const VLManagedObjectContext::OidTable *VLManagedObjectContext::oidTable(
     const QString &entityName, qsizetype lookups) const
 {

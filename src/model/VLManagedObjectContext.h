@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <functional>
 
 #include "foundation/VLOidTable.h"
@@ -71,6 +72,10 @@ public:
     VLManagedObject *objectForEntity(const QString &entityName, const QString &oid) const;
     // The objects of the oids that resolve, in the oids' order.
     QList<VLManagedObject *> objectsForEntity(const QString &entityName, const QStringList &oids) const;
+    // The same for oids given by their bits, every one a UUID's, into `objects`; false (and nothing
+    // found) while the entity's objects cannot be found by bits yet: the texts find them then.
+    bool objectsForUuids(const QString &entityName, const VLOidBits *bits, qsizetype count,
+        QVarLengthArray<VLManagedObject *, 8> &objects) const;
     // Replaces the entity's entry by one made from the objects (a later object with the same oid
     // wins; objects without an oid are left out).
     void updateOidObjectDictionaryWithObjects(const QList<VLStoredObject *> &objects, const QString &entityName);

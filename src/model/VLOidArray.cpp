@@ -28,10 +28,14 @@ public:
     {
     }
 
-    std::optional<QStringList> read()
+    // Calls begin(count) with the root array's length, then take(marker, bytes, length) for each of
+    // its elements in order: marker 0x5 for Latin-1 text, length bytes; 0x6 for UTF-16 text, length
+    // big-endian units. False where the data has another shape, anything lies out of place or
+    // take() answered false.
+    template <class Begin, class Take> bool readEach(Begin begin, Take take)
     {
         if (m_size < quint64(headerSize + trailerSize) || std::memcmp(m_bytes, "bplist00", 8) != 0)
-            return std::nullopt;
+            return false;
         const uchar *trailer = m_bytes + m_size - trailerSize;
         m_offsetSize = trailer[6];
         m_referenceSize = trailer[7];
@@ -42,38 +46,47 @@ public:
         if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8 || m_objectCount == 0
             || topObject >= m_objectCount || m_tableOffset < quint64(headerSize) || m_tableOffset > tableEnd
             || m_objectCount > (tableEnd - m_tableOffset) / m_offsetSize)
-            return std::nullopt;
+            return false;
 
         quint64 offset = 0;
         if (!objectOffset(topObject, offset) || (m_bytes[offset] >> 4) != 0xA)
-            return std::nullopt;
+            return false;
         quint64 count = 0;
         if (!countAt(offset, count) || count > largestFastCount || !fits(offset, count, m_referenceSize))
-            return std::nullopt;
-        QStringList texts;
-        texts.reserve(qsizetype(count));
+            return false;
+        begin(qsizetype(count));
         for (quint64 index = 0; index < count; ++index) {
             const quint64 reference = unsignedAt(offset + index * m_referenceSize, m_referenceSize);
             quint64 start = 0;
             if (reference >= m_objectCount || !objectOffset(reference, start))
-                return std::nullopt;
+                return false;
             const uchar marker = m_bytes[start] >> 4;
             quint64 length = 0;
-            if ((marker != 0x5 && marker != 0x6) || !countAt(start, length))
-                return std::nullopt;
-            if (marker == 0x5) {
-                if (!fits(start, length, 1))
-                    return std::nullopt;
-                texts.append(QString::fromLatin1(reinterpret_cast<const char *>(m_bytes + start), qsizetype(length)));
-            } else {
-                if (!fits(start, length, 2))
-                    return std::nullopt;
-                QString text(qsizetype(length), Qt::Uninitialized);
-                for (quint64 unit = 0; unit < length; ++unit)
-                    text[qsizetype(unit)] = QChar(qFromBigEndian<quint16>(m_bytes + start + 2 * unit));
-                texts.append(text);
-            }
+            if ((marker != 0x5 && marker != 0x6) || !countAt(start, length)
+                || !fits(start, length, marker == 0x5 ? 1 : 2)
+                || !take(marker, m_bytes + start, qsizetype(length)))
+                return false;
         }
+        return true;
+    }
+
+    std::optional<QStringList> read()
+    {
+        QStringList texts;
+        const auto begin = [&texts](qsizetype count) { texts.reserve(count); };
+        const bool read = readEach(begin, [&texts](uchar marker, const uchar *bytes, qsizetype length) {
+            if (marker == 0x5) {
+                texts.append(QString::fromLatin1(reinterpret_cast<const char *>(bytes), length));
+                return true;
+            }
+            QString text(length, Qt::Uninitialized);
+            for (qsizetype unit = 0; unit < length; ++unit)
+                text[unit] = QChar(qFromBigEndian<quint16>(bytes + 2 * unit));
+            texts.append(text);
+            return true;
+        });
+        if (!read)
+            return std::nullopt;
         return texts;
     }
 
@@ -129,7 +142,11 @@ private:
 
 QStringList VLOidArray::fromData(const QVariant &data)
 {
-    const QByteArray bytes = data.toByteArray();
+    return fromData(data.toByteArray());
+}
+
+QStringList VLOidArray::fromData(const QByteArray &bytes)
+{
     if (bytes.isEmpty())
         return {};
     if (std::optional<QStringList> texts = TextArrayReader(bytes).read())
@@ -143,6 +160,23 @@ QStringList VLOidArray::fromData(const QVariant &data)
             oids.append(element.toString());
     }
     return oids;
+}
+
+bool VLOidArray::uuidBitsFromData(const QByteArray &data, Bits &bits)
+{
+    bits.clear();
+    if (data.isEmpty())
+        return true;
+    // Every element must be a UUID, as every oid this system makes is; anything else is left to
+    // the texts, which find any oid.
+    const auto begin = [&bits](qsizetype count) { bits.reserve(count); };
+    return TextArrayReader(data).readEach(begin, [&bits](uchar marker, const uchar *bytes, qsizetype length) {
+        if (marker != 0x5)
+            return false;
+        const VLOidBits element = VLOidBits::of(QLatin1StringView(reinterpret_cast<const char *>(bytes), length));
+        bits.append(element);
+        return element.isUuid;
+    });
 }
 
 QByteArray VLOidArray::toData(const QStringList &oids)

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
+
+#include "foundation/VLOidBits.h"
 
 // The stored form of an ordered list of oids (an item's keywords, authors, tracks...; the items of
 // a list): a binary property list whose root is an array of texts.
@@ -12,5 +15,12 @@ public:
     // The oids of stored data, in order, duplicates kept. Missing data, data that is no property
     // list and a root that is no array give an empty list; elements that are no texts are left out.
     static QStringList fromData(const QVariant &data);
+    static QStringList fromData(const QByteArray &data);
     static QByteArray toData(const QStringList &oids);
+
+    using Bits = QVarLengthArray<VLOidBits, 8>;
+    // The bits of each oid of stored data, as VLOidBits::of() of each of fromData() would give
+    // them, without making the texts; true only where every oid is a UUID (none for missing data)
+    // and the data has the shape this system writes. Otherwise `bits` says nothing.
+    static bool uuidBitsFromData(const QByteArray &data, Bits &bits);
 };

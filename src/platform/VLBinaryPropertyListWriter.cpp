@@ -338,8 +338,10 @@ QByteArray VLBinaryPropertyListWriter::textArrayReordered(const QByteArray &prev
 
     uchar *text = out + textsStart;
     uchar *offset = out + tableOffset;
-    const auto writeOffset = [&offset, offsetSize](quint64 value) {
-        for (int shift = (offsetSize - 1) * 8; shift >= 0; shift -= 8)
+    // A copy: a lambda cannot capture a structured binding with every compiler this builds with.
+    const int width = offsetSize;
+    const auto writeOffset = [&offset, width](quint64 value) {
+        for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
             *offset++ = uchar(value >> shift);
     };
     writeOffset(headerSize);

@@ -3,9 +3,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QStringList oids = VLOidArray::fromData(VLFuzz::bytes(data, size));
+    const QByteArray bytes = VLFuzz::bytes(data, size);
+    const QStringList oids = VLOidArray::fromData(bytes);
     // What was read is written again the way a save writes it, and must read back the same.
     if (VLOidArray::fromData(VLOidArray::toData(oids)) != oids)
         abort();
+    // Bits read straight from the data are those of the texts read from it.
+    VLOidArray::Bits bits;
+    if (VLOidArray::uuidBitsFromData(bytes, bits)) {
+        if (bits.size() != oids.size())
+            abort();
+        for (qsizetype index = 0; index < oids.size(); ++index) {
+            const VLOidBits ofText = VLOidBits::of(oids.at(index));
+            if (!ofText.isUuid || ofText.high != bits.at(index).high || ofText.low != bits.at(index).low)
+                abort();
+        }
+    }
     return 0;
 }

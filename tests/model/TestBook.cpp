@@ -318,6 +318,60 @@ TEST(Book, AuthorTextsReadBackAsTheBookInMemoryHadThem)
     EXPECT_EQ(storedSharing->firstAuthorByLastNameFirstname(), QStringLiteral("\u6625\u6A39, \u6751\u4E0A"));
 }
 
+// A book read from the store finds its authors' records by the bits of their oids while its list
+// is still the stored data, and by the texts once they are made or where an oid is no UUID; either
+// way the same records in the same order, and a list changed before its texts were ever read saves
+// what was set.
+TEST(Book, AuthorsReadBackAreFoundByTheirOidsBitsOrTexts)
+{
+    LibraryFixture library;
+    VLBook *book = insertBook(library);
+    book->setAuthorRoleDicts({author("Mary Ann Evans"), author("Rosemary Ashton", "ed."), author("Plato")});
+    const QStringList uuids = book->authorRoleOids();
+    VLBook *madeUp = insertBook(library);
+    const QStringList withMadeUp {uuids.at(2), QStringLiteral("made-up"), uuids.at(0)};
+    madeUp->writeOidArray(withMadeUp, QStringLiteral("toAuthorData"));
+    VLBook *edited = insertBook(library);
+    edited->setAuthorRoleDicts({author("Plato")});
+    ASSERT_TRUE(library.save());
+
+    struct Case
+    {
+        const char *label;
+        const VLBook *saved;
+        QStringList oids;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"every oid a UUID", book, uuids, {"Mary Ann Evans", "Rosemary Ashton (ed.)", "Plato"}},
+        {"an oid that is no UUID", madeUp, withMadeUp, {"Plato", "Mary Ann Evans"}},
+    };
+    const auto reader = library.reopened();
+    for (const Case &c : cases) {
+        auto *read = dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), c.saved->oid()));
+        ASSERT_NE(read, nullptr) << c.label;
+        EXPECT_EQ(read->authorsWithTypes(), c.shown) << c.label;
+        // Handing out the dictionary for changing drops the tables that find oids by their bits.
+        reader->oidObjectDictionary();
+        read->updateAuthors();
+        EXPECT_EQ(read->authorsWithTypes(), c.shown) << c.label;
+        EXPECT_EQ(read->authorRoleOids(), c.oids) << c.label;
+        read->updateAuthors();
+        EXPECT_EQ(read->authorsWithTypes(), c.shown) << c.label << ", texts made";
+    }
+
+    auto *readEdited = dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), edited->oid()));
+    ASSERT_NE(readEdited, nullptr);
+    readEdited->setAuthorRoleDicts({author("Plato"), author("Rosemary Ashton", "ed.")});
+    ASSERT_TRUE(reader->save());
+    const auto rereader = library.reopened();
+    const auto *reread
+        = dynamic_cast<VLBook *>(rereader->objectForEntity(QStringLiteral("VLBook"), edited->oid()));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->authorsWithTypes(), QStringList({"Plato", "Rosemary Ashton (ed.)"}));
+    EXPECT_EQ(reread->authorRoleOids(), QStringList({uuids.at(2), uuids.at(1)}));
+}
+
 // The texts a record keeps for its books follow the record and the translation: books read from
 // the store take a rename or a new translation at their next update, and leave out a record that
 // no longer exists, as their role dictionaries do.

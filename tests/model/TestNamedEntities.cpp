@@ -138,12 +138,64 @@ QStringList textsOfGeneralReader(const QByteArray &data)
     return texts;
 }
 
+// Bits read straight from the data that differ from the bits of the texts read from it.
+bool bitsDisagreeWithTexts(const QByteArray &data)
+{
+    VLOidArray::Bits bits;
+    if (!VLOidArray::uuidBitsFromData(data, bits))
+        return false;
+    const QStringList texts = VLOidArray::fromData(data);
+    if (bits.size() != texts.size())
+        return true;
+    for (qsizetype index = 0; index < texts.size(); ++index) {
+        const VLOidBits ofText = VLOidBits::of(texts.at(index));
+        if (!ofText.isUuid || ofText.high != bits.at(index).high || ofText.low != bits.at(index).low)
+            return true;
+    }
+    return false;
+}
+
+const QString uuid = QStringLiteral("0f8e2a4c-1b3d-4e5f-9a7b-c6d5e4f3a2b1");
+const QString otherUuid = QStringLiteral("ffffffff-0000-4000-8000-00000000000a");
+
+TEST(Keywords, OidArrayBitsAreReadOnlyWhereEveryOidIsAUuid)
+{
+    struct Case
+    {
+        const char *label;
+        QByteArray data;
+        bool read;
+    };
+    const Case cases[] = {
+        {"no data", QByteArray(), true},
+        {"an empty list", VLOidArray::toData({}), true},
+        {"UUIDs, one twice", VLOidArray::toData({uuid, otherUuid, uuid}), true},
+        {"a made-up oid", VLOidArray::toData({uuid, QStringLiteral("oid-1")}), false},
+        {"a UUID in capitals", VLOidArray::toData({uuid.toUpper()}), false},
+        {"a UUID cut short", VLOidArray::toData({uuid.chopped(1)}), false},
+        {"a text in UTF-16", VLOidArray::toData({uuid, QStringLiteral("Zo\u00eb")}), false},
+        {"another element", VLPropertyList::toData(QVariantList {uuid, 7}, VLPropertyList::Format::Binary), false},
+        {"no property list", QByteArray("not a property list"), false},
+    };
+    for (const Case &c : cases) {
+        VLOidArray::Bits bits;
+        EXPECT_EQ(VLOidArray::uuidBitsFromData(c.data, bits), c.read) << c.label;
+        EXPECT_FALSE(bitsDisagreeWithTexts(c.data)) << c.label;
+    }
+    VLOidArray::Bits bits;
+    ASSERT_TRUE(VLOidArray::uuidBitsFromData(VLOidArray::toData({otherUuid}), bits));
+    ASSERT_EQ(bits.size(), 1);
+    EXPECT_EQ(bits.at(0).high, 0xffffffff00004000ull);
+    EXPECT_EQ(bits.at(0).low, 0x800000000000000aull);
+}
+
 TEST(Keywords, OidArrayReadsAsTheGeneralReaderReadsIt)
 {
     QStringList many;
     for (int index = 0; index < 300; ++index)
         many.append(QStringLiteral("oid-%1").arg(index % 280));
     const QList<QByteArray> encodings {
+        VLOidArray::toData({uuid, otherUuid, uuid}),
         VLOidArray::toData({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")}),
         VLOidArray::toData({QStringLiteral("Zoë"), QStringLiteral("ascii"), QStringLiteral("long text of twenty")}),
         // Counts past the marker and references of two bytes.
@@ -152,6 +204,7 @@ TEST(Keywords, OidArrayReadsAsTheGeneralReaderReadsIt)
     };
     for (const QByteArray &encoding : encodings) {
         EXPECT_EQ(VLOidArray::fromData(encoding), textsOfGeneralReader(encoding));
+        EXPECT_FALSE(bitsDisagreeWithTexts(encoding));
         // Damage anywhere (a byte changed, the data cut short) reads as the general reader reads it.
         for (qsizetype position = 0; position < std::min<qsizetype>(encoding.size(), 600); ++position) {
             for (const char replacement : {'\x00', '\x0f', '\x5f', '\x6f', '\xa3', '\xff'}) {
@@ -159,9 +212,11 @@ TEST(Keywords, OidArrayReadsAsTheGeneralReaderReadsIt)
                 damaged[position] = replacement;
                 ASSERT_EQ(VLOidArray::fromData(damaged), textsOfGeneralReader(damaged))
                     << "byte " << position << " set to " << int(uchar(replacement));
+                ASSERT_FALSE(bitsDisagreeWithTexts(damaged)) << "byte " << position;
             }
             const QByteArray cut = encoding.left(position);
             ASSERT_EQ(VLOidArray::fromData(cut), textsOfGeneralReader(cut)) << "cut at " << position;
+            ASSERT_FALSE(bitsDisagreeWithTexts(cut)) << "cut at " << position;
         }
     }
 }
