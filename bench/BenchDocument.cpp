@@ -24,6 +24,7 @@
 #include "model/VLLibraryModel.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
+#include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectModel.h"
 
 namespace {
@@ -178,6 +179,8 @@ double best(int rounds, const std::function<double()> &measure)
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     QCoreApplication application(argc, argv);
     const int books = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     QTemporaryDir folder;

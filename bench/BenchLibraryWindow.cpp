@@ -53,6 +53,7 @@
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
 #include "platform/VLUserDefaults.h"
+#include "platform/store/VLLocalTime.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
@@ -197,6 +198,8 @@ double timed(const std::function<void()> &step)
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

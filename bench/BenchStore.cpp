@@ -36,6 +36,7 @@
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
+#include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectModel.h"
 
 namespace {
@@ -459,6 +460,8 @@ void report(const char *work, const Result &result, const char *baseline = nullp
 
 int main(int argc, char *argv[])
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     QList<int> sizes {1000, 10000, 100000};
     bool addOnly = false;
     bool loadOnly = false;

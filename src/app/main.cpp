@@ -5,6 +5,7 @@
 #include "app/VLFileOpener.h"
 #include "app/VLSingleInstance.h"
 #include "platform/VLUserDefaults.h"
+#include "platform/store/VLLocalTime.h"
 #include "window/VLLibraryWindow.h"
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,7 @@ bool asksForVersion(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    VLLocalTime::nameSystemZoneFile();
     // Answering --version needs no display.
     if (asksForVersion(argc, argv)) {
         QCoreApplication application(argc, argv);

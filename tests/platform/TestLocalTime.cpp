@@ -147,3 +147,26 @@ TEST_F(LocalTime, OtherDatesAreConvertedAsTheyAre)
 }
 
 } // namespace
+
+// The application names the system's zone file where the environment names no zone, and leaves a
+// zone that is named (UTC for an empty one) as it is; local dates read alike either way.
+TEST_F(LocalTime, TheSystemsZoneFileIsNamedOnlyWhereNoZoneIs)
+{
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(1700000000123LL, Qt::UTC);
+    qunsetenv("TZ");
+    tzset();
+    VLLocalTime::clear();
+    const QDateTime unnamed = moment.toLocalTime();
+    const QByteArray systemZone = QTimeZone::systemTimeZoneId();
+    VLLocalTime::nameSystemZoneFile();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    expectSame(VLLocalTime::toLocalTime(moment), unnamed, QStringLiteral("the system's zone, named"));
+    EXPECT_EQ(QTimeZone::systemTimeZoneId(), systemZone);
+
+    for (const char *named : {"Europe/Berlin", ""}) {
+        useZone(named);
+        VLLocalTime::nameSystemZoneFile();
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(named));
+        EXPECT_TRUE(qEnvironmentVariableIsSet("TZ")) << named;
+    }
+}

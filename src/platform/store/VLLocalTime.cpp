@@ -96,3 +96,10 @@ void VLLocalTime::clear()
 {
     tables().clear();
 }
+
+void VLLocalTime::nameSystemZoneFile()
+{
+    // An empty TZ means UTC to glibc, and stays.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}

@@ -20,4 +20,11 @@ public:
     static qint64 toMSecsSinceEpoch(const QDateTime &date);
     // Forgets this thread's answers.
     static void clear();
+
+    // Where the environment names no zone, names the system's zone file in TZ, which glibc and Qt
+    // both read as the system's zone. Without it glibc looks at the file again at every conversion
+    // to or from local time (a system call, most of a conversion's cost, and Qt converts every date
+    // a library shows, sorts or reads anew); with it, a zone the system takes while the program
+    // runs is seen from its next start. Called first thing in main(), before any thread exists.
+    static void nameSystemZoneFile();
 };
