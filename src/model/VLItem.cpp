@@ -1170,7 +1170,7 @@ VLItem::RoleRecords VLItem::roleRecords(const QString &key) const
     const QVarLengthArray<VLManagedObject *, 8> objects = listObjects(index, row->roleEntity, *library);
     records.reserve(objects.size());
     for (const VLManagedObject *object : objects) {
-        if (const auto *record = dynamic_cast<const VLRoleRecord *>(object))
+        if (const VLRoleRecord *record = object->asRoleRecord())
             records.append(record);
     }
     return records;

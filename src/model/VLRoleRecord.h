@@ -16,6 +16,8 @@ class VLRoleRecord : public VLManagedObject
 public:
     static const QString roleKey;
 
+    const VLRoleRecord *asRoleRecord() const override { return this; }
+
     // The role; a null text for a record without a role, which is another record than one whose
     // role is the empty text.
     QString role() const;

@@ -240,7 +240,9 @@ TEST(NamedEntities, EveryNamedEntityAndRoleRecordHasItsClass)
         named->setName(QStringLiteral("Ada"));
         EXPECT_EQ(named->value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
         EXPECT_FALSE(named->oid().isEmpty());
+        EXPECT_EQ(named->asRoleRecord(), nullptr);
     }
+    EXPECT_EQ(library.insertItem()->asRoleRecord(), nullptr);
     struct Case
     {
         const char *roleEntity;
@@ -264,6 +266,7 @@ TEST(NamedEntities, EveryNamedEntityAndRoleRecordHasItsClass)
         auto *named = library.context->insertNewObject<VLNamedEntity>(QString::fromLatin1(test.named));
         named->setName(QStringLiteral("Ada"));
         record->setNamedEntity(named);
+        EXPECT_EQ(record->asRoleRecord(), record);
         EXPECT_EQ(record->name(), QStringLiteral("Ada"));
         EXPECT_EQ(named->objects(QString::fromLatin1(test.inverse)), QList<VLStoredObject *>({record}));
     }
