@@ -114,30 +114,30 @@ bool VLEntityDescription::isKindOf(const QString &entityName) const
 
 const VLAttributeDescription *VLEntityDescription::attribute(const QString &name) const
 {
-    const auto found = m_attributeIndex.constFind(name);
-    return found == m_attributeIndex.constEnd() ? nullptr : &m_attributes.at(*found);
+    const qsizetype found = m_attributeIndex.value(name);
+    return found < 0 ? nullptr : &m_attributes.at(found);
 }
 
 qsizetype VLEntityDescription::attributeIndex(const QString &name) const
 {
-    return m_attributeIndex.value(name, -1);
+    return m_attributeIndex.value(name);
 }
 
 qsizetype VLEntityDescription::relationshipIndex(const QString &name) const
 {
-    return m_relationshipIndex.value(name, -1);
+    return m_relationshipIndex.value(name);
 }
 
 const VLRelationshipDescription *VLEntityDescription::relationship(const QString &name) const
 {
-    const auto found = m_relationshipIndex.constFind(name);
-    return found == m_relationshipIndex.constEnd() ? nullptr : &m_relationships.at(*found);
+    const qsizetype found = m_relationshipIndex.value(name);
+    return found < 0 ? nullptr : &m_relationships.at(found);
 }
 
 const VLInverseDescription *VLEntityDescription::inverse(const QString &name) const
 {
-    const auto found = m_inverseIndex.constFind(name);
-    return found == m_inverseIndex.constEnd() ? nullptr : &m_inverses.at(*found);
+    const qsizetype found = m_inverseIndex.value(name);
+    return found < 0 ? nullptr : &m_inverses.at(found);
 }
 
 std::unique_ptr<VLStoredObject> VLEntityDescription::makeObject() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/store/VLNameTable.h"
 
 class VLStoredObject;
 
@@ -109,8 +110,8 @@ private:
     QList<VLAttributeDescription> m_attributes;
     QList<VLRelationshipDescription> m_relationships;
     QList<VLInverseDescription> m_inverses;
-    QHash<QString, qsizetype> m_attributeIndex;
-    QHash<QString, qsizetype> m_relationshipIndex;
-    QHash<QString, qsizetype> m_inverseIndex;
+    VLNameTable m_attributeIndex;
+    VLNameTable m_relationshipIndex;
+    VLNameTable m_inverseIndex;
     VLObjectFactory m_factory = nullptr;
 };

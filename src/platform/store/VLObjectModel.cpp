@@ -9,7 +9,7 @@ bool isReservedEntityName(const QString &name)
     return name == VLObjectModel::metadataTable() || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
 }
 
-template <class Description> void indexByName(const QList<Description> &list, QHash<QString, qsizetype> &index)
+template <class Description> void indexByName(const QList<Description> &list, VLNameTable &index)
 {
     index.clear();
     for (qsizetype i = 0; i < list.size(); ++i)

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+// Places found by name among a few dozen fixed names (an entity's attributes, its relationships).
+// Values are read by their names all the time, some fifteen names for every item a library wakes,
+// so a look-up hashes a name by its length and four of its characters and then compares it with a
+// kept name, where a general hash table first runs a seeded function over the whole name.
+class VLNameTable
+{
+public:
+    // Puts in the name at the place; a name put in again takes the new place.
+    void insert(const QString &name, qsizetype place);
+    void clear();
+
+    // The name's place, or `missing`.
+    qsizetype value(QStringView name, qsizetype missing = -1) const;
+    qsizetype size() const { return m_used; }
+
+private:
+    struct Slot
+    {
+        QString name;
+        // Negative for an empty slot.
+        qsizetype place = -1;
+    };
+
+    static std::size_t hashOf(QStringView name);
+    std::size_t slotOf(QStringView name) const { return hashOf(name) & (m_slots.size() - 1); }
+    std::size_t next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
+    void grow();
+
+    // A power of two in size, at most a quarter full, so that a search ends soon at an empty slot.
+    std::vector<Slot> m_slots;
+    qsizetype m_used = 0;
+};
