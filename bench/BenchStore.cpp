@@ -6,7 +6,8 @@
 //     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
 //     bench_store --add-only              only the adding, for profiling it
 //     bench_store --folder DIR            the libraries in DIR, kept after the run
-//     bench_store --runs N                each case's fastest of N runs (3)
+//     bench_store --runs N                each case's fastest of N runs (3; adding to the smaller
+//                                         libraries, 3 N)
 //     bench_store --batch N               saved every N books while adding (1,000 as the
 //                                         application's imports do; 0 saves once, at the end)
 //     bench_store --folder DIR --sizes N --load-only
@@ -122,11 +123,15 @@ Result inChild(const std::function<Result()> &work)
 // Each timed case runs this many times and keeps its fastest run (its least disturbed one on a shared
 // machine), its baseline likewise, so that a ratio compares like with like.
 int runs = 3;
+// Adding to the smaller libraries takes a few hundredths of a second, which one disturbance
+// changes by a third: they run this many times more, so that the growth from one size to the next
+// compares their least disturbed runs too.
+constexpr int smallerLibraryRunsFactor = 3;
 
-Result bestOf(const std::function<Result()> &work)
+Result bestOf(const std::function<Result()> &work, int times = runs)
 {
     Result best;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < times; ++run) {
         const Result result = inChild(work);
         if (run == 0 || (result.seconds > 0 && result.seconds < best.seconds))
             best = result;
@@ -496,12 +501,13 @@ int main(int argc, char *argv[])
     };
 
     std::printf("Library store, %d authors per book, saved every %d books while adding (seconds, the fastest of %d "
-                "runs; memory is each case's own process)\n",
-        authorsPerBook, saveBatch, runs);
+                "runs, %d when adding to the smaller libraries; memory is each case's own process)\n",
+        authorsPerBook, saveBatch, runs, runs * smallerLibraryRunsFactor);
     QList<Result> added;
     for (const int size : loadOnly ? QList<int>() : sizes) {
         const QString name = QStringLiteral("added-%1").arg(size);
-        added << bestOf([&] { return addBooks(package(name), size); });
+        const int times = size < sizes.last() ? runs * smallerLibraryRunsFactor : runs;
+        added << bestOf([&] { return addBooks(package(name), size); }, times);
         report(qPrintable(QStringLiteral("add %1 books through the model").arg(size)), added.last());
     }
     if (added.size() > 1) {
