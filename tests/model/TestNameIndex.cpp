@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
@@ -106,6 +107,83 @@ TEST(NameIndex, ObjectsPutIntoTheDictionaryByHandAreFound)
     EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), dee);
     context.oidObjectDictionary()[author].remove(dee->oid());
     EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), nullptr);
+}
+
+// A record found by name and role is found so only while everything it was found by still holds:
+// each kind of change (its role, its author's name, its link, its deletion, its registration, the
+// save of its author's deletion, another record registered ahead of it) changes what the same
+// question answers, asked once or twice.
+TEST(NameIndex, ARecordIsFoundOnlyWhileWhatItWasFoundByHolds)
+{
+    const QString ann = QStringLiteral("Ann Lee");
+    const QString editor = QStringLiteral("ed.");
+    struct Case
+    {
+        const char *label;
+        // Changes the library; answers the record the look-up of Ann Lee as editor is to give.
+        std::function<VLRoleRecord *(LibraryFixture &, VLRoleRecord *)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](LibraryFixture &, VLRoleRecord *record) { return record; }},
+        {"its role",
+            [](LibraryFixture &, VLRoleRecord *record) -> VLRoleRecord * {
+                record->setRole(QStringLiteral("trans."));
+                return nullptr;
+            }},
+        {"its author's name",
+            [](LibraryFixture &, VLRoleRecord *record) -> VLRoleRecord * {
+                record->namedEntity()->setName(QStringLiteral("Ann Park"));
+                return nullptr;
+            }},
+        {"its link",
+            [](LibraryFixture &library, VLRoleRecord *record) -> VLRoleRecord * {
+                auto *bo = library.context->insertNewObject<VLNamedEntity>(author);
+                bo->setName(QStringLiteral("Bo Ek"));
+                record->setNamedEntity(bo);
+                return nullptr;
+            }},
+        {"its deletion",
+            [](LibraryFixture &library, VLRoleRecord *record) -> VLRoleRecord * {
+                library.context->deleteObject(record);
+                return nullptr;
+            }},
+        {"its registration taken out by hand",
+            [](LibraryFixture &library, VLRoleRecord *record) -> VLRoleRecord * {
+                library.context->oidObjectDictionary()[authorRole].remove(record->oid());
+                return nullptr;
+            }},
+        {"its author's deletion saved",
+            [](LibraryFixture &library, VLRoleRecord *record) -> VLRoleRecord * {
+                library.context->deleteObject(record->namedEntity());
+                EXPECT_TRUE(library.save());
+                return nullptr;
+            }},
+    };
+    for (const Case &c : cases) {
+        LibraryFixture library;
+        VLRoleRecord *record = authorRecord(library, library.insertItem(), ann, editor);
+        ASSERT_NE(record, nullptr) << c.label;
+        for (int time = 0; time < 2; ++time)
+            ASSERT_EQ(library.context->roleRecordWithNameAndRole(authorRole, ann, editor), record) << c.label;
+        VLRoleRecord *expected = c.change(library, record);
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(library.context->roleRecordWithNameAndRole(authorRole, ann, editor), expected) << c.label;
+    }
+
+    // A record made ahead of the one found but not registered is passed over until it is.
+    LibraryFixture library;
+    VLManagedObjectContext &context = *library.context;
+    VLRoleRecord *first = authorRecord(library, library.insertItem(), ann, QStringLiteral("trans."));
+    ASSERT_NE(first, nullptr);
+    auto *ahead = context.insertNewObject<VLRoleRecord>(authorRole);
+    ahead->setRole(editor);
+    ahead->setNamedEntity(first->namedEntity());
+    VLRoleRecord *found = authorRecord(library, library.insertItem(), ann, editor);
+    ASSERT_NE(found, nullptr);
+    EXPECT_NE(found, ahead);
+    EXPECT_EQ(context.roleRecordWithNameAndRole(authorRole, ann, editor), found);
+    context.registerObject(authorRole, ahead);
+    EXPECT_EQ(context.roleRecordWithNameAndRole(authorRole, ann, editor), ahead);
 }
 
 } // namespace
