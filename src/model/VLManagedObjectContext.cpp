@@ -120,7 +120,7 @@ QString VLManagedObjectContext::ensureStagingFolder() const
 QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary()
 {
     // The caller may add objects the indexes would not know of, or take out what they hold.
-    m_nameIndexes.clear();
+    dropNameIndexes();
     m_oidTables.clear();
     return m_oidObjectDictionary;
 }
@@ -218,22 +218,31 @@ void VLManagedObjectContext::registerObject(const QString &entityName, VLManaged
     if (entityName.isEmpty() || !object)
         return;
     const QString oid = object->oid();
-    m_oidObjectDictionary[entityName].insert(oid, object);
+    VLManagedObject *&registered = m_oidObjectDictionary[entityName][oid];
+    VLManagedObject *const displaced = registered != object ? registered : nullptr;
+    registered = object;
     if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built)
         table->objects.insert(oid, object);
     if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
         indexObject(*index, object);
+    if (const auto index = m_roleRecordIndexes.find(entityName); index != m_roleRecordIndexes.end()) {
+        for (VLManagedObject *changed : {displaced, object}) {
+            if (VLRoleRecord *record = changed ? const_cast<VLRoleRecord *>(changed->asRoleRecord()) : nullptr)
+                index->update(record);
+        }
+    }
+}
+
+void VLManagedObjectContext::dropNameIndexes()
+{
+    m_nameIndexes.clear();
+    m_roleRecordIndexes.clear();
 }
 
 VLManagedObjectContext::NameIndex &VLManagedObjectContext::nameIndex(const QString &entityName)
 {
     if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
         return *index;
-    // A role entity's index also lists the named entities its records link to under their names,
-    // so those are built first.
-    const QString namedEntityName = VLRoleRecord::namedEntityName(entityName);
-    if (!namedEntityName.isEmpty())
-        nameIndex(namedEntityName);
     NameIndex &index = m_nameIndexes[entityName];
     for (VLManagedObject *object : m_oidObjectDictionary.value(entityName))
         indexObject(index, object);
@@ -242,24 +251,47 @@ VLManagedObjectContext::NameIndex &VLManagedObjectContext::nameIndex(const QStri
 
 void VLManagedObjectContext::indexObject(NameIndex &index, VLManagedObject *object)
 {
-    if (auto *entity = dynamic_cast<VLNamedEntity *>(object)) {
-        const QString name = entity->name();
-        if (name.isNull())
-            return;
-        QList<VLNamedEntity *> &named = index.entitiesByName[name];
-        if (!named.contains(entity))
-            named << entity;
-    } else if (auto *record = dynamic_cast<VLRoleRecord *>(object)) {
-        VLNamedEntity *entity = record->namedEntity();
-        if (!entity)
-            return;
-        QList<VLRoleRecord *> &records = index.recordsByEntity[entity];
-        if (!records.contains(record))
-            records << record;
-        // The linked entity is found by its name even when it is not registered itself.
-        const auto named = m_nameIndexes.find(entity->entityName());
-        if (named != m_nameIndexes.end())
-            indexObject(*named, entity);
+    auto *entity = dynamic_cast<VLNamedEntity *>(object);
+    if (!entity)
+        return;
+    const QString name = entity->name();
+    if (name.isNull())
+        return;
+    QList<VLNamedEntity *> &named = index.entitiesByName[name];
+    if (!named.contains(entity))
+        named << entity;
+}
+
+VLRoleRecordIndex &VLManagedObjectContext::roleRecordIndex(const QString &roleEntityName)
+{
+    if (const auto index = m_roleRecordIndexes.find(roleEntityName); index != m_roleRecordIndexes.end())
+        return *index;
+    VLRoleRecordIndex &index = *m_roleRecordIndexes.insert(roleEntityName,
+        VLRoleRecordIndex(
+            [this, roleEntityName](const VLManagedObject *record) { return isRegistered(roleEntityName, record); }));
+    for (VLManagedObject *object : m_oidObjectDictionary.value(roleEntityName)) {
+        if (object && object->asRoleRecord())
+            index.update(const_cast<VLRoleRecord *>(object->asRoleRecord()));
+    }
+    return index;
+}
+
+void VLManagedObjectContext::updateRoleRecordIndexes(VLManagedObject *object)
+{
+    if (m_roleRecordIndexes.isEmpty())
+        return;
+    if (const VLRoleRecord *record = object->asRoleRecord()) {
+        if (const auto index = m_roleRecordIndexes.find(object->entityName()); index != m_roleRecordIndexes.end())
+            index->update(const_cast<VLRoleRecord *>(record));
+        return;
+    }
+    const auto *entity = dynamic_cast<const VLNamedEntity *>(object);
+    if (!entity)
+        return;
+    const QString entityName = object->entityName();
+    for (auto index = m_roleRecordIndexes.begin(); index != m_roleRecordIndexes.end(); ++index) {
+        if (VLRoleRecord::namedEntityName(index.key()) == entityName)
+            index->updateRecordsOf(entity);
     }
 }
 
@@ -282,20 +314,13 @@ VLNamedEntity *VLManagedObjectContext::namedEntityWithName(const QString &entity
 VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
     const QString &roleEntityName, const QString &name, const QString &role)
 {
-    const QString namedEntityName = VLRoleRecord::namedEntityName(roleEntityName);
-    if (namedEntityName.isEmpty())
+    if (VLRoleRecord::namedEntityName(roleEntityName).isEmpty())
         return nullptr;
-    const NameIndex &records = nameIndex(roleEntityName);
-    for (const VLNamedEntity *entity : nameIndex(namedEntityName).entitiesByName.value(name)) {
-        if (entity->name() != name)
-            continue;
-        for (VLRoleRecord *record : records.recordsByEntity.value(entity)) {
-            if (!record->isDeleted() && record->namedEntity() == entity && record->hasRole(role)
-                && isRegistered(roleEntityName, record))
-                return record;
-        }
-    }
-    return nullptr;
+    VLRoleRecord *record = roleRecordIndex(roleEntityName).find(name, role);
+    Q_ASSERT(!record
+        || (!record->isDeleted() && record->namedEntity() && !record->namedEntity()->isDeleted()
+            && record->name() == name && record->hasRole(role) && isRegistered(roleEntityName, record)));
+    return record;
 }
 
 bool VLManagedObjectContext::isNamedOrRoleRecord(const VLStoredObject *object)
@@ -315,22 +340,29 @@ void VLManagedObjectContext::objectDidChangeValue(VLStoredObject *object, const 
     if (!isNamedOrRoleRecord(object))
         return;
     ++m_namesGeneration;
-    if (m_nameIndexes.isEmpty())
+    if (m_nameIndexes.isEmpty() && m_roleRecordIndexes.isEmpty())
         return;
-    const auto index = m_nameIndexes.find(object->entityName());
-    if (index == m_nameIndexes.end())
+    auto *managed = dynamic_cast<VLManagedObject *>(object);
+    if (!managed)
         return;
-    // A new name or a new link files the object anew; its old entry is passed over from now on.
-    if (key == VLNamedEntity::nameKey || key == VLRoleRecord::linkName(object->entityName())) {
-        if (auto *managed = dynamic_cast<VLManagedObject *>(object))
+    // A new name files the entity anew; its old entry is passed over from now on.
+    if (key == VLNamedEntity::nameKey) {
+        if (const auto index = m_nameIndexes.find(object->entityName()); index != m_nameIndexes.end())
             indexObject(*index, managed);
     }
+    // A role record moves with its role, its link and its oid (which is what registers it); an
+    // entity's records with its name.
+    if (key == VLNamedEntity::nameKey || key == VLRoleRecord::roleKey || key == VLManagedObject::oidKey
+        || key == VLRoleRecord::linkName(object->entityName()))
+        updateRoleRecordIndexes(managed);
 }
 
-void VLManagedObjectContext::objectWasDeleted(VLStoredObject *)
+void VLManagedObjectContext::objectWasDeleted(VLStoredObject *object)
 {
     // A link to an object dropped before it was saved reads as nothing at once.
     ++m_namesGeneration;
+    if (auto *managed = dynamic_cast<VLManagedObject *>(object); managed && isNamedOrRoleRecord(object))
+        updateRoleRecordIndexes(managed);
 }
 
 void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
@@ -348,7 +380,7 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
             entry.insert(std::move(oid), managed);
     }
     m_oidObjectDictionary.insert(entityName, std::move(entry));
-    m_nameIndexes.clear();
+    dropNameIndexes();
     // Loaded entries are looked up at once, as the next entity's objects awake.
     OidTable &table = m_oidTables[entityName];
     table = OidTable();

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "foundation/VLOidTable.h"
+#include "model/VLRoleRecordIndex.h"
 #include "platform/store/VLObjectContext.h"
 
 class VLManagedObject;
@@ -139,16 +140,13 @@ private:
 
     bool isInPackage(const QString &filename) const;
     void tidyImageFolder();
-    // Finding a named entity or role record by name without comparing every registered one. Built
-    // per entity from the oid dictionary when first asked, kept current as objects are registered,
-    // renamed and relinked; what it answers is checked against the objects, so an entry that went
-    // out of date (a deleted object, an old name) is passed over.
+    // Finding a named entity by name without comparing every registered one. Built per entity from
+    // the oid dictionary when first asked, kept current as objects are registered and renamed; what
+    // it answers is checked against the objects, so an entry that went out of date (a deleted
+    // object, an old name) is passed over.
     struct NameIndex
     {
-        // Named entities by name.
         QHash<QString, QList<VLNamedEntity *>> entitiesByName;
-        // Role records by the named entity they link to.
-        QHash<const VLNamedEntity *, QList<VLRoleRecord *>> recordsByEntity;
     };
 
     NameIndex &nameIndex(const QString &entityName);
@@ -156,6 +154,13 @@ private:
     // object asks, and two failing casts cost more than the change.
     bool isNamedOrRoleRecord(const VLStoredObject *object);
     void indexObject(NameIndex &index, VLManagedObject *object);
+    // The role entity's index of its records, built from the oid dictionary when first asked and
+    // told of every change after (see VLRoleRecordIndex).
+    VLRoleRecordIndex &roleRecordIndex(const QString &roleEntityName);
+    // Tells the role indexes that care of a change to a named entity or role record.
+    void updateRoleRecordIndexes(VLManagedObject *object);
+    // Both kinds of index start afresh from the oid dictionary when next asked.
+    void dropNameIndexes();
     bool isRegistered(const QString &entityName, const VLManagedObject *object) const;
 
     // The oid dictionary's entry of one entity, found by the oids' bits rather than by hashing and
@@ -189,6 +194,7 @@ private:
     mutable QHash<QString, OidTable> m_oidTables;
     QHash<std::pair<QString, QString>, VLStoredObject *> m_recordsByCode;
     QHash<QString, NameIndex> m_nameIndexes;
+    QHash<QString, VLRoleRecordIndex> m_roleRecordIndexes;
     QHash<const VLEntityDescription *, bool> m_namedOrRoleEntities;
     quint64 m_namesGeneration = 1;
     QSet<QString> m_imagesDeleted;

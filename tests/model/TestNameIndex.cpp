@@ -1,5 +1,8 @@
+#include <QUuid>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "LibraryFixture.h"
 #include "model/VLItem.h"
@@ -170,7 +173,8 @@ TEST(NameIndex, ARecordIsFoundOnlyWhileWhatItWasFoundByHolds)
             EXPECT_EQ(library.context->roleRecordWithNameAndRole(authorRole, ann, editor), expected) << c.label;
     }
 
-    // A record made ahead of the one found but not registered is passed over until it is.
+    // A record made ahead of the one found but not registered is passed over until it is; then
+    // either may be found, and it stands in for the other once that one is gone.
     LibraryFixture library;
     VLManagedObjectContext &context = *library.context;
     VLRoleRecord *first = authorRecord(library, library.insertItem(), ann, QStringLiteral("trans."));
@@ -183,7 +187,117 @@ TEST(NameIndex, ARecordIsFoundOnlyWhileWhatItWasFoundByHolds)
     EXPECT_NE(found, ahead);
     EXPECT_EQ(context.roleRecordWithNameAndRole(authorRole, ann, editor), found);
     context.registerObject(authorRole, ahead);
-    EXPECT_EQ(context.roleRecordWithNameAndRole(authorRole, ann, editor), ahead);
+    const VLRoleRecord *either = context.roleRecordWithNameAndRole(authorRole, ann, editor);
+    EXPECT_TRUE(either == found || either == ahead);
+    context.deleteObject(either == found ? static_cast<VLRoleRecord *>(found) : ahead);
+    EXPECT_EQ(context.roleRecordWithNameAndRole(authorRole, ann, editor), either == found ? ahead : found);
+}
+
+// Whether the record is one the look-up may give for the name and role, read from the record and
+// the oid dictionary alone.
+bool answers(VLManagedObjectContext &context, const VLRoleRecord *record, const QString &name, const QString &role)
+{
+    const VLNamedEntity *entity = record->namedEntity();
+    return !record->isDeleted() && entity && !entity->isDeleted() && entity->name() == name && record->hasRole(role)
+        && context.objectForEntity(authorRole, record->oid()) == record;
+}
+
+// Random runs of every kind of change, each followed by every question of a few names and roles:
+// the look-up gives a record that answers, and nothing only when no registered record does.
+TEST(NameIndex, AgreesWithASearchOfEveryRecordAfterAnyRunOfChanges)
+{
+    const QStringList names = {QStringLiteral("Ann Lee"), QStringLiteral("Bo Ek"), QStringLiteral("Cy")};
+    const QStringList roles = {QString(), QStringLiteral(""), QStringLiteral("ed."), QStringLiteral("trans.")};
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        const auto pick = [&random](const auto &list) { return list.at(qsizetype(random() % list.size())); };
+        LibraryFixture library;
+        VLManagedObjectContext &context = *library.context;
+        VLItem *item = library.insertItem();
+        QList<VLRoleRecord *> records;
+        QList<VLNamedEntity *> entities;
+        const auto anyRecord = [&]() -> VLRoleRecord * { return records.isEmpty() ? nullptr : pick(records); };
+        const auto anyEntity = [&]() -> VLNamedEntity * { return entities.isEmpty() ? nullptr : pick(entities); };
+        for (int step = 0; step < 250; ++step) {
+            const unsigned change = random() % 11;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step << ", change " << change);
+            VLRoleRecord *record = anyRecord();
+            VLNamedEntity *entity = anyEntity();
+            switch (change) {
+            case 0:
+            case 1:
+                if (VLRoleRecord *made = authorRecord(library, item, pick(names), pick(roles))) {
+                    records << made;
+                    entities << made->namedEntity();
+                }
+                break;
+            case 2: {
+                // Made by hand, registered later or never.
+                auto *made = context.insertNewObject<VLRoleRecord>(authorRole);
+                made->setRole(pick(roles));
+                made->setNamedEntity(entity);
+                records << made;
+                break;
+            }
+            case 3:
+                if (record)
+                    record->setRole(pick(roles));
+                break;
+            case 4:
+                if (entity)
+                    entity->setName(pick(names));
+                break;
+            case 5:
+                if (record)
+                    record->setNamedEntity(random() % 4 ? entity : nullptr);
+                break;
+            case 6:
+                if (record && random() % 3 == 0)
+                    context.deleteObject(record);
+                else if (entity && random() % 3 == 0)
+                    context.deleteObject(entity);
+                break;
+            case 7:
+                if (record && !record->isDeleted())
+                    context.registerObject(authorRole, record);
+                break;
+            case 8:
+                // Another record registered under a registered one's oid takes its place.
+                if (record && entity) {
+                    auto *twin = context.insertNewObject<VLRoleRecord>(authorRole);
+                    twin->setValue(VLManagedObject::oidKey, record->oid());
+                    twin->setRole(record->role());
+                    twin->setNamedEntity(entity);
+                    context.registerObject(authorRole, twin);
+                    records << twin;
+                }
+                break;
+            case 9:
+                if (record && random() % 2)
+                    record->setValue(VLManagedObject::oidKey, QUuid::createUuid().toString(QUuid::WithoutBraces));
+                else if (record)
+                    context.oidObjectDictionary()[authorRole].remove(record->oid());
+                break;
+            case 10:
+                ASSERT_TRUE(library.save());
+                break;
+            }
+            for (const QString &name : names) {
+                for (const QString &role : roles) {
+                    const VLRoleRecord *found = context.roleRecordWithNameAndRole(authorRole, name, role);
+                    const bool anyAnswers = std::any_of(records.cbegin(), records.cend(),
+                        [&](const VLRoleRecord *each) { return answers(context, each, name, role); });
+                    if (found)
+                        EXPECT_TRUE(answers(context, found, name, role))
+                            << name.toStdString() << " / " << role.toStdString();
+                    else
+                        EXPECT_FALSE(anyAnswers) << name.toStdString() << " / " << role.toStdString();
+                }
+            }
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 } // namespace
