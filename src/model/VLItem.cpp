@@ -1106,17 +1106,18 @@ QStringList VLItem::roleOidArrayForIncomingArray(
             continue;
         const QString role = roleOf(dictionary, missingRole);
 
-        VLRoleRecord *found = nullptr;
-        if (VLManagedObjectContext *library = managedObjectContext())
-            found = library->roleRecordWithNameAndRole(roleEntityName, name.toString(), role);
-        if (!found) {
-            found = dynamic_cast<VLRoleRecord *>(insertRegistered(roleEntityName));
-            if (!found)
-                continue;
-            found->setRole(role);
-            found->setNamedEntity(namedEntityWithName(name.toString(), namedEntityName));
+        QString oid;
+        if (VLManagedObjectContext *library = managedObjectContext();
+            library && library->roleRecordWithNameAndRole(roleEntityName, name.toString(), role, &oid)) {
+            oids.append(oid);
+            continue;
         }
-        oids.append(found->oid());
+        auto *made = dynamic_cast<VLRoleRecord *>(insertRegistered(roleEntityName));
+        if (!made)
+            continue;
+        made->setRole(role);
+        made->setNamedEntity(namedEntityWithName(name.toString(), namedEntityName));
+        oids.append(made->oid());
     }
     return oids;
 }

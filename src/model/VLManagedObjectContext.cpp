@@ -312,14 +312,15 @@ VLNamedEntity *VLManagedObjectContext::namedEntityWithName(const QString &entity
 }
 
 VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
-    const QString &roleEntityName, const QString &name, const QString &role)
+    const QString &roleEntityName, const QString &name, const QString &role, QString *oid)
 {
     if (VLRoleRecord::namedEntityName(roleEntityName).isEmpty())
         return nullptr;
-    VLRoleRecord *record = roleRecordIndex(roleEntityName).find(name, role);
+    VLRoleRecord *record = roleRecordIndex(roleEntityName).find(name, role, oid);
     Q_ASSERT(!record
         || (!record->isDeleted() && record->namedEntity() && !record->namedEntity()->isDeleted()
-            && record->name() == name && record->hasRole(role) && isRegistered(roleEntityName, record)));
+            && record->name() == name && record->hasRole(role) && isRegistered(roleEntityName, record)
+            && (!oid || *oid == record->oid())));
     return record;
 }
 

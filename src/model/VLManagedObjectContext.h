@@ -86,8 +86,10 @@ public:
     VLNamedEntity *namedEntityWithName(const QString &entityName, const QString &name);
     // The role record of the role entity registered in the oid dictionary whose named entity has
     // exactly this name and whose role is the role (see VLRoleRecord::hasRole), leaving out those
-    // deleted; nothing when there is none.
-    VLRoleRecord *roleRecordWithNameAndRole(const QString &roleEntityName, const QString &name, const QString &role);
+    // deleted and those whose entity is deleted; nothing when there is none. Its oid is given too
+    // when asked for, without reaching the record.
+    VLRoleRecord *roleRecordWithNameAndRole(
+        const QString &roleEntityName, const QString &name, const QString &role, QString *oid = nullptr);
 
     // Grows with every change that can change what a role record reads: a name, role or link of a
     // named entity or role record, a deletion, a save. What is derived from those alone may be kept

@@ -1,5 +1,7 @@
 #include "model/VLRoleRecordIndex.h"
 
+#include <algorithm>
+
 #include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 
@@ -8,10 +10,33 @@ VLRoleRecordIndex::VLRoleRecordIndex(Registration isRegistered)
 {
 }
 
-VLRoleRecord *VLRoleRecordIndex::find(const QString &name, const QString &role) const
+VLRoleRecord *VLRoleRecordIndex::find(const QString &name, const QString &role, QString *oid) const
 {
     const auto records = m_recordsByKey.constFind(Key {name, role, !role.isNull()});
-    return records == m_recordsByKey.cend() ? nullptr : records->first();
+    if (records == m_recordsByKey.cend())
+        return nullptr;
+    if (oid)
+        *oid = records->first.oid;
+    return records->first.record;
+}
+
+void VLRoleRecordIndex::Records::append(Entry entry)
+{
+    if (first.record)
+        more << std::move(entry);
+    else
+        first = std::move(entry);
+}
+
+bool VLRoleRecordIndex::Records::remove(const VLRoleRecord *record)
+{
+    if (first.record != record)
+        more.removeIf([record](const Entry &entry) { return entry.record == record; });
+    else if (more.isEmpty())
+        first = {};
+    else
+        first = more.takeFirst();
+    return !first.record;
 }
 
 VLRoleRecordIndex::Filing VLRoleRecordIndex::filingOf(const VLRoleRecord *record) const
@@ -31,12 +56,13 @@ VLRoleRecordIndex::Filing VLRoleRecordIndex::filingOf(const VLRoleRecord *record
     const QString role = record->role();
     filing.keyed = true;
     filing.key = Key {name, role, !role.isNull()};
+    filing.oid = record->oid();
     return filing;
 }
 
 void VLRoleRecordIndex::update(VLRoleRecord *record)
 {
-    const Filing next = filingOf(record);
+    Filing next = filingOf(record);
     const auto current = m_filings.find(record);
     if (current == m_filings.end() && !next.entity)
         return;
@@ -45,8 +71,7 @@ void VLRoleRecordIndex::update(VLRoleRecord *record)
             return;
         if (current->keyed) {
             const auto records = m_recordsByKey.find(current->key);
-            records->removeOne(record);
-            if (records->isEmpty())
+            if (records->remove(record))
                 m_recordsByKey.erase(records);
         }
         const auto linked = m_recordsByEntity.find(current->entity);
@@ -59,8 +84,8 @@ void VLRoleRecordIndex::update(VLRoleRecord *record)
         return;
     m_recordsByEntity[next.entity] << record;
     if (next.keyed)
-        m_recordsByKey[next.key] << record;
-    m_filings.insert(record, next);
+        m_recordsByKey[next.key].append({record, next.oid});
+    m_filings.insert(record, std::move(next));
 }
 
 void VLRoleRecordIndex::updateRecordsOf(const VLNamedEntity *entity)

@@ -27,8 +27,9 @@ public:
 
     explicit VLRoleRecordIndex(Registration isRegistered = {});
 
-    // The first record filed under the name and role; nothing when none is.
-    VLRoleRecord *find(const QString &name, const QString &role) const;
+    // The first record filed under the name and role, with its oid (what an item keeps of it, here
+    // without reaching the record); nothing when none is.
+    VLRoleRecord *find(const QString &name, const QString &role, QString *oid = nullptr) const;
 
     // Files the record anew from what it reads now, or takes it out.
     void update(VLRoleRecord *record);
@@ -60,17 +61,36 @@ private:
         const VLNamedEntity *entity = nullptr;
         bool keyed = false;
         Key key;
+        QString oid;
 
         bool operator==(const Filing &other) const
         {
-            return entity == other.entity && keyed == other.keyed && (!keyed || key == other.key);
+            return entity == other.entity && keyed == other.keyed && (!keyed || (key == other.key && oid == other.oid));
         }
+    };
+
+    struct Entry
+    {
+        VLRoleRecord *record = nullptr;
+        QString oid;
+    };
+
+    // The records of one key in the order they were filed. Nearly every key has one, kept in the
+    // table's own node so that finding it reads no list.
+    struct Records
+    {
+        Entry first;
+        QList<Entry> more;
+
+        void append(Entry entry);
+        // Whether the key has no record left.
+        bool remove(const VLRoleRecord *record);
     };
 
     Filing filingOf(const VLRoleRecord *record) const;
 
     Registration m_isRegistered;
-    QHash<Key, QList<VLRoleRecord *>> m_recordsByKey;
+    QHash<Key, Records> m_recordsByKey;
     QHash<const VLNamedEntity *, QList<VLRoleRecord *>> m_recordsByEntity;
     QHash<const VLRoleRecord *, Filing> m_filings;
 };
