@@ -23,6 +23,12 @@ const QString imageFolderName = QStringLiteral("images");
 const QString imageEntityName = QStringLiteral("VLImage");
 const QString imageFilenameKey = QStringLiteral("filename");
 
+// The object as the role record it is, or nothing.
+VLRoleRecord *roleRecordOf(VLManagedObject *object)
+{
+    return object && object->asRoleRecord() ? static_cast<VLRoleRecord *>(object) : nullptr;
+}
+
 QString joined(const QString &folder, const QString &name)
 {
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
@@ -227,7 +233,7 @@ void VLManagedObjectContext::registerObject(const QString &entityName, VLManaged
         indexObject(*index, object);
     if (const auto index = m_roleRecordIndexes.find(entityName); index != m_roleRecordIndexes.end()) {
         for (VLManagedObject *changed : {displaced, object}) {
-            if (VLRoleRecord *record = changed ? const_cast<VLRoleRecord *>(changed->asRoleRecord()) : nullptr)
+            if (VLRoleRecord *record = roleRecordOf(changed))
                 index->update(record);
         }
     }
@@ -270,8 +276,8 @@ VLRoleRecordIndex &VLManagedObjectContext::roleRecordIndex(const QString &roleEn
         VLRoleRecordIndex(
             [this, roleEntityName](const VLManagedObject *record) { return isRegistered(roleEntityName, record); }));
     for (VLManagedObject *object : m_oidObjectDictionary.value(roleEntityName)) {
-        if (object && object->asRoleRecord())
-            index.update(const_cast<VLRoleRecord *>(object->asRoleRecord()));
+        if (VLRoleRecord *record = roleRecordOf(object))
+            index.update(record);
     }
     return index;
 }
@@ -280,9 +286,9 @@ void VLManagedObjectContext::updateRoleRecordIndexes(VLManagedObject *object)
 {
     if (m_roleRecordIndexes.isEmpty())
         return;
-    if (const VLRoleRecord *record = object->asRoleRecord()) {
+    if (VLRoleRecord *record = roleRecordOf(object)) {
         if (const auto index = m_roleRecordIndexes.find(object->entityName()); index != m_roleRecordIndexes.end())
-            index->update(const_cast<VLRoleRecord *>(record));
+            index->update(record);
         return;
     }
     const auto *entity = dynamic_cast<const VLNamedEntity *>(object);
