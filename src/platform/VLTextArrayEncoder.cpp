@@ -1,5 +1,7 @@
 #include "platform/VLTextArrayEncoder.h"
 
+#include <QVarLengthArray>
+
 #include "platform/VLBinaryPropertyListWriter.h"
 
 QByteArray VLTextArrayEncoder::encode(const QStringList &texts, qsizetype newInFront)
@@ -8,16 +10,24 @@ QByteArray VLTextArrayEncoder::encode(const QStringList &texts, qsizetype newInF
     if (grewAtFront && newInFront == 0)
         return m_data;
     if (grewAtFront) {
-        if (m_texts.isEmpty() && m_count > 0)
-            m_texts = QSet<QString>(texts.cbegin() + newInFront, texts.cend());
+        if (m_textHashes.isEmpty() && m_count > 0) {
+            m_textHashes.reserve(m_count);
+            for (auto text = texts.cbegin() + newInFront; text != texts.cend(); ++text)
+                m_textHashes.insert(qHash(*text));
+        }
         const QStringList front = texts.first(newInFront);
+        // A text twice in the front is the writer's to keep once; only the earlier texts count here.
+        QVarLengthArray<size_t, 64> frontHashes;
+        frontHashes.reserve(front.size());
         bool allNew = true;
-        for (const QString &text : front)
-            allNew = allNew && !m_texts.contains(text);
+        for (const QString &text : front) {
+            frontHashes.append(qHash(text));
+            allNew = allNew && !m_textHashes.contains(frontHashes.last());
+        }
         if (allNew) {
             if (QByteArray data = VLBinaryPropertyListWriter::textArrayWithFront(m_data, front); !data.isEmpty()) {
-                for (const QString &text : front)
-                    m_texts.insert(text);
+                for (const size_t hash : std::as_const(frontHashes))
+                    m_textHashes.insert(hash);
                 m_data = std::move(data);
                 m_count = texts.size();
                 return m_data;
@@ -26,7 +36,7 @@ QByteArray VLTextArrayEncoder::encode(const QStringList &texts, qsizetype newInF
     }
     m_data = VLBinaryPropertyListWriter::textArray(texts);
     m_count = texts.size();
-    m_texts.clear();
+    m_textHashes.clear();
     return m_data;
 }
 

@@ -23,7 +23,9 @@ public:
 private:
     QByteArray m_data;
     qsizetype m_count = -1;
-    // The distinct texts of the last data, made when first needed: a new text that is among them
-    // moves its first place, and the array is encoded whole.
-    QSet<QString> m_texts;
+    // The hashes of the distinct texts of the last data, made when first needed. A new text whose
+    // hash is among them may be one of them, which would move its first place, so the array is then
+    // encoded whole: a text that only shares a hash costs that, never a wrong array. Hashes rather
+    // than the texts, since keeping a text reaches into its storage, scattered over memory.
+    QSet<size_t> m_textHashes;
 };
