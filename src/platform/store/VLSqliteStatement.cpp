@@ -20,6 +20,7 @@ VLSqliteStatement::~VLSqliteStatement()
 
 VLSqliteStatement::VLSqliteStatement(VLSqliteStatement &&other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr))
+    , m_bound(std::move(other.m_bound))
 {
 }
 
@@ -28,6 +29,7 @@ VLSqliteStatement &VLSqliteStatement::operator=(VLSqliteStatement &&other) noexc
     if (this != &other) {
         sqlite3_finalize(m_statement);
         m_statement = std::exchange(other.m_statement, nullptr);
+        m_bound = std::move(other.m_bound);
     }
     return *this;
 }
@@ -47,17 +49,19 @@ bool VLSqliteStatement::bind(int index, const QVariant &value)
     } else {
         switch (value.typeId()) {
         case QMetaType::QString: {
-            const QByteArray text = value.toString().toUtf8();
+            QByteArray text = value.toString().toUtf8();
             // An empty text is bound as an empty TEXT value, never as NULL.
             result = sqlite3_bind_text64(m_statement, index, text.isEmpty() ? "" : text.constData(),
-                sqlite3_uint64(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+                sqlite3_uint64(text.size()), SQLITE_STATIC, SQLITE_UTF8);
+            m_bound.push_back(std::move(text));
             break;
         }
         case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
+            QByteArray bytes = value.toByteArray();
             result = bytes.isEmpty() ? sqlite3_bind_zeroblob(m_statement, index, 0)
                                      : sqlite3_bind_blob64(m_statement, index, bytes.constData(),
-                                         sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+                                         sqlite3_uint64(bytes.size()), SQLITE_STATIC);
+            m_bound.push_back(std::move(bytes));
             break;
         }
         case QMetaType::Bool:
@@ -124,6 +128,7 @@ void VLSqliteStatement::reset()
         sqlite3_reset(m_statement);
         sqlite3_clear_bindings(m_statement);
     }
+    m_bound.clear();
 }
 
 int VLSqliteStatement::columnCount() const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,7 +29,8 @@ public:
 
     // Binds a value to a parameter (the first is 1): nothing as NULL, texts as TEXT, byte arrays
     // as BLOB, booleans and whole numbers as INTEGER, other numbers as REAL. Other types are
-    // refused.
+    // refused. The bytes of a text or data are kept with the statement until reset(), and SQLite
+    // reads them there.
     bool bind(int index, const QVariant &value);
     // Binds the values to the parameters 1, 2, ... in order.
     bool bindAll(const QVariantList &values);
@@ -36,6 +38,7 @@ public:
     Step step();
     // Steps until the statement is done; false when a step fails.
     bool run();
+    // Makes the statement ready to run again, with no parameter bound.
     void reset();
 
     // The kinds of value SQLite stores.
@@ -62,4 +65,7 @@ public:
 
 private:
     sqlite3_stmt *m_statement = nullptr;
+    // The bytes bound since the last reset. SQLite would otherwise copy each text and data it is
+    // given, and a library's list is data of several megabytes.
+    std::vector<QByteArray> m_bound;
 };
