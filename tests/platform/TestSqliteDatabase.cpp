@@ -69,4 +69,53 @@ TEST(SqliteDatabase, PageCacheGrowsForLongValuesOnly)
     EXPECT_EQ(cacheSize(database), -(2000 + 1024));
 }
 
+// A statement reads the texts and data bound to it where it keeps them: what it writes is what was
+// bound, whatever the caller does with its values after binding, across a reset and a statement
+// moved to another owner; an empty text stays a text and empty data stays data.
+TEST(SqliteDatabase, BoundValuesAreWrittenAsTheyWereBound)
+{
+    QTemporaryDir folder;
+    VLSqliteDatabase database;
+    ASSERT_TRUE(database.open(folder.filePath(QStringLiteral("data.sql")))) << database.lastError().toStdString();
+    ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (a, b)")));
+    VLSqliteStatement insert = database.prepare(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"));
+    const QByteArray large(3 * 1024 * 1024, 'x');
+    struct Case
+    {
+        QVariant text;
+        QVariant data;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Ann Lee"), QByteArray("\x00\x01\x02", 3)},
+        {QStringLiteral(""), QByteArray("")},
+        {QStringLiteral("Ünïcödé ✓"), large},
+    };
+    for (const Case &c : cases) {
+        {
+            QVariant text = c.text;
+            // Bytes of the caller's own, gone once it drops them.
+            const QByteArray shared = c.data.toByteArray();
+            QVariant data = QVariant(QByteArray(shared.constData(), shared.size()));
+            ASSERT_TRUE(insert.bind(1, text));
+            ASSERT_TRUE(insert.bind(2, data));
+            text = QStringLiteral("changed");
+            data = QVariant();
+        }
+        VLSqliteStatement moved = std::move(insert);
+        ASSERT_TRUE(moved.run()) << database.lastError().toStdString();
+        moved.reset();
+        insert = std::move(moved);
+    }
+    VLSqliteStatement select
+        = database.prepare(QStringLiteral("SELECT a, b, typeof(a), typeof(b) FROM t ORDER BY rowid"));
+    for (const Case &c : cases) {
+        ASSERT_EQ(select.step(), VLSqliteStatement::Step::Row);
+        EXPECT_EQ(select.column(0), c.text);
+        EXPECT_EQ(select.column(1).toByteArray(), c.data.toByteArray());
+        EXPECT_EQ(select.column(2).toString(), QStringLiteral("text"));
+        EXPECT_EQ(select.column(3).toString(), QStringLiteral("blob"));
+    }
+    EXPECT_EQ(select.step(), VLSqliteStatement::Step::Done);
+}
+
 } // namespace
