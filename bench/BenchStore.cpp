@@ -121,20 +121,25 @@ Result inChild(const std::function<Result()> &work)
 }
 
 // Each timed case runs this many times and keeps its fastest run (its least disturbed one on a shared
-// machine), its baseline likewise, so that a ratio compares like with like.
+// machine), its baseline likewise and in turn with it, so that a ratio compares like with like.
 int runs = 3;
 // Adding to the smaller libraries takes a few hundredths of a second, which one disturbance
 // changes by a third: they run this many times more, so that the growth from one size to the next
 // compares their least disturbed runs too.
 constexpr int smallerLibraryRunsFactor = 3;
 
-Result bestOf(const std::function<Result()> &work, int times = runs)
+// The fastest run of each work, the works run in turn: two cases whose times are compared run
+// under the same spells of a shared machine's load, rather than one in a quiet minute and the other
+// in a busy one.
+QList<Result> bestOfEach(const QList<std::function<Result()>> &works, int times = runs)
 {
-    Result best;
+    QList<Result> best(works.size());
     for (int run = 0; run < times; ++run) {
-        const Result result = inChild(work);
-        if (run == 0 || (result.seconds > 0 && result.seconds < best.seconds))
-            best = result;
+        for (qsizetype work = 0; work < works.size(); ++work) {
+            const Result result = inChild(works.at(work));
+            if (run == 0 || (result.seconds > 0 && result.seconds < best[work].seconds))
+                best[work] = result;
+        }
     }
     return best;
 }
@@ -503,13 +508,29 @@ int main(int argc, char *argv[])
     std::printf("Library store, %d authors per book, saved every %d books while adding (seconds, the fastest of %d "
                 "runs, %d when adding to the smaller libraries; memory is each case's own process)\n",
         authorsPerBook, saveBatch, runs, runs * smallerLibraryRunsFactor);
-    QList<Result> added;
-    for (const int size : loadOnly ? QList<int>() : sizes) {
-        const QString name = QStringLiteral("added-%1").arg(size);
-        const int times = size < sizes.last() ? runs * smallerLibraryRunsFactor : runs;
-        added << bestOf([&] { return addBooks(package(name), size); }, times);
-        report(qPrintable(QStringLiteral("add %1 books through the model").arg(size)), added.last());
+    const auto adding = [&package](int size) -> std::function<Result()> {
+        return [&package, size] { return addBooks(package(QStringLiteral("added-%1").arg(size)), size); };
+    };
+    const QList<int> smaller = loadOnly ? QList<int>() : sizes.first(sizes.size() - 1);
+    QList<std::function<Result()>> addingSmaller;
+    for (const int size : std::as_const(smaller))
+        addingSmaller << adding(size);
+    QList<Result> added = bestOfEach(addingSmaller, runs * smallerLibraryRunsFactor);
+    const int largest = sizes.last();
+    const QString built = package(QStringLiteral("added-%1").arg(largest));
+    // The plain inserts copy the rows of the largest library, which each run of its adding makes.
+    Result plain;
+    if (!loadOnly) {
+        QList<std::function<Result()>> addingLargest {adding(largest)};
+        if (!addOnly)
+            addingLargest << [&] { return insertPlainly(built, package(QStringLiteral("plain"))); };
+        const QList<Result> largestAndPlain = bestOfEach(addingLargest);
+        added << largestAndPlain.first();
+        if (!addOnly)
+            plain = largestAndPlain.last();
     }
+    for (qsizetype index = 0; index < added.size(); ++index)
+        report(qPrintable(QStringLiteral("add %1 books through the model").arg(sizes.at(index))), added.at(index));
     if (added.size() > 1) {
         const double growth = added.at(1).seconds / added.at(0).seconds;
         const double processorGrowth = added.at(1).processorSeconds / added.at(0).processorSeconds;
@@ -519,15 +540,13 @@ int main(int argc, char *argv[])
 
     if (addOnly)
         return 0;
-    const int largest = sizes.last();
-    const QString built = package(QStringLiteral("added-%1").arg(largest));
     if (loadOnly) {
-        const Result scan = bestOf([&] { return scanBooks(built); });
-        report("  plain SQLite scan", scan);
-        report("open and load", bestOf([&] { return loadBooks(built); }), "scan", &scan);
+        const QList<Result> scanAndLoad
+            = bestOfEach({[&] { return scanBooks(built); }, [&] { return loadBooks(built); }});
+        report("  plain SQLite scan", scanAndLoad.first());
+        report("open and load", scanAndLoad.last(), "scan", &scanAndLoad.first());
         return 0;
     }
-    const Result plain = bestOf([&] { return insertPlainly(built, package(QStringLiteral("plain"))); });
     report("  plain prepared inserts, same rows", plain);
     report(qPrintable(QStringLiteral("add+save %1 vs plain inserts").arg(largest)), added.last(), "plain", &plain);
 
@@ -535,8 +554,10 @@ int main(int argc, char *argv[])
         if (size < 10000 && sizes.size() > 1)
             continue;
         const QString library = package(QStringLiteral("added-%1").arg(size));
-        const Result scan = bestOf([&] { return scanBooks(library); });
-        const Result load = bestOf([&] { return loadBooks(library); });
+        const QList<Result> scanAndLoad
+            = bestOfEach({[&] { return scanBooks(library); }, [&] { return loadBooks(library); }});
+        const Result &scan = scanAndLoad.first();
+        const Result &load = scanAndLoad.last();
         report(qPrintable(QStringLiteral("  plain SQLite scan, %1 books").arg(size)), scan);
         report(qPrintable(QStringLiteral("open and load %1 books").arg(size)), load, "scan", &scan);
     }
