@@ -18,7 +18,7 @@ class VLRoleRecord;
 // record whose role, link, oid, registration or deletion changed, updateRecordsOf() for an entity
 // whose name changed or that was deleted. So find() answers from the index alone, without reading
 // the records again: reading them one by one, scattered as they are over a large library's memory,
-// was most of the cost of adding an item to one.
+// was the part of adding an item whose cost grew with the library.
 class VLRoleRecordIndex
 {
 public:
