@@ -1,7 +1,5 @@
 #include "model/VLRoleRecordIndex.h"
 
-#include <algorithm>
-
 #include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 
@@ -16,27 +14,8 @@ VLRoleRecord *VLRoleRecordIndex::find(const QString &name, const QString &role, 
     if (records == m_recordsByKey.cend())
         return nullptr;
     if (oid)
-        *oid = records->first.oid;
-    return records->first.record;
-}
-
-void VLRoleRecordIndex::Records::append(Entry entry)
-{
-    if (first.record)
-        more << std::move(entry);
-    else
-        first = std::move(entry);
-}
-
-bool VLRoleRecordIndex::Records::remove(const VLRoleRecord *record)
-{
-    if (first.record != record)
-        more.removeIf([record](const Entry &entry) { return entry.record == record; });
-    else if (more.isEmpty())
-        first = {};
-    else
-        first = more.takeFirst();
-    return !first.record;
+        *oid = records->first().oid;
+    return records->first().record;
 }
 
 VLRoleRecordIndex::Filing VLRoleRecordIndex::filingOf(const VLRoleRecord *record) const
@@ -71,7 +50,8 @@ void VLRoleRecordIndex::update(VLRoleRecord *record)
             return;
         if (current->keyed) {
             const auto records = m_recordsByKey.find(current->key);
-            if (records->remove(record))
+            records->removeIf([record](const Entry &entry) { return entry.record == record; });
+            if (records->isEmpty())
                 m_recordsByKey.erase(records);
         }
         const auto linked = m_recordsByEntity.find(current->entity);

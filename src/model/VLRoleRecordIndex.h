@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
 
 class VLManagedObject;
@@ -77,15 +78,7 @@ private:
 
     // The records of one key in the order they were filed. Nearly every key has one, kept in the
     // table's own node so that finding it reads no list.
-    struct Records
-    {
-        Entry first;
-        QList<Entry> more;
-
-        void append(Entry entry);
-        // Whether the key has no record left.
-        bool remove(const VLRoleRecord *record);
-    };
+    using Records = QVarLengthArray<Entry, 1>;
 
     Filing filingOf(const VLRoleRecord *record) const;
 
