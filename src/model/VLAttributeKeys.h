@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The names by which items are read and written: the keys of the attribute dictionary, of
 // value() and setValue(), of the column, sort and filter tables and of fetched results. Code that
@@ -66,7 +67,17 @@ inline const QString year = QStringLiteral("year");
 inline const QString originalYear = QStringLiteral("originalYear");
 // Fetched results: the address of a cover and its bytes.
 inline const QString imageUrl = QStringLiteral("imageUrl");
+inline const QString imageUrlSmall = QStringLiteral("imageUrlSmall");
+inline const QString imageUrlMedium = QStringLiteral("imageUrlMedium");
+inline const QString imageUrlLarge = QStringLiteral("imageUrlLarge");
 inline const QString image = QStringLiteral("image");
+inline const QString imageSmall = QStringLiteral("imageSmall");
+inline const QString imageMedium = QStringLiteral("imageMedium");
+inline const QString imageLarge = QStringLiteral("imageLarge");
+// The eight keys by which a fetched result carries a cover: what "cover" stands for when keys are
+// asked for, and what is left out when covers are not wanted.
+inline const QStringList imageKeys = {imageUrl, imageUrlSmall, imageUrlMedium, imageUrlLarge,
+    image, imageSmall, imageMedium, imageLarge};
 
 // --- Role dictionaries ({"name", "role"}) ------------------------------------------------------------------
 inline const QString name = QStringLiteral("name");
@@ -78,6 +89,8 @@ inline const QString lccn = QStringLiteral("lccn");
 inline const QString upc = QStringLiteral("upc");
 inline const QString asin = QStringLiteral("asin");
 inline const QString gcdn = QStringLiteral("gcdn");
+// A fetch's input: the code as it was asked, before a site's own form of it replaced the code.
+inline const QString originalIsbn = QStringLiteral("originalIsbn");
 inline const QString cbdbn = QStringLiteral("cbdbn");
 inline const QString publisher = QStringLiteral("publisher");
 inline const QString pages = QStringLiteral("pages");
