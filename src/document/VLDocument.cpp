@@ -682,17 +682,14 @@ QSet<QString> VLDocument::oidsUsedByItems(const QString &itemKey) const
 
 void VLDocument::pruneEntity(const QString &entityName, const QString &itemKey)
 {
-    auto &dictionary = m_context->oidObjectDictionary();
-    if (dictionary.value(entityName).isEmpty())
+    const QHash<QString, VLManagedObject *> entry = m_context->oidObjectDictionary().value(entityName);
+    if (entry.isEmpty())
         return;
     const QSet<QString> used = oidsUsedByItems(itemKey);
-    QHash<QString, VLManagedObject *> &entry = dictionary[entityName];
-    for (auto object = entry.begin(); object != entry.end();) {
+    for (auto object = entry.cbegin(); object != entry.cend(); ++object) {
         if (!used.contains(object.key()) && object.value()) {
             m_context->deleteObject(object.value());
-            object = entry.erase(object);
-        } else {
-            ++object;
+            m_context->unregisterObject(entityName, object.key());
         }
     }
 }

@@ -1,6 +1,8 @@
 // The library document's value caches, statistics line, filter counts and smart-list membership:
 // members of VLDocument, kept apart from its opening and saving.
+#include <QSet>
 #include <algorithm>
+#include <span>
 #include <typeinfo>
 
 #include "document/VLDocument.h"
@@ -144,31 +146,58 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
         VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
 }
 
-void VLDocument::updateSmartListsWithItem(const VLItem *item)
+namespace {
+
+// Takes the items into the smart lists among the lists, or out of them.
+void updateSmartLists(const QList<VLList *> &lists, std::span<const VLItem *const> items)
 {
-    if (!item)
-        return;
-    const QString oid = item->oid();
-    for (VLList *list : std::as_const(m_itemLists)) {
+    // Each list is read and written once for all the items, as taking them in one after another
+    // would leave it: those that join go to the front, the last first; those that leave go. One
+    // by one, every item would search and write the whole list again.
+    for (VLList *list : lists) {
         if (!list || typeid(*list) != typeid(VLSmartList))
             continue;
         auto *smartList = static_cast<VLSmartList *>(list);
-        QStringList members = smartList->itemOids();
-        const bool belongs = smartList->itemBelongsOnList(*item);
-        const bool isMember = members.contains(oid);
-        if (belongs == isMember)
+        const QStringList members = smartList->itemOids();
+        QSet<QString> isMember(members.cbegin(), members.cend());
+        QStringList joining;
+        QSet<QString> leaving;
+        for (const VLItem *item : items) {
+            if (!item)
+                continue;
+            const QString oid = item->oid();
+            const bool belongs = smartList->itemBelongsOnList(*item);
+            if (belongs == isMember.contains(oid))
+                continue;
+            if (belongs) {
+                joining.prepend(oid);
+                isMember.insert(oid);
+            } else {
+                leaving.insert(oid);
+                isMember.remove(oid);
+            }
+        }
+        if (joining.isEmpty() && leaving.isEmpty())
             continue;
-        if (belongs)
-            members.prepend(oid);
-        else
-            members.removeAll(oid);
-        smartList->setItemOids(members);
+        QStringList updated = joining;
+        updated.reserve(joining.size() + members.size());
+        for (const QString &oid : members) {
+            if (!leaving.contains(oid))
+                updated << oid;
+        }
+        smartList->setItemOids(updated);
         smartList->updateListData();
     }
 }
 
+} // namespace
+
+void VLDocument::updateSmartListsWithItem(const VLItem *item)
+{
+    updateSmartLists(m_itemLists, std::span(&item, 1));
+}
+
 void VLDocument::updateSmartListsWithItems(const QList<VLItem *> &items)
 {
-    for (const VLItem *item : items)
-        updateSmartListsWithItem(item);
+    updateSmartLists(m_itemLists, std::span(items.cbegin(), items.cend()));
 }

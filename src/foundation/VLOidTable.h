@@ -54,6 +54,37 @@ public:
         }
     }
 
+    // Takes the oid out; nothing happens for an oid that is not in.
+    void remove(QStringView oid)
+    {
+        const VLOidBits bits = VLOidBits::of(oid);
+        if (!bits.isUuid) {
+            m_others.remove(oid.toString());
+            return;
+        }
+        if (m_slots.empty())
+            return;
+        std::size_t hole = slotOf(bits);
+        for (; m_slots[hole].high != bits.high || m_slots[hole].low != bits.low; hole = next(hole)) {
+            if (m_slots[hole].value == Value())
+                return;
+        }
+        if (m_slots[hole].value == Value())
+            return;
+        // The slots after the hole up to the next empty one move back into it wherever their own
+        // slot does not lie between the hole and them, so that every search still meets its oid
+        // before an empty slot.
+        for (std::size_t place = next(hole); m_slots[place].value != Value(); place = next(place)) {
+            const std::size_t home = slotOf(m_slots[place].bits());
+            if (((place - home) & (m_slots.size() - 1)) >= ((place - hole) & (m_slots.size() - 1))) {
+                m_slots[hole] = m_slots[place];
+                hole = place;
+            }
+        }
+        m_slots[hole] = Slot();
+        --m_used;
+    }
+
     void clear()
     {
         m_slots.clear();

@@ -123,14 +123,6 @@ QString VLManagedObjectContext::ensureStagingFolder() const
     return folder;
 }
 
-QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary()
-{
-    // The caller may add objects the indexes would not know of, or take out what they hold.
-    dropNameIndexes();
-    m_oidTables.clear();
-    return m_oidObjectDictionary;
-}
-
 const QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary() const
 {
     return m_oidObjectDictionary;
@@ -192,7 +184,7 @@ const VLManagedObjectContext::OidTable *VLManagedObjectContext::oidTable(
     const QString &entityName, qsizetype lookups) const
 {
     auto table = m_oidTables.find(entityName);
-    // A made table always has its dictionary entry: only the first accessor takes one out.
+    // A made table always has its dictionary entry: entries are replaced by loading, never taken out.
     if (table != m_oidTables.end() && table->built)
         return &*table;
     const auto entry = m_oidObjectDictionary.constFind(entityName);
@@ -239,6 +231,24 @@ void VLManagedObjectContext::registerObject(const QString &entityName, VLManaged
     }
 }
 
+VLManagedObject *VLManagedObjectContext::unregisterObject(const QString &entityName, const QString &oid)
+{
+    const auto entry = m_oidObjectDictionary.find(entityName);
+    if (entry == m_oidObjectDictionary.end())
+        return nullptr;
+    VLManagedObject *object = entry->take(oid);
+    if (!object)
+        return nullptr;
+    if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built)
+        table->objects.remove(oid);
+    // A name index passes over what is no longer registered; the role index files only what is.
+    if (const auto index = m_roleRecordIndexes.find(entityName); index != m_roleRecordIndexes.end()) {
+        if (VLRoleRecord *record = roleRecordOf(object))
+            index->update(record);
+    }
+    return object;
+}
+
 void VLManagedObjectContext::dropNameIndexes()
 {
     m_nameIndexes.clear();
@@ -250,6 +260,7 @@ VLManagedObjectContext::NameIndex &VLManagedObjectContext::nameIndex(const QStri
     if (const auto index = m_nameIndexes.find(entityName); index != m_nameIndexes.end())
         return *index;
     NameIndex &index = m_nameIndexes[entityName];
+    ++m_indexBuilds;
     for (VLManagedObject *object : m_oidObjectDictionary.value(entityName))
         indexObject(index, object);
     return index;
@@ -275,6 +286,7 @@ VLRoleRecordIndex &VLManagedObjectContext::roleRecordIndex(const QString &roleEn
     VLRoleRecordIndex &index = *m_roleRecordIndexes.insert(roleEntityName,
         VLRoleRecordIndex(
             [this, roleEntityName](const VLManagedObject *record) { return isRegistered(roleEntityName, record); }));
+    ++m_indexBuilds;
     for (VLManagedObject *object : m_oidObjectDictionary.value(roleEntityName)) {
         if (VLRoleRecord *record = roleRecordOf(object))
             index.update(record);

@@ -61,13 +61,18 @@ public:
     QString ensureStagingFolder() const;
 
     // Entity name -> (oid -> object), filled by the library's loading and kept up to date by the
-    // code that inserts and deletes objects. Changing it through the first form lets the name index
-    // and the oid tables start afresh; registerObject() keeps them. A reference from the first form
-    // is not to be kept across look-ups: what it changes after a look-up goes unseen.
-    QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary();
+    // code that inserts and deletes objects, through registerObject() and unregisterObject() only:
+    // they keep the name indexes and the oid tables as they go, where a change from outside would
+    // have them made again from every object of the entity at the next look-up, each time.
     const QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary() const;
     // Puts an object into the oid dictionary under the entity name.
     void registerObject(const QString &entityName, VLManagedObject *object);
+    // Takes the object of the oid out of the entity's entry and answers it; nothing when there was
+    // none. The object itself stays as it is (deleting it is the caller's).
+    VLManagedObject *unregisterObject(const QString &entityName, const QString &oid);
+    // How many name and role indexes have been made from a whole entity's objects: once per entity
+    // after a load, and never again while objects come and go through the two calls above.
+    qsizetype indexBuilds() const { return m_indexBuilds; }
     // The object of an oid; nothing for an empty entity name or oid, an entity without an entry or
     // an oid not in it.
     VLManagedObject *objectForEntity(const QString &entityName, const QString &oid) const;
@@ -166,18 +171,16 @@ private:
     bool isRegistered(const QString &entityName, const VLManagedObject *object) const;
 
     // The oid dictionary's entry of one entity, found by the oids' bits rather than by hashing and
-    // comparing their texts (see VLOidTable). An object registered again under its oid takes its
-    // place; nothing is ever taken out, since only the dictionary's first accessor can take anything
-    // out, and that drops every table.
+    // comparing their texts (see VLOidTable), and kept by registering and unregistering as the entry
+    // is. An object registered again under its oid takes its place.
     struct OidTable
     {
         VLOidTable<VLManagedObject *> objects;
         bool built = false;
         // The entry was just loaded: the first look-up makes the table.
         bool loaded = false;
-        // Oids the dictionary looked up since the table was dropped. After a change from outside the
-        // table is made again only once as many look-ups would have paid for it, so that a caller
-        // changing the dictionary between look-ups does not have it made every time.
+        // Oids the dictionary looked up so far. A table of an entity registered object by object is
+        // made only once as many look-ups would have paid for it.
         qsizetype lookups = 0;
     };
 
@@ -199,6 +202,7 @@ private:
     QHash<QString, VLRoleRecordIndex> m_roleRecordIndexes;
     QHash<const VLEntityDescription *, bool> m_namedOrRoleEntities;
     quint64 m_namesGeneration = 1;
+    qsizetype m_indexBuilds = 0;
     QSet<QString> m_imagesDeleted;
     FileCopier m_copier;
     Filing m_filing;

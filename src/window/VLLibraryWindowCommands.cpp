@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSet>
 #include <algorithm>
 
 #include "app/VLDesktopWorkspace.h"
@@ -32,9 +33,31 @@
 
 namespace {
 
-void insertAfter(QStringList &oids, int row, const QString &oid)
+// A copy to put into a list of oids after the row of its source.
+struct Insertion
 {
-    oids.insert(std::clamp(row + 1, 0, int(oids.size())), oid);
+    int row = 0;
+    QString oid;
+};
+
+// The oids with each insertion's oid after its row, the insertions given from the highest row down
+// (a row past the end appends, in that order). Made in one pass: put in one by one, each copy would
+// move every oid after it, which made duplicating many items in a large library quadratic.
+QStringList withInsertions(const QStringList &oids, const QList<Insertion> &insertions)
+{
+    if (insertions.isEmpty())
+        return oids;
+    QStringList result;
+    result.reserve(oids.size() + insertions.size());
+    auto lowest = insertions.crbegin();
+    for (qsizetype index = 0; index < oids.size(); ++index) {
+        result << oids.at(index);
+        for (; lowest != insertions.crend() && lowest->row <= index; ++lowest)
+            result << lowest->oid;
+    }
+    for (auto pastEnd = insertions.cbegin(); pastEnd != lowest.base(); ++pastEnd)
+        result << pastEnd->oid;
+    return result;
 }
 
 } // namespace
@@ -322,10 +345,11 @@ void VLLibraryWindow::duplicateItems()
     std::reverse(rows.begin(), rows.end());
     const bool searching = isListViewShown() && m_quickSearch.usingSearch();
     VLList *shownList = isListViewShown() && !searching && selectedListRow() >= 1 ? selectedList() : nullptr;
-    QStringList mainOids = mainList->itemOids();
-    QStringList listOids = shownList ? shownList->itemOids() : QStringList();
     QStringList &displayed = displayedOidsForWriting();
     const QString entity = document().itemEntityName();
+    QList<VLItem *> copies;
+    QList<Insertion> intoDisplayed;
+    QList<Insertion> intoLists;
     for (int row : rows) {
         if (row >= displayed.size())
             continue;
@@ -333,22 +357,23 @@ void VLLibraryWindow::duplicateItems()
         VLItem *copy = source ? source->clone(context) : nullptr;
         if (!copy)
             continue;
-        const QString oid = copy->oid();
-        context->oidObjectDictionary()[entity].insert(oid, copy);
-        if (shownList)
-            insertAfter(listOids, row, oid);
-        else if (searching || !isListViewShown())
-            insertAfter(displayed, row, oid);
-        insertAfter(mainOids, row, oid);
-        document().updateSmartListsWithItem(copy);
-        document().updateChangeCount();
+        context->registerObject(entity, copy);
+        const Insertion insertion {row, copy->oid()};
+        if (!shownList && (searching || !isListViewShown()))
+            intoDisplayed << insertion;
+        intoLists << insertion;
+        copies << copy;
     }
-    mainList->setItemOids(mainOids);
+    displayed = withInsertions(displayed, intoDisplayed);
+    mainList->setItemOids(withInsertions(mainList->itemOids(), intoLists));
     mainList->updateListData();
     if (shownList) {
-        shownList->setItemOids(listOids);
+        shownList->setItemOids(withInsertions(shownList->itemOids(), intoLists));
         shownList->updateListData();
     }
+    document().updateSmartListsWithItems(copies);
+    if (!copies.isEmpty())
+        document().updateChangeCount();
     if (searching)
         m_searchIndexes.clear();
     else if (isListViewShown())
@@ -499,8 +524,11 @@ void VLLibraryWindow::removeSelectedItemsInTableView(VLTableView *tableView, boo
     const QStringList oids = selectedOids(tableView);
     if (oids.isEmpty() || !mainList)
         return;
-    const auto without = [&oids](QStringList list) {
-        list.removeIf([&oids](const QString &oid) { return oids.contains(oid); });
+    // Asked once for every oid of every list: a search through the selection each time would make
+    // removing many items from a large library quadratic.
+    const QSet<QString> removed(oids.cbegin(), oids.cend());
+    const auto without = [&removed](QStringList list) {
+        list.removeIf([&removed](const QString &oid) { return removed.contains(oid); });
         return list;
     };
     const int listRow = selectedListRow();
@@ -517,9 +545,8 @@ void VLLibraryWindow::removeSelectedItemsInTableView(VLTableView *tableView, boo
         mainList->updateListData();
         library.deleteOids(oids);
         if (VLManagedObjectContext *context = library.managedObjectContext()) {
-            QHash<QString, VLManagedObject *> &byOid = context->oidObjectDictionary()[library.itemEntityName()];
             for (const QString &oid : oids) {
-                if (VLManagedObject *item = byOid.take(oid))
+                if (VLManagedObject *item = context->unregisterObject(library.itemEntityName(), oid))
                     context->deleteObject(item);
             }
         }

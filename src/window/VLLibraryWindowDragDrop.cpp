@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -471,9 +472,11 @@ bool VLLibraryWindow::acceptItemsDrop(QWidget *source, const QStringList &oids, 
     if (sourceWindow == this) {
         if (target) {
             QStringList held = target->itemOids();
+            QSet<QString> holding(held.cbegin(), held.cend());
             for (const QString &oid : oids) {
-                if (!held.contains(oid) && document().itemForOid(oid)) {
+                if (!holding.contains(oid) && document().itemForOid(oid)) {
                     held.append(oid);
+                    holding.insert(oid);
                     changed = true;
                 }
             }
@@ -489,7 +492,7 @@ bool VLLibraryWindow::acceptItemsDrop(QWidget *source, const QStringList &oids, 
             ? fromContext->oidObjectDictionary().value(QStringLiteral("VL") + from.itemType())
             : QHash<QString, VLManagedObject *>();
         QStringList mainOids = main->itemOids();
-        QStringList added;
+        QList<VLItem *> copies;
         for (const QString &oid : oids) {
             const auto *item = dynamic_cast<const VLItem *>(fromItems.value(oid));
             VLItem *copy = item ? item->clone(context) : nullptr;
@@ -498,15 +501,18 @@ bool VLLibraryWindow::acceptItemsDrop(QWidget *source, const QStringList &oids, 
             copy->setValue(dateAddedKey, QDateTime::currentDateTime());
             context->registerObject(copy->entityName(), copy);
             mainOids.append(copy->oid());
-            main->setItemOids(mainOids);
-            main->updateListData();
-            document().insertOid(copy->oid());
             if (target)
                 target->addItem(*copy);
-            document().updateSmartListsWithItem(copy);
-            added.append(copy->oid());
+            copies.append(copy);
         }
-        if (!added.isEmpty()) {
+        if (!copies.isEmpty()) {
+            // The main list and the smart lists are written once for all the copies: once per
+            // copy, each would be written whole again.
+            main->setItemOids(mainOids);
+            main->updateListData();
+            for (const VLItem *copy : std::as_const(copies))
+                document().insertOid(copy->oid());
+            document().updateSmartListsWithItems(copies);
             changed = true;
             refresh();
             document().updateMainCaches();

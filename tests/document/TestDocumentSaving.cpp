@@ -130,7 +130,7 @@ TEST(DocumentPruning, LaterSavesPruneWhatTheirChangesLeftUnused)
 
     VLItem *book = document->itemForOid(library.keptBook);
     context.deleteObject(book);
-    context.oidObjectDictionary()["VLBook"].remove(library.keptBook);
+    context.unregisterObject("VLBook", library.keptBook);
     ASSERT_TRUE(document->saveDocument());
     EXPECT_EQ(context.objectForEntity("VLAuthor", ann), nullptr);
 }
@@ -159,7 +159,7 @@ TEST(DocumentPruning, WhatAnUnsavedItemRefersToStays)
     fresh->setValue("keywords", QStringList {"dropped"});
     fresh->setValue("authorRoleDicts", authorsNamed({"Bob"}));
     ASSERT_TRUE(fresh->keywordOids().contains(library.oid("VLKeyword", "dropped")));
-    context.oidObjectDictionary()["VLBook"].remove(fresh->oid());
+    context.unregisterObject("VLBook", fresh->oid());
 
     ASSERT_TRUE(document->saveDocument());
     EXPECT_NE(context.objectForEntity("VLKeyword", library.oid("VLKeyword", "dropped")), nullptr);

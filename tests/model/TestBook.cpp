@@ -351,8 +351,6 @@ TEST(Book, AuthorsReadBackAreFoundByTheirOidsBitsOrTexts)
         auto *read = dynamic_cast<VLBook *>(reader->objectForEntity(QStringLiteral("VLBook"), c.saved->oid()));
         ASSERT_NE(read, nullptr) << c.label;
         EXPECT_EQ(read->authorsWithTypes(), c.shown) << c.label;
-        // Handing out the dictionary for changing drops the tables that find oids by their bits.
-        reader->oidObjectDictionary();
         read->updateAuthors();
         EXPECT_EQ(read->authorsWithTypes(), c.shown) << c.label;
         EXPECT_EQ(read->authorRoleOids(), c.oids) << c.label;

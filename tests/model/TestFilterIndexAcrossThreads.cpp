@@ -41,7 +41,7 @@ public:
         auto *book = m_context.insertNewObject<VLItem>(bookEntity);
         if (!book)
             return nullptr;
-        m_context.oidObjectDictionary()[bookEntity].insert(book->oid(), book);
+        m_context.registerObject(bookEntity, book);
         for (auto value = values.cbegin(); value != values.cend(); ++value)
             book->setValue(value.key(), value.value());
         m_mainList->addItem(*book);
@@ -195,7 +195,12 @@ TEST(FilterIndexAcrossThreads, ASnapshotOfARealLibraryHoldsNamesNotRecords)
 
     // The names were read through the oid dictionary when the snapshot was taken; the snapshot
     // needs neither the dictionary nor the records afterwards.
-    library.context->oidObjectDictionary().clear();
+    VLManagedObjectContext &context = *library.context;
+    const auto dictionary = context.oidObjectDictionary();
+    for (auto entry = dictionary.cbegin(); entry != dictionary.cend(); ++entry) {
+        for (const QString &oid : entry->keys())
+            context.unregisterObject(entry.key(), oid);
+    }
     const QVariantMap index = VLListFilterIndex::filterDictionary(itemOids, snapshot);
     EXPECT_EQ(index.value("keywords"), QVariant(QStringList({"shelf 3", "tag 3"})));
     EXPECT_EQ(index.value("authors"), QVariant(QStringList({"Author 3"})));

@@ -8,6 +8,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <type_traits>
+#include <utility>
 
 #include "model/VLImage.h"
 #include "model/VLLibraryModel.h"
@@ -123,6 +125,12 @@ TEST(ManagedObject, OidIsALowerCaseUuidGivenOnInsert)
     EXPECT_EQ(dynamic_cast<VLManagedObject *>(keywords.first())->oid(), given);
 }
 
+// Objects come into and go out of the oid dictionary only through the calls that keep its name and
+// role indexes: a writable dictionary would let a caller add objects the indexes never hear of,
+// and had every such change make them again from every record.
+static_assert(
+    std::is_const_v<std::remove_reference_t<decltype(std::declval<VLManagedObjectContext &>().oidObjectDictionary())>>);
+
 TEST(ManagedObjectContext, UniqueIdNamesAPrivateStagingFolder)
 {
     VLManagedObjectContext first;
@@ -184,7 +192,7 @@ TEST(ManagedObjectContext, ObjectsForOidsKeepTheirOrderAndSkipWhatIsGone)
     context.updateOidObjectDictionaryWithObjects(authors, QStringLiteral("VLAuthor"));
 
     context.deleteObject(authors.at(1));
-    context.oidObjectDictionary()[QStringLiteral("VLAuthor")].remove(oids.at(1));
+    context.unregisterObject(QStringLiteral("VLAuthor"), oids.at(1));
     const QStringList asked {oids.at(2), oids.at(1), oids.at(0), oids.at(2)};
     const QList<VLManagedObject *> found = context.objectsForEntity(QStringLiteral("VLAuthor"), asked);
     EXPECT_EQ(found,

@@ -99,16 +99,16 @@ TEST(NameIndex, AFailedSaveKeepsWhatItFindsAndAReopenedLibraryFindsTheSame)
     EXPECT_EQ(reader->namedEntityWithName(author, QStringLiteral("Cy Ode"))->oid(), added->namedEntity()->oid());
 }
 
-TEST(NameIndex, ObjectsPutIntoTheDictionaryByHandAreFound)
+TEST(NameIndex, ObjectsAreFoundWhileRegistered)
 {
     LibraryFixture library;
     VLManagedObjectContext &context = *library.context;
     EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), nullptr);
     auto *dee = context.insertNewObject<VLNamedEntity>(author);
     dee->setName(QStringLiteral("Dee"));
-    context.oidObjectDictionary()[author].insert(dee->oid(), dee);
+    context.registerObject(author, dee);
     EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), dee);
-    context.oidObjectDictionary()[author].remove(dee->oid());
+    context.unregisterObject(author, dee->oid());
     EXPECT_EQ(context.namedEntityWithName(author, QStringLiteral("Dee")), nullptr);
 }
 
@@ -150,9 +150,9 @@ TEST(NameIndex, ARecordIsFoundOnlyWhileWhatItWasFoundByHolds)
                 library.context->deleteObject(record);
                 return nullptr;
             }},
-        {"its registration taken out by hand",
+        {"its registration taken out",
             [](LibraryFixture &library, VLRoleRecord *record) -> VLRoleRecord * {
-                library.context->oidObjectDictionary()[authorRole].remove(record->oid());
+                library.context->unregisterObject(authorRole, record->oid());
                 return nullptr;
             }},
         {"its author's deletion saved",
@@ -276,7 +276,7 @@ TEST(NameIndex, AgreesWithASearchOfEveryRecordAfterAnyRunOfChanges)
                 if (record && random() % 2)
                     record->setValue(VLManagedObject::oidKey, QUuid::createUuid().toString(QUuid::WithoutBraces));
                 else if (record)
-                    context.oidObjectDictionary()[authorRole].remove(record->oid());
+                    context.unregisterObject(authorRole, record->oid());
                 break;
             case 10:
                 ASSERT_TRUE(library.save());

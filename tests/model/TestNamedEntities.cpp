@@ -80,7 +80,7 @@ TEST(Keywords, ARecordGoneFromTheDictionaryDropsOutOfTheNames)
 
     VLManagedObject *war = library.context->objectForEntity(keyword, oids.first());
     library.context->deleteObject(war);
-    library.context->oidObjectDictionary()[keyword].remove(oids.first());
+    library.context->unregisterObject(keyword, oids.first());
 
     EXPECT_EQ(item->keywords(), QStringList({"peace"}));
     EXPECT_EQ(item->keywordOids(), oids);
@@ -102,10 +102,11 @@ TEST(Keywords, ARecordPendingDeletionIsNotReused)
     EXPECT_EQ(item->keywords(), QStringList({"war"}));
 }
 
-TEST(Keywords, NamesAreRegisteredEvenWithoutAnEntryForTheEntity)
+TEST(Keywords, NamesAreRegisteredEvenWithNothingRegisteredForTheEntity)
 {
     LibraryFixture library;
-    library.context->oidObjectDictionary().remove(keyword);
+    for (const QString &oid : library.context->oidObjectDictionary().value(keyword).keys())
+        library.context->unregisterObject(keyword, oid);
     VLItem *item = library.insertItem();
     item->setKeywords({QStringLiteral("sea"), QStringLiteral("sea")});
     ASSERT_EQ(item->keywordOids().size(), 2);

@@ -1,13 +1,15 @@
 #include <QHash>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "LibraryFixture.h"
 #include "model/VLManagedObject.h"
 #include "model/VLOid.h"
 
-// Finding objects by oid must answer exactly what the oid dictionary holds, whatever changed it and
-// however often the same entity is asked: every answer here is checked against the dictionary.
+// Finding objects by oid must answer exactly what the oid dictionary holds, whatever registered or
+// unregistered what and however often the same entity is asked: every answer here is checked
+// against the dictionary.
 
 namespace {
 
@@ -46,7 +48,10 @@ protected:
                 EXPECT_EQ(context.objectForEntity(entity, oid), oid.isEmpty() ? nullptr : entry.value(oid, nullptr))
                     << step << " " << entity.toStdString() << " \"" << oid.toStdString() << "\"";
             }
-            EXPECT_EQ(context.objectsForEntity(entity, oids), expected) << step << " " << entity.toStdString();
+            // As vectors: QList's own comparison of two empty lists reads a null data pointer.
+            const QList<VLManagedObject *> found = context.objectsForEntity(entity, oids);
+            EXPECT_EQ(std::vector(found.cbegin(), found.cend()), std::vector(expected.cbegin(), expected.cend()))
+                << step << " " << entity.toStdString();
         }
     }
 
@@ -97,33 +102,36 @@ TEST_F(OidLookups, AnswerWhatTheDictionaryHoldsThroughEveryChange)
                 context.registerObject(keyword, made.at(5));
             }},
         {"an upper-case twin registered", [&] { context.registerObject(keyword, makeKeyword(unmatchedUpper)); }},
-        {"inserted and replaced from outside, then registered at once",
+        {"unregistered",
             [&] {
-                auto &entry = context.oidObjectDictionary()[keyword];
-                VLManagedObject *added = makeKeyword();
-                entry.insert(added->oid(), added);
-                entry.insert(made.at(6)->oid(), makeKeyword());
-                // Nothing, put in by hand, answers as no object does.
-                entry.insert(made.at(8)->oid(), nullptr);
-                entry.insert(VLOid::uuid(), nullptr);
-                entry.insert(QStringLiteral("nothing"), nullptr);
-                context.registerObject(keyword, makeKeyword());
+                EXPECT_EQ(context.unregisterObject(keyword, made.at(7)->oid()), made.at(7));
+                EXPECT_NE(context.unregisterObject(keyword, QStringLiteral("A1B2C3-OLD")), nullptr);
+                EXPECT_NE(context.unregisterObject(keyword, unmatchedUpper), nullptr);
+                // Neither an oid of another form nor one never registered takes anything out.
+                EXPECT_EQ(context.unregisterObject(keyword, made.at(2)->oid().toUpper()), nullptr);
+                EXPECT_EQ(context.unregisterObject(keyword, VLOid::uuid()), nullptr);
+                EXPECT_EQ(context.unregisterObject(QStringLiteral("VLNoSuchEntity"), first), nullptr);
             }},
-        {"taken and erased from outside",
+        {"registered after unregistering", [&] { context.registerObject(keyword, makeKeyword(made.at(7)->oid())); }},
+        {"many registered, every other one unregistered",
             [&] {
-                auto &entry = context.oidObjectDictionary()[keyword];
-                entry.take(made.at(7)->oid());
-                entry.erase(entry.find(QStringLiteral("A1B2C3-OLD")));
-                entry.remove(made.at(1)->oid().toUpper());
+                const qsizetype start = made.size();
+                for (int index = 0; index < 300; ++index)
+                    context.registerObject(keyword, makeKeyword());
+                for (qsizetype index = start; index < made.size(); index += 2)
+                    context.unregisterObject(keyword, made.at(index)->oid());
             }},
-        {"registered after a change from outside", [&] { context.registerObject(keyword, makeKeyword()); }},
         {"loaded again with fewer",
             [&] {
                 context.updateOidObjectDictionaryWithObjects({made.cbegin() + 10, made.cbegin() + 20}, keyword);
             }},
         {"registered after loading again", [&] { context.registerObject(keyword, makeKeyword(first)); }},
-        {"entity taken out from outside", [&] { context.oidObjectDictionary().remove(keyword); }},
-        {"registered into a new entry", [&] { context.registerObject(keyword, makeKeyword()); }},
+        {"every object unregistered",
+            [&] {
+                for (const QString &oid : context.oidObjectDictionary().value(keyword).keys())
+                    context.unregisterObject(keyword, oid);
+            }},
+        {"registered into an emptied entry", [&] { context.registerObject(keyword, makeKeyword()); }},
     };
     for (const Step &step : steps) {
         step.change();

@@ -5,6 +5,7 @@
 
 #include "FakeSheets.h"
 #include "WindowLibrary.h"
+#include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
 #include "platform/VLPropertyList.h"
 #include "widgets/VLBrowser.h"
@@ -333,8 +334,16 @@ TEST_F(DragAndDrop, ItemsOfAnotherLibraryOfTheKindAreCopied)
     VLLibraryWindow *otherWindow = openOther();
     const QStringList otherOids = other->document->mainList()->itemOids();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    VLManagedObjectContext &context = *library.document->managedObjectContext();
+    const auto lookUp = [&context] {
+        context.roleRecordWithNameAndRole(QStringLiteral("VLAuthorRole"), QStringLiteral("No One"), QString());
+    };
+    lookUp();
+    const qsizetype builds = context.indexBuilds();
     std::unique_ptr<QMimeData> data = beginDrag(otherWindow->itemsTableView(), {0, 1});
     EXPECT_TRUE(dropAt(sidebar, *data, pointAt(sidebar, 2, Where::On)));
+    lookUp();
+    EXPECT_EQ(context.indexBuilds(), builds) << "the copies were registered the indexed way";
 
     const QStringList now = library.document->mainList()->itemOids();
     ASSERT_EQ(now.size(), main.size() + 2);

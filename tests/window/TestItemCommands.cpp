@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "FakeSheets.h"
@@ -115,7 +116,7 @@ TEST_F(ItemCommands, SavingTheEditorShowsTheNewItemAndKeepsTheSelection)
     VLManagedObjectContext &context = *library.document->managedObjectContext();
     auto *added = context.insertNewObject<VLItem>(library.document->itemEntityName());
     added->setValue(QStringLiteral("title"), QStringLiteral("Emma"));
-    context.oidObjectDictionary()[library.document->itemEntityName()].insert(added->oid(), added);
+    context.registerObject(library.document->itemEntityName(), added);
     VLList *main = library.document->mainList();
     main->setItemOids(main->itemOids() << added->oid());
     editor.made->finish(1);
@@ -196,6 +197,45 @@ TEST_F(ItemCommands, DuplicatingInAListCopiesInTheListAndAtTheSameIndexInTheLibr
     ASSERT_EQ(main.size(), 13);
     EXPECT_EQ(main.at(2), "Middlemarch");
     EXPECT_EQ(library.document->mainList()->itemOids().at(2), window->displayedOids().at(2));
+}
+
+// The library's name and role indexes outlive items coming and going: made again from every record
+// after each change, they made duplicating many items in a large library quadratic.
+TEST_F(ItemCommands, DuplicatingRemovingAndPruningKeepTheNameAndRoleIndexes)
+{
+    struct Case
+    {
+        const char *label;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"duplicating",
+            [&] {
+                focusItems();
+                selectRows({2, 5});
+                window->duplicateItems();
+            }},
+        {"removing from the library",
+            [&] {
+                selectRows({1, 3});
+                window->removeSelectedItemsInTableView(items, true);
+            }},
+        {"pruning the unused records", [&] { library.document->prune(); }},
+    };
+    VLManagedObjectContext &context = *library.document->managedObjectContext();
+    const auto lookUp = [&context] {
+        context.namedEntityWithName(QStringLiteral("VLAuthor"), QStringLiteral("No One"));
+        context.namedEntityWithName(QStringLiteral("VLKeyword"), QStringLiteral("nothing"));
+        context.roleRecordWithNameAndRole(QStringLiteral("VLAuthorRole"), QStringLiteral("No One"), QString());
+    };
+    for (const Case &c : cases) {
+        lookUp();
+        const qsizetype builds = context.indexBuilds();
+        c.change();
+        lookUp();
+        EXPECT_EQ(context.indexBuilds(), builds) << c.label;
+    }
+    EXPECT_EQ(library.document->mainList()->itemOids().size(), mainOids.size());
 }
 
 TEST_F(ItemCommands, LockingAndUnlockingSetTheSelectedItems)

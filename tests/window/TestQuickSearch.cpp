@@ -380,7 +380,7 @@ TEST_F(QuickSearch, AnItemChangeMakesOnlyThatItemsTextAgain)
             VLManagedObjectContext &context = *library.document->managedObjectContext();
             auto *added = context.insertNewObject<VLItem>(library.document->itemEntityName());
             added->setValue(QStringLiteral("title"), QStringLiteral("Zebra Messiah"));
-            context.oidObjectDictionary()[library.document->itemEntityName()].insert(added->oid(), added);
+            context.registerObject(library.document->itemEntityName(), added);
             VLList *main = library.document->mainList();
             main->setItemOids(QStringList {added->oid()} << main->itemOids());
             main->updateListData();

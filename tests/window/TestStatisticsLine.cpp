@@ -82,7 +82,7 @@ TEST_P(StatisticsLine, AnEditedItemCountsWithItsNewValues)
     // Reported before it goes, as the window removes items; the lists still name it here.
     document.deleteOid(edited->oid());
     VLManagedObjectContext &context = *document.managedObjectContext();
-    context.deleteObject(context.oidObjectDictionary()[document.itemEntityName()].take(edited->oid()));
+    context.deleteObject(context.unregisterObject(document.itemEntityName(), edited->oid()));
     expectSameAsReadFromTheItems("deleted");
 }
 
