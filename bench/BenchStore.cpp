@@ -1,10 +1,13 @@
 // The library store at scale: adding books through the model, opening and loading a library, and
-// saving one changed item, each beside what plain SQLite needs for the same rows. Every case runs
-// in a child process of its own, so that its peak resident memory (VmHWM) is its own.
+// saving one changed item, each beside what plain SQLite needs for the same rows; then adding items
+// to the two largest libraries through each way the application adds them. Every case runs in a
+// child process of its own, so that its peak resident memory (VmHWM) is its own.
 //
 //     bench_store                         the whole run (1,000, 10,000 and 100,000 books)
 //     bench_store --sizes 1000,3000       other library sizes (the largest is loaded and saved)
 //     bench_store --add-only              only the adding, for profiling it
+//     bench_store --paths-only            only the adding through each way, into libraries made
+//                                         for it
 //     bench_store --folder DIR            the libraries in DIR, kept after the run
 //     bench_store --runs N                each case's fastest of N runs (3; adding to the smaller
 //                                         libraries, 3 N)
@@ -14,6 +17,7 @@
 //                                         only the loading of the library of N books made before,
 //                                         beside the plain scan
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QItemSelection>
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -32,13 +37,19 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "document/VLDocument.h"
 #include "model/VLBook.h"
 #include "model/VLLibraryModel.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
+#include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectModel.h"
+#include "widgets/VLColoredRowTableView.h"
+#include "window/VLLibraryWindow.h"
 
 namespace {
 
@@ -228,18 +239,13 @@ BookValues makeBookValues(int count, int poolSize)
     return values;
 }
 
-// Adds books the way the application does: insert, fill, find or create the authors, put on the
-// main list; saved every thousand books (the application's imports save in batches) and at the end.
-Result addBooks(const QString &package, int count)
+// Adds books the way the model does: insert, fill, find or create the authors, put on the main
+// list; saved every thousand books (the application's imports save in batches) and at the end.
+void addBooksTo(VLManagedObjectContext &context, VLList *library, const BookValues &values, int count)
 {
-    makeEmptyLibrary(package);
-    const int poolSize = std::max(10, count / 2);
-    const BookValues values = makeBookValues(count, poolSize);
-    const Stopwatch timer;
-    auto context = openLibrary(package);
-    VLList *library = mainList(*context);
+    const auto poolSize = int(values.authorNames.size());
     for (int index = 0; index < count; ++index) {
-        auto *book = context->insertNewObject<VLBook>(QStringLiteral("VLBook"));
+        auto *book = context.insertNewObject<VLBook>(QStringLiteral("VLBook"));
         book->setValue(QStringLiteral("title"), values.titles.at(index));
         book->setValue(QStringLiteral("isbn"), values.isbns.at(index));
         book->setValue(QStringLiteral("datePublished"), values.days.at(index % distinctDays));
@@ -253,9 +259,18 @@ Result addBooks(const QString &package, int count)
         book->setAuthorRoleDicts(authors);
         library->addItem(*book);
         if (saveBatch > 0 && (index + 1) % saveBatch == 0)
-            saveOrDie(*context);
+            saveOrDie(context);
     }
-    saveOrDie(*context);
+    saveOrDie(context);
+}
+
+Result addBooks(const QString &package, int count)
+{
+    makeEmptyLibrary(package);
+    const BookValues values = makeBookValues(count, std::max(10, count / 2));
+    const Stopwatch timer;
+    auto context = openLibrary(package);
+    addBooksTo(*context, mainList(*context), values, count);
     return {timer.seconds(), timer.processor(), 0, 0, count};
 }
 
@@ -456,6 +471,77 @@ Result saveOneItem(const QString &package)
     return {times.at(times.size() / 2), processorTimes.at(processorTimes.size() / 2), 0, 0, books.size()};
 }
 
+// --- Adding items through each way the application adds them -----------------------------------------
+
+constexpr int itemsAdded = 10000;
+constexpr int itemsDuplicated = 1000;
+
+// A copy of the library to add to, so that every run starts from the same books.
+QString scratchCopy(const QString &package)
+{
+    const QString copy = package + QStringLiteral("-scratch");
+    QDir(copy).removeRecursively();
+    QDir().mkpath(copy);
+    if (!QFile::copy(package + QStringLiteral("/data.sql"), copy + QStringLiteral("/data.sql"))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(package));
+        std::exit(1);
+    }
+    return copy;
+}
+
+// The model's own way, into a library of `size` books: more books, their authors drawn from the
+// same names as the library's, so that most are found rather than made.
+Result addThroughTheModel(const QString &package, int size)
+{
+    const QString scratch = scratchCopy(package);
+    const BookValues values = makeBookValues(itemsAdded, std::max(10, size / 2));
+    auto context = openLibrary(scratch);
+    VLList *library = mainList(*context);
+    const Stopwatch timer;
+    addBooksTo(*context, library, values, itemsAdded);
+    return {timer.seconds(), timer.processor(), 0, 0, itemsAdded};
+}
+
+// Item > Duplicate in the library window, offscreen, of `count` books spread over the whole list
+// (each copy goes below its source, so every part of the list takes copies in).
+Result duplicateInTheWindow(const QString &package, int count)
+{
+    const QString scratch = scratchCopy(package);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "bench_store";
+    char *argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QTemporaryDir settings;
+    VLUserDefaults::setStandardFolder(settings.filePath(QStringLiteral("standard")));
+    VLUserDefaults defaults(settings.filePath(QStringLiteral("defaults")));
+    VLDocumentController documents(defaults);
+    AppController controller(defaults, documents);
+    QString error;
+    VLDocument *document = documents.openDocument(scratch, &error);
+    if (!document) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(scratch), qPrintable(error));
+        std::exit(1);
+    }
+    auto *window = new VLLibraryWindow(*document, documents, controller);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    QCoreApplication::processEvents();
+    VLColoredRowTableView *table = window->itemsTableView();
+    const auto rows = int(window->displayedOids().size());
+    QItemSelection selection;
+    for (int copy = 0; copy < std::min(count, rows); ++copy) {
+        const int row = int(qint64(copy) * rows / std::min(count, rows));
+        selection.select(table->model()->index(row, 0), table->model()->index(row, 0));
+    }
+    table->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const Stopwatch timer;
+    window->duplicateItems();
+    const Result result {timer.seconds(), timer.processor(), 0, 0, window->displayedOids().size() - rows};
+    delete window;
+    return result;
+}
+
 void report(const char *work, const Result &result, const char *baseline = nullptr, const Result *base = nullptr)
 {
     std::printf("%-34s %9.3f s (processor %7.3f s)  peak %5.0f MB  resident %5.0f MB  (%lld)", work, result.seconds,
@@ -464,6 +550,46 @@ void report(const char *work, const Result &result, const char *baseline = nullp
         std::printf("   %s %.3f s, ratio %.2f (processor: %.2f)", baseline, base->seconds,
             result.seconds / base->seconds, result.processorSeconds / base->processorSeconds);
     std::printf("\n");
+}
+
+// Each way of adding at the two library sizes, with the growth of its time from the smaller to the
+// larger: what adding one item costs must not grow with the library.
+void addThroughEachPath(const std::function<QString(int)> &libraryOf, int smaller, int larger)
+{
+    struct AddingPath
+    {
+        QString work;
+        std::function<Result(const QString &package, int size)> add;
+    };
+    const AddingPath paths[] = {
+        {QStringLiteral("add %1 books through the model").arg(itemsAdded), &addThroughTheModel},
+        {QStringLiteral("duplicate %1 items in the window").arg(itemsDuplicated),
+            [](const QString &package, int) { return duplicateInTheWindow(package, itemsDuplicated); }},
+        {QStringLiteral("duplicate %1 items in the window").arg(itemsAdded),
+            [](const QString &package, int) { return duplicateInTheWindow(package, itemsAdded); }},
+        // Entering a new item as the item editor saves it (the oid dictionary, the front of the main
+        // list, the document's note of the insertion, the smart lists) is to be one call of the
+        // document, shared with the scan window and multiple add. Once it is built, it is measured
+        // here, one call per book, as the model's own way is.
+        {QStringLiteral("enter %1 new items, one call each").arg(itemsAdded), {}},
+    };
+    std::printf("\nAdding to libraries of %d and %d books through each way the application adds items "
+                "(the fastest of %d runs)\n",
+        smaller, larger, runs);
+    for (const AddingPath &path : paths) {
+        if (!path.add) {
+            std::printf(
+                "%s: not built yet (the item editor's one call that enters a new item)\n", qPrintable(path.work));
+            continue;
+        }
+        const QList<Result> results = bestOfEach({[&] { return path.add(libraryOf(smaller), smaller); },
+            [&] { return path.add(libraryOf(larger), larger); }});
+        report(qPrintable(path.work + QStringLiteral(", %1 books").arg(smaller)), results.first());
+        report(qPrintable(path.work + QStringLiteral(", %1 books").arg(larger)), results.last());
+        std::printf("  growth %d -> %d books: %.1fx the time (processor: %.1fx) for %.0fx the books (goal <= 12x)\n",
+            smaller, larger, results.last().seconds / results.first().seconds,
+            results.last().processorSeconds / results.first().processorSeconds, double(larger) / smaller);
+    }
 }
 
 } // namespace
@@ -475,12 +601,15 @@ int main(int argc, char *argv[])
     QList<int> sizes {1000, 10000, 100000};
     bool addOnly = false;
     bool loadOnly = false;
+    bool pathsOnly = false;
     QString kept;
     for (int index = 1; index < argc; ++index) {
         if (qstrcmp(argv[index], "--add-only") == 0)
             addOnly = true;
         if (qstrcmp(argv[index], "--load-only") == 0)
             loadOnly = true;
+        if (qstrcmp(argv[index], "--paths-only") == 0)
+            pathsOnly = true;
         if (index + 1 == argc)
             break;
         if (qstrcmp(argv[index], "--folder") == 0)
@@ -505,11 +634,21 @@ int main(int argc, char *argv[])
         return kept.isEmpty() ? folder.filePath(name) : QDir(kept).filePath(name);
     };
 
+    const auto libraryOf = [&package](int size) { return package(QStringLiteral("added-%1").arg(size)); };
+    const int pathsLarger = sizes.last();
+    const int pathsSmaller = sizes.size() > 1 ? sizes.at(sizes.size() - 2) : pathsLarger;
+    if (pathsOnly) {
+        for (const int size : {pathsSmaller, pathsLarger})
+            inChild([&] { return addBooks(libraryOf(size), size); });
+        addThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
+        return 0;
+    }
+
     std::printf("Library store, %d authors per book, saved every %d books while adding (seconds, the fastest of %d "
                 "runs, %d when adding to the smaller libraries; memory is each case's own process)\n",
         authorsPerBook, saveBatch, runs, runs * smallerLibraryRunsFactor);
-    const auto adding = [&package](int size) -> std::function<Result()> {
-        return [&package, size] { return addBooks(package(QStringLiteral("added-%1").arg(size)), size); };
+    const auto adding = [&libraryOf](int size) -> std::function<Result()> {
+        return [&libraryOf, size] { return addBooks(libraryOf(size), size); };
     };
     const QList<int> smaller = loadOnly ? QList<int>() : sizes.first(sizes.size() - 1);
     QList<std::function<Result()>> addingSmaller;
@@ -517,7 +656,7 @@ int main(int argc, char *argv[])
         addingSmaller << adding(size);
     QList<Result> added = bestOfEach(addingSmaller, runs * smallerLibraryRunsFactor);
     const int largest = sizes.last();
-    const QString built = package(QStringLiteral("added-%1").arg(largest));
+    const QString built = libraryOf(largest);
     // The plain inserts copy the rows of the largest library, which each run of its adding makes.
     Result plain;
     if (!loadOnly) {
@@ -531,11 +670,12 @@ int main(int argc, char *argv[])
     }
     for (qsizetype index = 0; index < added.size(); ++index)
         report(qPrintable(QStringLiteral("add %1 books through the model").arg(sizes.at(index))), added.at(index));
-    if (added.size() > 1) {
-        const double growth = added.at(1).seconds / added.at(0).seconds;
-        const double processorGrowth = added.at(1).processorSeconds / added.at(0).processorSeconds;
-        std::printf("  growth %d -> %d books: %.1fx the time (processor: %.1fx) for %.0fx the books\n", sizes.at(0),
-            sizes.at(1), growth, processorGrowth, double(sizes.at(1)) / sizes.at(0));
+    for (qsizetype index = 1; index < added.size(); ++index) {
+        const double growth = added.at(index).seconds / added.at(index - 1).seconds;
+        const double processorGrowth = added.at(index).processorSeconds / added.at(index - 1).processorSeconds;
+        std::printf("  growth %d -> %d books: %.1fx the time (processor: %.1fx) for %.0fx the books\n",
+            sizes.at(index - 1), sizes.at(index), growth, processorGrowth,
+            double(sizes.at(index)) / sizes.at(index - 1));
     }
 
     if (addOnly)
@@ -553,7 +693,7 @@ int main(int argc, char *argv[])
     for (const int size : std::as_const(sizes)) {
         if (size < 10000 && sizes.size() > 1)
             continue;
-        const QString library = package(QStringLiteral("added-%1").arg(size));
+        const QString library = libraryOf(size);
         const QList<Result> scanAndLoad
             = bestOfEach({[&] { return scanBooks(library); }, [&] { return loadBooks(library); }});
         const Result &scan = scanAndLoad.first();
@@ -569,5 +709,6 @@ int main(int argc, char *argv[])
     report("save one changed item, 100 books", saveSmall);
     report(
         qPrintable(QStringLiteral("save one changed item, %1 books").arg(largest)), saveLarge, "100 books", &saveSmall);
+    addThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
     return 0;
 }
