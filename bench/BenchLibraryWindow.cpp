@@ -27,24 +27,33 @@
 //     the slide (drawn into a picture) over the 100,000 books and over a list of 10,000 of them;
 //   - tag cloud: the first tag type (the authors) built and laid out, as entering the tag view
 //     first does it (no longer inside the open), and entering the tag view after that; a relayout
-//     at a new width; one author turned on (the filter over every book).
+//     at a new width; one author turned on (the filter over every book);
+//   - resident memory per book: the window opened in a fresh process of its own, once painted and
+//     once its idle work is done, beside the document alone opened and loaded in another.
+//
+// The benchmark keeps its settings in its own folder and writes the first-run values there itself,
+// so that it runs alike from a fresh home and from a user's.
 
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <numeric>
 #include <random>
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/VLAppDefaults.h"
 #include "app/VLDocumentController.h"
 #include "document/VLBookDocument.h"
 #include "model/VLItem.h"
@@ -194,6 +203,103 @@ double timed(const std::function<void()> &step)
     return milliseconds(timer);
 }
 
+// Settings in the folder given, holding the first-run values as the program's first launch stores
+// them: the window reads the statistics line's among them.
+void useOwnSettings(const QString &folder)
+{
+    VLUserDefaults::setStandardFolder(QDir(folder).filePath(QStringLiteral("standard")));
+    VLAppDefaults::writeFirstRunValuesIfNeeded(VLUserDefaults::standardUserDefaults());
+}
+
+// --- Resident memory ----------------------------------------------------------------------------------
+
+const char *const residentOption = "--resident";
+
+qint64 residentKibibytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// What the process holds before a library is opened, and after: the window painted, and its idle
+// work done (every book's searched texts made ahead, the sorter's numbering); for the document
+// alone, once it is loaded.
+struct Resident
+{
+    qint64 before = 0;
+    qint64 painted = 0;
+    qint64 idle = 0;
+};
+
+void runEventsUntil(const std::function<bool()> &done, const char *what)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!done()) {
+        if (limit.elapsed() > 120000)
+            fail(QStringLiteral("%1 never came").arg(QLatin1String(what)));
+        QCoreApplication::processEvents();
+    }
+}
+
+// The child's side: opens the package ("window" or "document") and prints what it holds.
+int measureResident(const QString &mode, const QString &package)
+{
+    QTemporaryDir folder;
+    useOwnSettings(folder.path());
+    VLUserDefaults defaults(folder.filePath(QStringLiteral("defaults")));
+    Resident resident;
+    resident.before = residentKibibytes();
+    QString error;
+    if (mode == QLatin1String("document")) {
+        VLBookDocument document;
+        if (!document.openPackage(package, &error))
+            fail(error);
+        document.loadInitialObjects();
+        resident.painted = resident.idle = residentKibibytes();
+        std::printf("%lld %lld %lld\n", resident.before, resident.painted, resident.idle);
+        return 0;
+    }
+    VLDocumentController documents(defaults);
+    AppController controller(defaults, documents);
+    VLDocument *document = documents.openDocument(package, &error);
+    if (!document)
+        fail(error);
+    auto *window = new VLLibraryWindow(*document, documents, controller);
+    PaintCounter firstPage(window->itemsTableView()->viewport());
+    window->show();
+    runEventsUntil([&] { return firstPage.paints() > 0; }, "the first paint");
+    resident.painted = residentKibibytes();
+    runEventsUntil([&] { return window->quickSearch().holdsScopeTexts() && window->itemSorter().isPrepared(); },
+        "the end of the idle work");
+    resident.idle = residentKibibytes();
+    std::printf("%lld %lld %lld\n", resident.before, resident.painted, resident.idle);
+    std::fflush(stdout);
+    // What the process holds is measured; its tidying up is not.
+    std::_Exit(0);
+}
+
+// Runs this program again on the package in the mode given, in a process of its own, so that
+// nothing the benchmark made before counts.
+Resident residentOf(const QString &mode, const QString &package)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(residentOption), mode, package});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        fail(QStringLiteral("the %1 opened for its memory did not finish").arg(mode));
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 3)
+        fail(QStringLiteral("the %1 opened for its memory said nothing").arg(mode));
+    return {figures.at(0).toLongLong(), figures.at(1).toLongLong(), figures.at(2).toLongLong()};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -203,8 +309,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    if (argc == 4 && qstrcmp(argv[1], residentOption) == 0)
+        return measureResident(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int books = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
     QTemporaryDir folder;
+    useOwnSettings(folder.path());
     std::printf("making a library of %d books...\n", books);
     std::fflush(stdout);
     const QString package = makeLibrary(folder.path(), books);
@@ -486,5 +595,20 @@ int main(int argc, char **argv)
     std::printf("  entering the tag view (rebuild, layout, filter): %8.1f ms\n", median(tagEnters));
     std::printf("  laying the values out at a new width:            %8.1f ms\n", median(tagRelayouts));
     std::printf("  one author turned on (filter over every book):   %8.1f ms\n", median(tagClicks));
+
+    const Resident store = residentOf(QStringLiteral("document"), package);
+    const Resident shown = residentOf(QStringLiteral("window"), package);
+    const auto perBook = [books](qint64 before, qint64 after) { return double(after - before) / books; };
+    const double storePerBook = perBook(store.before, store.idle);
+    std::printf("resident memory per book, the document alone opened and loaded: %5.2f KiB  (baseline; %lld MiB in "
+                "all)\n",
+        storePerBook, store.idle / 1024);
+    std::printf("resident memory per book, the window opened and painted:        %5.2f KiB  (%.2f x baseline; %lld "
+                "MiB in all)\n",
+        perBook(shown.before, shown.painted), perBook(shown.before, shown.painted) / storePerBook,
+        shown.painted / 1024);
+    std::printf("resident memory per book, the window after its idle work:       %5.2f KiB  (%.2f x baseline; %lld "
+                "MiB in all; goal < 2.2 KiB)\n",
+        perBook(shown.before, shown.idle), perBook(shown.before, shown.idle) / storePerBook, shown.idle / 1024);
     return 0;
 }
