@@ -1,6 +1,7 @@
 #include "InstalledFont.h"
 
 #include <QFontDatabase>
+#include <QStringList>
 
 namespace VLTest {
 
