@@ -24,10 +24,6 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
-#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
-#include "fetch/productpages/VLFetcherBooksAmazon.h"
-#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
@@ -66,10 +62,6 @@ void AppController::initialize(VLUserDefaults &defaults)
 {
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
-    VLFetcherBooksAmazon::registerMembers();
-    VLFetcherAlbumsAmazon::registerMembers();
-    VLFetcherMoviesAmazon::registerMembers();
-    VLProductServiceFetchers::registerClasses();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)

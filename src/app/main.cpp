@@ -4,6 +4,7 @@
 #include "app/VLApplicationLaunch.h"
 #include "app/VLFileOpener.h"
 #include "app/VLSingleInstance.h"
+#include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "window/VLLibraryWindow.h"
@@ -62,6 +63,8 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Each wing's registration, in one place.
+    VLFetcherFamilies::registerAll();
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
             return new VLLibraryWindow(document, documents, shell);

@@ -13,6 +13,7 @@
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "window/VLLibraryWindow.h"
 
@@ -59,6 +60,7 @@ private:
         VLUserDefaults::setStandardFolder(folder.filePath(QStringLiteral("defaults")));
         VLUserDefaults &standard = VLUserDefaults::standardUserDefaults();
         AppController::initialize(standard);
+        VLFetcherFamilies::registerAll();
         return standard;
     }
 };
