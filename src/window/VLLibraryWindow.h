@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/VLMenuTag.h"
 #include "app/VLShellLibraryWindow.h"
 #include "app/VLWorkspace.h"
 #include "document/VLDocumentWindow.h"
@@ -75,7 +76,9 @@ class VLTagController;
 // library's when the library row or no row is selected), in the browse view the filtered items.
 // Header clicks sort them by one or more keys, and a sort of a list in the list view becomes that
 // list's stored order.
-class VLLibraryWindow : public VLShellLibraryWindow, public VLColoredRowTableViewDataSource, public VLListCellDocument,
+class VLLibraryWindow : public VLShellLibraryWindow,
+                        public VLColoredRowTableViewDataSource,
+                        public VLListCellDocument,
                         public VLDocumentWindow
 {
     Q_OBJECT
@@ -325,10 +328,10 @@ public:
     void updateMenuItemStates();
     // Connects the tag's menu-bar item to the command; its enabled state follows validateMenuItem()
     // from then on (enabled for a tag the table leaves to the shell, its sheet permitting).
-    void addMenuCommand(int tag, std::function<void()> command);
-    bool isMenuCommandEnabled(int tag) const;
+    void addMenuCommand(VLMenuTag tag, std::function<void()> command);
+    bool isMenuCommandEnabled(VLMenuTag tag) const;
     // The sheet the tag's command opens in the window's present state; empty for none.
-    QString sheetNeededForTag(int tag) const;
+    QString sheetNeededForTag(VLMenuTag tag) const;
 
     // --- Desktop commands -------------------------------------------------------------------------------
     // Writes the sidebar's selected smart list as a saved search into the desktop folder; nothing
@@ -614,7 +617,7 @@ private:
     std::unique_ptr<VLWorkspace> m_workspace;
     QString m_desktopFolder;
     QPointer<QMessageBox> m_removeItemQuestion;
-    QMap<int, QPointer<QAction>> m_menuCommands;
+    QMap<VLMenuTag, QPointer<QAction>> m_menuCommands;
     bool m_commandsDetached = false;
 
     // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
@@ -635,7 +638,7 @@ private:
     void setUpLibraryToolbar();
     // The toolbar goes before the views its items ask about.
     void tearDownLibraryToolbar();
-    void triggerMenuItem(int tag);
+    void triggerMenuItem(VLMenuTag tag);
     void addFoundList(const QString &name, const QStringList &oids);
     void runBatchSheet(const QString &className);
     void reloadAfterItemsChanged();

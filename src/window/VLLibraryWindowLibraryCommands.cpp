@@ -33,36 +33,19 @@
 #include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
-namespace {
-
-// The main-menu tags of these commands.
-enum Tag {
-    importTag = 2009,
-    exportTag = 2010,
-    iPodExportTag = 2011,
-    pageSetupTag = 2014,
-    printTag = 2015,
-    backfillTag = 4006,
-    clearAttributesTag = 4007,
-    findDuplicatesTag = 4008,
-    findUnlistedTag = 4009,
-};
-
-} // namespace
-
 void VLLibraryWindow::setUpLibraryCommands()
 {
     setUpLibraryToolbar();
     // Whether each is enabled, its sheet included, is the menu validation's to say.
-    addMenuCommand(importTag, [this] { importItems(); });
-    addMenuCommand(exportTag, [this] { exportItems(); });
-    addMenuCommand(iPodExportTag, [this] { exportToIPod(); });
-    addMenuCommand(pageSetupTag, [this] { runPageLayout(); });
-    addMenuCommand(printTag, [this] { printItems(printTag); });
-    addMenuCommand(backfillTag, [this] { backfillItems(); });
-    addMenuCommand(clearAttributesTag, [this] { clearAttributes(); });
-    addMenuCommand(findDuplicatesTag, [this] { findDuplicates(); });
-    addMenuCommand(findUnlistedTag, [this] { findUnlisted(); });
+    addMenuCommand(VLMenuTag::Import, [this] { importItems(); });
+    addMenuCommand(VLMenuTag::Export, [this] { exportItems(); });
+    addMenuCommand(VLMenuTag::IPodExport, [this] { exportToIPod(); });
+    addMenuCommand(VLMenuTag::PageSetup, [this] { runPageLayout(); });
+    addMenuCommand(VLMenuTag::Print, [this] { printItems(int(VLMenuTag::Print)); });
+    addMenuCommand(VLMenuTag::Backfill, [this] { backfillItems(); });
+    addMenuCommand(VLMenuTag::ClearAttributes, [this] { clearAttributes(); });
+    addMenuCommand(VLMenuTag::FindDuplicates, [this] { findDuplicates(); });
+    addMenuCommand(VLMenuTag::FindUnlisted, [this] { findUnlisted(); });
 }
 
 void VLLibraryWindow::findUnlisted()
