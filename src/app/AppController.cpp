@@ -221,9 +221,7 @@ VLDocument *AppController::openLibrary(const QString &path)
             showError(VLLocalizedString(QStringLiteral("The library could not be opened.")), error);
         return nullptr;
     }
-    if (!m_documents.windowForDocument(document))
-        Q_EMIT m_documents.documentNeedsWindow(document);
-    if (QWidget *window = m_documents.windowForDocument(document)) {
+    if (QWidget *window = m_documents.makeWindowForDocument(document)) {
         window->raise();
         window->activateWindow();
     }

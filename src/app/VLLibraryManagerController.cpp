@@ -358,7 +358,7 @@ void VLLibraryManagerController::openLibrary(int clickedRow)
         window->activateWindow();
         return;
     }
-    Q_EMIT m_documents.documentNeedsWindow(document);
+    m_documents.makeWindowForDocument(document);
 }
 
 void VLLibraryManagerController::showInFinder()

@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     // Each wing's registration, in one place.
     VLFetcherFamilies::registerAll();
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
-        [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
+        [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
         });
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);
