@@ -7,7 +7,9 @@
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
+#include "scan/VLScanSheets.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSheetRegistry.h"
 #include <cstdio>
 #include <cstring>
 
@@ -65,6 +67,7 @@ int main(int argc, char **argv)
 
     // Each wing's registration, in one place.
     VLFetcherFamilies::registerAll();
+    VLScanSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);

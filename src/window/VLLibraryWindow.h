@@ -660,7 +660,8 @@ private:
     std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
     QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
     // Shared pointers, which free what they hold without this header knowing its type.
-    std::shared_ptr<VLBatchSheet> m_batchSheet;
+    // The batch sheet open on the window; the sheet host owns it.
+    VLBatchSheet *m_batchSheet = nullptr;
     std::shared_ptr<QPrinter> m_printer;
     QPointer<QFileDialog> m_savePanel;
     QPointer<QMessageBox> m_exportWarning;

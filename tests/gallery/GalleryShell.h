@@ -15,7 +15,9 @@
 #include "document/VLDocumentKind.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
+#include "scan/VLScanSheets.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSheetRegistry.h"
 
 // The application's shell as the window pictures need it: settings of their own in a scratch
 // folder, holding the first run's values (the statistics line among them), the document controller
@@ -61,6 +63,7 @@ private:
         VLUserDefaults &standard = VLUserDefaults::standardUserDefaults();
         AppController::initialize(standard);
         VLFetcherFamilies::registerAll();
+        VLScanSheets::registerSheets(VLSheetRegistry::shared());
         return standard;
     }
 };
