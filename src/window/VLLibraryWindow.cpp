@@ -228,7 +228,7 @@ void VLLibraryWindow::buildWidgets()
     configureItemTable(m_itemsTableView);
     configureItemTable(m_filteredItemsTableView);
 
-    m_listTableViewController = new VLListTableViewController(*this);
+    m_listTableViewController = new VLListTableViewController(*this, *this, this);
     VLGradientTableView *sidebar = m_itemListsTableView;
     sidebar->setModel(m_listTableViewController);
     sidebar->setItemDelegateForColumn(0, new VLListSidebarCell(sidebar));
