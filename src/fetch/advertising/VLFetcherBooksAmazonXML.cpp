@@ -9,7 +9,6 @@
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
-#include "model/VLFetcherFactory.h"
 
 using namespace VLCategory;
 

@@ -2,10 +2,10 @@
 
 #include "fetch/advertising/VLProductServiceAnswer.h"
 #include "fetch/advertising/VLProductServiceItem.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
-#include "model/VLFetcherFactory.h"
 
 using namespace VLCategory;
 
@@ -62,15 +62,7 @@ VLFetcherMoviesAmazonXML::VLFetcherMoviesAmazonXML(const Row &row, QObject *pare
 
 QStringList VLFetcherMoviesAmazonXML::fetchableKeys() const
 {
-    static const QStringList keys
-        = QStringList {VLAttributeKey::title, VLAttributeKey::studio, VLAttributeKey::audienceRating,
-              VLAttributeKey::aspectRatio, VLAttributeKey::regionCode, VLAttributeKey::numberOfMedia,
-              VLAttributeKey::duration, VLAttributeKey::directors, VLAttributeKey::actorRoles, VLAttributeKey::asin,
-              VLAttributeKey::upc, VLAttributeKey::price, VLAttributeKey::datePublished,
-              VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
-              VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format}
-        + VLAttributeKey::imageKeys + QStringList {VLAttributeKey::productDescription};
-    return keys;
+    return VLFetcherMoviesAmazon::movieKeys();
 }
 
 QVariantMap VLFetcherMoviesAmazonXML::fetchKeyIdentifierDictionary() const

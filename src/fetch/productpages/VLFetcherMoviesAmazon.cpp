@@ -90,15 +90,22 @@ VLFetcherMoviesAmazon::VLFetcherMoviesAmazon(const Member &member, QObject *pare
 {
 }
 
+const QStringList &VLFetcherMoviesAmazon::movieKeys()
+{
+    static const QStringList keys
+        = QStringList {VLAttributeKey::title, VLAttributeKey::studio, VLAttributeKey::audienceRating,
+              VLAttributeKey::aspectRatio, VLAttributeKey::regionCode, VLAttributeKey::numberOfMedia,
+              VLAttributeKey::duration, VLAttributeKey::directors, VLAttributeKey::actorRoles, VLAttributeKey::asin,
+              VLAttributeKey::upc, VLAttributeKey::price, VLAttributeKey::datePublished,
+              VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
+              VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format}
+        + VLAttributeKey::imageKeys + QStringList {VLAttributeKey::productDescription};
+    return keys;
+}
+
 QStringList VLFetcherMoviesAmazon::fetchableKeys() const
 {
-    return QStringList {VLAttributeKey::title, VLAttributeKey::studio, VLAttributeKey::audienceRating,
-               VLAttributeKey::aspectRatio, VLAttributeKey::regionCode, VLAttributeKey::numberOfMedia,
-               VLAttributeKey::duration, VLAttributeKey::directors, VLAttributeKey::actorRoles, VLAttributeKey::asin,
-               VLAttributeKey::upc, VLAttributeKey::price, VLAttributeKey::datePublished,
-               VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
-               VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format}
-    + VLAttributeKey::imageKeys + QStringList {VLAttributeKey::productDescription};
+    return movieKeys();
 }
 
 QVariantMap VLFetcherMoviesAmazon::fetchKeyIdentifierDictionary() const

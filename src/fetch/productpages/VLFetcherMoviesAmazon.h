@@ -44,6 +44,9 @@ public:
 
     explicit VLFetcherMoviesAmazon(const Member &member, QObject *parent = nullptr);
 
+    // What a movie's fetchers fill, whichever way they read the shop.
+    static const QStringList &movieKeys();
+
     QStringList fetchableKeys() const override;
     QVariantMap fetchKeyIdentifierDictionary() const override;
 
