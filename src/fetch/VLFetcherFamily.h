@@ -19,6 +19,7 @@ public:
         VLFetcherFactory::Maker make;
     };
 
+    VLFetcherFamily() = default;
     VLFetcherFamily(QString name, QList<Row> rows);
 
     // The family of one fetcher class over a table of members, a member's class name being the

@@ -48,9 +48,9 @@ const QList<VLFetcherAlbumsAmazonXML::Row> &VLFetcherAlbumsAmazonXML::rows()
 
 const VLFetcherFamily &VLFetcherAlbumsAmazonXML::family()
 {
-    static const VLFetcherFamily rows = VLFetcherFamily::ofMembers<VLFetcherAlbumsAmazonXML>(classPrefix,
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherAlbumsAmazonXML>(classPrefix,
         VLFetcherAlbumsAmazonXML::rows(), [](const Row &row) { return QLatin1String(row.country->suffix); });
-    return rows;
+    return table;
 }
 
 VLFetcherAlbumsAmazonXML::VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent)

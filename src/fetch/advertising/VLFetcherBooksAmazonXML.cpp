@@ -95,9 +95,9 @@ const QList<VLFetcherBooksAmazonXML::Row> &VLFetcherBooksAmazonXML::rows()
 
 const VLFetcherFamily &VLFetcherBooksAmazonXML::family()
 {
-    static const VLFetcherFamily rows = VLFetcherFamily::ofMembers<VLFetcherBooksAmazonXML>(classPrefix,
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherBooksAmazonXML>(classPrefix,
         VLFetcherBooksAmazonXML::rows(), [](const Row &row) { return QLatin1String(row.country->suffix); });
-    return rows;
+    return table;
 }
 
 std::optional<QString> VLFetcherBooksAmazonXML::itemId(const QString &isbn)

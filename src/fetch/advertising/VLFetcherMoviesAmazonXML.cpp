@@ -49,9 +49,9 @@ const QList<VLFetcherMoviesAmazonXML::Row> &VLFetcherMoviesAmazonXML::rows()
 
 const VLFetcherFamily &VLFetcherMoviesAmazonXML::family()
 {
-    static const VLFetcherFamily rows = VLFetcherFamily::ofMembers<VLFetcherMoviesAmazonXML>(classPrefix,
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherMoviesAmazonXML>(classPrefix,
         VLFetcherMoviesAmazonXML::rows(), [](const Row &row) { return QLatin1String(row.country->suffix); });
-    return rows;
+    return table;
 }
 
 VLFetcherMoviesAmazonXML::VLFetcherMoviesAmazonXML(const Row &row, QObject *parent)

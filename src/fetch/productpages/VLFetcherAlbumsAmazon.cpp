@@ -48,9 +48,9 @@ const QList<VLProductPageMember> &VLFetcherAlbumsAmazon::members()
 
 const VLFetcherFamily &VLFetcherAlbumsAmazon::family()
 {
-    static const VLFetcherFamily rows = VLFetcherFamily::ofMembers<VLFetcherAlbumsAmazon>(
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherAlbumsAmazon>(
         classPrefix, members(), [](const VLProductPageMember &member) { return member.country; });
-    return rows;
+    return table;
 }
 
 VLFetcherAlbumsAmazon::VLFetcherAlbumsAmazon(const VLProductPageMember &member, QObject *parent)

@@ -50,9 +50,9 @@ const QList<Member> &VLFetcherBooksAmazon::members()
 
 const VLFetcherFamily &VLFetcherBooksAmazon::family()
 {
-    static const VLFetcherFamily rows = VLFetcherFamily::ofMembers<VLFetcherBooksAmazon>(
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherBooksAmazon>(
         classPrefix, members(), [](const Member &member) { return member.site.country; });
-    return rows;
+    return table;
 }
 
 VLFetcherBooksAmazon::VLFetcherBooksAmazon(const Member &member, QObject *parent)

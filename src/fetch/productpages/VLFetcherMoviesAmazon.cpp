@@ -79,9 +79,9 @@ const QList<Member> &VLFetcherMoviesAmazon::members()
 
 const VLFetcherFamily &VLFetcherMoviesAmazon::family()
 {
-    static const VLFetcherFamily rows = VLFetcherFamily::ofMembers<VLFetcherMoviesAmazon>(
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherMoviesAmazon>(
         classPrefix, members(), [](const Member &member) { return member.site.country; });
-    return rows;
+    return table;
 }
 
 VLFetcherMoviesAmazon::VLFetcherMoviesAmazon(const Member &member, QObject *parent)
