@@ -25,9 +25,9 @@ TEST(FetcherFamilies, RegisterAllMakesEveryClassKnownByItsName)
     VLFetcherFamilies::registerAll();
     const QList<VLFetcherFamily> families = VLFetcherFamilies::list();
     ASSERT_GE(families.size(), 6);
-    for (const QString &name : {"VLFetcherBooksAmazon", "VLFetcherAlbumsAmazon", "VLFetcherMoviesAmazon",
+    for (const char *name : {"VLFetcherBooksAmazon", "VLFetcherAlbumsAmazon", "VLFetcherMoviesAmazon",
              "VLFetcherBooksAmazonXML", "VLFetcherAlbumsAmazonXML", "VLFetcherMoviesAmazonXML"})
-        EXPECT_NE(familyNamed(families, name), nullptr) << name.toStdString();
+        EXPECT_NE(familyNamed(families, QLatin1String(name)), nullptr) << name;
     for (const VLFetcherFamily &family : families) {
         ASSERT_FALSE(family.rows().isEmpty()) << family.name().toStdString();
         for (const QString &className : family.classNames()) {
