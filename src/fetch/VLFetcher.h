@@ -259,6 +259,8 @@ private:
     void finish();
     void handOver(const std::optional<QVariantMap> &result, quint64 run);
     void sendRequest(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body);
+    // Sends m_request with m_verb and m_body and follows its reply.
+    void startReply();
     void readAvailable();
     void transferFinished();
     void failTransfer(const QString &reason);
