@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Vellumo"));
     GalleryProgram::setName("vellumo_search_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
+    const QString fileName = QStringLiteral("search-all-libraries.png");
+    GalleryProgram::making(fileName);
 
     QTemporaryDir scratch;
     const QDir root(scratch.filePath(QStringLiteral("Metadata/Vellumo")));
@@ -81,6 +83,6 @@ int main(int argc, char **argv)
     if (window.results()->topLevelItemCount() != 4)
         fail(QStringLiteral("the search found %1 records, not 4").arg(window.results()->topLevelItemCount()));
     QTest::qWait(200);
-    GalleryProgram::save(window.grab().toImage(), folder, QStringLiteral("search-all-libraries.png"));
+    GalleryProgram::save(window.grab().toImage(), folder, fileName);
     return 0;
 }
