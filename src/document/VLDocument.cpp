@@ -942,6 +942,11 @@ VLItem *VLDocument::itemFromAttributeDictionary(const QVariantMap &dictionary) c
     return m_kind ? VLItem::itemFromAttributeDictionary(dictionary, m_context.get(), itemEntityName()) : nullptr;
 }
 
+std::vector<std::unique_ptr<VLSiteFetcher>> VLDocument::makeFetchers() const
+{
+    return VLFetcherRegistry::makeFetchers(fetchers());
+}
+
 void VLDocument::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const
 {
