@@ -70,7 +70,9 @@ int main(int argc, char **argv)
 
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
     VLDocumentController documents(defaults);
-    VLFileOpener opener(documents, root.path());
+    // The picture is of the search alone: nothing is opened from it.
+    VLFileOpener opener(
+        documents, root.path(), [](const QString &) { return nullptr; }, [](VLDocument *, const QString &) {});
     VLSearchAllLibrariesWindow window(root.path(), opener);
     window.resize(640, 300);
     window.move(40, 40);
