@@ -119,10 +119,16 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
     QAction *getInfo = addItem(m_menu, VLLocalizedString(QStringLiteral("Get Info")), send(&Owner::editItem));
     getInfo->setEnabled(owner && owner->selectionAllowsGetInfo().value_or(false));
     m_menu->addSeparator();
-    addItem(m_menu, VLLocalizedString(QStringLiteral("Backfill Attributes…"), QStringLiteral("MainMenu")),
-        send(&Owner::backfillItems));
-    addItem(m_menu, VLLocalizedString(QStringLiteral("Clear Attributes…"), QStringLiteral("MainMenu")),
-        send(&Owner::clearAttributes));
+    // A command the owner cannot carry out now is dimmed, as the menu bar dims it.
+    const auto follow = [owner](QAction *item, VLItemMenuCommand command) {
+        item->setEnabled(!owner || owner->validateItemMenuCommand(command).value_or(true));
+    };
+    follow(addItem(m_menu, VLLocalizedString(QStringLiteral("Backfill Attributes…"), QStringLiteral("MainMenu")),
+               send(&Owner::backfillItems)),
+        VLItemMenuCommand::backfill);
+    follow(addItem(m_menu, VLLocalizedString(QStringLiteral("Clear Attributes…"), QStringLiteral("MainMenu")),
+               send(&Owner::clearAttributes)),
+        VLItemMenuCommand::clearAttributes);
     m_menu->addSeparator();
     addRatingMenu();
     m_menu->addSeparator();
@@ -147,6 +153,7 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
             current->printItems(printFromItemTableTag);
     });
     print->setData(printFromItemTableTag);
+    follow(print, VLItemMenuCommand::print);
     m_menu->addSeparator();
     addItem(m_menu, VLLocalizedString(QStringLiteral("Autoresize Columns")), [this] { resizeAllColumnsToFit(); });
     return m_menu;

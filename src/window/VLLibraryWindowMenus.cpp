@@ -106,6 +106,24 @@ std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
     return enabled && (sheet.isEmpty() || m_sheets->canMake(sheet));
 }
 
+std::optional<bool> VLLibraryWindow::selectionAllowsGetInfo()
+{
+    return isMenuCommandEnabled(getInfoTag);
+}
+
+std::optional<bool> VLLibraryWindow::validateItemMenuCommand(VLItemMenuCommand command)
+{
+    switch (command) {
+    case VLItemMenuCommand::backfill:
+        return isMenuCommandEnabled(backfillTag);
+    case VLItemMenuCommand::clearAttributes:
+        return isMenuCommandEnabled(clearAttributesTag);
+    case VLItemMenuCommand::print:
+        return isMenuCommandEnabled(printTag);
+    }
+    return std::nullopt;
+}
+
 QString VLLibraryWindow::sheetNeededForTag(int tag) const
 {
     const QString itemType = document().itemType();
