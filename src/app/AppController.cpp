@@ -141,6 +141,10 @@ void AppController::terminate()
             return;
         }
     }
+    // Quitting closes every window before the application says it is about to quit: the manager
+    // is to come back at the next launch, so its close must not store it as closed.
+    if (m_libraryManager)
+        m_libraryManager->setShouldSaveDefaults(false);
     QCoreApplication::quit();
 }
 
