@@ -139,6 +139,9 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     QMessageBox *question = openAlert(changed);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    // The question is the alert's text, which no window manager cuts short as it does titles.
+    EXPECT_EQ(question->text(), QStringLiteral("Do you want to save the changes made to “Comics”?"));
+    EXPECT_EQ(question->informativeText(), QStringLiteral("Your changes will be lost if you don’t save them."));
     EXPECT_FALSE(launch.controller.isTerminating());
 
     question->button(QMessageBox::Cancel)->click();
