@@ -497,6 +497,8 @@ private:
     void applyFrame();
     void storeFrame();
     void buildColumns(const QVariantList &columns);
+    // Selects the table's rows again, with the current row, after its columns were rebuilt.
+    static void reselectRows(VLColoredRowTableView *table, const QList<int> &rows, int currentRow);
     void configureItemTable(VLColoredRowTableView *table);
     void listSelectionDidChange();
     void itemSelectionDidChange(VLColoredRowTableView *table);
