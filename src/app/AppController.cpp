@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/VLAboutBoxController.h"
 #include "app/VLAppDefaults.h"
@@ -51,9 +54,31 @@ enum Tag {
     openRecentTag = 2003,
     clearRecentTag = 2004,
     showAllLibrariesTag = 2013,
+    windowMenuTag = 7000,
     helpTag = 8001,
     homePageTag = 8003,
 };
+
+// Marks the Window menu's entries of library windows, which are made anew at every opening.
+const char *const libraryWindowEntryProperty = "libraryWindowEntry";
+
+// The titles by which menus name libraries: their names, with the folder beside a name that
+// another of them shares, so that libraries named alike can be told apart.
+QStringList libraryMenuTitles(const QStringList &paths)
+{
+    QHash<QString, int> uses;
+    for (const QString &path : paths)
+        ++uses[QFileInfo(path).completeBaseName()];
+    QStringList titles;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString name = info.completeBaseName();
+        titles.append(uses.value(name) > 1
+                ? QStringLiteral("%1 — %2").arg(name, QDir::toNativeSeparators(info.absolutePath()))
+                : name);
+    }
+    return titles;
+}
 
 } // namespace
 
@@ -182,6 +207,8 @@ void AppController::connectApplicationActions(QMenuBar *menuBar)
     recent->setEnabled(true);
     QMenu *recentMenu = recent->menu();
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+    QMenu *windowMenu = VLMainMenu::actionForTag(menuBar, windowMenuTag)->menu();
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
     for (const auto &[tag, site] : {std::pair {helpTag, helpSite}, std::pair {homePageTag, homePageSite}}) {
         const QUrl address = VLSiteHosts::baseUrl(site);
         QAction *action = handle(tag, [address] { QDesktopServices::openUrl(address); });
@@ -200,11 +227,51 @@ void AppController::fillRecentMenu(QMenu *menu)
         action->deleteLater();
     }
     QAction *separator = menu->actions().value(0);
-    for (const QString &path : m_documents.recentDocumentPaths()) {
-        auto *action = new QAction(QFileInfo(path).completeBaseName(), menu);
+    const QStringList paths = m_documents.recentDocumentPaths();
+    const QStringList titles = libraryMenuTitles(paths);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QString &path = paths.at(index);
+        auto *action = new QAction(titles.at(index), menu);
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] { openLibrary(path); });
         menu->insertAction(separator, action);
+    }
+}
+
+void AppController::fillWindowMenu(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->property(libraryWindowEntryProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    QStringList paths;
+    QList<QPointer<QWidget>> windows;
+    for (VLDocument *document : m_documents.documents()) {
+        if (QWidget *window = m_documents.windowForDocument(document)) {
+            paths.append(document->packagePath());
+            windows.append(window);
+        }
+    }
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(libraryWindowEntryProperty, true);
+    const QStringList titles = libraryMenuTitles(paths);
+    for (qsizetype index = 0; index < windows.size(); ++index) {
+        QAction *action = menu->addAction(titles.at(index));
+        action->setProperty(libraryWindowEntryProperty, true);
+        action->setCheckable(true);
+        action->setChecked(windows.at(index)->isActiveWindow());
+        connect(action, &QAction::triggered, this, [window = windows.at(index)] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
     }
 }
 

@@ -40,7 +40,10 @@ VLShellLibraryWindow::VLShellLibraryWindow(
     , m_application(application)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(libraryName(document));
+    // Qt shows the mark in place of "[*]" while the library has unsaved changes.
+    setWindowTitle(libraryName(document) + QStringLiteral("[*]"));
+    setWindowModified(document.isDocumentEdited());
+    connect(&document, &VLDocument::editedChanged, this, &QWidget::setWindowModified);
     setMenuBar(VLMainMenu::build(this));
     if (content == Content::ItemList)
         showItemList();

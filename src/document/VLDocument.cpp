@@ -595,7 +595,15 @@ VLItem *VLDocument::itemForOid(const QString &oid) const
 
 void VLDocument::updateChangeCount()
 {
-    m_edited = true;
+    setEdited(true);
+}
+
+void VLDocument::setEdited(bool edited)
+{
+    if (m_edited == edited)
+        return;
+    m_edited = edited;
+    Q_EMIT editedChanged(edited);
 }
 
 void VLDocument::insertOid(const QString &oid)
@@ -765,7 +773,7 @@ bool VLDocument::saveDocument(QString *error)
     const qint64 node = nodeID();
     VLNotificationCenter::defaultCenter().post(
         savedLibraryNotification, node == std::numeric_limits<qint64>::max() ? QVariant() : QVariant(node));
-    m_edited = false;
+    setEdited(false);
     return true;
 }
 

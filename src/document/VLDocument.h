@@ -213,7 +213,7 @@ public:
     // The library has changes a save has not written. The code that changes the library says so.
     bool isDocumentEdited() const { return m_edited; }
     // Window side: the library counts as unchanged once its window has opened.
-    void clearChangeCount() { m_edited = false; }
+    void clearChangeCount() { setEdited(false); }
     void updateChangeCount();
 
     // The item oids reported as inserted, updated and deleted while the document is open.
@@ -385,6 +385,9 @@ Q_SIGNALS:
     // The same report naming the item, sent just before itemsChanged(): what a window keeps per
     // item (the quick search's texts) is made again for that item alone.
     void itemChanged(const QString &oid);
+    // The library came to have changes a save has not written, or lost them by a save: a window
+    // marks itself as modified.
+    void editedChanged(bool edited);
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
     // A successful save while needsToBeSpotlighted() was set and the user allows search records
@@ -400,6 +403,7 @@ protected:
 
 private:
     VLDocument(const VLDocumentKind *kind, QObject *parent);
+    void setEdited(bool edited);
     void fixDatabase();
     void pruneEntity(const QString &entityName, const QString &itemKey);
     bool pruneMayFindSomething() const;

@@ -99,7 +99,7 @@ TEST(AppController, LaterLaunchRemovesLegacyKeysAndReopensTheLastLibraries)
     EXPECT_FALSE(defaults.hasKey("Open Documents Key"));
     EXPECT_EQ(defaults.stringForKey("Default Locale Key"), QStringLiteral("FR"));
     ASSERT_EQ(launch.windows.size(), 1);
-    EXPECT_EQ(launch.windows.first()->windowTitle(), QStringLiteral("Books"));
+    EXPECT_EQ(launch.windows.first()->windowTitle(), QStringLiteral("Books[*]"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(launch.windows.first()));
 }
 
