@@ -51,6 +51,7 @@
 #include "window/VLItemImageCell.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLListSidebarCell.h"
+#include "window/VLListSidebarRows.h"
 #include "window/VLListTableViewController.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSmartListController.h"
@@ -236,6 +237,7 @@ void VLLibraryWindow::buildWidgets()
     VLGradientTableView *sidebar = m_itemListsTableView;
     sidebar->setModel(m_listTableViewController);
     sidebar->setItemDelegateForColumn(0, new VLListSidebarCell(sidebar));
+    new VLListSidebarRows(*sidebar, *m_listTableViewController, *this);
     sidebar->verticalHeader()->hide();
     sidebar->verticalHeader()->setMinimumSectionSize(1);
     sidebar->verticalHeader()->setDefaultSectionSize(listRowHeight);
