@@ -18,6 +18,7 @@
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLColoredRowTableHeaderView.h"
 #include "widgets/VLColoredRowTableViewDataSource.h"
+#include "widgets/VLPictureMenuStyle.h"
 
 namespace {
 
@@ -162,6 +163,10 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
 void VLColoredRowTableView::addRatingMenu()
 {
     QMenu *ratingMenu = m_menu->addMenu(VLLocalizedString(QStringLiteral("Rating")));
+    // The stars are drawn as large as they are made, not squeezed into the style's small square.
+    auto *style = new VLPictureMenuStyle;
+    style->setParent(ratingMenu);
+    ratingMenu->setStyle(style);
     m_menu->actions().constLast()->setFont(menuFont());
     const QString none = VLLocalizedString(QStringLiteral("None"));
     // The stars stand as tall as the word beside them in the application's font.
