@@ -239,7 +239,7 @@ TEST_F(Layouts, AnUnknownIdentifierGivesAColumnWithoutTitle)
     }
 }
 
-TEST_F(Layouts, AddingTakesWhatTheTablesShowUnderAnUntranslatedName)
+TEST_F(Layouts, AddingTakesWhatTheTablesShowUnderAnUntitledName)
 {
     window->setLayoutWithTag(0);
     const VLLayout current = *window->currentLayout();
@@ -253,7 +253,7 @@ TEST_F(Layouts, AddingTakesWhatTheTablesShowUnderAnUntranslatedName)
     window->addLayout();
     const QList<VLLayout> layouts = library.document->layouts();
     ASSERT_EQ(layouts.size(), 2);
-    EXPECT_EQ(layouts.at(1).name(), "<layout>");
+    EXPECT_EQ(layouts.at(1).name(), "Untitled Layout");
     EXPECT_EQ(layouts.at(1).fontSize(), 15.0);
     EXPECT_EQ(layouts.at(1).rowHeight(), 44.0);
     EXPECT_EQ(
