@@ -303,8 +303,21 @@ void AppController::openDocument()
     for (const VLDocumentKind *kind : VLDocumentKind::all())
         patterns.append(QStringLiteral("*.") + kind->packageExtension);
     dialog->setNameFilter(VLLocalizedString(QStringLiteral("Libraries (%1)")).arg(patterns.join(QLatin1Char(' '))));
+    // The desktop's own dialog would not say when a package is double-clicked.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { openLibrary(path); });
+    // A library is a folder, but one to open, not to walk into: double-clicking it chooses it.
+    connect(dialog, &QFileDialog::directoryEntered, this, [this, dialog](const QString &path) {
+        const QString suffix = QFileInfo(path).suffix();
+        const auto kinds = VLDocumentKind::all();
+        if (std::none_of(kinds.cbegin(), kinds.cend(),
+                [&suffix](const VLDocumentKind *kind) { return kind->packageExtension == suffix; }))
+            return;
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->close();
+        openLibrary(path);
+    });
     dialog->open();
 }
 
