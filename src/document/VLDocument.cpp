@@ -461,10 +461,17 @@ bool VLDocument::isOpen() const
     return m_context != nullptr;
 }
 
-void VLDocument::loadInitialObjects()
+void VLDocument::loadInitialObjects(const std::function<void(int done, int steps)> &progress)
 {
     if (!m_context)
         return;
+    // The repair and main list, each record and named entity, the items and the other lists.
+    const int steps = int(recordEntities.size() + namedEntities.size()) + 3;
+    int done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(++done, steps);
+    };
     fixDatabase();
     VLManagedObjectContext &context = *m_context;
     m_hasPruned = false;
@@ -472,13 +479,19 @@ void VLDocument::loadInitialObjects()
     const QList<VLStoredObject *> mainLists
         = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
     m_mainList = mainLists.isEmpty() ? nullptr : dynamic_cast<VLList *>(mainLists.first());
+    step();
 
-    for (const QString &entity : recordEntities)
+    for (const QString &entity : recordEntities) {
         context.fetch({entity});
-    for (const QString &entity : namedEntities)
+        step();
+    }
+    for (const QString &entity : namedEntities) {
         context.updateOidObjectDictionaryWithObjects(context.fetch({entity}), entity);
+        step();
+    }
     if (m_kind)
         context.updateOidObjectDictionaryWithObjects(context.fetch({itemEntityName()}), itemEntityName());
+    step();
 
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(
@@ -487,6 +500,7 @@ void VLDocument::loadInitialObjects()
         if (auto *list = dynamic_cast<VLList *>(object))
             m_itemLists << list;
     }
+    step();
     Q_EMIT itemListsReloaded();
 }
 

@@ -180,8 +180,9 @@ public:
     bool openPackage(const QString &path, QString *error = nullptr);
     bool isOpen() const;
     // Repairs the store and reads the whole library into memory: the main list, the other lists
-    // by their order, and every item, named entity and role record into the oid dictionary.
-    void loadInitialObjects();
+    // by their order, and every item, named entity and role record into the oid dictionary. The
+    // progress, when given, hears of each step done (done of steps, done from 1 to steps).
+    void loadInitialObjects(const std::function<void(int done, int steps)> &progress = {});
     // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,
     // so that a window detaches. Unsaved changes are dropped; the caller asks to save before.
     void close();
