@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QList>
 #include <QPainter>
+#include <QStyle>
 #include <QTextLayout>
 #include <algorithm>
 #include <utility>
