@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/VLAboutBoxController.h"
 #include "app/VLAppDefaults.h"
@@ -34,6 +37,31 @@
 
 const QString AppController::helpSite = QStringLiteral("VellumoHelp");
 const QString AppController::homePageSite = QStringLiteral("VellumoHomePage");
+
+namespace {
+
+// Marks the Window menu's entries of library windows, which are made anew at every opening.
+const char *const libraryWindowEntryProperty = "libraryWindowEntry";
+
+// The titles by which menus name libraries: their names, with the folder beside a name that
+// another of them shares, so that libraries named alike can be told apart.
+QStringList libraryMenuTitles(const QStringList &paths)
+{
+    QHash<QString, int> uses;
+    for (const QString &path : paths)
+        ++uses[QFileInfo(path).completeBaseName()];
+    QStringList titles;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString name = info.completeBaseName();
+        titles.append(uses.value(name) > 1
+                ? QStringLiteral("%1 — %2").arg(name, QDir::toNativeSeparators(info.absolutePath()))
+                : name);
+    }
+    return titles;
+}
+
+} // namespace
 
 QString AppController::appPathName()
 {
@@ -115,6 +143,10 @@ void AppController::terminate()
             return;
         }
     }
+    // Quitting closes every window before the application says it is about to quit: the manager
+    // is to come back at the next launch, so its close must not store it as closed.
+    if (m_libraryManager)
+        m_libraryManager->setShouldSaveDefaults(false);
     QCoreApplication::quit();
 }
 
@@ -152,6 +184,8 @@ void AppController::connectApplicationActions(QMenuBar *menuBar)
     recent->setEnabled(true);
     QMenu *recentMenu = recent->menu();
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+    QMenu *windowMenu = VLMainMenu::actionForTag(menuBar, VLMenuTag::WindowMenu)->menu();
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
     for (const auto &[tag, site] :
         {std::pair {VLMenuTag::Help, helpSite}, std::pair {VLMenuTag::HomePage, homePageSite}}) {
         const QUrl address = VLSiteHosts::baseUrl(site);
@@ -171,11 +205,51 @@ void AppController::fillRecentMenu(QMenu *menu)
         action->deleteLater();
     }
     QAction *separator = menu->actions().value(0);
-    for (const QString &path : m_documents.recentDocumentPaths()) {
-        auto *action = new QAction(QFileInfo(path).completeBaseName(), menu);
+    const QStringList paths = m_documents.recentDocumentPaths();
+    const QStringList titles = libraryMenuTitles(paths);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QString &path = paths.at(index);
+        auto *action = new QAction(titles.at(index), menu);
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] { openLibrary(path); });
         menu->insertAction(separator, action);
+    }
+}
+
+void AppController::fillWindowMenu(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->property(libraryWindowEntryProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    QStringList paths;
+    QList<QPointer<QWidget>> windows;
+    for (VLDocument *document : m_documents.documents()) {
+        if (QWidget *window = m_documents.windowForDocument(document)) {
+            paths.append(document->packagePath());
+            windows.append(window);
+        }
+    }
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(libraryWindowEntryProperty, true);
+    const QStringList titles = libraryMenuTitles(paths);
+    for (qsizetype index = 0; index < windows.size(); ++index) {
+        QAction *action = menu->addAction(titles.at(index));
+        action->setProperty(libraryWindowEntryProperty, true);
+        action->setCheckable(true);
+        action->setChecked(windows.at(index)->isActiveWindow());
+        connect(action, &QAction::triggered, this, [window = windows.at(index)] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
     }
 }
 
@@ -207,8 +281,21 @@ void AppController::openDocument()
     for (const VLDocumentKind *kind : VLDocumentKind::all())
         patterns.append(QStringLiteral("*.") + kind->packageExtension);
     dialog->setNameFilter(VLLocalizedString(QStringLiteral("Libraries (%1)")).arg(patterns.join(QLatin1Char(' '))));
+    // The desktop's own dialog would not say when a package is double-clicked.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { openLibrary(path); });
+    // A library is a folder, but one to open, not to walk into: double-clicking it chooses it.
+    connect(dialog, &QFileDialog::directoryEntered, this, [this, dialog](const QString &path) {
+        const QString suffix = QFileInfo(path).suffix();
+        const auto kinds = VLDocumentKind::all();
+        if (std::none_of(kinds.cbegin(), kinds.cend(),
+                [&suffix](const VLDocumentKind *kind) { return kind->packageExtension == suffix; }))
+            return;
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->close();
+        openLibrary(path);
+    });
     dialog->open();
 }
 

@@ -10,6 +10,7 @@
 
 class QWidget;
 class VLDocument;
+class VLLibraryOpeningWindow;
 class VLUserDefaults;
 
 // The open libraries of the running program: opens a package as its kind's document (once), keeps
@@ -40,7 +41,15 @@ public:
     // The open documents that are not temporary sharing copies, in order; never nil.
     QList<VLDocument *> userDocuments() const;
 
-    // The window of a document and the document of the active window.
+    // A library whose store is at least this large (in bytes) shows a window with its progress
+    // while it opens, until its own window is set; a negative size, none ever.
+    static constexpr qint64 defaultOpeningWindowThreshold = 8 * 1024 * 1024;
+    void setOpeningWindowThreshold(qint64 bytes) { m_openingWindowThreshold = bytes; }
+    // The window standing for the document while it opened, until the document has its own.
+    VLLibraryOpeningWindow *openingWindowForDocument(const VLDocument *document) const;
+
+    // The window of a document and the document of the active window. The document's own window
+    // takes the place of the one shown while it opened.
     void setWindowForDocument(VLDocument *document, QWidget *window);
     QWidget *windowForDocument(VLDocument *document) const;
     // Makes the window of a document that has none; the window registers itself through
@@ -86,9 +95,14 @@ private:
         QPointer<QWidget> window;
     };
     const OpenDocument *entryFor(const VLDocument *document) const;
+    // Shown at once for a large library; nothing for a small one or without a screen.
+    VLLibraryOpeningWindow *showOpeningWindow(const QString &path) const;
+    void closeOpeningWindow(const VLDocument *document);
 
     VLUserDefaults &m_defaults;
     std::vector<OpenDocument> m_documents;
+    qint64 m_openingWindowThreshold = defaultOpeningWindowThreshold;
+    QHash<const VLDocument *, QPointer<VLLibraryOpeningWindow>> m_openingWindows;
     QString m_searchRecordRoot;
     WindowMaker m_windowMaker;
 };

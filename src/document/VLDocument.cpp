@@ -467,10 +467,17 @@ bool VLDocument::isOpen() const
     return m_context != nullptr;
 }
 
-void VLDocument::loadInitialObjects()
+void VLDocument::loadInitialObjects(const std::function<void(int done, int steps)> &progress)
 {
     if (!m_context)
         return;
+    // The repair and main list, each record and named entity, the items and the other lists.
+    const int steps = int(recordEntities.size() + namedEntities.size()) + 3;
+    int done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(++done, steps);
+    };
     fixDatabase();
     VLManagedObjectContext &context = *m_context;
     m_hasPruned = false;
@@ -478,13 +485,19 @@ void VLDocument::loadInitialObjects()
     const QList<VLStoredObject *> mainLists
         = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
     m_mainList = mainLists.isEmpty() ? nullptr : dynamic_cast<VLList *>(mainLists.first());
+    step();
 
-    for (const QString &entity : recordEntities)
+    for (const QString &entity : recordEntities) {
         context.fetch({entity});
-    for (const QString &entity : namedEntities)
+        step();
+    }
+    for (const QString &entity : namedEntities) {
         context.updateOidObjectDictionaryWithObjects(context.fetch({entity}), entity);
+        step();
+    }
     if (m_kind)
         context.updateOidObjectDictionaryWithObjects(context.fetch({itemEntityName()}), itemEntityName());
+    step();
 
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(
@@ -493,6 +506,7 @@ void VLDocument::loadInitialObjects()
         if (auto *list = dynamic_cast<VLList *>(object))
             m_itemLists << list;
     }
+    step();
     Q_EMIT itemListsReloaded();
 }
 
@@ -601,7 +615,15 @@ VLItem *VLDocument::itemForOid(const QString &oid) const
 
 void VLDocument::updateChangeCount()
 {
-    m_edited = true;
+    setEdited(true);
+}
+
+void VLDocument::setEdited(bool edited)
+{
+    if (m_edited == edited)
+        return;
+    m_edited = edited;
+    Q_EMIT editedChanged(edited);
 }
 
 void VLDocument::insertOid(const QString &oid)
@@ -771,7 +793,7 @@ bool VLDocument::saveDocument(QString *error)
     const qint64 node = nodeID();
     VLNotificationCenter::defaultCenter().post(
         savedLibraryNotification, node == std::numeric_limits<qint64>::max() ? QVariant() : QVariant(node));
-    m_edited = false;
+    setEdited(false);
     return true;
 }
 

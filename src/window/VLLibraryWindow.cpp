@@ -50,6 +50,7 @@
 #include "window/VLItemImageCell.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLListSidebarCell.h"
+#include "window/VLListSidebarRows.h"
 #include "window/VLListTableViewController.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSmartListController.h"
@@ -232,6 +233,7 @@ void VLLibraryWindow::buildWidgets()
     VLGradientTableView *sidebar = m_itemListsTableView;
     sidebar->setModel(m_listTableViewController);
     sidebar->setItemDelegateForColumn(0, new VLListSidebarCell(sidebar));
+    new VLListSidebarRows(*sidebar, *m_listTableViewController, *this);
     sidebar->verticalHeader()->hide();
     sidebar->verticalHeader()->setMinimumSectionSize(1);
     sidebar->verticalHeader()->setDefaultSectionSize(listRowHeight);
@@ -398,6 +400,13 @@ void VLLibraryWindow::buildColumns(const QVariantList &columns)
 {
     m_isBuildingColumns = true;
     for (VLColoredRowTableView *table : {m_itemsTableView, m_filteredItemsTableView}) {
+        // Taking every column away takes the selection with it; the rows stay, and so does what
+        // the user chose among them.
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        const int currentRow = table->currentIndex().row();
+        QList<int> rows;
+        for (const QModelIndex &index : selected)
+            rows.append(index.row());
         modelOfTable(table)->removeAllColumns();
         for (const QVariant &entry : columns) {
             const QVariantMap column = entry.toMap();
@@ -407,8 +416,23 @@ void VLLibraryWindow::buildColumns(const QVariantList &columns)
         // The sort reads the last two header clicks, which named columns that are gone.
         table->setClickedColumn1(-1);
         table->setClickedColumn2(-1);
+        reselectRows(table, rows, currentRow);
     }
     m_isBuildingColumns = false;
+}
+
+void VLLibraryWindow::reselectRows(VLColoredRowTableView *table, const QList<int> &rows, int currentRow)
+{
+    QAbstractItemModel *model = table->model();
+    if (model->columnCount() == 0)
+        return;
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    QItemSelectionModel *selectionModel = table->selectionModel();
+    if (currentRow >= 0)
+        selectionModel->setCurrentIndex(model->index(currentRow, 0), QItemSelectionModel::NoUpdate);
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void VLLibraryWindow::addItemTableColumn(VLColoredRowTableView *table, const QString &identifier, double width)

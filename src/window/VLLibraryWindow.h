@@ -320,7 +320,9 @@ public:
     // The displayed oid after or before the given one; empty at the ends and for an oid not shown.
     QString nextOid(const QString &oid) const;
     QString previousOid(const QString &oid) const;
-    std::optional<bool> selectionAllowsGetInfo() override { return canGetInfo(); }
+    // The context menu's items follow the menu bar's rules, sheets included.
+    std::optional<bool> selectionAllowsGetInfo() override;
+    std::optional<bool> validateItemMenuCommand(VLItemMenuCommand command) override;
     bool selectionAllowsSaveAsSmartList() const;
     // The link of the current item table's selected row, with the associate tag; nothing without.
     std::optional<QUrl> urlOfSelectedItem() override;
@@ -500,6 +502,8 @@ private:
     void applyFrame();
     void storeFrame();
     void buildColumns(const QVariantList &columns);
+    // Selects the table's rows again, with the current row, after its columns were rebuilt.
+    static void reselectRows(VLColoredRowTableView *table, const QList<int> &rows, int currentRow);
     void configureItemTable(VLColoredRowTableView *table);
     void listSelectionDidChange();
     void itemSelectionDidChange(VLColoredRowTableView *table);

@@ -18,6 +18,7 @@
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/AlertCategory.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "window/VLBatchSheet.h"
@@ -349,8 +350,8 @@ void VLLibraryWindow::warnExportFailed(const QString &reason)
 {
     if (m_exportWarning)
         m_exportWarning->deleteLater();
-    m_exportWarning = new QMessageBox(
-        QMessageBox::Warning, VLLocalizedString(QStringLiteral("Export Failed")), reason, QMessageBox::Ok, this);
+    m_exportWarning
+        = VLCategory::warningAlertWithTitle(VLLocalizedString(QStringLiteral("Export Failed")), reason, this);
     m_exportWarning->setAttribute(Qt::WA_DeleteOnClose);
     m_exportWarning->setWindowModality(Qt::WindowModal);
     m_exportWarning->open();

@@ -75,6 +75,24 @@ std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
     return enabled && (sheet.isEmpty() || m_sheets->canMake(sheet));
 }
 
+std::optional<bool> VLLibraryWindow::selectionAllowsGetInfo()
+{
+    return isMenuCommandEnabled(VLMenuTag::GetInfo);
+}
+
+std::optional<bool> VLLibraryWindow::validateItemMenuCommand(VLItemMenuCommand command)
+{
+    switch (command) {
+    case VLItemMenuCommand::backfill:
+        return isMenuCommandEnabled(VLMenuTag::Backfill);
+    case VLItemMenuCommand::clearAttributes:
+        return isMenuCommandEnabled(VLMenuTag::ClearAttributes);
+    case VLItemMenuCommand::print:
+        return isMenuCommandEnabled(VLMenuTag::Print);
+    }
+    return std::nullopt;
+}
+
 QString VLLibraryWindow::sheetNeededForTag(VLMenuTag tag) const
 {
     const QString itemType = document().itemType();
