@@ -15,13 +15,14 @@
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLReplySizeGuard.h"
 #include "foundation/VLSiteHosts.h"
+#include "model/VLAttributeKeys.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 
 const QString VLFetcher::statusUpdatedNotification = QStringLiteral("VLFetchStatusUpdated");
 const QString VLFetcher::statusKey = QStringLiteral("status");
-const QString VLFetcher::localeKey = QStringLiteral("locale");
+const QString VLFetcher::localeKey = VLAttributeKey::locale;
 const QString VLFetcher::postURLKey = QStringLiteral("postURL");
 const QString VLFetcher::postContentKey = QStringLiteral("postContent");
 const QString VLFetcher::postHeadersKey = QStringLiteral("postHeaders");
@@ -33,7 +34,7 @@ std::chrono::milliseconds s_requestPause {1000};
 std::chrono::milliseconds s_transferTimeout {60000};
 qint64 s_pageSizeLimit = VLReplySizeGuard::pageSizeLimit;
 
-const QString originalIsbnKey = QStringLiteral("originalIsbn");
+const QString originalIsbnKey = VLAttributeKey::originalIsbn;
 
 // The folded picture keys and their size-specific sources, largest first.
 struct ImageFamily
@@ -43,10 +44,9 @@ struct ImageFamily
 };
 
 const ImageFamily imageFamilies[] = {
-    {QStringLiteral("imageUrl"),
-        {QStringLiteral("imageUrlLarge"), QStringLiteral("imageUrlMedium"), QStringLiteral("imageUrlSmall")}},
-    {QStringLiteral("image"),
-        {QStringLiteral("imageLarge"), QStringLiteral("imageMedium"), QStringLiteral("imageSmall")}},
+    {VLAttributeKey::imageUrl,
+        {VLAttributeKey::imageUrlLarge, VLAttributeKey::imageUrlMedium, VLAttributeKey::imageUrlSmall}},
+    {VLAttributeKey::image, {VLAttributeKey::imageLarge, VLAttributeKey::imageMedium, VLAttributeKey::imageSmall}},
 };
 
 // Errors that QNetworkReply derives from an HTTP status: the page itself still arrived.
