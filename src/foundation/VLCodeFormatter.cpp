@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
@@ -252,10 +253,15 @@ void loadPage(
     auto body = std::make_shared<QByteArray>();
     auto tooLarge = std::make_shared<bool>(false);
     VLReplySizeGuard::guard(reply, VLReplySizeGuard::pageSizeLimit, [tooLarge] { *tooLarge = true; });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body] { *body += reply->readAll(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
+        *body += reply->readAll();
+        if (body->size() > VLReplySizeGuard::pageSizeLimit && !std::exchange(*tooLarge, true))
+            reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, tooLarge, done = std::move(done)] {
         reply->deleteLater();
-        *body += reply->readAll();
+        if (reply->isOpen())
+            *body += reply->readAll();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool loaded = reply->error() == QNetworkReply::NoError && !*tooLarge && status >= 200 && status < 300;
         done(loaded ? *body : QByteArray());
