@@ -12,6 +12,7 @@
 class QWidget;
 class VLDocument;
 class VLFileOpener;
+class VLShellLibraryWindow;
 class VLSearchAllLibrariesWindow;
 class VLUserDefaults;
 
@@ -26,8 +27,8 @@ class VLApplicationLaunch : public QObject
 
 public:
     // Makes the window of an open library; the window registers itself with the controller.
-    using WindowFactory
-        = std::function<QWidget *(VLDocument &document, VLDocumentController &documents, AppController &application)>;
+    using WindowFactory = std::function<VLShellLibraryWindow *(
+        VLDocument &document, VLDocumentController &documents, AppController &application)>;
 
     VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory);
     ~VLApplicationLaunch() override;
@@ -48,6 +49,7 @@ public:
 
 private:
     void makeWindow(VLDocument *document);
+    void selectItem(VLDocument *document, const QString &oid);
     void showSearchWindow();
 
     VLUserDefaults &m_defaults;
