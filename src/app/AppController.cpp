@@ -24,10 +24,6 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
-#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
-#include "fetch/productpages/VLFetcherBooksAmazon.h"
-#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
@@ -39,24 +35,6 @@
 const QString AppController::helpSite = QStringLiteral("VellumoHelp");
 const QString AppController::homePageSite = QStringLiteral("VellumoHomePage");
 
-namespace {
-
-enum Tag {
-    aboutTag = 1001,
-    preferencesTag = 1003,
-    quitTag = 1009,
-    fileMenuTag = 2000,
-    newLibraryTag = 2001,
-    openTag = 2002,
-    openRecentTag = 2003,
-    clearRecentTag = 2004,
-    showAllLibrariesTag = 2013,
-    helpTag = 8001,
-    homePageTag = 8003,
-};
-
-} // namespace
-
 QString AppController::appPathName()
 {
     return VLAppFolders::appPathName();
@@ -66,10 +44,6 @@ void AppController::initialize(VLUserDefaults &defaults)
 {
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
-    VLFetcherBooksAmazon::registerMembers();
-    VLFetcherAlbumsAmazon::registerMembers();
-    VLFetcherMoviesAmazon::registerMembers();
-    VLProductServiceFetchers::registerClasses();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)
@@ -110,7 +84,7 @@ VLLibraryManagerController *AppController::libraryManager()
             finder->setSearchRoots(m_librarySearchRoots);
         m_libraryManager = std::make_unique<VLLibraryManagerController>(
             m_defaults, m_documents, std::move(finder), std::make_unique<VLDesktopWorkspace>());
-        if (QAction *quit = VLMainMenu::actionForTag(m_libraryManager->menuBar(), quitTag)) {
+        if (QAction *quit = VLMainMenu::actionForTag(m_libraryManager->menuBar(), VLMenuTag::Quit)) {
             quit->setEnabled(true);
             connect(quit, &QAction::triggered, this, &AppController::terminate);
         }
@@ -154,31 +128,32 @@ void AppController::applicationWillTerminate()
 
 void AppController::connectApplicationActions(QMenuBar *menuBar)
 {
-    const auto handle = [this, menuBar](int tag, auto slot) {
+    const auto handle = [this, menuBar](VLMenuTag tag, auto slot) {
         QAction *action = VLMainMenu::actionForTag(menuBar, tag);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    handle(aboutTag, [this] { toggleAboutBox(); });
-    handle(quitTag, [this] { terminate(); });
-    handle(newLibraryTag, [this] { createNewDocument(); });
-    handle(openTag, [this] { openDocument(); });
-    handle(clearRecentTag, [this] { m_documents.clearRecentDocuments(); });
-    handle(preferencesTag, [] { VLPreferencesController::sharedInstance().showPanel(); });
-    QAction *showAll = handle(showAllLibrariesTag, [this] { showLibraryManagerPanel(); });
+    handle(VLMenuTag::About, [this] { toggleAboutBox(); });
+    handle(VLMenuTag::Quit, [this] { terminate(); });
+    handle(VLMenuTag::NewLibrary, [this] { createNewDocument(); });
+    handle(VLMenuTag::Open, [this] { openDocument(); });
+    handle(VLMenuTag::ClearRecent, [this] { m_documents.clearRecentDocuments(); });
+    handle(VLMenuTag::Preferences, [] { VLPreferencesController::sharedInstance().showPanel(); });
+    QAction *showAll = handle(VLMenuTag::ShowAllLibraries, [this] { showLibraryManagerPanel(); });
     // The search over the records of all libraries has no tag of its own; it follows "Show All
     // Libraries".
-    QMenu *fileMenu = VLMainMenu::actionForTag(menuBar, fileMenuTag)->menu();
+    QMenu *fileMenu = VLMainMenu::actionForTag(menuBar, VLMenuTag::FileMenu)->menu();
     auto *searchAll = new QAction(VLLocalizedString(QStringLiteral("Search All Libraries…")), fileMenu);
     const QList<QAction *> fileActions = fileMenu->actions();
     fileMenu->insertAction(fileActions.value(fileActions.indexOf(showAll) + 1), searchAll);
     connect(searchAll, &QAction::triggered, this, &AppController::searchAllLibrariesRequested);
-    QAction *recent = VLMainMenu::actionForTag(menuBar, openRecentTag);
+    QAction *recent = VLMainMenu::actionForTag(menuBar, VLMenuTag::OpenRecent);
     recent->setEnabled(true);
     QMenu *recentMenu = recent->menu();
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
-    for (const auto &[tag, site] : {std::pair {helpTag, helpSite}, std::pair {homePageTag, homePageSite}}) {
+    for (const auto &[tag, site] :
+        {std::pair {VLMenuTag::Help, helpSite}, std::pair {VLMenuTag::HomePage, homePageSite}}) {
         const QUrl address = VLSiteHosts::baseUrl(site);
         QAction *action = handle(tag, [address] { QDesktopServices::openUrl(address); });
         action->setVisible(!address.isEmpty());
@@ -247,9 +222,7 @@ VLDocument *AppController::openLibrary(const QString &path)
             showError(VLLocalizedString(QStringLiteral("The library could not be opened.")), error);
         return nullptr;
     }
-    if (!m_documents.windowForDocument(document))
-        Q_EMIT m_documents.documentNeedsWindow(document);
-    if (QWidget *window = m_documents.windowForDocument(document)) {
+    if (QWidget *window = m_documents.makeWindowForDocument(document)) {
         window->raise();
         window->activateWindow();
     }

@@ -9,6 +9,7 @@
 #include "app/VLFileOpener.h"
 #include "app/VLSearchAllLibrariesWindow.h"
 #include "app/VLShellEmptyWindow.h"
+#include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
@@ -48,25 +49,19 @@ void VLApplicationLaunch::start(const QStringList &paths)
     AppController::initialize(m_defaults);
     m_documents = std::make_unique<VLDocumentController>(m_defaults);
     m_controller = std::make_unique<AppController>(m_defaults, *m_documents);
-    connect(m_documents.get(), &VLDocumentController::documentNeedsWindow, this, &VLApplicationLaunch::makeWindow);
+    m_documents->setWindowMaker([this](VLDocument *document) { makeWindow(document); });
     connect(
         m_documents.get(), &VLDocumentController::archivedDocumentsFailedToOpen, this, [](const QStringList &reasons) {
             showAlert(VLLocalizedString(QStringLiteral("Some libraries of the last session could not be opened.")),
                 reasons.join(QLatin1Char('\n')));
         });
-    m_opener = std::make_unique<VLFileOpener>(*m_documents, m_documents->searchRecordRoot());
-    connect(m_opener.get(), &VLFileOpener::libraryOpenRequested, m_controller.get(),
-        [this](const QString &path) { m_controller->openLibrary(path); });
+    m_opener = std::make_unique<VLFileOpener>(
+        *m_documents, m_documents->searchRecordRoot(),
+        [this](const QString &path) { return m_controller->openLibrary(path); },
+        [this](VLDocument *document, const QString &oid) { selectItem(document, oid); });
     connect(m_opener.get(), &VLFileOpener::pathsRefused, this, &VLApplicationLaunch::refusePaths);
-    connect(m_opener.get(), &VLFileOpener::itemSelectionRequested, this, [this](VLDocument *document, const QString &oid) {
-        // Every library window answers it; a window of another kind selects nothing.
-        if (QWidget *window = m_documents->windowForDocument(document)) {
-            QMetaObject::invokeMethod(window, "selectItemWithOid", Q_ARG(QString, oid));
-            window->raise();
-            window->activateWindow();
-        }
-    });
-    connect(m_controller.get(), &AppController::searchAllLibrariesRequested, this, &VLApplicationLaunch::showSearchWindow);
+    connect(
+        m_controller.get(), &AppController::searchAllLibrariesRequested, this, &VLApplicationLaunch::showSearchWindow);
     // Once the launch is over, so that the chooser stands in front of whatever window it made.
     connect(m_controller.get(), &AppController::newLibraryRequested, m_controller.get(),
         &AppController::createNewDocument, Qt::QueuedConnection);
@@ -90,9 +85,21 @@ void VLApplicationLaunch::start(const QStringList &paths)
     m_emptyWindow->show();
 }
 
+void VLApplicationLaunch::selectItem(VLDocument *document, const QString &oid)
+{
+    // Every library window answers it; a window of another kind selects nothing.
+    QWidget *window = m_documents->windowForDocument(document);
+    if (!window)
+        return;
+    if (auto *library = qobject_cast<VLShellLibraryWindow *>(window))
+        library->selectItemWithOid(oid);
+    window->raise();
+    window->activateWindow();
+}
+
 void VLApplicationLaunch::makeWindow(VLDocument *document)
 {
-    QWidget *window = m_windowFactory(*document, *m_documents, *m_controller);
+    VLShellLibraryWindow *window = m_windowFactory(*document, *m_documents, *m_controller);
     if (!window)
         return;
     m_documents->setWindowForDocument(document, window);

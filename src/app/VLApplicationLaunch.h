@@ -13,6 +13,7 @@ class QMessageBox;
 class QWidget;
 class VLDocument;
 class VLFileOpener;
+class VLShellLibraryWindow;
 class VLSearchAllLibrariesWindow;
 class VLUserDefaults;
 
@@ -27,8 +28,8 @@ class VLApplicationLaunch : public QObject
 
 public:
     // Makes the window of an open library; the window registers itself with the controller.
-    using WindowFactory
-        = std::function<QWidget *(VLDocument &document, VLDocumentController &documents, AppController &application)>;
+    using WindowFactory = std::function<VLShellLibraryWindow *(
+        VLDocument &document, VLDocumentController &documents, AppController &application)>;
 
     VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory);
     ~VLApplicationLaunch() override;
@@ -49,6 +50,7 @@ public:
 
 private:
     void makeWindow(VLDocument *document);
+    void selectItem(VLDocument *document, const QString &oid);
     void showSearchWindow();
     // Tells of paths that could not be opened, in the alert already showing for earlier ones when
     // there is one, so that any number of refused paths makes one alert.

@@ -138,6 +138,13 @@ QWidget *VLDocumentController::windowForDocument(VLDocument *document) const
     return entry ? entry->window.data() : nullptr;
 }
 
+QWidget *VLDocumentController::makeWindowForDocument(VLDocument *document)
+{
+    if (!windowForDocument(document) && m_windowMaker)
+        m_windowMaker(document);
+    return windowForDocument(document);
+}
+
 VLDocument *VLDocumentController::currentDocument() const
 {
     const QWidget *active = QApplication::activeWindow();
@@ -242,9 +249,7 @@ void VLDocumentController::reopenArchivedDocuments()
             failures.append(error.isEmpty() ? QString::fromUtf8(bookmark) : error);
             continue;
         }
-        if (!windowForDocument(document))
-            Q_EMIT documentNeedsWindow(document);
-        QWidget *window = windowForDocument(document);
+        QWidget *window = makeWindowForDocument(document);
         if (!window)
             continue;
         if (entry.value(VLAppDefaults::isMiniaturizedKey).toBool()) {

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
     // The window of a document and the document of the active window.
     void setWindowForDocument(VLDocument *document, QWidget *window);
     QWidget *windowForDocument(VLDocument *document) const;
+    // Makes the window of a document that has none; the window registers itself through
+    // setWindowForDocument(). The program sets it once, at start.
+    using WindowMaker = std::function<void(VLDocument *document)>;
+    void setWindowMaker(WindowMaker maker) { m_windowMaker = std::move(maker); }
+    // The document's window, made first when it has none; nothing when none could be made.
+    QWidget *makeWindowForDocument(VLDocument *document);
     VLDocument *currentDocument() const;
 
     // An error of opening a document: answers whether it counts as handled. One without a
@@ -60,14 +67,13 @@ public:
     // Stores the libraries that have a window, in order, the one of the active window last, each
     // as {"bookmarkData", "isMiniaturized"}, under the open-libraries key, and synchronises.
     void archiveOpenDocuments();
-    // Opens the libraries of the archive in order, skipping those that are gone; emits
-    // documentNeedsWindow() for each so that its window exists, then minimises the window of an
+    // Opens the libraries of the archive in order, skipping those that are gone; makes the window
+    // of each, then minimises the window of an
     // entry that was minimised, or activates the window of the last entry. Libraries that are
     // there but do not open are reported together through archivedDocumentsFailedToOpen().
     void reopenArchivedDocuments();
 
 Q_SIGNALS:
-    void documentNeedsWindow(VLDocument *document);
     void recentDocumentsChanged();
     void presentGenericError();
     // The reasons, one a library, why libraries of the archive that exist did not open.
@@ -84,4 +90,5 @@ private:
     VLUserDefaults &m_defaults;
     std::vector<OpenDocument> m_documents;
     QString m_searchRecordRoot;
+    WindowMaker m_windowMaker;
 };

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class VLDocument;
 class VLDocumentController;
@@ -17,8 +18,15 @@ class VLFileOpener : public QObject
     Q_OBJECT
 
 public:
+    // What the opener has the program do: open a package and show it (an error shown to the user
+    // when it fails), answering its document or nothing...
+    using LibraryOpener = std::function<VLDocument *(const QString &packagePath)>;
+    // ...and have the window of an open library select an item.
+    using ItemSelector = std::function<void(VLDocument *document, const QString &oid)>;
+
     // The folder that holds the record folders, one a library.
-    VLFileOpener(VLDocumentController &documents, const QString &recordRoot, QObject *parent = nullptr);
+    VLFileOpener(VLDocumentController &documents, const QString &recordRoot, LibraryOpener openLibrary,
+        ItemSelector selectItem, QObject *parent = nullptr);
 
     // The paths as absolute ones, relative ones taken from the current folder.
     static QStringList absolutePaths(const QStringList &paths);
@@ -34,10 +42,6 @@ public:
     bool openFile(const QString &path);
 
 Q_SIGNALS:
-    // The package should be opened and shown (with an error shown to the user when it fails).
-    void libraryOpenRequested(const QString &packagePath);
-    // The window of the document should select the item.
-    void itemSelectionRequested(VLDocument *document, const QString &oid);
     // The paths of one call that name neither a library nor a record file, each with its reason,
     // told once so that many refused paths make one alert.
     void pathsRefused(const QStringList &paths, const QStringList &reasons);
@@ -47,4 +51,6 @@ private:
 
     VLDocumentController &m_documents;
     QString m_recordRoot;
+    LibraryOpener m_openLibrary;
+    ItemSelector m_selectItem;
 };

@@ -19,12 +19,6 @@
 
 namespace {
 
-enum Tag {
-    closeTag = 2005,
-    saveTag = 2006,
-    minimizeTag = 7001,
-};
-
 QString libraryName(const VLDocument &document)
 {
     return QFileInfo(document.packagePath()).completeBaseName();
@@ -52,14 +46,14 @@ void VLShellLibraryWindow::connectActions()
 {
     QMenuBar *bar = menuBar();
     m_application.connectApplicationActions(bar);
-    const auto handle = [this, bar](int tag, auto slot) {
+    const auto handle = [this, bar](VLMenuTag tag, auto slot) {
         QAction *action = VLMainMenu::actionForTag(bar, tag);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
     };
-    handle(closeTag, [this] { close(); });
-    handle(saveTag, [this] { saveDocument(); });
-    handle(minimizeTag, [this] { showMinimized(); });
+    handle(VLMenuTag::Close, [this] { close(); });
+    handle(VLMenuTag::Save, [this] { saveDocument(); });
+    handle(VLMenuTag::Minimize, [this] { showMinimized(); });
 }
 
 void VLShellLibraryWindow::showItemList()

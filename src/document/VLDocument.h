@@ -22,6 +22,7 @@
 #include "document/VLLabelAndPhoneKeys.h"
 #include "document/VLQuizQuestionTemplate.h"
 #include "document/VLTransferAttributes.h"
+#include "model/VLFetchSessionLibrary.h"
 #include "model/VLLayout.h"
 
 class QLockFile;
@@ -58,7 +59,7 @@ struct VLDocumentListColors;
 // "images/", "display.plist" and "layouts.plist". While a document has a package open it holds
 // the package's lock file, so a second running program cannot open, and so never writes, the same
 // library. Main thread only.
-class VLDocument : public QObject
+class VLDocument : public QObject, public VLFetchSessionLibrary
 {
     Q_OBJECT
 
@@ -313,10 +314,13 @@ public:
     // A new item of the library's kind in its context with the dictionary's attributes. It joins
     // no list and nothing records it: the caller adds it, reports it and marks the change.
     VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
+    // New fetchers for the active sites (makeFetchers over fetchers()), for a fetch session.
+    std::vector<std::unique_ptr<VLSiteFetcher>> makeFetchers() const override;
+    bool shouldFetchCoverImages() const override { return m_settings.shouldFetchCoverImages; }
     // Merges one fetched result into the attributes collected for a code, a lower order winning;
     // nothing for no kind.
     void transferDataFromSourceDictionary(
-        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const;
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const override;
 
     // Window side: links and texts dropped on the list sidebar. A drop is accepted when the link
     // holds a code of the kind; acting on it hands the code to the handler the window installed

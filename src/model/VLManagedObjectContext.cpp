@@ -12,6 +12,7 @@
 #include "model/VLOid.h"
 #include "model/VLRoleRecord.h"
 #include "platform/VLAppFolders.h"
+#include "platform/VLLocalizedString.h"
 #include "platform/VLPathComponent.h"
 #include "platform/VLPlainFile.h"
 #include "platform/VLTemporaryFolder.h"
@@ -578,7 +579,9 @@ bool VLManagedObjectContext::imageRecordsHaveFiles(const QStringList &toFile, QS
             && isPlainFile(joined(images, name));
         if (!isStaged && !isFiled) {
             setError(error,
-                QStringLiteral("The cover image \"%1\" names no file that is staged or in the library.").arg(name));
+                VLLocalizedString(
+                    QStringLiteral("The cover image \"%1\" names no file that is staged or in the library."))
+                    .arg(name));
             return false;
         }
     }
@@ -617,7 +620,7 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
 
     const QString images = imageFolderPath();
     if (images.isEmpty() || !QDir().mkpath(images)) {
-        setError(error, QStringLiteral("The library has no folder for its images."));
+        setError(error, VLLocalizedString(QStringLiteral("The library has no folder for its images.")));
         return false;
     }
     const QString staging = stagingFolderPath();
@@ -626,7 +629,8 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
         if (exists(target)) {
             undoFiling();
             setError(error,
-                QStringLiteral("The library already has an image file \"%1\"; a new picture needs a new name.")
+                VLLocalizedString(
+                    QStringLiteral("The library already has an image file \"%1\"; a new picture needs a new name."))
                     .arg(name));
             return false;
         }
@@ -636,8 +640,10 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
             // With the system's reason, as the store tells its own failures.
             setError(error,
                 reason.isEmpty()
-                    ? QStringLiteral("The image file \"%1\" cannot be put into the library.").arg(name)
-                    : QStringLiteral("The image file \"%1\" cannot be put into the library: %2").arg(name, reason));
+                    ? VLLocalizedString(QStringLiteral("The image file \"%1\" cannot be put into the library."))
+                          .arg(name)
+                    : VLLocalizedString(QStringLiteral("The image file \"%1\" cannot be put into the library: %2"))
+                          .arg(name, reason));
             return false;
         }
         m_filing.filed << name;

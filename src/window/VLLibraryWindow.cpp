@@ -25,7 +25,6 @@
 #include "document/VLDocumentColumns.h"
 #include "document/VLDocumentListColors.h"
 #include "document/VLDocumentSortKeys.h"
-#include "app/VLMainMenu.h"
 #include "document/VLDocumentStartState.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
@@ -60,8 +59,6 @@ const QString VLLibraryWindow::documentOpeningNotification = QStringLiteral("VLD
 
 namespace {
 
-constexpr int addSmartListTag = 5002;
-
 const QString coverColumn = QStringLiteral("cover");
 constexpr int listRowHeight = 38;
 constexpr int indicatorSide = 16;
@@ -70,8 +67,6 @@ constexpr int segmentHeight = 22;
 constexpr int bottomBarHeight = 30;
 constexpr int searchFieldWidth = 200;
 constexpr int initialBrowserHeight = 180;
-// The menu commands of the three view modes carry consecutive tags.
-constexpr int listViewMenuTag = 6003;
 // Where a library window without a stored frame opens: each further window a step lower right.
 constexpr int cascadeStep = 22;
 constexpr int cascadeSteps = 10;
@@ -111,7 +106,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     setUpDetailPane();
     setUpLibraryCommands();
     setUpQuickSearchTexts();
-    if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
+    if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), VLMenuTag::AddSmartList)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
     }
@@ -173,8 +168,9 @@ void VLLibraryWindow::buildWidgets()
     m_viewModeSegmentedControl->setFixedSize(segmentWidth * int(titles.size()), segmentHeight);
     m_viewModeSegmentedControl->move(viewModeControlMargin, (bottomBarHeight - segmentHeight) / 2);
     connect(group, &QButtonGroup::idClicked, this, [this](int mode) { toggleView(mode); });
+    // The menu commands of the three view modes carry consecutive tags.
     for (int mode = ListViewMode; mode <= TagViewMode; ++mode) {
-        if (QAction *command = VLMainMenu::actionForTag(menuBar(), listViewMenuTag + mode)) {
+        if (QAction *command = VLMainMenu::actionForTag(menuBar(), int(VLMenuTag::ListView) + mode)) {
             command->setEnabled(true);
             connect(command, &QAction::triggered, this, [this, mode] { toggleViewToSegment(mode); });
         }
@@ -232,7 +228,7 @@ void VLLibraryWindow::buildWidgets()
     configureItemTable(m_itemsTableView);
     configureItemTable(m_filteredItemsTableView);
 
-    m_listTableViewController = new VLListTableViewController(*this);
+    m_listTableViewController = new VLListTableViewController(*this, *this, this);
     VLGradientTableView *sidebar = m_itemListsTableView;
     sidebar->setModel(m_listTableViewController);
     sidebar->setItemDelegateForColumn(0, new VLListSidebarCell(sidebar));
@@ -624,8 +620,7 @@ void VLLibraryWindow::controlTextDidChange(const QString &text)
         ? context->oidObjectDictionary().value(document().itemEntityName())
         : QHash<QString, VLManagedObject *>();
     m_quickSearch.search(
-        text,
-        [this] { return quickSearchScope(); },
+        text, [this] { return quickSearchScope(); },
         [&items](const QString &oid) { return dynamic_cast<const VLItem *>(items.value(oid)); });
     m_searchIndexes.clear();
     updateItemStatistics();
@@ -1242,8 +1237,8 @@ void VLLibraryWindow::openSmartList(VLSmartList *smartList)
             const QSignalBlocker blocker(m_itemListsTableView->selectionModel());
             m_itemListsTableView->clearSelection();
             for (int row : selectedRows)
-                m_itemListsTableView->selectionModel()->select(m_listTableViewController->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                m_itemListsTableView->selectionModel()->select(
+                    m_listTableViewController->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         listSelectionDidChange();
     });

@@ -33,7 +33,7 @@ struct Launch
 
     Launch()
     {
-        QObject::connect(&documents, &VLDocumentController::documentNeedsWindow, [this](VLDocument *document) {
+        documents.setWindowMaker([this](VLDocument *document) {
             auto *window = new VLShellLibraryWindow(*document, documents, controller);
             windows.append(window);
             window->show();
@@ -122,7 +122,7 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     launch.start();
     for (const char *name : {"Books", "Comics"}) {
         VLDocument *document = launch.documents.openDocument(folder.makeLibrary(name));
-        Q_EMIT launch.documents.documentNeedsWindow(document);
+        launch.documents.makeWindowForDocument(document);
     }
     VLShellLibraryWindow *changed = launch.windows.last();
     changed->document().updateChangeCount();
@@ -159,7 +159,7 @@ TEST(AppController, ClosingTheLastWindowKeepsItsLibraryForTheNextLaunch)
     LibraryFolder folder;
     Launch launch;
     const QString books = folder.makeLibrary("Books");
-    Q_EMIT launch.documents.documentNeedsWindow(launch.documents.openDocument(books));
+    launch.documents.makeWindowForDocument(launch.documents.openDocument(books));
     launch.windows.first()->close();
     const QVariantList archive = launch.scratch.defaults.arrayForKey(VLAppDefaults::openLibrariesKey);
     ASSERT_EQ(archive.size(), 1);
@@ -202,7 +202,7 @@ TEST(AppController, TheLibraryWindowListsTheItemsAndSelectsOneByOid)
     }
     VLDocument *document = launch.documents.openDocument(books);
     ASSERT_NE(document, nullptr);
-    Q_EMIT launch.documents.documentNeedsWindow(document);
+    launch.documents.makeWindowForDocument(document);
     ASSERT_EQ(launch.windows.size(), 1);
     VLShellLibraryWindow *window = launch.windows.first();
     EXPECT_NE(window->findChild<QLabel *>()->text().indexOf(QStringLiteral("2 items")), -1);

@@ -52,7 +52,7 @@ protected:
     void start(const QStringList &arguments)
     {
         launch = std::make_unique<VLApplicationLaunch>(VLUserDefaults::standardUserDefaults(),
-            [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
+            [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
                 return new VLShellLibraryWindow(document, documents, shell);
             });
         launch->start(arguments);

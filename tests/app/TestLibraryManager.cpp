@@ -193,7 +193,8 @@ TEST_F(LibraryManagerTest, DoubleClickSelectsAnotherRowFirstThenOpens)
     folder.makeLibrary(QStringLiteral("Poems"));
     showAndGather({library("Novels", VLDocumentKind::book(), folder.path()),
         library("Poems", VLDocumentKind::book(), folder.path())});
-    QSignalSpy needsWindow(&documents, &VLDocumentController::documentNeedsWindow);
+    QList<VLDocument *> needsWindow;
+    documents.setWindowMaker([&needsWindow](VLDocument *document) { needsWindow.append(document); });
     manager.tableView()->selectRow(0);
 
     manager.openLibrary(1);

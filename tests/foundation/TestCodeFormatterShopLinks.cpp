@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
 #include "foundation/VLCodeFormatter.h"
+#include "foundation/VLReplySizeGuard.h"
 
 namespace {
 
@@ -205,6 +207,36 @@ TEST_F(CodeFormatterShopLinks, GivesUpOnAPageThatDoesNotAnswerInTime)
     const std::optional<QString> later = answerLater(link, &context);
     ASSERT_TRUE(later.has_value());
     EXPECT_TRUE(later->isNull());
+}
+
+// A shop page is read no further than the page size limit, however fast and long it comes: the
+// lookup gives up near the limit and holds little of it.
+TEST_F(CodeFormatterShopLinks, GivesUpOnAPagePastTheSizeLimit)
+{
+    // Long enough that only the limit can end these pages.
+    VLCodeFormatter::setShopPageTimeout(waitLimit);
+    const qint64 limit = VLReplySizeGuard::pageSizeLimit;
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &target)> serve;
+        qint64 mostWritten;
+    } cases[] = {
+        {"an endless page", [&](const QString &target) { server.setEndlessPage(target); }, limit + limit / 2},
+        {"a declared length past the limit", [&](const QString &target) { server.setStreamedPage(target, 64 * limit); },
+            limit},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = newProductNumber();
+        c.serve(pageTarget(QStringLiteral("1"), number));
+        const qint64 writtenBefore = server.fillerBytesWritten();
+        const VLTest::PeakMemory memory;
+        EXPECT_TRUE(VLCodeFormatter::isbnFromString(productLink(QStringLiteral("1"), number)).isNull());
+        EXPECT_LT(server.fillerBytesWritten() - writtenBefore, c.mostWritten);
+        if (memory.isAvailable())
+            EXPECT_LT(memory.riseInBytes(), 100 * 1024 * 1024);
+    }
 }
 
 TEST_F(CodeFormatterShopLinks, AnswersLaterWithoutHoldingTheCaller)

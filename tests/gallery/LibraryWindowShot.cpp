@@ -149,6 +149,8 @@ int main(int argc, char **argv)
     VLDocumentController &documents = shell.documents;
     for (const VLDocumentKind *kind :
         {&VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()}) {
+        const QString kindName = kind->itemType.toLower();
+        GalleryProgram::making(QStringLiteral("library-window-%1.png").arg(kindName));
         VLLibraryWindow *window = shell.openSampleWindow(*kind, QRect(20, 20, 900, 520));
         VLDocument *document = &window->document();
 
@@ -166,11 +168,12 @@ int main(int argc, char **argv)
         table->viewport()->update();
         table->setFocus();
         QTest::qWait(200);
+        GalleryProgram::save(window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kindName));
+        GalleryProgram::making(QStringLiteral("library-window-tooltip-%1.png").arg(kindName));
         GalleryProgram::save(
-            window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kind->itemType.toLower()));
-        GalleryProgram::save(windowWithListToolTip(*window, 3), folder,
-            QStringLiteral("library-window-tooltip-%1.png").arg(kind->itemType.toLower()));
+            windowWithListToolTip(*window, 3), folder, QStringLiteral("library-window-tooltip-%1.png").arg(kindName));
 
+        GalleryProgram::making(QStringLiteral("library-window-filter-%1.png").arg(kindName));
         window->itemListsTableView()->selectRow(0);
         window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
         VLFilterBrowserController *filters = window->filterBrowserController();
@@ -184,10 +187,11 @@ int main(int argc, char **argv)
         if (window->displayedOids().isEmpty())
             fail(QStringLiteral("the %1 filter view shows no item for a keyword").arg(kind->packageExtension));
         QTest::qWait(200);
-        GalleryProgram::save(window->grab().toImage(), folder,
-            QStringLiteral("library-window-filter-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->grab().toImage(), folder, QStringLiteral("library-window-filter-%1.png").arg(kindName));
 
         // Every item the toolbar offers, with the kind's pictures.
+        GalleryProgram::making(QStringLiteral("library-toolbar-%1.png").arg(kindName));
         VLLibraryToolbar *toolbar = window->libraryToolbar();
         toolbar->setItemIdentifiers(toolbar->offeredItemIdentifiers());
         // Without the other parts' sheets most items are off; the picture shows their drawings.
@@ -195,10 +199,11 @@ int main(int argc, char **argv)
             item->setEnabled(true);
         window->resize(1100, 520);
         QTest::qWait(200);
-        GalleryProgram::save(window->toolbar()->grab().toImage(), folder,
-            QStringLiteral("library-toolbar-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->toolbar()->grab().toImage(), folder, QStringLiteral("library-toolbar-%1.png").arg(kindName));
         toolbar->setItemIdentifiers(VLLibraryToolbar::defaultItemIdentifiers());
 
+        GalleryProgram::making(QStringLiteral("library-window-tags-%1.png").arg(kindName));
         spreadKeywords(*document);
         window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
         VLTagController *tags = window->tagController();
@@ -208,8 +213,8 @@ int main(int argc, char **argv)
         if (window->displayedOids().isEmpty())
             fail(QStringLiteral("the %1 tag view shows no item for two keywords").arg(kind->packageExtension));
         QTest::qWait(200);
-        GalleryProgram::save(window->grab().toImage(), folder,
-            QStringLiteral("library-window-tags-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->grab().toImage(), folder, QStringLiteral("library-window-tags-%1.png").arg(kindName));
         window->hide();
         delete window;
         documents.closeDocument(document);
