@@ -302,6 +302,7 @@ void AppController::openDocument()
 VLDocument *AppController::openLibrary(const QString &path)
 {
     QString error;
+    const bool wasOpen = m_documents.documentForPath(path) != nullptr;
     VLDocument *document = m_documents.openDocument(path, &error);
     if (!document) {
         if (!m_documents.presentError(error))
@@ -312,6 +313,8 @@ VLDocument *AppController::openLibrary(const QString &path)
         window->raise();
         window->activateWindow();
     }
+    if (!wasOpen && !document->readOnlyReason().isEmpty())
+        showError(VLLocalizedString(QStringLiteral("The library opens read-only.")), document->readOnlyReason());
     return document;
 }
 

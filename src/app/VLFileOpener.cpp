@@ -55,19 +55,25 @@ bool VLFileOpener::isRecordPath(const QString &path)
 
 void VLFileOpener::openPaths(const QStringList &paths)
 {
+    QStringList refused;
+    QStringList reasons;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (!QDir::isAbsolutePath(path)) {
-            Q_EMIT pathRefused(path, VLLocalizedString(QStringLiteral("Only a full path can be opened.")));
+            refused.append(path);
+            reasons.append(VLLocalizedString(QStringLiteral("Only a full path can be opened.")));
         } else if (isLibraryPackage(info)) {
             m_openLibrary(info.absoluteFilePath());
         } else if (info.isFile() && isRecordPath(path)) {
             openFile(path);
         } else {
-            Q_EMIT pathRefused(
-                path, VLLocalizedString(QStringLiteral("This is neither a library nor a search record of Vellumo.")));
+            refused.append(path);
+            reasons.append(
+                VLLocalizedString(QStringLiteral("This is neither a library nor a search record of Vellumo.")));
         }
     }
+    if (!refused.isEmpty())
+        Q_EMIT pathsRefused(refused, reasons);
 }
 
 bool VLFileOpener::openFile(const QString &path)

@@ -33,7 +33,7 @@ public:
     // Whether the name ends with a record extension ("vlbook"...), in lower case as written.
     static bool isRecordPath(const QString &path);
 
-    // Opens each path in order; one that is neither is refused with a reason.
+    // Opens each path in order; those that are neither are refused with their reasons, all at once.
     void openPaths(const QStringList &paths);
     // A record file: answers true for every path with a record extension, whatever happens next,
     // and false for every other (which is then no record). The record opens its library and selects
@@ -42,8 +42,9 @@ public:
     bool openFile(const QString &path);
 
 Q_SIGNALS:
-    // A path that names neither a library nor a record file.
-    void pathRefused(const QString &path, const QString &reason);
+    // The paths of one call that name neither a library nor a record file, each with its reason,
+    // told once so that many refused paths make one alert.
+    void pathsRefused(const QStringList &paths, const QStringList &reasons);
 
 private:
     QString libraryOfRecord(const QString &recordPath) const;

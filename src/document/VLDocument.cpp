@@ -459,6 +459,12 @@ bool VLDocument::openPackage(const QString &path, QString *error)
     m_lock = std::move(lock);
     m_context = std::move(context);
     m_edited = false;
+    m_readOnlyReason.clear();
+    if (QFileInfo(QDir(m_packagePath).filePath(imagesFolderName)).isSymLink())
+        m_readOnlyReason = VLLocalizedString(
+            QStringLiteral("The images folder of “%1” is a link to another place, so its covers are not shown "
+                           "and the library opens read-only. Put the folder itself in the library to change it."))
+                               .arg(name);
     return true;
 }
 
@@ -570,6 +576,7 @@ void VLDocument::close()
     m_context.reset();
     m_lock.reset();
     m_packagePath.clear();
+    m_readOnlyReason.clear();
 }
 
 QString VLDocument::dataPath() const
@@ -777,6 +784,8 @@ bool VLDocument::saveDocument(QString *error)
 {
     if (!m_context)
         return fail(error, VLLocalizedString(QStringLiteral("No library is open, so nothing can be saved.")));
+    if (!m_readOnlyReason.isEmpty())
+        return fail(error, m_readOnlyReason);
     if (pruneMayFindSomething())
         prune();
     const QVariantMap changes = oidChangeDictionary();

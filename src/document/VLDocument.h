@@ -212,6 +212,10 @@ public:
     VLItem *itemForOid(const QString &oid) const;
 
     // --- Changes and saving ------------------------------------------------------------------------
+    // Why the open library is never saved, for the person to be told when it opens; empty for a
+    // library that is saved as usual. A package whose images folder is a link opens read-only: its
+    // covers are not read through the link, and a save, which files covers, is refused.
+    QString readOnlyReason() const { return m_readOnlyReason; }
     // The library has changes a save has not written. The code that changes the library says so.
     bool isDocumentEdited() const { return m_edited; }
     // Window side: the library counts as unchanged once its window has opened.
@@ -427,6 +431,7 @@ private:
     VLList *m_mainList = nullptr;
     QList<VLList *> m_itemLists;
     bool m_edited = false;
+    QString m_readOnlyReason;
     bool m_needsToBeSpotlighted = false;
     // A prune has run since the library was loaded, so a later one can only find what pending
     // changes have left unused.

@@ -30,7 +30,7 @@ struct FileOpenerTest : testing::Test
             selections.append({document, oid});
         }};
     QString library = libraries.makeLibrary(QStringLiteral("Books"));
-    QSignalSpy refusals {&opener, &VLFileOpener::pathRefused};
+    QSignalSpy refusals {&opener, &VLFileOpener::pathsRefused};
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -127,12 +127,13 @@ TEST_F(FileOpenerTest, PathsFromOutsideOpenLibrariesAndRecordsAndRefuseTheRest)
     ASSERT_EQ(openRequests.size(), 1);
     EXPECT_EQ(openRequests.at(0), library);
     EXPECT_EQ(selections.count(), 1);
-    QStringList refused;
-    for (const QList<QVariant> &refusal : refusals)
-        refused.append(refusal.at(0).toString());
-    EXPECT_EQ(refused,
+    // All refused at once, each with its reason.
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(refusals.at(0).at(0).toStringList(),
         (QStringList {
             QStringLiteral("relative/Books.vlbooklib"), other, library + QStringLiteral("-gone"), plainFolder}));
+    EXPECT_EQ(refusals.at(0).at(1).toStringList().size(), 4);
+    EXPECT_EQ(refusals.at(0).at(1).toStringList().first(), QStringLiteral("Only a full path can be opened."));
 }
 
 TEST(FileOpenerPaths, RelativePathsAreTakenFromTheCurrentFolder)
