@@ -22,6 +22,7 @@
 #include "document/VLLabelAndPhoneKeys.h"
 #include "document/VLQuizQuestionTemplate.h"
 #include "document/VLTransferAttributes.h"
+#include "model/VLFetchSessionLibrary.h"
 #include "model/VLLayout.h"
 
 class QLockFile;
@@ -58,7 +59,7 @@ struct VLDocumentListColors;
 // "images/", "display.plist" and "layouts.plist". While a document has a package open it holds
 // the package's lock file, so a second running program cannot open, and so never writes, the same
 // library. Main thread only.
-class VLDocument : public QObject
+class VLDocument : public QObject, public VLFetchSessionLibrary
 {
     Q_OBJECT
 
@@ -180,8 +181,9 @@ public:
     bool openPackage(const QString &path, QString *error = nullptr);
     bool isOpen() const;
     // Repairs the store and reads the whole library into memory: the main list, the other lists
-    // by their order, and every item, named entity and role record into the oid dictionary.
-    void loadInitialObjects();
+    // by their order, and every item, named entity and role record into the oid dictionary. The
+    // progress, when given, hears of each step done (done of steps, done from 1 to steps).
+    void loadInitialObjects(const std::function<void(int done, int steps)> &progress = {});
     // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,
     // so that a window detaches. Unsaved changes are dropped; the caller asks to save before.
     void close();
@@ -210,10 +212,14 @@ public:
     VLItem *itemForOid(const QString &oid) const;
 
     // --- Changes and saving ------------------------------------------------------------------------
+    // Why the open library is never saved, for the person to be told when it opens; empty for a
+    // library that is saved as usual. A package whose images folder is a link opens read-only: its
+    // covers are not read through the link, and a save, which files covers, is refused.
+    QString readOnlyReason() const { return m_readOnlyReason; }
     // The library has changes a save has not written. The code that changes the library says so.
     bool isDocumentEdited() const { return m_edited; }
     // Window side: the library counts as unchanged once its window has opened.
-    void clearChangeCount() { m_edited = false; }
+    void clearChangeCount() { setEdited(false); }
     void updateChangeCount();
 
     // The item oids reported as inserted, updated and deleted while the document is open.
@@ -309,10 +315,13 @@ public:
     // A new item of the library's kind in its context with the dictionary's attributes. It joins
     // no list and nothing records it: the caller adds it, reports it and marks the change.
     VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
+    // New fetchers for the active sites (makeFetchers over fetchers()), for a fetch session.
+    std::vector<std::unique_ptr<VLSiteFetcher>> makeFetchers() const override;
+    bool shouldFetchCoverImages() const override { return m_settings.shouldFetchCoverImages; }
     // Merges one fetched result into the attributes collected for a code, a lower order winning;
     // nothing for no kind.
     void transferDataFromSourceDictionary(
-        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const;
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const override;
 
     // Window side: links and texts dropped on the list sidebar. A drop is accepted when the link
     // holds a code of the kind; acting on it hands the code to the handler the window installed
@@ -385,6 +394,9 @@ Q_SIGNALS:
     // The same report naming the item, sent just before itemsChanged(): what a window keeps per
     // item (the quick search's texts) is made again for that item alone.
     void itemChanged(const QString &oid);
+    // The library came to have changes a save has not written, or lost them by a save: a window
+    // marks itself as modified.
+    void editedChanged(bool edited);
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
     // A successful save while needsToBeSpotlighted() was set and the user allows search records
@@ -400,6 +412,7 @@ protected:
 
 private:
     VLDocument(const VLDocumentKind *kind, QObject *parent);
+    void setEdited(bool edited);
     void fixDatabase();
     void pruneEntity(const QString &entityName, const QString &itemKey);
     bool pruneMayFindSomething() const;
@@ -418,6 +431,7 @@ private:
     VLList *m_mainList = nullptr;
     QList<VLList *> m_itemLists;
     bool m_edited = false;
+    QString m_readOnlyReason;
     bool m_needsToBeSpotlighted = false;
     // A prune has run since the library was loaded, so a later one can only find what pending
     // changes have left unused.

@@ -19,6 +19,8 @@ void ScriptedFetcher::startFetchingWithDictionary(const QVariantMap &)
         bail(QStringLiteral("scripted to give up"));
         return;
     }
+    for (auto entry = answerAtStart.cbegin(); entry != answerAtStart.cend(); ++entry)
+        dict().insert(entry.key(), entry.value());
     for (const Page &page : std::as_const(pages)) {
         fetchKeys().append(page.key);
         if (page.request.isValid())

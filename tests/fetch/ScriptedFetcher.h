@@ -31,7 +31,7 @@ public:
 
     explicit ScriptedFetcher(QString className = QStringLiteral("ScriptedFetcher"), qint64 order = 0);
 
-    QString type() const override { return QStringLiteral("Scripted"); }
+    QString type() const override { return siteType; }
     QString name() const override { return QStringLiteral("Scripted"); }
     QString locale() const override { return QStringLiteral("US"); }
     QStringList fetchableKeys() const override { return fetchable; }
@@ -39,7 +39,10 @@ public:
     QString className() const override { return m_className; }
 
     // The script.
+    QString siteType = QStringLiteral("Scripted");
     QList<Page> pages;
+    // Entries put into the result at the start, before any page: a site that answers at once.
+    QVariantMap answerAtStart;
     // Entries added to the result for every page read.
     QVariantMap attributes;
     QStringList fetchable = {QStringLiteral("title")};
@@ -54,8 +57,12 @@ public:
     int starts = 0;
     QList<Seen> seen;
 
+    // A script sets up and reads what a fetch writes.
     using VLFetcher::advanceToNextFetchKey;
     using VLFetcher::bail;
+    using VLFetcher::dict;
+    using VLFetcher::fetchDict;
+    using VLFetcher::fetchKeys;
     using VLFetcher::urlRequestWithURL;
 
 protected:

@@ -1,0 +1,385 @@
+#include "fetch/VLFetchSession.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "fetch/VLFetchManager.h"
+#include "fetch/VLFetcher.h"
+#include "foundation/StringCategory.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLFetchSessionLibrary.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLNotificationCenter.h"
+
+const QStringList VLFetchSession::codeKeys = {VLAttributeKey::isbn, VLAttributeKey::lccn, VLAttributeKey::upc,
+    VLAttributeKey::asin, VLAttributeKey::gcdn, VLAttributeKey::cbdbn};
+const QString VLFetchSession::coverKey = QStringLiteral("cover");
+const QString VLFetchSession::waitingStatus = QStringLiteral("-");
+
+namespace {
+
+const QStringList &originalCodeKeys()
+{
+    static const QStringList keys = [] {
+        QStringList originals;
+        for (const QString &code : VLFetchSession::codeKeys)
+            originals << VLFetchSession::originalKey(code);
+        return originals;
+    }();
+    return keys;
+}
+
+bool holdsCode(const QVariantMap &codes)
+{
+    for (const QString &code : VLFetchSession::codeKeys) {
+        if (!codes.value(code).toString().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// A site that writes an empty text or an empty list has found nothing for that key; merged as a
+// value, it would erase what another site or the item itself holds.
+bool isEmptyAnswer(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::QVariantList:
+        return value.toList().isEmpty();
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty();
+    default:
+        return !value.isValid();
+    }
+}
+
+// The result as a row takes it: empty answers left out, and the site's country (with the currency
+// that would come with it) only from a site that found something beyond the codes it was asked:
+// a catalogue that found nothing must not set a new item's country.
+QVariantMap cleanedResult(const QVariantMap &result)
+{
+    QStringList absent;
+    bool foundSomething = false;
+    for (auto entry = result.cbegin(); entry != result.cend(); ++entry) {
+        const QString &key = entry.key();
+        if (key == VLFetchManager::orderKey || originalCodeKeys().contains(key))
+            continue;
+        if (isEmptyAnswer(entry.value()))
+            absent << key;
+        else if (key != VLAttributeKey::locale && key != VLAttributeKey::priceLocale)
+            foundSomething = true;
+    }
+    if (!foundSomething)
+        absent << VLAttributeKey::locale << VLAttributeKey::priceLocale;
+    // Most results keep everything, and are not copied.
+    QVariantMap cleaned = result;
+    for (const QString &key : std::as_const(absent)) {
+        if (cleaned.contains(key))
+            cleaned.remove(key);
+    }
+    return cleaned;
+}
+
+// The row's own codes are no data a site found.
+bool holdsFoundData(const QVariantMap &dict)
+{
+    for (auto entry = dict.cbegin(); entry != dict.cend(); ++entry) {
+        if (!originalCodeKeys().contains(entry.key()))
+            return true;
+    }
+    return false;
+}
+
+QStringList takenKeys(const QVariantMap &before, const QVariantMap &after, qint64 order)
+{
+    QStringList taken;
+    for (auto entry = after.cbegin(); entry != after.cend(); ++entry) {
+        if (entry.value().toLongLong() != order)
+            continue;
+        const auto previous = before.constFind(entry.key());
+        if (previous == before.cend() || previous.value().toLongLong() != order)
+            taken << entry.key();
+    }
+    return taken;
+}
+
+// The keys appended to the list, each once, less the image keys.
+void addKeysWithoutImages(QStringList &list, const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        if (!VLAttributeKey::imageKeys.contains(key) && !list.contains(key))
+            list << key;
+    }
+}
+
+bool meets(const QStringList &keys, const QStringList &wanted)
+{
+    for (const QString &key : keys) {
+        if (wanted.contains(key))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+VLFetchSession::VLFetchSession(const VLFetchSessionLibrary *library, QObject *parent)
+    : QObject(parent)
+    , m_library(library)
+{
+}
+
+VLFetchSession::~VLFetchSession()
+{
+    VLNotificationCenter::defaultCenter().removeObserver(this);
+    if (m_fetching)
+        dropRun();
+}
+
+QString VLFetchSession::rowKey(const QVariantMap &codes)
+{
+    QStringList parts;
+    parts.reserve(codeKeys.size());
+    for (const QString &code : codeKeys)
+        parts << codes.value(code).toString();
+    return parts.join(QLatin1Char('_'));
+}
+
+QString VLFetchSession::originalKey(const QString &codeKey)
+{
+    return QStringLiteral("original") + VLCategory::capitalizedFirstLetterString(codeKey);
+}
+
+QStringList VLFetchSession::rowKeys() const
+{
+    QStringList keys;
+    keys.reserve(qsizetype(m_entries.size()));
+    for (const Entry &entry : m_entries)
+        keys << entry.key;
+    return keys;
+}
+
+std::optional<VLFetchSession::Row> VLFetchSession::row(const QString &key) const
+{
+    const auto index = m_entryIndex.constFind(key);
+    if (index == m_entryIndex.cend())
+        return std::nullopt;
+    return m_entries[size_t(*index)].row;
+}
+
+QVariantMap VLFetchSession::attributesForRow(const QString &key) const
+{
+    const std::optional<Row> found = row(key);
+    if (!found)
+        return {};
+    QVariantMap attributes = found->dict;
+    for (qsizetype code = 0; code < codeKeys.size(); ++code) {
+        const QVariant asked = found->dict.value(originalCodeKeys().at(code));
+        if (asked.isValid())
+            attributes.insert(codeKeys.at(code), asked);
+    }
+    return attributes;
+}
+
+QStringList VLFetchSession::fetcherClassNames() const
+{
+    QStringList names;
+    for (const VLFetcher *fetcher : m_fetchers)
+        names << fetcher->className();
+    return names;
+}
+
+bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
+{
+    if (m_fetching || !m_library)
+        return false;
+
+    std::vector<Entry> entries;
+    QHash<QString, qsizetype> entryIndex;
+    QList<QVariantMap> codes;
+    for (const QVariantMap &dictionary : codeDictionaries) {
+        if (!holdsCode(dictionary))
+            continue;
+        const QString key = rowKey(dictionary);
+        if (entryIndex.contains(key))
+            continue;
+        entryIndex.insert(key, qsizetype(entries.size()));
+        entries.push_back({key, {dictionary, {}, waitingStatus, 0}, {}});
+        codes << dictionary;
+    }
+    if (entries.empty() || !formManagers())
+        return false;
+
+    ++m_generation;
+    m_entries = std::move(entries);
+    m_entryIndex = std::move(entryIndex);
+    for (Entry &entry : m_entries)
+        entry.row.count = m_managers.size();
+    m_rowsOwed = qsizetype(m_entries.size());
+    m_fetching = true;
+    observe();
+    for (VLFetchManager *manager : std::as_const(m_managers))
+        manager->fetchCodes(codes);
+    return true;
+}
+
+bool VLFetchSession::formManagers()
+{
+    std::optional<QStringList> asked = m_requestedKeys;
+    if (asked && asked->removeAll(coverKey) > 0)
+        *asked += VLAttributeKey::imageKeys;
+    const bool withoutCovers = !asked && !m_library->shouldFetchCoverImages();
+
+    QList<VLFetcher *> fetchers;
+    QList<VLFetchManager *> managers;
+    for (std::unique_ptr<VLSiteFetcher> &site : m_library->makeFetchers()) {
+        auto *fetcher = dynamic_cast<VLFetcher *>(site.get());
+        if (!fetcher || (asked && !meets(fetcher->fetchableKeys(), *asked)))
+            continue;
+        site.release();
+        fetcher->setParent(this);
+        fetchers << fetcher;
+        const QString type = fetcher->type();
+        const auto sameType = std::find_if(managers.cbegin(), managers.cend(),
+            [&type](const VLFetchManager *manager) { return manager->type() == type; });
+        VLFetchManager *manager = sameType != managers.cend() ? *sameType : new VLFetchManager(type, this);
+        if (sameType == managers.cend())
+            managers << manager;
+        manager->addFetcher(fetcher);
+        if (asked) {
+            manager->setRequestedFetchKeys(*asked);
+        } else if (withoutCovers) {
+            QStringList keys = manager->requestedFetchKeys();
+            addKeysWithoutImages(keys, fetcher->fetchableKeys());
+            manager->setRequestedFetchKeys(keys);
+        }
+    }
+    if (managers.isEmpty()) {
+        qDeleteAll(fetchers);
+        return false;
+    }
+    m_fetchers = fetchers;
+    m_managers = managers;
+    m_runObjects.clear();
+    for (VLFetcher *fetcher : std::as_const(fetchers))
+        m_runObjects.insert(fetcher);
+    for (VLFetchManager *manager : std::as_const(managers))
+        m_runObjects.insert(manager);
+    return true;
+}
+
+void VLFetchSession::observe()
+{
+    VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
+    center.addObserver(VLFetcher::statusUpdatedNotification, this,
+        [this](const VLNotification &notification) { statusUpdated(notification); });
+    center.addObserver(VLFetchManager::doneFetchingNotification, this,
+        [this](const VLNotification &notification) { managerDone(notification); });
+}
+
+void VLFetchSession::cancel()
+{
+    if (m_fetching)
+        dropRun();
+}
+
+void VLFetchSession::dropRun()
+{
+    ++m_generation;
+    m_fetching = false;
+    VLNotificationCenter::defaultCenter().removeObserver(this);
+    // The run may end, and the session be destroyed, inside a fetcher's status notification, with
+    // that fetcher and its manager still on the stack: they are stopped now and deleted later,
+    // outside the session, which may be gone by then.
+    for (VLFetchManager *manager : std::as_const(m_managers))
+        manager->cancelFetch();
+    for (QObject *object : m_runObjects) {
+        object->setParent(nullptr);
+        object->deleteLater();
+    }
+    m_managers.clear();
+    m_fetchers.clear();
+    m_runObjects.clear();
+    m_rowsOwed = 0;
+}
+
+void VLFetchSession::statusUpdated(const VLNotification &notification)
+{
+    // Any fetcher of the program posts; only this run's count, and a status belongs to the row its
+    // manager is working on, whichever codes the site names in it.
+    auto *fetcher = qobject_cast<VLFetcher *>(notification.object.value<QObject *>());
+    if (!fetcher || !m_runObjects.contains(fetcher) || !fetcher->fetchManager())
+        return;
+    const qsizetype index = fetcher->fetchManager()->idIndex();
+    if (index < 0 || index >= qsizetype(m_entries.size()))
+        return;
+    Entry &entry = m_entries[size_t(index)];
+    if (entry.row.count <= 0)
+        return;
+    entry.row.status = notification.userInfo.value(VLFetcher::statusKey).toString();
+    const QString key = entry.key;
+    Q_EMIT rowStatusChanged(key);
+}
+
+void VLFetchSession::managerDone(const VLNotification &notification)
+{
+    auto *manager = qobject_cast<VLFetchManager *>(notification.object.value<QObject *>());
+    if (!manager || !m_runObjects.contains(manager))
+        return;
+    // The manager posts before it moves on, so its index is the row it answered for.
+    const qsizetype index = manager->idIndex();
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, index, userInfo = notification.userInfo] {
+            if (generation == m_generation)
+                takeResult(index, userInfo);
+        },
+        Qt::QueuedConnection);
+}
+
+void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
+{
+    if (index < 0 || index >= qsizetype(m_entries.size()))
+        return;
+    Entry &entry = m_entries[size_t(index)];
+    if (entry.row.count <= 0)
+        return;
+
+    const QVariantMap result = cleanedResult(userInfo.value(VLFetchManager::itemDictKey).toMap());
+    const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
+    for (qsizetype code = 0; code < codeKeys.size(); ++code) {
+        const QString asked = entry.row.codes.value(codeKeys.at(code)).toString();
+        if (!asked.isEmpty())
+            entry.row.dict.insert(originalCodeKeys().at(code), asked);
+    }
+    const QVariantMap ordersBefore = entry.orderDictionary;
+    m_library->transferDataFromSourceDictionary(result, entry.row.dict, entry.orderDictionary, order);
+    const QStringList taken = takenKeys(ordersBefore, entry.orderDictionary, order);
+    const bool rowComplete = --entry.row.count == 0;
+    if (rowComplete) {
+        entry.row.status
+            = VLLocalizedString(holdsFoundData(entry.row.dict) ? QStringLiteral("ok") : QStringLiteral("no data"));
+        --m_rowsOwed;
+    }
+
+    // Each signal may cancel, start again or delete the session.
+    const QString key = entry.key;
+    const quint64 generation = m_generation;
+    const QPointer<VLFetchSession> self(this);
+    const auto stillCurrent = [&] { return self && generation == m_generation; };
+    QVariantMap merged = userInfo;
+    merged.insert(VLFetchManager::itemDictKey, result);
+    Q_EMIT resultMerged(key, merged, taken);
+    if (!rowComplete || !stillCurrent())
+        return;
+    Q_EMIT rowStatusChanged(key);
+    if (!stillCurrent())
+        return;
+    Q_EMIT rowCompleted(key);
+    if (!stillCurrent() || m_rowsOwed > 0)
+        return;
+    dropRun();
+    Q_EMIT finished();
+}
