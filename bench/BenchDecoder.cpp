@@ -1,5 +1,9 @@
 // Read rate and speed of the barcode decoder on generated camera frames (fixed seeds): clean symbols,
-// every degradation class at several levels, and frames without a symbol, in 640x480 and 1280x720.
+// every degradation class at several levels (among them what photos taken by hand show: a label
+// turned up to 30 degrees away, a curved cover, defocus, shake, glare, ink spread and uneven bars,
+// low light, compression and small symbols), and frames without a symbol, in 640x480 and 1280x720.
+// Levels that depend on the symbol's size are given in modules, so that both frame sizes meet the
+// same degradation once scaled to the 480 pixels the camera panel reads.
 // Three ways of running ours: as the live path does (scaled to 480 wide, rows only), unscaled, and
 // scaled with the column passes on. Beside them, in the same run on the same frames, two open-source
 // readers limited to EAN-13 and UPC-A: zxing-cpp and zbar. Each frame is read alone (a fresh run) and
@@ -11,6 +15,7 @@
 #include "foundation/ImageCategory.h"
 #include "scan/decoder/VLDecodingSession.h"
 #include "scan/decoder/VLImageManager.h"
+#include "scan/decoder/VLTemplateDecoder.h"
 
 // zbar before zxing-cpp: the latter defines macros named like zbar's exception classes.
 #include <zbar.h>
@@ -43,7 +48,7 @@ struct Level
 {
     std::string name;
     std::function<void(Options &)> apply;
-    bool textLike = false; // for frames without a symbol: word-like marks instead of noise
+    SyntheticBarcode::Scene scene = SyntheticBarcode::Scene::Noise; // for frames without a symbol
 };
 
 struct FrameClass
@@ -52,6 +57,12 @@ struct FrameClass
     bool hasSymbol;
     std::vector<Level> levels;
 };
+
+void smallSymbol(Options &options, double pixelsPerModule)
+{
+    options.moduleWidth = pixelsPerModule * options.frameWidth / 480.0;
+    options.barHeight = 60 * options.moduleWidth;
+}
 
 std::vector<FrameClass> frameClasses()
 {
@@ -72,6 +83,34 @@ std::vector<FrameClass> frameClasses()
         {"perspective", true,
             {level("0.05", [](Options &o) { o.perspective = 0.05; }),
                 level("0.15", [](Options &o) { o.perspective = 0.15; })}},
+        {"tilt", true,
+            {level("10", [](Options &o) { o.tilt = 10; }), level("20", [](Options &o) { o.tilt = 20; }),
+                level("30", [](Options &o) { o.tilt = 30; })}},
+        {"curved cover", true,
+            {level("15", [](Options &o) { o.curvature = 15; }), level("25", [](Options &o) { o.curvature = 25; }),
+                level("35", [](Options &o) { o.curvature = 35; })}},
+        {"defocus", true,
+            {level("0.5", [](Options &o) { o.defocus = 0.5 * o.moduleWidth; }),
+                level("0.8", [](Options &o) { o.defocus = 0.8 * o.moduleWidth; }),
+                level("1.1", [](Options &o) { o.defocus = 1.1 * o.moduleWidth; })}},
+        {"motion blur", true,
+            {level("0.7", [](Options &o) { o.motionBlur = 0.7 * o.moduleWidth; }),
+                level("1.2", [](Options &o) { o.motionBlur = 1.2 * o.moduleWidth; }),
+                level("1.8", [](Options &o) { o.motionBlur = 1.8 * o.moduleWidth; })}},
+        {"glare", true,
+            {level("120", [](Options &o) { o.glare = 120; }), level("180", [](Options &o) { o.glare = 180; }),
+                level("240", [](Options &o) { o.glare = 240; })}},
+        {"ink, uneven bars", true,
+            {level("spread 0.25", [](Options &o) { o.inkSpread = 0.25; }),
+                level("uneven 0.15", [](Options &o) { o.barJitter = 0.15; }),
+                level("both",
+                    [](Options &o) {
+                        o.inkSpread = 0.25;
+                        o.barJitter = 0.2;
+                    })}},
+        {"low light", true,
+            {level("0.5", [](Options &o) { o.lowLight = 0.5; }), level("0.25", [](Options &o) { o.lowLight = 0.25; }),
+                level("0.12", [](Options &o) { o.lowLight = 0.12; })}},
         {"low contrast", true,
             {level("0.5", [](Options &o) { o.contrast = 0.5; }), level("0.25", [](Options &o) { o.contrast = 0.25; }),
                 level("dim", [](Options &o) { o.exposure = 0.45; })}},
@@ -81,8 +120,22 @@ std::vector<FrameClass> frameClasses()
         {"occlusion", true,
             {level("0.3", [](Options &o) { o.occlusion = 0.3; }), level("0.6", [](Options &o) { o.occlusion = 0.6; })}},
         {"jpeg", true,
-            {level("60", [](Options &o) { o.jpegQuality = 60; }), level("25", [](Options &o) { o.jpegQuality = 25; })}},
-        {"no symbol", false, {level("noise", [](Options &) {}), Level {"text", [](Options &) {}, true}}},
+            {level("60", [](Options &o) { o.jpegQuality = 60; }), level("25", [](Options &o) { o.jpegQuality = 25; }),
+                level("60, soft and noisy",
+                    [](Options &o) {
+                        o.jpegQuality = 60;
+                        o.defocus = 0.5 * o.moduleWidth;
+                        o.noise = 6;
+                    })}},
+        // Pixels per module in the 480 pixels wide frame that the camera panel reads.
+        {"small symbol", true,
+            {level("2.0", [](Options &o) { smallSymbol(o, 2.0); }),
+                level("1.6", [](Options &o) { smallSymbol(o, 1.6); }),
+                level("1.3", [](Options &o) { smallSymbol(o, 1.3); })}},
+        {"no symbol", false,
+            {level("noise", [](Options &) {}), Level {"text", [](Options &) {}, SyntheticBarcode::Scene::Text},
+                Level {"stripes", [](Options &) {}, SyntheticBarcode::Scene::Stripes},
+                Level {"stripes, jpeg", [](Options &o) { o.jpegQuality = 60; }, SyntheticBarcode::Scene::Stripes}}},
     };
 }
 
@@ -91,7 +144,7 @@ QImage frameOf(const FrameClass &frameClass, const Level &level, const std::stri
     level.apply(options);
     if (frameClass.hasSymbol)
         return SyntheticBarcode::render(code, options);
-    return SyntheticBarcode::withoutSymbol(options, level.textLike);
+    return SyntheticBarcode::withoutSymbol(options, level.scene);
 }
 
 // Every answer as 13 digits: UPC-A is the EAN-13 symbol with a leading 0.
@@ -231,6 +284,55 @@ void printGoal(const std::string &goal, const std::vector<std::string> &misses)
         misses.empty() ? "" : ")");
 }
 
+// Where the template matcher's error bounds lie: every match of the live frames whose check digit
+// holds, right or wrong, counted under pairs of bounds on the digits' and the guards' error.
+class TemplateStudy
+{
+public:
+    void add(const QImage &frame, const std::string &expected)
+    {
+        VLImageManager manager(VLCategory::imageWithWidth(frame, 480));
+        for (const VLTemplateDecoder::Match &match : manager.templateMatches()) {
+            if (match.checkDigitHolds)
+                m_matches.push_back({match.error, match.guardError, match.code == expected});
+        }
+    }
+
+    void print() const
+    {
+        const double digitBounds[] = {0.06, 0.08, 0.10, 0.12, 0.14, 0.17};
+        const double guardBounds[] = {0.20, 0.25, 0.30, 0.35, 0.50, 1.01};
+        std::printf("\ntemplate matches whose check digit holds, right/wrong, under bounds on the error of the\n"
+                    "digits (rows) and of the guards (columns)\n%8s",
+            "");
+        for (double guard : guardBounds)
+            std::printf(" %11.2f", guard);
+        std::printf("\n");
+        for (double digits : digitBounds) {
+            std::printf("%8.2f", digits);
+            for (double guard : guardBounds) {
+                int right = 0;
+                int wrong = 0;
+                for (const Sample &sample : m_matches) {
+                    if (sample.error < digits && sample.guardError < guard)
+                        ++(sample.right ? right : wrong);
+                }
+                std::printf(" %6d/%-4d", right, wrong);
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    struct Sample
+    {
+        double error;
+        double guardError;
+        bool right;
+    };
+    std::vector<Sample> m_matches;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,7 +341,12 @@ int main(int argc, char **argv)
     const std::vector<std::string> codes
         = {"4006381333931", "0036000291452", SyntheticBarcode::withCheckDigit("978030640615")};
     const Size sizes[] = {{640, 480}, {1280, 720}};
-    const std::vector<Reader> readers = allReaders();
+    // --live leaves out the two other ways of running ours, for a quicker run of the goals.
+    std::vector<Reader> readers = allReaders();
+    if (argc > 1 && std::string(argv[1]) == "--live") {
+        const std::string live = readers.front().name;
+        std::erase_if(readers, [&](const Reader &reader) { return reader.ours && reader.name != live; });
+    }
 
     // The generator must make frames every reader reads when clean, else nothing below means anything.
     for (const Size &size : sizes) {
@@ -259,10 +366,10 @@ int main(int argc, char **argv)
         }
     }
 
+    TemplateStudy study;
     std::map<std::string, std::vector<double>> times; // by reader and size
     std::map<std::string, std::vector<double>> floors; // by size
     std::map<std::string, std::vector<Tally>> tallies; // by class, one per reader
-    std::vector<int> mildMisreads(readers.size());
     std::printf("%-14s %-28s %22s %22s\n", "class", "reader", "single: ok/wrong/none", "six frames: ok/wrong/none");
     uint32_t seed = 100;
     const std::vector<FrameClass> classes = frameClasses();
@@ -271,7 +378,6 @@ int main(int argc, char **argv)
         tally.resize(readers.size());
         for (const Size &size : sizes) {
             for (const Level &level : frameClass.levels) {
-                const bool mild = frameClass.hasSymbol && &level == &frameClass.levels.front();
                 for (const std::string &code : codes) {
                     const std::string expected = frameClass.hasSymbol ? code : std::string();
                     seed += 10;
@@ -286,6 +392,8 @@ int main(int argc, char **argv)
                     std::vector<QImage> sequence;
                     for (uint32_t frameNumber = 1; frameNumber <= 6; ++frameNumber)
                         sequence.push_back(frameOf(frameClass, level, code, optionsFor(size, seed + frameNumber)));
+                    for (const QImage &each : sequence)
+                        study.add(each, expected);
                     for (std::size_t r = 0; r < readers.size(); ++r) {
                         {
                             VLDecodingSession session;
@@ -293,10 +401,7 @@ int main(int argc, char **argv)
                             const std::vector<std::string> read = readers[r].read(session, frame);
                             times[std::string(readers[r].name) + " " + size.name()].push_back(
                                 processorSeconds() - start);
-                            const int misreadsBefore = tally[r].single.misread;
                             count(tally[r].single, read, expected);
-                            if (mild)
-                                mildMisreads[r] += tally[r].single.misread - misreadsBefore;
                         }
                         VLDecodingSession session;
                         std::vector<std::string> reads;
@@ -304,10 +409,7 @@ int main(int argc, char **argv)
                             const std::vector<std::string> read = readers[r].read(session, next);
                             reads.insert(reads.end(), read.begin(), read.end());
                         }
-                        const int misreadsBefore = tally[r].sequence.misread;
                         count(tally[r].sequence, reads, expected);
-                        if (mild)
-                            mildMisreads[r] += tally[r].sequence.misread - misreadsBefore;
                     }
                 }
             }
@@ -318,6 +420,8 @@ int main(int argc, char **argv)
                 tally[r].sequence.misread, tally[r].sequence.noRead);
         }
     }
+
+    study.print();
 
     std::printf("\nprocessor time per frame, conversion included (frame interval 200 ms)\n");
     std::map<std::string, double> medians; // by reader and size
@@ -335,7 +439,7 @@ int main(int argc, char **argv)
         }
     }
 
-    // Each way of running ours against each baseline; the live path is the one the goals are about.
+    // Each way of running ours against the baselines; the live path is the one the goals are about.
     for (std::size_t o = 0; o < readers.size(); ++o) {
         if (!readers[o].ours)
             continue;
@@ -346,33 +450,37 @@ int main(int argc, char **argv)
                 slow.push_back(size.name());
         }
         printGoal("median time per frame under the 200 ms interval", slow);
-        printGoal("no misread on clean frames and the mildest level of each class",
-            mildMisreads[o] == 0 ? std::vector<std::string> {}
-                                 : std::vector<std::string> {std::to_string(mildMisreads[o]) + " misreads"});
+        std::vector<std::string> misreads, fewerSingle, fewerSequence;
+        for (const FrameClass &frameClass : classes) {
+            const std::vector<Tally> &tally = tallies[frameClass.name];
+            if (tally[o].single.misread > 0 || tally[o].sequence.misread > 0)
+                misreads.push_back(frameClass.name);
+            int bestSingle = 0;
+            int bestSequence = 0;
+            for (std::size_t b = 0; b < readers.size(); ++b) {
+                if (!readers[b].ours) {
+                    bestSingle = std::max(bestSingle, tally[b].single.correct);
+                    bestSequence = std::max(bestSequence, tally[b].sequence.correct);
+                }
+            }
+            if (frameClass.hasSymbol && tally[o].single.correct < bestSingle)
+                fewerSingle.push_back(frameClass.name);
+            if (frameClass.hasSymbol && tally[o].sequence.correct < bestSequence)
+                fewerSequence.push_back(frameClass.name);
+        }
+        printGoal("no wrong read in any class, frames without a symbol included", misreads);
+        printGoal("reads as often as the better baseline, single frames", fewerSingle);
+        printGoal("reads as often as the better baseline, six frames", fewerSequence);
         for (std::size_t b = 0; b < readers.size(); ++b) {
             if (readers[b].ours)
                 continue;
-            std::vector<std::string> fewerSingle, fewerSequence, moreMisreads, slower;
-            for (const FrameClass &frameClass : classes) {
-                const Tally &mine = tallies[frameClass.name][o];
-                const Tally &theirs = tallies[frameClass.name][b];
-                if (frameClass.hasSymbol && mine.single.correct < theirs.single.correct)
-                    fewerSingle.push_back(frameClass.name);
-                if (frameClass.hasSymbol && mine.sequence.correct < theirs.sequence.correct)
-                    fewerSequence.push_back(frameClass.name);
-                if (mine.single.misread > theirs.single.misread || mine.sequence.misread > theirs.sequence.misread)
-                    moreMisreads.push_back(frameClass.name);
-            }
+            std::vector<std::string> slower;
             for (const Size &size : sizes) {
                 if (medians[std::string(readers[o].name) + " " + size.name()]
                     > medians[std::string(readers[b].name) + " " + size.name()])
                     slower.push_back(size.name());
             }
-            const std::string against = std::string(" as ") + readers[b].name;
-            printGoal("reads as often, single frames," + against, fewerSingle);
-            printGoal("reads as often, six frames," + against, fewerSequence);
-            printGoal("misreads no more than" + against.substr(3), moreMisreads);
-            printGoal("median time per frame at most" + against.substr(3) + "'s", slower);
+            printGoal(std::string("median time per frame at most ") + readers[b].name + "'s", slower);
         }
     }
     return 0;

@@ -27,7 +27,9 @@
 //     the slide (drawn into a picture) over the 100,000 books and over a list of 10,000 of them;
 //   - tag cloud: the first tag type (the authors) built and laid out, as entering the tag view
 //     first does it (no longer inside the open), and entering the tag view after that; a relayout
-//     at a new width; one author turned on (the filter over every book).
+//     at a new width; one author turned on (the filter over every book);
+//   - shown: from the open asked for to the first window the platform puts on the screen (a large
+//     library's opening window) and to the item table's rows painted.
 
 #include <QApplication>
 #include <QCollator>
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -192,6 +195,71 @@ double timed(const std::function<void()> &step)
     timer.start();
     step();
     return milliseconds(timer);
+}
+
+// Notes when the platform first reports any window of the program on the screen.
+class FirstExposure : public QObject
+{
+public:
+    explicit FirstExposure(const QElapsedTimer &clock)
+        : m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstExposure() override { qApp->removeEventFilter(this); }
+    // Milliseconds from the clock's start; negative while no window was exposed.
+    double milliseconds() const { return m_milliseconds; }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (m_milliseconds < 0 && event->type() == QEvent::Expose) {
+            auto *window = qobject_cast<QWindow *>(object);
+            if (window && window->isExposed())
+                m_milliseconds = double(m_clock.nsecsElapsed()) / 1e6;
+        }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    double m_milliseconds = -1;
+};
+
+// From the open asked for to the first window on the screen (for a large library, the window
+// standing for it while it opens) and to the item table's first rows painted, as medians of three
+// runs; the document's own open-and-load is the baseline.
+void reportTimeToWindowShown(const QString &package, VLUserDefaults &defaults, double load)
+{
+    std::vector<double> shown, painted;
+    for (int run = 0; run < runs; ++run) {
+        VLDocumentController documents(defaults);
+        AppController controller(defaults, documents);
+        QElapsedTimer clock;
+        clock.start();
+        FirstExposure exposure(clock);
+        QString error;
+        VLDocument *document = documents.openDocument(package, &error);
+        if (!document)
+            fail(error);
+        auto *window = new VLLibraryWindow(*document, documents, controller);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        PaintCounter firstPage(window->itemsTableView()->viewport());
+        window->show();
+        while (firstPage.paints() == 0) {
+            if (clock.elapsed() > 120000)
+                fail(QStringLiteral("the item table was never painted"));
+            QCoreApplication::processEvents();
+        }
+        painted.push_back(milliseconds(clock));
+        shown.push_back(exposure.milliseconds());
+        delete window;
+        documents.closeDocument(document);
+    }
+    std::printf("open to a window on the screen:                   %9.1f ms  (%.2f x baseline; goal <= 500 ms)\n",
+        median(shown), median(shown) / load);
+    std::printf("open to the item table's rows painted:            %9.1f ms  (%.2f x baseline)\n", median(painted),
+        median(painted) / load);
 }
 
 } // namespace
@@ -486,5 +554,6 @@ int main(int argc, char **argv)
     std::printf("  entering the tag view (rebuild, layout, filter): %8.1f ms\n", median(tagEnters));
     std::printf("  laying the values out at a new width:            %8.1f ms\n", median(tagRelayouts));
     std::printf("  one author turned on (filter over every book):   %8.1f ms\n", median(tagClicks));
+    reportTimeToWindowShown(package, defaults, load);
     return 0;
 }

@@ -6,7 +6,10 @@
 //     realistic one;
 //   - flattening 10,000 nested lists, against flattening plain paragraphs of the same length;
 //   - the list cutter over 10,000 elements in about 300 kB, against one indexOf scan for its
-//     markers.
+//     markers;
+//   - reading pages whose description is hostile markup (15 MB of paragraphs, 2 MB of nested
+//     divisions, 2 MB of nested tables), each against a page of the same size whose description is
+//     plain words: the scraper and the field caps, as a fetch reads a page.
 //
 //     bench_product_page [fixture folder]      (default: the tests' fixtures of this tree)
 
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "fetch/VLFetchedFieldCaps.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "foundation/StringCategory.h"
 
@@ -71,6 +75,19 @@ QString padded(const QString &page, qsizetype size)
     return result;
 }
 
+// The page with its description replaced by `size` characters of the repeated piece.
+QString withDescription(const QString &page, const QString &piece, qsizetype size)
+{
+    const QString start = QStringLiteral("<div id=\"bookDescription_feature_div\">");
+    const qsizetype from = page.indexOf(start) + start.size();
+    const qsizetype to = page.indexOf(QLatin1String("</div>"), from);
+    QString description;
+    description.reserve(size + piece.size());
+    while (description.size() < size)
+        description += piece;
+    return QString(page).replace(from, to - from, description);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,5 +134,26 @@ int main(int argc, char **argv)
             QStringLiteral("k"), list, QStringLiteral("<td class=\"t\">"), QStringLiteral("</td>"), false);
     });
     report("list cutter, 10,000 elements", cut, "one scan for its markers", scan, 5);
+
+    const QString movie = readFixture(fixtures, QStringLiteral("bulleted-movie.html"));
+    const auto read = [&](const QString &page) {
+        return milliseconds(
+            [&] { (void)VLFetchedFieldCaps::capped(fetcher.dictionaryForString(page, QStringLiteral("US"))); }, 2);
+    };
+    const struct
+    {
+        const char *name;
+        QString piece;
+        qsizetype size;
+    } hostilePages[] = {
+        {"read 15 MB of <p>x paragraphs", QStringLiteral("<p>x"), 15 * 1000 * 1000},
+        {"read 2 MB of nested <div>", QStringLiteral("<div>x"), 2 * 1000 * 1000},
+        {"read 2 MB of nested tables", QStringLiteral("<table><tr><td>x"), 2 * 1000 * 1000},
+    };
+    for (const auto &hostile : hostilePages) {
+        const double plainTime = read(withDescription(movie, QStringLiteral("word "), hostile.size));
+        const double hostileTime = read(withDescription(movie, hostile.piece, hostile.size));
+        report(hostile.name, hostileTime, "plain words, same size", plainTime, 5);
+    }
     return 0;
 }

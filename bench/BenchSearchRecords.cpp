@@ -3,9 +3,10 @@
 // - after the records of a 10,000-book library are written, a save that changes 10 books updates
 //   the records in at most 5 times the time of writing those 10 records alone;
 // - a repeated search over 50,000 records takes at most 2 times a plain case-insensitive scan of the
-//   same record texts held in memory.
+//   same record texts held in memory;
+// - naming the records of 8,000 books that share one title takes at most 10 times naming 800.
 // Each pair is measured in the same run (best of several rounds) and the ratios are printed; the
-// program ends with status 1 above either goal.
+// program ends with status 1 above any goal.
 //
 //     bench_search_records [books]      (default 10000; a smaller library for profiling)
 
@@ -26,6 +27,7 @@
 #include "model/VLLibraryModel.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
+#include "model/VLOid.h"
 #include "platform/store/VLFetchRequest.h"
 #include "platform/store/VLObjectModel.h"
 
@@ -37,6 +39,9 @@ constexpr int searchedRecords = 50000;
 constexpr double saveGoal = 5;
 constexpr double searchGoal = 2;
 constexpr int rounds = 7;
+constexpr int namedFew = 800;
+constexpr int namedMany = 8000;
+constexpr double namingGoal = 10;
 
 [[noreturn]] void fail(const char *what, const QString &error = QString())
 {
@@ -201,6 +206,26 @@ double measureSearch(const QString &folder)
     return ratio / searchGoal;
 }
 
+// Books of one title are told apart by their names alone; naming them must not grow faster than
+// their number.
+double measureNaming()
+{
+    const auto name = [](int count) {
+        const QStringList titles(count, QStringLiteral("The Collected Works"));
+        QStringList oids;
+        for (int index = 0; index < count; ++index)
+            oids.append(VLOid::uuid());
+        return bestOf(
+            rounds, [] {}, [&] { VLSearchRecordWriter::recordNames(titles, oids, QStringLiteral("vlbook")); });
+    };
+    const double few = name(namedFew);
+    const double many = name(namedMany);
+    const double ratio = many / few;
+    std::printf("naming %d books of one title: %.2f ms, %d books %.2f ms, ratio %.2f (goal %.0f)\n", namedMany, many,
+        namedFew, few, ratio, namingGoal);
+    return ratio / namingGoal;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,5 +239,6 @@ int main(int argc, char **argv)
         fail("no temporary folder");
     const double save = measureSave(folder.path());
     const double search = measureSearch(folder.path());
-    return save <= 1 && search <= 1 ? 0 : 1;
+    const double naming = measureNaming();
+    return save <= 1 && search <= 1 && naming <= 1 ? 0 : 1;
 }

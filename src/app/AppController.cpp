@@ -3,14 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/VLAboutBoxController.h"
 #include "app/VLAppDefaults.h"
@@ -24,10 +27,6 @@
 #include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
-#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
-#include "fetch/productpages/VLFetcherBooksAmazon.h"
-#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/VLSiteHosts.h"
 #include "foundation/VLValueTransformer.h"
 #include "platform/VLAppFolders.h"
@@ -41,19 +40,26 @@ const QString AppController::homePageSite = QStringLiteral("VellumoHomePage");
 
 namespace {
 
-enum Tag {
-    aboutTag = 1001,
-    preferencesTag = 1003,
-    quitTag = 1009,
-    fileMenuTag = 2000,
-    newLibraryTag = 2001,
-    openTag = 2002,
-    openRecentTag = 2003,
-    clearRecentTag = 2004,
-    showAllLibrariesTag = 2013,
-    helpTag = 8001,
-    homePageTag = 8003,
-};
+// Marks the Window menu's entries of library windows, which are made anew at every opening.
+const char *const libraryWindowEntryProperty = "libraryWindowEntry";
+
+// The titles by which menus name libraries: their names, with the folder beside a name that
+// another of them shares, so that libraries named alike can be told apart.
+QStringList libraryMenuTitles(const QStringList &paths)
+{
+    QHash<QString, int> uses;
+    for (const QString &path : paths)
+        ++uses[QFileInfo(path).completeBaseName()];
+    QStringList titles;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString name = info.completeBaseName();
+        titles.append(uses.value(name) > 1
+                ? QStringLiteral("%1 — %2").arg(name, QDir::toNativeSeparators(info.absolutePath()))
+                : name);
+    }
+    return titles;
+}
 
 } // namespace
 
@@ -66,10 +72,6 @@ void AppController::initialize(VLUserDefaults &defaults)
 {
     VLAppDefaults::writeFirstRunValuesIfNeeded(defaults);
     VLValueTransformer::registerStandardTransformers();
-    VLFetcherBooksAmazon::registerMembers();
-    VLFetcherAlbumsAmazon::registerMembers();
-    VLFetcherMoviesAmazon::registerMembers();
-    VLProductServiceFetchers::registerClasses();
 }
 
 AppController::AppController(VLUserDefaults &defaults, VLDocumentController &documents, QObject *parent)
@@ -110,7 +112,7 @@ VLLibraryManagerController *AppController::libraryManager()
             finder->setSearchRoots(m_librarySearchRoots);
         m_libraryManager = std::make_unique<VLLibraryManagerController>(
             m_defaults, m_documents, std::move(finder), std::make_unique<VLDesktopWorkspace>());
-        if (QAction *quit = VLMainMenu::actionForTag(m_libraryManager->menuBar(), quitTag)) {
+        if (QAction *quit = VLMainMenu::actionForTag(m_libraryManager->menuBar(), VLMenuTag::Quit)) {
             quit->setEnabled(true);
             connect(quit, &QAction::triggered, this, &AppController::terminate);
         }
@@ -141,6 +143,10 @@ void AppController::terminate()
             return;
         }
     }
+    // Quitting closes every window before the application says it is about to quit: the manager
+    // is to come back at the next launch, so its close must not store it as closed.
+    if (m_libraryManager)
+        m_libraryManager->setShouldSaveDefaults(false);
     QCoreApplication::quit();
 }
 
@@ -154,31 +160,34 @@ void AppController::applicationWillTerminate()
 
 void AppController::connectApplicationActions(QMenuBar *menuBar)
 {
-    const auto handle = [this, menuBar](int tag, auto slot) {
+    const auto handle = [this, menuBar](VLMenuTag tag, auto slot) {
         QAction *action = VLMainMenu::actionForTag(menuBar, tag);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    handle(aboutTag, [this] { toggleAboutBox(); });
-    handle(quitTag, [this] { terminate(); });
-    handle(newLibraryTag, [this] { createNewDocument(); });
-    handle(openTag, [this] { openDocument(); });
-    handle(clearRecentTag, [this] { m_documents.clearRecentDocuments(); });
-    handle(preferencesTag, [] { VLPreferencesController::sharedInstance().showPanel(); });
-    QAction *showAll = handle(showAllLibrariesTag, [this] { showLibraryManagerPanel(); });
+    handle(VLMenuTag::About, [this] { toggleAboutBox(); });
+    handle(VLMenuTag::Quit, [this] { terminate(); });
+    handle(VLMenuTag::NewLibrary, [this] { createNewDocument(); });
+    handle(VLMenuTag::Open, [this] { openDocument(); });
+    handle(VLMenuTag::ClearRecent, [this] { m_documents.clearRecentDocuments(); });
+    handle(VLMenuTag::Preferences, [] { VLPreferencesController::sharedInstance().showPanel(); });
+    QAction *showAll = handle(VLMenuTag::ShowAllLibraries, [this] { showLibraryManagerPanel(); });
     // The search over the records of all libraries has no tag of its own; it follows "Show All
     // Libraries".
-    QMenu *fileMenu = VLMainMenu::actionForTag(menuBar, fileMenuTag)->menu();
+    QMenu *fileMenu = VLMainMenu::actionForTag(menuBar, VLMenuTag::FileMenu)->menu();
     auto *searchAll = new QAction(VLLocalizedString(QStringLiteral("Search All Libraries…")), fileMenu);
     const QList<QAction *> fileActions = fileMenu->actions();
     fileMenu->insertAction(fileActions.value(fileActions.indexOf(showAll) + 1), searchAll);
     connect(searchAll, &QAction::triggered, this, &AppController::searchAllLibrariesRequested);
-    QAction *recent = VLMainMenu::actionForTag(menuBar, openRecentTag);
+    QAction *recent = VLMainMenu::actionForTag(menuBar, VLMenuTag::OpenRecent);
     recent->setEnabled(true);
     QMenu *recentMenu = recent->menu();
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
-    for (const auto &[tag, site] : {std::pair {helpTag, helpSite}, std::pair {homePageTag, homePageSite}}) {
+    QMenu *windowMenu = VLMainMenu::actionForTag(menuBar, VLMenuTag::WindowMenu)->menu();
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
+    for (const auto &[tag, site] :
+        {std::pair {VLMenuTag::Help, helpSite}, std::pair {VLMenuTag::HomePage, homePageSite}}) {
         const QUrl address = VLSiteHosts::baseUrl(site);
         QAction *action = handle(tag, [address] { QDesktopServices::openUrl(address); });
         action->setVisible(!address.isEmpty());
@@ -196,11 +205,51 @@ void AppController::fillRecentMenu(QMenu *menu)
         action->deleteLater();
     }
     QAction *separator = menu->actions().value(0);
-    for (const QString &path : m_documents.recentDocumentPaths()) {
-        auto *action = new QAction(QFileInfo(path).completeBaseName(), menu);
+    const QStringList paths = m_documents.recentDocumentPaths();
+    const QStringList titles = libraryMenuTitles(paths);
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QString &path = paths.at(index);
+        auto *action = new QAction(titles.at(index), menu);
         action->setToolTip(path);
         connect(action, &QAction::triggered, this, [this, path] { openLibrary(path); });
         menu->insertAction(separator, action);
+    }
+}
+
+void AppController::fillWindowMenu(QMenu *menu)
+{
+    const QList<QAction *> actions = menu->actions();
+    for (QAction *action : actions) {
+        if (action->property(libraryWindowEntryProperty).toBool()) {
+            menu->removeAction(action);
+            action->deleteLater();
+        }
+    }
+    QStringList paths;
+    QList<QPointer<QWidget>> windows;
+    for (VLDocument *document : m_documents.documents()) {
+        if (QWidget *window = m_documents.windowForDocument(document)) {
+            paths.append(document->packagePath());
+            windows.append(window);
+        }
+    }
+    if (windows.isEmpty())
+        return;
+    menu->addSeparator()->setProperty(libraryWindowEntryProperty, true);
+    const QStringList titles = libraryMenuTitles(paths);
+    for (qsizetype index = 0; index < windows.size(); ++index) {
+        QAction *action = menu->addAction(titles.at(index));
+        action->setProperty(libraryWindowEntryProperty, true);
+        action->setCheckable(true);
+        action->setChecked(windows.at(index)->isActiveWindow());
+        connect(action, &QAction::triggered, this, [window = windows.at(index)] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
     }
 }
 
@@ -232,26 +281,40 @@ void AppController::openDocument()
     for (const VLDocumentKind *kind : VLDocumentKind::all())
         patterns.append(QStringLiteral("*.") + kind->packageExtension);
     dialog->setNameFilter(VLLocalizedString(QStringLiteral("Libraries (%1)")).arg(patterns.join(QLatin1Char(' '))));
+    // The desktop's own dialog would not say when a package is double-clicked.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { openLibrary(path); });
+    // A library is a folder, but one to open, not to walk into: double-clicking it chooses it.
+    connect(dialog, &QFileDialog::directoryEntered, this, [this, dialog](const QString &path) {
+        const QString suffix = QFileInfo(path).suffix();
+        const auto kinds = VLDocumentKind::all();
+        if (std::none_of(kinds.cbegin(), kinds.cend(),
+                [&suffix](const VLDocumentKind *kind) { return kind->packageExtension == suffix; }))
+            return;
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        dialog->close();
+        openLibrary(path);
+    });
     dialog->open();
 }
 
 VLDocument *AppController::openLibrary(const QString &path)
 {
     QString error;
+    const bool wasOpen = m_documents.documentForPath(path) != nullptr;
     VLDocument *document = m_documents.openDocument(path, &error);
     if (!document) {
         if (!m_documents.presentError(error))
             showError(VLLocalizedString(QStringLiteral("The library could not be opened.")), error);
         return nullptr;
     }
-    if (!m_documents.windowForDocument(document))
-        Q_EMIT m_documents.documentNeedsWindow(document);
-    if (QWidget *window = m_documents.windowForDocument(document)) {
+    if (QWidget *window = m_documents.makeWindowForDocument(document)) {
         window->raise();
         window->activateWindow();
     }
+    if (!wasOpen && !document->readOnlyReason().isEmpty())
+        showError(VLLocalizedString(QStringLiteral("The library opens read-only.")), document->readOnlyReason());
     return document;
 }
 

@@ -84,6 +84,8 @@ Q_SIGNALS:
 private:
     static void removeImageStagingFolder();
     void fillRecentMenu(QMenu *menu);
+    // The open library windows after the Window menu's own items; the active one is checked.
+    void fillWindowMenu(QMenu *menu);
     void showError(const QString &title, const QString &description);
 
     VLUserDefaults &m_defaults;

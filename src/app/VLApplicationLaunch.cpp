@@ -4,10 +4,12 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QWidget>
+#include <algorithm>
 
 #include "app/VLFileOpener.h"
 #include "app/VLSearchAllLibrariesWindow.h"
 #include "app/VLShellEmptyWindow.h"
+#include "app/VLShellLibraryWindow.h"
 #include "document/VLDocument.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
@@ -21,6 +23,7 @@ VLApplicationLaunch::VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory
 
 VLApplicationLaunch::~VLApplicationLaunch()
 {
+    delete m_refusalAlert;
     delete m_emptyWindow;
     m_searchWindow.reset();
     // Library windows refer to the controller: they go before it.
@@ -46,27 +49,19 @@ void VLApplicationLaunch::start(const QStringList &paths)
     AppController::initialize(m_defaults);
     m_documents = std::make_unique<VLDocumentController>(m_defaults);
     m_controller = std::make_unique<AppController>(m_defaults, *m_documents);
-    connect(m_documents.get(), &VLDocumentController::documentNeedsWindow, this, &VLApplicationLaunch::makeWindow);
+    m_documents->setWindowMaker([this](VLDocument *document) { makeWindow(document); });
     connect(
         m_documents.get(), &VLDocumentController::archivedDocumentsFailedToOpen, this, [](const QStringList &reasons) {
             showAlert(VLLocalizedString(QStringLiteral("Some libraries of the last session could not be opened.")),
                 reasons.join(QLatin1Char('\n')));
         });
-    m_opener = std::make_unique<VLFileOpener>(*m_documents, m_documents->searchRecordRoot());
-    connect(m_opener.get(), &VLFileOpener::libraryOpenRequested, m_controller.get(),
-        [this](const QString &path) { m_controller->openLibrary(path); });
-    connect(m_opener.get(), &VLFileOpener::pathRefused, this, [](const QString &path, const QString &reason) {
-        showAlert(VLLocalizedString(QStringLiteral("“%1” could not be opened.")).arg(path), reason);
-    });
-    connect(m_opener.get(), &VLFileOpener::itemSelectionRequested, this, [this](VLDocument *document, const QString &oid) {
-        // Every library window answers it; a window of another kind selects nothing.
-        if (QWidget *window = m_documents->windowForDocument(document)) {
-            QMetaObject::invokeMethod(window, "selectItemWithOid", Q_ARG(QString, oid));
-            window->raise();
-            window->activateWindow();
-        }
-    });
-    connect(m_controller.get(), &AppController::searchAllLibrariesRequested, this, &VLApplicationLaunch::showSearchWindow);
+    m_opener = std::make_unique<VLFileOpener>(
+        *m_documents, m_documents->searchRecordRoot(),
+        [this](const QString &path) { return m_controller->openLibrary(path); },
+        [this](VLDocument *document, const QString &oid) { selectItem(document, oid); });
+    connect(m_opener.get(), &VLFileOpener::pathsRefused, this, &VLApplicationLaunch::refusePaths);
+    connect(
+        m_controller.get(), &AppController::searchAllLibrariesRequested, this, &VLApplicationLaunch::showSearchWindow);
     // Once the launch is over, so that the chooser stands in front of whatever window it made.
     connect(m_controller.get(), &AppController::newLibraryRequested, m_controller.get(),
         &AppController::createNewDocument, Qt::QueuedConnection);
@@ -90,9 +85,21 @@ void VLApplicationLaunch::start(const QStringList &paths)
     m_emptyWindow->show();
 }
 
+void VLApplicationLaunch::selectItem(VLDocument *document, const QString &oid)
+{
+    // Every library window answers it; a window of another kind selects nothing.
+    QWidget *window = m_documents->windowForDocument(document);
+    if (!window)
+        return;
+    if (auto *library = qobject_cast<VLShellLibraryWindow *>(window))
+        library->selectItemWithOid(oid);
+    window->raise();
+    window->activateWindow();
+}
+
 void VLApplicationLaunch::makeWindow(VLDocument *document)
 {
-    QWidget *window = m_windowFactory(*document, *m_documents, *m_controller);
+    VLShellLibraryWindow *window = m_windowFactory(*document, *m_documents, *m_controller);
     if (!window)
         return;
     m_documents->setWindowForDocument(document, window);
@@ -120,6 +127,42 @@ void VLApplicationLaunch::raiseWindow()
         window->raise();
         window->activateWindow();
     }
+}
+
+void VLApplicationLaunch::refusePaths(const QStringList &paths, const QStringList &reasons)
+{
+    // The alert names as many paths as fit on a screen; the details list them all.
+    constexpr qsizetype namedInText = 10;
+    if (!m_refusalAlert || !m_refusalAlert->isVisible()) {
+        delete m_refusalAlert;
+        m_refusals.clear();
+    }
+    for (qsizetype index = 0; index < paths.size(); ++index)
+        m_refusals.append(QStringLiteral("“%1”: %2").arg(paths.at(index), reasons.value(index)));
+    if (m_refusals.isEmpty())
+        return;
+    QString title;
+    QString description;
+    if (m_refusals.size() == 1) {
+        title = VLLocalizedString(QStringLiteral("“%1” could not be opened.")).arg(paths.value(0));
+        description = reasons.value(0);
+    } else {
+        title = VLLocalizedString(QStringLiteral("%1 paths could not be opened.")).arg(m_refusals.size());
+        description = m_refusals.first(std::min(m_refusals.size(), namedInText)).join(QLatin1Char('\n'));
+        if (m_refusals.size() > namedInText)
+            description += QLatin1Char('\n')
+                + VLLocalizedString(QStringLiteral("… and %1 more.")).arg(m_refusals.size() - namedInText);
+    }
+    if (m_refusalAlert) {
+        m_refusalAlert->setText(title);
+        m_refusalAlert->setInformativeText(description);
+    } else {
+        m_refusalAlert = VLCategory::warningAlertWithTitle(title, description);
+        m_refusalAlert->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (m_refusals.size() > 1)
+        m_refusalAlert->setDetailedText(m_refusals.join(QLatin1Char('\n')));
+    m_refusalAlert->open();
 }
 
 void VLApplicationLaunch::showSearchWindow()

@@ -9,9 +9,11 @@
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 
+class QMessageBox;
 class QWidget;
 class VLDocument;
 class VLFileOpener;
+class VLShellLibraryWindow;
 class VLSearchAllLibrariesWindow;
 class VLUserDefaults;
 
@@ -26,8 +28,8 @@ class VLApplicationLaunch : public QObject
 
 public:
     // Makes the window of an open library; the window registers itself with the controller.
-    using WindowFactory
-        = std::function<QWidget *(VLDocument &document, VLDocumentController &documents, AppController &application)>;
+    using WindowFactory = std::function<VLShellLibraryWindow *(
+        VLDocument &document, VLDocumentController &documents, AppController &application)>;
 
     VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory);
     ~VLApplicationLaunch() override;
@@ -48,7 +50,11 @@ public:
 
 private:
     void makeWindow(VLDocument *document);
+    void selectItem(VLDocument *document, const QString &oid);
     void showSearchWindow();
+    // Tells of paths that could not be opened, in the alert already showing for earlier ones when
+    // there is one, so that any number of refused paths makes one alert.
+    void refusePaths(const QStringList &paths, const QStringList &reasons);
 
     VLUserDefaults &m_defaults;
     WindowFactory m_windowFactory;
@@ -57,4 +63,7 @@ private:
     std::unique_ptr<VLFileOpener> m_opener;
     std::unique_ptr<VLSearchAllLibrariesWindow> m_searchWindow;
     QPointer<QWidget> m_emptyWindow;
+    QPointer<QMessageBox> m_refusalAlert;
+    // "“path”: reason", one a refused path, of the alert showing.
+    QStringList m_refusals;
 };

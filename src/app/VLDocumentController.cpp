@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
 #include "app/VLAppDefaults.h"
+#include "app/VLLibraryOpeningWindow.h"
 #include "app/VLLibraryRegistry.h"
 #include "app/VLSearchRecordFolders.h"
 #include "app/VLSpotlightController.h"
@@ -60,11 +63,21 @@ VLDocument *VLDocumentController::openDocument(const QString &path, QString *err
                          .arg(QFileInfo(path).fileName());
         return nullptr;
     }
-    if (!document->openPackage(path, error))
+    QPointer<VLLibraryOpeningWindow> opening = showOpeningWindow(path);
+    if (!document->openPackage(path, error)) {
+        if (opening)
+            opening->close();
         return nullptr;
-    document->loadInitialObjects();
+    }
+    // The last step is the library's own window, made once the document is open.
+    document->loadInitialObjects([&opening](int done, int steps) {
+        if (opening)
+            opening->showProgress(done, steps + 1);
+    });
     VLDocument *opened = document.get();
     m_documents.push_back({std::move(document), nullptr});
+    if (opening)
+        m_openingWindows.insert(opened, opening);
     connect(opened, &VLDocument::searchRecordsNeeded, this, [this, opened](const QVariantMap &changes) {
         VLSpotlightController progress(m_searchRecordRoot, windowForDocument(opened));
         progress.processSpotlightFiles(*opened, changes);
@@ -92,6 +105,7 @@ void VLDocumentController::closeDocument(VLDocument *document)
             continue;
         std::unique_ptr<VLDocument> closing = std::move(it->document);
         m_documents.erase(it);
+        closeOpeningWindow(closing.get());
         closing->close();
         return;
     }
@@ -130,12 +144,47 @@ void VLDocumentController::setWindowForDocument(VLDocument *document, QWidget *w
         if (entry.document.get() == document)
             entry.window = window;
     }
+    if (window)
+        closeOpeningWindow(document);
+}
+
+VLLibraryOpeningWindow *VLDocumentController::openingWindowForDocument(const VLDocument *document) const
+{
+    return m_openingWindows.value(document);
+}
+
+VLLibraryOpeningWindow *VLDocumentController::showOpeningWindow(const QString &path) const
+{
+    if (m_openingWindowThreshold < 0 || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    if (QFileInfo(QDir(path).filePath(VLDocument::dataFileName)).size() < m_openingWindowThreshold)
+        return nullptr;
+    auto *opening = new VLLibraryOpeningWindow(path);
+    opening->showNow();
+    return opening;
+}
+
+void VLDocumentController::closeOpeningWindow(const VLDocument *document)
+{
+    const QPointer<VLLibraryOpeningWindow> opening = m_openingWindows.take(document);
+    if (!opening)
+        return;
+    opening->showDone();
+    // Once the library's window has been shown, when the event loop next runs.
+    QTimer::singleShot(0, opening, &QWidget::close);
 }
 
 QWidget *VLDocumentController::windowForDocument(VLDocument *document) const
 {
     const OpenDocument *entry = entryFor(document);
     return entry ? entry->window.data() : nullptr;
+}
+
+QWidget *VLDocumentController::makeWindowForDocument(VLDocument *document)
+{
+    if (!windowForDocument(document) && m_windowMaker)
+        m_windowMaker(document);
+    return windowForDocument(document);
 }
 
 VLDocument *VLDocumentController::currentDocument() const
@@ -242,9 +291,7 @@ void VLDocumentController::reopenArchivedDocuments()
             failures.append(error.isEmpty() ? QString::fromUtf8(bookmark) : error);
             continue;
         }
-        if (!windowForDocument(document))
-            Q_EMIT documentNeedsWindow(document);
-        QWidget *window = windowForDocument(document);
+        QWidget *window = makeWindowForDocument(document);
         if (!window)
             continue;
         if (entry.value(VLAppDefaults::isMiniaturizedKey).toBool()) {

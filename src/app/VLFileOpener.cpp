@@ -26,10 +26,13 @@ bool isLibraryPackage(const QFileInfo &info)
 
 } // namespace
 
-VLFileOpener::VLFileOpener(VLDocumentController &documents, const QString &recordRoot, QObject *parent)
+VLFileOpener::VLFileOpener(VLDocumentController &documents, const QString &recordRoot, LibraryOpener openLibrary,
+    ItemSelector selectItem, QObject *parent)
     : QObject(parent)
     , m_documents(documents)
     , m_recordRoot(recordRoot)
+    , m_openLibrary(std::move(openLibrary))
+    , m_selectItem(std::move(selectItem))
 {
 }
 
@@ -52,19 +55,25 @@ bool VLFileOpener::isRecordPath(const QString &path)
 
 void VLFileOpener::openPaths(const QStringList &paths)
 {
+    QStringList refused;
+    QStringList reasons;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (!QDir::isAbsolutePath(path)) {
-            Q_EMIT pathRefused(path, VLLocalizedString(QStringLiteral("Only a full path can be opened.")));
+            refused.append(path);
+            reasons.append(VLLocalizedString(QStringLiteral("Only a full path can be opened.")));
         } else if (isLibraryPackage(info)) {
-            Q_EMIT libraryOpenRequested(info.absoluteFilePath());
+            m_openLibrary(info.absoluteFilePath());
         } else if (info.isFile() && isRecordPath(path)) {
             openFile(path);
         } else {
-            Q_EMIT pathRefused(
-                path, VLLocalizedString(QStringLiteral("This is neither a library nor a search record of Vellumo.")));
+            refused.append(path);
+            reasons.append(
+                VLLocalizedString(QStringLiteral("This is neither a library nor a search record of Vellumo.")));
         }
     }
+    if (!refused.isEmpty())
+        Q_EMIT pathsRefused(refused, reasons);
 }
 
 bool VLFileOpener::openFile(const QString &path)
@@ -86,12 +95,10 @@ bool VLFileOpener::openFile(const QString &path)
     if (!VLCategory::containsNonWhitespace(oid))
         return true;
     VLDocument *document = m_documents.documentForPath(library);
-    if (!document) {
-        Q_EMIT libraryOpenRequested(library);
-        document = m_documents.documentForPath(library);
-    }
+    if (!document)
+        document = m_openLibrary(library);
     if (document)
-        Q_EMIT itemSelectionRequested(document, oid);
+        m_selectItem(document, oid);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class VLDocument;
 class VLDocumentController;
@@ -17,15 +18,22 @@ class VLFileOpener : public QObject
     Q_OBJECT
 
 public:
+    // What the opener has the program do: open a package and show it (an error shown to the user
+    // when it fails), answering its document or nothing...
+    using LibraryOpener = std::function<VLDocument *(const QString &packagePath)>;
+    // ...and have the window of an open library select an item.
+    using ItemSelector = std::function<void(VLDocument *document, const QString &oid)>;
+
     // The folder that holds the record folders, one a library.
-    VLFileOpener(VLDocumentController &documents, const QString &recordRoot, QObject *parent = nullptr);
+    VLFileOpener(VLDocumentController &documents, const QString &recordRoot, LibraryOpener openLibrary,
+        ItemSelector selectItem, QObject *parent = nullptr);
 
     // The paths as absolute ones, relative ones taken from the current folder.
     static QStringList absolutePaths(const QStringList &paths);
     // Whether the name ends with a record extension ("vlbook"...), in lower case as written.
     static bool isRecordPath(const QString &path);
 
-    // Opens each path in order; one that is neither is refused with a reason.
+    // Opens each path in order; those that are neither are refused with their reasons, all at once.
     void openPaths(const QStringList &paths);
     // A record file: answers true for every path with a record extension, whatever happens next,
     // and false for every other (which is then no record). The record opens its library and selects
@@ -34,16 +42,15 @@ public:
     bool openFile(const QString &path);
 
 Q_SIGNALS:
-    // The package should be opened and shown (with an error shown to the user when it fails).
-    void libraryOpenRequested(const QString &packagePath);
-    // The window of the document should select the item.
-    void itemSelectionRequested(VLDocument *document, const QString &oid);
-    // A path that names neither a library nor a record file.
-    void pathRefused(const QString &path, const QString &reason);
+    // The paths of one call that name neither a library nor a record file, each with its reason,
+    // told once so that many refused paths make one alert.
+    void pathsRefused(const QStringList &paths, const QStringList &reasons);
 
 private:
     QString libraryOfRecord(const QString &recordPath) const;
 
     VLDocumentController &m_documents;
     QString m_recordRoot;
+    LibraryOpener m_openLibrary;
+    ItemSelector m_selectItem;
 };

@@ -34,11 +34,6 @@ const QString VLLibraryManagerController::resultsTabIdentifier = QStringLiteral(
 
 namespace {
 
-enum Tag {
-    openTag = 2002,
-    showAllLibrariesTag = 2013,
-};
-
 // Four segments of rint((W - 18) / 4) each are up to 2 wider than W - 18; margins of 8 keep the
 // last one whole.
 constexpr int windowMargin = 8;
@@ -173,11 +168,11 @@ void VLLibraryManagerController::buildWindow()
 
 void VLLibraryManagerController::connectMenuBar()
 {
-    if (QAction *toggle = VLMainMenu::actionForTag(menuBar(), showAllLibrariesTag)) {
+    if (QAction *toggle = VLMainMenu::actionForTag(menuBar(), VLMenuTag::ShowAllLibraries)) {
         toggle->setEnabled(true);
         connect(toggle, &QAction::triggered, this, &VLLibraryManagerController::showPanel);
     }
-    if (QAction *open = VLMainMenu::actionForTag(menuBar(), openTag)) {
+    if (QAction *open = VLMainMenu::actionForTag(menuBar(), VLMenuTag::Open)) {
         open->setEnabled(true);
         connect(open, &QAction::triggered, this, &VLLibraryManagerController::openLibraryRequested);
     }
@@ -363,7 +358,7 @@ void VLLibraryManagerController::openLibrary(int clickedRow)
         window->activateWindow();
         return;
     }
-    Q_EMIT m_documents.documentNeedsWindow(document);
+    m_documents.makeWindowForDocument(document);
 }
 
 void VLLibraryManagerController::showInFinder()

@@ -66,6 +66,9 @@ QList<QImage> VLLibraryPreviewWindow::coverImages(const QString &packagePath)
 {
     QList<QImage> covers;
     const QDir images(QDir(packagePath).filePath(VLDocument::imagesFolderName));
+    // A link in the folder's place leads out of the package: its pictures are not the library's.
+    if (QFileInfo(images.path()).isSymLink())
+        return covers;
     const QFileInfoList files = images.entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &file : files) {
         if (covers.size() == maximumCovers)

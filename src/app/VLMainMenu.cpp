@@ -26,8 +26,8 @@ QString localized(const QString &key)
 
 QAction *addItem(QMenu *menu, const VLMainMenu::Item &item)
 {
-    QAction *action = menu->addAction(QString::number(item.tag));
-    action->setProperty(VLMainMenu::tagProperty, item.tag);
+    QAction *action = menu->addAction(QString::number(int(item.tag)));
+    action->setProperty(VLMainMenu::tagProperty, int(item.tag));
     action->setShortcut(item.shortcut);
     action->setEnabled(false);
     return action;
@@ -37,75 +37,76 @@ QAction *addItem(QMenu *menu, const VLMainMenu::Item &item)
 
 QMap<QString, QString> VLMainMenu::menuTitleTable()
 {
-    static const QList<std::pair<long, const char *>> entries = {
-        {1001, "About Vellumo"},
-        {1002, "Check For New Version…"},
-        {1003, "Preferences…"},
-        {1004, "Select Bluetooth Scanner…"},
-        {1005, "Services"},
-        {1006, "Hide Vellumo"},
-        {1007, "Hide Others"},
-        {1008, "Show All"},
-        {1009, "Quit Vellumo"},
-        {2001, "New Library"},
-        {2002, "Open…"},
-        {2003, "Open Recent"},
-        {2004, "Clear Menu (AUTO)"},
-        {2005, "Close"},
-        {2006, "Save"},
-        {2007, "Save As…"},
-        {2008, "Revert"},
-        {2009, "Import…"},
-        {2010, "Export…"},
-        {2011, "Export to iPod classic…"},
-        {2012, "Show In Finder"},
-        {2013, "Show All Libraries"},
-        {2014, "Page Setup…"},
-        {2015, "Print…"},
-        {3001, "Undo"},
-        {3002, "Redo"},
-        {3003, "Cut"},
-        {3004, "Copy"},
-        {3005, "Paste"},
-        {3006, "Delete"},
-        {3007, "Select All"},
-        {3008, "Spelling"},
-        {3009, "Spelling…"},
-        {3010, "Check Spelling"},
-        {3011, "Check Spelling as You Type"},
-        {4001, "Get Info"},
-        {4002, "Add Item…"},
-        {4003, "Add Multiple Items…"},
-        {4004, "Remove Item"},
-        {4005, "Duplicate"},
-        {4006, "Backfill Attributes…"},
-        {4007, "Clear Attributes…"},
-        {4008, "Find Duplicates"},
-        {4009, "Find Unlisted"},
-        {4010, "Play Game…"},
-        {5001, "Add List"},
-        {5002, "Add Smart List…"},
-        {6001, "Hide Toolbar"},
-        {6002, "Customize Toolbar…"},
-        {6003, "List View"},
-        {6004, "Filter View"},
-        {6005, "Tag View"},
-        {6006, "Autoresize Columns"},
-        {6007, "Switch Layout"},
-        {6008, "Video"},
-        {6009, "Toggle Detail"},
-        {6010, "Toggle Options Panel"},
-        {6011, "Bluetooth"},
-        {6012, "Code"},
-        {7001, "Minimize"},
-        {7002, "Bring All to Front"},
-        {8001, "Vellumo Help"},
-        {8003, "Visit Kestrova Web Site"},
+    using T = VLMenuTag;
+    static const QList<std::pair<VLMenuTag, const char *>> entries = {
+        {T::About, "About Vellumo"},
+        {T::CheckForNewVersion, "Check For New Version…"},
+        {T::Preferences, "Preferences…"},
+        {T::SelectBluetoothScanner, "Select Bluetooth Scanner…"},
+        {T::Services, "Services"},
+        {T::HideApplication, "Hide Vellumo"},
+        {T::HideOthers, "Hide Others"},
+        {T::ShowAll, "Show All"},
+        {T::Quit, "Quit Vellumo"},
+        {T::NewLibrary, "New Library"},
+        {T::Open, "Open…"},
+        {T::OpenRecent, "Open Recent"},
+        {T::ClearRecent, "Clear Menu (AUTO)"},
+        {T::Close, "Close"},
+        {T::Save, "Save"},
+        {T::SaveAs, "Save As…"},
+        {T::Revert, "Revert"},
+        {T::Import, "Import…"},
+        {T::Export, "Export…"},
+        {T::IPodExport, "Export to iPod classic…"},
+        {T::ShowInFinder, "Show In Finder"},
+        {T::ShowAllLibraries, "Show All Libraries"},
+        {T::PageSetup, "Page Setup…"},
+        {T::Print, "Print…"},
+        {T::Undo, "Undo"},
+        {T::Redo, "Redo"},
+        {T::Cut, "Cut"},
+        {T::Copy, "Copy"},
+        {T::Paste, "Paste"},
+        {T::Delete, "Delete"},
+        {T::SelectAll, "Select All"},
+        {T::Spelling, "Spelling"},
+        {T::SpellingPanel, "Spelling…"},
+        {T::CheckSpelling, "Check Spelling"},
+        {T::CheckSpellingAsYouType, "Check Spelling as You Type"},
+        {T::GetInfo, "Get Info"},
+        {T::AddItem, "Add Item…"},
+        {T::AddMultipleItems, "Add Multiple Items…"},
+        {T::RemoveItem, "Remove Item"},
+        {T::Duplicate, "Duplicate"},
+        {T::Backfill, "Backfill Attributes…"},
+        {T::ClearAttributes, "Clear Attributes…"},
+        {T::FindDuplicates, "Find Duplicates"},
+        {T::FindUnlisted, "Find Unlisted"},
+        {T::PlayGame, "Play Game…"},
+        {T::AddList, "Add List"},
+        {T::AddSmartList, "Add Smart List…"},
+        {T::HideToolbar, "Hide Toolbar"},
+        {T::CustomizeToolbar, "Customize Toolbar…"},
+        {T::ListView, "List View"},
+        {T::FilterView, "Filter View"},
+        {T::TagView, "Tag View"},
+        {T::AutoresizeColumns, "Autoresize Columns"},
+        {T::SwitchLayout, "Switch Layout"},
+        {T::Video, "Video"},
+        {T::ToggleDetail, "Toggle Detail"},
+        {T::ToggleOptionsPanel, "Toggle Options Panel"},
+        {T::Bluetooth, "Bluetooth"},
+        {T::Code, "Code"},
+        {T::Minimize, "Minimize"},
+        {T::BringAllToFront, "Bring All to Front"},
+        {T::Help, "Vellumo Help"},
+        {T::HomePage, "Visit Kestrova Web Site"},
     };
     // Built afresh each time, so that a translator installed since is followed.
     QMap<QString, QString> table;
     for (const auto &[tag, key] : entries)
-        table.insert(QString::asprintf("%li", tag), QString::fromUtf8(key));
+        table.insert(QString::asprintf("%li", long(tag)), QString::fromUtf8(key));
     return table;
 }
 
@@ -116,32 +117,44 @@ const QList<VLMainMenu::Menu> &VLMainMenu::layout()
     // Linux desktops have no application menu: About closes Help, Preferences (with the scanner
     // choice beside it) closes Edit and Quit closes File. The update check, services and hiding
     // have no counterpart here.
+    using T = VLMenuTag;
     static const QList<Menu> menus = {
-        {2000, QStringLiteral("File"),
-            {{2001, QKeySequence(QStringLiteral("Ctrl+N"))}, {2002, QKeySequence(QStringLiteral("Ctrl+O"))},
-                {2003, {}, {2004}}, {0, {}}, {2005, QKeySequence(QStringLiteral("Ctrl+W"))},
-                {2006, QKeySequence(QStringLiteral("Ctrl+S"))}, {2007, QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
-                {2008, {}}, {0, {}}, {2009, {}}, {2010, {}}, {2011, {}}, {0, {}}, {2012, {}}, {2013, {}}, {0, {}},
-                {2014, QKeySequence(QStringLiteral("Ctrl+Shift+P"))}, {2015, QKeySequence(QStringLiteral("Ctrl+P"))},
-                {0, {}}, {1009, QKeySequence(QStringLiteral("Ctrl+Q"))}}},
-        {3000, QStringLiteral("Edit"),
-            {{3001, QKeySequence(QStringLiteral("Ctrl+Z"))}, {3002, QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
-                {0, {}}, {3003, QKeySequence(QStringLiteral("Ctrl+X"))}, {3004, QKeySequence(QStringLiteral("Ctrl+C"))},
-                {3005, QKeySequence(QStringLiteral("Ctrl+V"))}, {3006, QKeySequence(QStringLiteral("Del"))},
-                {3007, QKeySequence(QStringLiteral("Ctrl+A"))}, {0, {}}, {1003, QKeySequence(QStringLiteral("Ctrl+,"))},
-                {1004, {}}}},
-        {4000, QStringLiteral("Item"),
-            {{4001, QKeySequence(QStringLiteral("Ctrl+I"))}, {0, {}},
-                {4002, QKeySequence(QStringLiteral("Ctrl+Shift+N"))}, {4003, {}},
-                {4004, QKeySequence(QStringLiteral("Ctrl+Backspace"))}, {4005, QKeySequence(QStringLiteral("Ctrl+D"))},
-                {0, {}}, {4006, {}}, {4007, {}}, {0, {}}, {4008, {}}, {4009, {}}, {0, {}}, {4010, {}}}},
-        {5000, QStringLiteral("List"), {{5001, {}}, {5002, {}}}},
-        {6000, QStringLiteral("View"),
-            {{6001, {}}, {6002, {}}, {0, {}}, {6003, QKeySequence(QStringLiteral("Ctrl+1"))},
-                {6004, QKeySequence(QStringLiteral("Ctrl+2"))}, {6005, QKeySequence(QStringLiteral("Ctrl+3"))}, {0, {}},
-                {6006, {}}, {6007, {}}, {6009, {}}, {6010, {}}, {0, {}}, {6008, {}}, {6011, {}}, {6012, {}}}},
-        {7000, QStringLiteral("Window"), {{7001, QKeySequence(QStringLiteral("Ctrl+M"))}, {7002, {}}}},
-        {8000, QStringLiteral("Help"), {{8001, QKeySequence(QStringLiteral("F1"))}, {8003, {}}, {0, {}}, {1001, {}}}},
+        {T::FileMenu, QStringLiteral("File"),
+            {{T::NewLibrary, QKeySequence(QStringLiteral("Ctrl+N"))}, {T::Open, QKeySequence(QStringLiteral("Ctrl+O"))},
+                {T::OpenRecent, {}, {T::ClearRecent}}, {T::Separator, {}},
+                {T::Close, QKeySequence(QStringLiteral("Ctrl+W"))}, {T::Save, QKeySequence(QStringLiteral("Ctrl+S"))},
+                {T::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S"))}, {T::Revert, {}}, {T::Separator, {}},
+                {T::Import, {}}, {T::Export, {}}, {T::IPodExport, {}}, {T::Separator, {}}, {T::ShowInFinder, {}},
+                {T::ShowAllLibraries, {}}, {T::Separator, {}},
+                {T::PageSetup, QKeySequence(QStringLiteral("Ctrl+Shift+P"))},
+                {T::Print, QKeySequence(QStringLiteral("Ctrl+P"))}, {T::Separator, {}},
+                {T::Quit, QKeySequence(QStringLiteral("Ctrl+Q"))}}},
+        {T::EditMenu, QStringLiteral("Edit"),
+            {{T::Undo, QKeySequence(QStringLiteral("Ctrl+Z"))}, {T::Redo, QKeySequence(QStringLiteral("Ctrl+Shift+Z"))},
+                {T::Separator, {}}, {T::Cut, QKeySequence(QStringLiteral("Ctrl+X"))},
+                {T::Copy, QKeySequence(QStringLiteral("Ctrl+C"))}, {T::Paste, QKeySequence(QStringLiteral("Ctrl+V"))},
+                {T::Delete, QKeySequence(QStringLiteral("Del"))},
+                {T::SelectAll, QKeySequence(QStringLiteral("Ctrl+A"))}, {T::Separator, {}},
+                {T::Preferences, QKeySequence(QStringLiteral("Ctrl+,"))}, {T::SelectBluetoothScanner, {}}}},
+        {T::ItemMenu, QStringLiteral("Item"),
+            {{T::GetInfo, QKeySequence(QStringLiteral("Ctrl+I"))}, {T::Separator, {}},
+                {T::AddItem, QKeySequence(QStringLiteral("Ctrl+Shift+N"))}, {T::AddMultipleItems, {}},
+                {T::RemoveItem, QKeySequence(QStringLiteral("Ctrl+Backspace"))},
+                {T::Duplicate, QKeySequence(QStringLiteral("Ctrl+D"))}, {T::Separator, {}}, {T::Backfill, {}},
+                {T::ClearAttributes, {}}, {T::Separator, {}}, {T::FindDuplicates, {}}, {T::FindUnlisted, {}},
+                {T::Separator, {}}, {T::PlayGame, {}}}},
+        {T::ListMenu, QStringLiteral("List"), {{T::AddList, {}}, {T::AddSmartList, {}}}},
+        {T::ViewMenu, QStringLiteral("View"),
+            {{T::HideToolbar, {}}, {T::CustomizeToolbar, {}}, {T::Separator, {}},
+                {T::ListView, QKeySequence(QStringLiteral("Ctrl+1"))},
+                {T::FilterView, QKeySequence(QStringLiteral("Ctrl+2"))},
+                {T::TagView, QKeySequence(QStringLiteral("Ctrl+3"))}, {T::Separator, {}}, {T::AutoresizeColumns, {}},
+                {T::SwitchLayout, {}}, {T::ToggleDetail, {}}, {T::ToggleOptionsPanel, {}}, {T::Separator, {}},
+                {T::Video, {}}, {T::Bluetooth, {}}, {T::Code, {}}}},
+        {T::WindowMenu, QStringLiteral("Window"),
+            {{T::Minimize, QKeySequence(QStringLiteral("Ctrl+M"))}, {T::BringAllToFront, {}}}},
+        {T::HelpMenu, QStringLiteral("Help"),
+            {{T::Help, QKeySequence(QStringLiteral("F1"))}, {T::HomePage, {}}, {T::Separator, {}}, {T::About, {}}}},
     };
     return menus;
 }
@@ -151,18 +164,18 @@ QMenuBar *VLMainMenu::build(QWidget *parent)
     auto *menuBar = new QMenuBar(parent);
     for (const Menu &menu : layout()) {
         QMenu *submenu = menuBar->addMenu(menu.titleKey);
-        submenu->setProperty(tagProperty, menu.tag);
-        submenu->menuAction()->setProperty(tagProperty, menu.tag);
+        submenu->setProperty(tagProperty, int(menu.tag));
+        submenu->menuAction()->setProperty(tagProperty, int(menu.tag));
         for (const Item &item : menu.items) {
-            if (item.tag == 0) {
+            if (item.tag == VLMenuTag::Separator) {
                 submenu->addSeparator();
                 continue;
             }
             if (!item.submenu.isEmpty()) {
-                QMenu *nested = submenu->addMenu(QString::number(item.tag));
-                nested->menuAction()->setProperty(tagProperty, item.tag);
+                QMenu *nested = submenu->addMenu(QString::number(int(item.tag)));
+                nested->menuAction()->setProperty(tagProperty, int(item.tag));
                 nested->addSeparator();
-                for (int nestedTag : item.submenu)
+                for (VLMenuTag nestedTag : item.submenu)
                     addItem(nested, {nestedTag, {}});
                 continue;
             }
@@ -177,7 +190,7 @@ void VLMainMenu::applyTitles(QMenuBar *menuBar)
 {
     for (const Menu &menu : layout()) {
         for (QAction *action : menuBar->actions()) {
-            if (tagOf(action) == menu.tag && action->menu())
+            if (tagOf(action) == int(menu.tag) && action->menu())
                 action->menu()->setTitle(localized(menu.titleKey));
         }
     }
@@ -192,6 +205,11 @@ void VLMainMenu::applyTitles(QMenuBar *menuBar)
         if (entry != table.constEnd())
             action->setText(localized(entry.value()));
     }
+}
+
+QAction *VLMainMenu::actionForTag(QMenuBar *menuBar, VLMenuTag tag)
+{
+    return actionForTag(menuBar, int(tag));
 }
 
 QAction *VLMainMenu::actionForTag(QMenuBar *menuBar, int tag)

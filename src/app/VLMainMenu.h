@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include "app/VLMenuTag.h"
+
 class QAction;
 class QMenuBar;
 class QObject;
@@ -20,17 +22,17 @@ public:
 
     struct Item
     {
-        int tag = 0;
+        VLMenuTag tag = VLMenuTag::Separator;
         QKeySequence shortcut;
         // The items of the item's own submenu, after whatever its owner puts there (recent
         // libraries before "Clear Menu").
-        QList<int> submenu = {};
+        QList<VLMenuTag> submenu = {};
     };
     struct Menu
     {
-        int tag = 0;
+        VLMenuTag tag = VLMenuTag::Separator;
         QString titleKey;
-        QList<Item> items; // a tag of 0 is a separator
+        QList<Item> items; // VLMenuTag::Separator stands for a separator
     };
 
     // From the tag written in decimal to the key of its title in "MainMenu".
@@ -44,6 +46,8 @@ public:
     // Titles every top-level menu and every tagged item found in the table; an item with a tag of 0
     // or below, or one the table does not name, keeps its title.
     static void applyTitles(QMenuBar *menuBar);
+    static QAction *actionForTag(QMenuBar *menuBar, VLMenuTag tag);
+    // The same for a tag as a menu item's "tag" property holds it.
     static QAction *actionForTag(QMenuBar *menuBar, int tag);
 
     // Every menu and action reachable from the object (itself included), each once.

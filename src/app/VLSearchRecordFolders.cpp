@@ -8,6 +8,8 @@
 
 #include "platform/VLAppFolders.h"
 #include "platform/VLPropertyList.h"
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,6 +32,43 @@ bool recordIsStale(const QDir &record)
     return bookmark.isEmpty() || !QFileInfo::exists(QString::fromUtf8(bookmark));
 }
 
+std::optional<struct stat> statusOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+enum class Holder {
+    // No library that still exists: the folder may be taken.
+    Nobody,
+    ThisLibrary,
+    // Another library, or a record this program cannot read (a newer version may have written it).
+    Another,
+};
+
+Holder holderOf(const QDir &folder, const QString &packagePath, const struct stat &package)
+{
+    if (!folder.exists(recordFileName))
+        return Holder::Nobody;
+    const QVariant contents = VLPropertyList::fromFile(folder.filePath(recordFileName));
+    if (contents.typeId() != QMetaType::QVariantMap || !contents.toMap().contains(documentKey))
+        return Holder::Another;
+    const QString named = QString::fromUtf8(contents.toMap().value(documentKey).toByteArray());
+    if (named == packagePath)
+        return Holder::ThisLibrary;
+    const std::optional<struct stat> other = statusOf(named);
+    if (!other)
+        return Holder::Nobody;
+    if (other->st_dev == package.st_dev && other->st_ino == package.st_ino)
+        return Holder::ThisLibrary;
+    // A library whose node number differs was moved away from this folder's name long ago.
+    return other->st_ino == package.st_ino ? Holder::Another : Holder::Nobody;
+}
+
 } // namespace
 
 QString VLSearchRecordFolders::standardCachesFolder()
@@ -40,6 +79,25 @@ QString VLSearchRecordFolders::standardCachesFolder()
 QString VLSearchRecordFolders::recordRoot(const QString &cachesFolder)
 {
     return QDir(cachesFolder).filePath(metadataFolderName + QLatin1Char('/') + VLAppFolders::appPathName());
+}
+
+QString VLSearchRecordFolders::libraryFolder(const QString &recordRoot, const QString &packagePath)
+{
+    const std::optional<struct stat> package = statusOf(packagePath);
+    if (recordRoot.isEmpty() || !package)
+        return {};
+    const QDir root(recordRoot);
+    const QString node = QString::number(package->st_ino);
+    const QString candidates[] = {node, node + QLatin1Char('-') + QString::number(package->st_dev)};
+    QString free;
+    for (const QString &name : candidates) {
+        const Holder holder = holderOf(QDir(root.filePath(name)), packagePath, *package);
+        if (holder == Holder::ThisLibrary)
+            return root.filePath(name);
+        if (holder == Holder::Nobody && free.isEmpty())
+            free = root.filePath(name);
+    }
+    return free;
 }
 
 void VLSearchRecordFolders::removeStaleRecords(const QString &cachesFolder)

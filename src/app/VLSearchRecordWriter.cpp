@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include "app/VLSearchRecordFolders.h"
 #include "document/VLDocument.h"
 #include "foundation/StringCategory.h"
 #include "model/VLItem.h"
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <vector>
 
@@ -25,6 +25,11 @@ namespace {
 
 // The longest file name Linux file systems take, in bytes.
 constexpr qsizetype maximumFileNameBytes = 255;
+// Items whose titles ask for one name are told apart by spaces before the extension, as they always
+// were, then by their oids, which stay with an item whatever items of its title come and go; a
+// number is the last resort, for an oid too long or a name some other title took.
+constexpr int spacedNames = 3;
+constexpr qsizetype maximumOidBytes = 64;
 const QString documentKey = QStringLiteral("document");
 
 // The item of the library's kind under the oid, when it has an oid of its own.
@@ -242,6 +247,8 @@ struct Naming
     QHash<QString, qsizetype> indexOfOid;
     QHash<QString, QString> byOid;
     QSet<QString> given;
+    // The names some item wanted but found given to an item before it.
+    QSet<QString> passedOver;
     // Whether this run's names came from the last run's by renames that moved no other item's name.
     bool followed = false;
 };
@@ -253,15 +260,15 @@ QHash<QString, Naming> &lastNamings()
 
 // Renames an item in the kept names when the whole pass would give the same names: its old name was
 // the one its title asked for and no other item asked for it, and no item asks for or has its new
-// one. Names differ from one another only in what their titles ask for and in spaces before the
-// extension, so such a rename moves no other item's name.
+// one, and no item passed its old name over for another.
 bool renameAlone(Naming &naming, qsizetype named, const QString &oid, const QString &title)
 {
     const QString dottedExtension = QLatin1Char('.') + naming.extension;
     const QString oldName = naming.plainNames.at(named);
     const QString newName = plainName(title, dottedExtension);
     if (naming.names.at(named) != oldName || naming.plainNameCounts.value(oldName) != 1
-        || naming.plainNameCounts.contains(newName) || naming.given.contains(newName))
+        || naming.passedOver.contains(oldName) || naming.plainNameCounts.contains(newName)
+        || naming.given.contains(newName))
         return false;
     naming.plainNameCounts.remove(oldName);
     naming.plainNameCounts.insert(newName, 1);
@@ -307,7 +314,7 @@ const Naming &nameItems(
     if (naming.followed)
         return naming;
     naming = Naming {
-        mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}, {}, {}, {}, false};
+        mainOids, extension, std::vector<qsizetype>(mainOids.size(), -1), {}, {}, {}, {}, {}, {}, {}, {}, {}, false};
     QStringList namedOids;
     for (qsizetype index = 0; index < mainOids.size(); ++index) {
         if (const VLItem *item = recordItem(document, mainOids.at(index))) {
@@ -318,7 +325,7 @@ const Naming &nameItems(
             naming.titles.append(safeName(item->title(), item->oid()));
         }
     }
-    naming.names = VLSearchRecordWriter::recordNames(naming.titles, extension);
+    naming.names = VLSearchRecordWriter::recordNames(naming.titles, namedOids, extension, &naming.passedOver);
     const QString dottedExtension = QLatin1Char('.') + extension;
     naming.byOid.reserve(naming.names.size());
     for (qsizetype index = 0; index < naming.names.size(); ++index) {
@@ -354,21 +361,50 @@ bool VLSearchRecordWriter::writeFile(const QString &path, const QByteArray &byte
     return true;
 }
 
-QStringList VLSearchRecordWriter::recordNames(const QStringList &titles, const QString &extension)
+QStringList VLSearchRecordWriter::recordNames(
+    const QStringList &titles, const QStringList &oids, const QString &extension, QSet<QString> *passedOver)
 {
     const QString dottedExtension = QLatin1Char('.') + extension;
     const qsizetype extensionBytes = utf8Size(dottedExtension);
     QSet<QString> given;
+    given.reserve(titles.size());
+    // By name a title asks for: the next number to try, once spaces and the oid are taken.
+    QHash<QString, int> nextNumbers;
     QStringList names;
-    for (const QString &name : titles) {
-        QString suffix;
-        QString candidate = plainName(name, dottedExtension);
-        while (given.contains(candidate)) {
-            suffix += u' ';
-            candidate = fitted(name, suffix.size() + extensionBytes) + suffix + dottedExtension;
+    names.reserve(titles.size());
+    const auto candidate = [&](const QString &name, const QString &tail) {
+        return fitted(name, utf8Size(tail) + extensionBytes) + tail + dottedExtension;
+    };
+    const auto isFree = [&](const QString &name) {
+        if (!given.contains(name))
+            return true;
+        if (passedOver)
+            passedOver->insert(name);
+        return false;
+    };
+    for (qsizetype index = 0; index < titles.size(); ++index) {
+        const QString &title = titles.at(index);
+        QString name;
+        for (int spaces = 0; spaces <= spacedNames && name.isEmpty(); ++spaces) {
+            const QString spaced = candidate(title, QString(spaces, u' '));
+            if (isFree(spaced))
+                name = spaced;
         }
-        given.insert(candidate);
-        names.append(candidate);
+        const QString oid = name.isEmpty() ? safeName(oids.value(index), QString()) : QString();
+        if (!oid.isEmpty() && utf8Size(oid) <= maximumOidBytes) {
+            const QString withOid = candidate(title, QLatin1Char(' ') + oid);
+            if (isFree(withOid))
+                name = withOid;
+        }
+        if (name.isEmpty()) {
+            int &number = nextNumbers[candidate(title, QString())];
+            number = std::max(number, 2);
+            while (!isFree(name = candidate(title, QLatin1Char(' ') + QString::number(number))))
+                ++number;
+            ++number;
+        }
+        given.insert(name);
+        names.append(name);
     }
     return names;
 }
@@ -405,10 +441,12 @@ void VLSearchRecordWriter::processSpotlightFiles(
     QDir().mkpath(m_recordRoot);
 
     const QByteArray bookmark = document.bookmarkData();
-    const qint64 node = document.nodeID();
-    if (document.packagePath().isEmpty() || bookmark.isEmpty() || node == std::numeric_limits<qint64>::max())
+    if (document.packagePath().isEmpty() || bookmark.isEmpty())
         return;
-    const QDir folder(QDir(m_recordRoot).filePath(QString::number(node)));
+    const QString folderPath = VLSearchRecordFolders::libraryFolder(m_recordRoot, document.packagePath());
+    if (folderPath.isEmpty())
+        return;
+    const QDir folder(folderPath);
     QDir().mkpath(folder.path());
     writeFolderRecord(folder.filePath(folderRecordName), bookmark);
 

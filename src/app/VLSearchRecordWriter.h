@@ -10,7 +10,8 @@ class VLDocument;
 class VLItem;
 
 // Mirrors the items of a library into search records: one folder per library in the record root,
-// named by the package's node number, holding "document.xml" (which names the library),
+// named by the package's node number (VLSearchRecordFolders::libraryFolder), holding "document.xml" (which names the
+// library),
 // ".filenames.xml" (oid -> record name, as of the last run) and one record file per item of the
 // main list, named by the item's title. A record is the item's XML with its oid and the library's
 // name. Only the records of changed items and missing records are written, so a save that touches a
@@ -32,10 +33,14 @@ public:
     // say which items changed. Nothing is written when the document has no package or node number.
     void processSpotlightFiles(const VLDocument &document, const QVariantMap &changes, const Progress &progress = {});
 
-    // The record names of the items, in order, as one run gives them: the trimmed title (the oid when
-    // blank) with "/", ":" and control characters made "-", cut on a character boundary so that the
-    // file name stays within 255 UTF-8 bytes, and made unique by spaces before the extension.
-    static QStringList recordNames(const QStringList &titles, const QString &extension);
+    // The record names of the items, in order, as one run gives them, from their titles made safe
+    // (the trimmed title, the oid when blank, with "/", ":" and control characters made "-") and
+    // their oids: the title cut on a character boundary so that the file name stays within 255 UTF-8
+    // bytes, made unique by up to three spaces before the extension, then by a space and the oid,
+    // then by a space and a number. Linear in the items. The names some item found taken are added
+    // to `passedOver`.
+    static QStringList recordNames(const QStringList &titles, const QStringList &oids, const QString &extension,
+        QSet<QString> *passedOver = nullptr);
     // The record of an item: the XML declaration, then the item's element with its oid and the
     // library's name before the closing tag.
     static QString recordContent(const VLItem &item, const QString &tag, const QString &libraryName);

@@ -16,14 +16,9 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/AlertCategory.h"
 
 namespace {
-
-enum Tag {
-    closeTag = 2005,
-    saveTag = 2006,
-    minimizeTag = 7001,
-};
 
 QString libraryName(const VLDocument &document)
 {
@@ -39,7 +34,10 @@ VLShellLibraryWindow::VLShellLibraryWindow(
     , m_application(application)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(libraryName(document));
+    // Qt shows the mark in place of "[*]" while the library has unsaved changes.
+    setWindowTitle(libraryName(document) + QStringLiteral("[*]"));
+    setWindowModified(document.isDocumentEdited());
+    connect(&document, &VLDocument::editedChanged, this, &QWidget::setWindowModified);
     setMenuBar(VLMainMenu::build(this));
     if (content == Content::ItemList)
         showItemList();
@@ -52,14 +50,14 @@ void VLShellLibraryWindow::connectActions()
 {
     QMenuBar *bar = menuBar();
     m_application.connectApplicationActions(bar);
-    const auto handle = [this, bar](int tag, auto slot) {
+    const auto handle = [this, bar](VLMenuTag tag, auto slot) {
         QAction *action = VLMainMenu::actionForTag(bar, tag);
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
     };
-    handle(closeTag, [this] { close(); });
-    handle(saveTag, [this] { saveDocument(); });
-    handle(minimizeTag, [this] { showMinimized(); });
+    handle(VLMenuTag::Close, [this] { close(); });
+    handle(VLMenuTag::Save, [this] { saveDocument(); });
+    handle(VLMenuTag::Minimize, [this] { showMinimized(); });
 }
 
 void VLShellLibraryWindow::showItemList()
@@ -107,8 +105,8 @@ bool VLShellLibraryWindow::saveDocument()
     QString error;
     if (m_document.saveDocument(&error))
         return true;
-    auto *alert = new QMessageBox(QMessageBox::Warning,
-        VLLocalizedString(QStringLiteral("The library could not be saved.")), error, QMessageBox::Ok, this);
+    QMessageBox *alert = VLCategory::warningAlertWithTitle(
+        VLLocalizedString(QStringLiteral("The library could not be saved.")), error, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
     return false;
@@ -127,10 +125,12 @@ void VLShellLibraryWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    auto *question = new QMessageBox(QMessageBox::Warning,
+    // The question is the alert's own text: a window manager cuts a long window title short.
+    auto *question = new QMessageBox(QMessageBox::Warning, QString(),
         VLLocalizedString(QStringLiteral("Do you want to save the changes made to “%1”?")).arg(libraryName(m_document)),
-        VLLocalizedString(QStringLiteral("Your changes will be lost if you don’t save them.")),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question->setInformativeText(
+        VLLocalizedString(QStringLiteral("Your changes will be lost if you don’t save them.")));
     question->setAttribute(Qt::WA_DeleteOnClose);
     connect(question, &QMessageBox::finished, this, &VLShellLibraryWindow::answerUnsavedChanges);
     question->open();

@@ -24,7 +24,7 @@ public:
 
     VLDocument &document() const { return m_document; }
     // Selects the row of the item; nothing when the library has no such item.
-    Q_INVOKABLE virtual void selectItemWithOid(const QString &oid);
+    virtual void selectItemWithOid(const QString &oid);
     QListWidget *itemList() const { return m_items; }
 
 protected:

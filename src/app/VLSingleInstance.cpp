@@ -28,6 +28,37 @@ quint32 countAt(const QByteArray &bytes, qsizetype offset)
     return qFromBigEndian<quint32>(bytes.constData() + offset);
 }
 
+// The messages that carry the paths, each within the limits of one, with its byte count before
+// it; one empty message for no paths. An empty path names nothing and is left out, and so is one
+// too long for any message, which no file system has.
+QList<QByteArray> framesOf(const QStringList &paths)
+{
+    QList<QByteArray> frames;
+    QStringList batch;
+    qsizetype batchSize = 0;
+    const auto addFrame = [&] {
+        const QByteArray body = VLSingleInstance::encodeMessage(batch);
+        QByteArray frame;
+        appendCount(frame, body.size());
+        frames.append(frame + body);
+        batch.clear();
+        batchSize = 0;
+    };
+    for (const QString &path : paths) {
+        const qsizetype size = countSize + path.toUtf8().size();
+        if (path.isEmpty() || size > VLSingleInstance::maximumMessageSize)
+            continue;
+        if (batch.size() == VLSingleInstance::maximumPathCount
+            || batchSize + size > VLSingleInstance::maximumMessageSize)
+            addFrame();
+        batch.append(path);
+        batchSize += size;
+    }
+    if (!batch.isEmpty() || frames.isEmpty())
+        addFrame();
+    return frames;
+}
+
 } // namespace
 
 VLSingleInstance::VLSingleInstance(const QString &socketPath, QObject *parent)
@@ -40,7 +71,8 @@ VLSingleInstance::~VLSingleInstance() = default;
 
 QString VLSingleInstance::defaultSocketPath()
 {
-    return VLTemporaryFolder::shared().path() + QStringLiteral("/instance");
+    const QString folder = VLTemporaryFolder::shared().path();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/instance");
 }
 
 QByteArray VLSingleInstance::encodeMessage(const QStringList &paths)
@@ -59,11 +91,11 @@ std::optional<QStringList> VLSingleInstance::decodeMessage(const QByteArray &bod
     QStringList paths;
     qsizetype offset = 0;
     while (offset < body.size()) {
-        if (body.size() - offset < countSize)
+        if (body.size() - offset < countSize || paths.size() == maximumPathCount)
             return std::nullopt;
         const quint32 length = countAt(body, offset);
         offset += countSize;
-        if (length > quint64(body.size() - offset))
+        if (length == 0 || length > quint64(body.size() - offset))
             return std::nullopt;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString path = decoder.decode(QByteArrayView(body).sliced(offset, length));
@@ -77,22 +109,23 @@ std::optional<QStringList> VLSingleInstance::decodeMessage(const QByteArray &bod
 
 VLSingleInstance::Role VLSingleInstance::start(const QStringList &paths)
 {
-    QByteArray frame;
-    const QByteArray body = encodeMessage(paths);
-    appendCount(frame, body.size());
-    frame.append(body);
-
-    Handover answer = handOver(frame);
+    if (m_socketPath.isEmpty())
+        return Role::Alone;
+    const QList<QByteArray> frames = framesOf(paths);
+    Handover answer = handOver(frames.first());
     if (answer == Handover::NoListener) {
         // Nobody listens. Another start may be deciding the same at this moment: the lock lets one
         // of them decide at a time, and the one that comes second finds the first listening.
         QLockFile lock(m_socketPath + QStringLiteral(".lock"));
         if (!lock.tryLock(m_timeout))
-            return Role::NoAnswer;
-        answer = handOver(frame);
+            // A lock that cannot even be made means a folder no program can meet in.
+            return lock.error() == QLockFile::LockFailedError ? Role::NoAnswer : Role::Alone;
+        answer = handOver(frames.first());
         if (answer == Handover::NoListener)
             return listen() ? Role::First : Role::Alone;
     }
+    for (qsizetype next = 1; next < frames.size() && answer == Handover::Taken; ++next)
+        answer = handOver(frames.at(next));
     return answer == Handover::Taken ? Role::Forwarded : Role::NoAnswer;
 }
 

@@ -4,9 +4,12 @@
 #include "app/VLApplicationLaunch.h"
 #include "app/VLFileOpener.h"
 #include "app/VLSingleInstance.h"
+#include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
+#include "scan/VLScanSheets.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSheetRegistry.h"
 #include <cstdio>
 #include <cstring>
 
@@ -62,8 +65,11 @@ int main(int argc, char **argv)
         break;
     }
 
+    // Each wing's registration, in one place.
+    VLFetcherFamilies::registerAll();
+    VLScanSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
-        [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
+        [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
         });
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);

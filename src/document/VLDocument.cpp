@@ -402,18 +402,20 @@ bool VLDocument::openPackage(const QString &path, QString *error)
     const QString name = package.fileName();
     if (isOpen())
         return fail(error,
-            QStringLiteral("This document already has the library \"%1\" open.")
+            VLLocalizedString(QStringLiteral("This document already has the library \"%1\" open."))
                 .arg(QFileInfo(m_packagePath).fileName()));
     if (!m_kind || !package.isDir() || package.suffix().compare(m_kind->packageExtension, Qt::CaseInsensitive) != 0)
         return fail(error,
-            QStringLiteral("\"%1\" is not a library: a library of %2 is a folder whose name ends in \".%3\".")
-                .arg(name, m_kind ? m_kind->itemNamePlural : QStringLiteral("this kind"),
+            VLLocalizedString(
+                QStringLiteral("\"%1\" is not a library: a library of %2 is a folder whose name ends in \".%3\"."))
+                .arg(name, m_kind ? m_kind->itemNamePlural : VLLocalizedString(QStringLiteral("this kind")),
                     m_kind ? m_kind->packageExtension : QString()));
     const QFileInfo store(QDir(package.absoluteFilePath()).filePath(dataFileName));
     // An empty file would be taken for a new store and given tables: every library has them.
     if (!store.isFile() || !store.isReadable() || store.size() == 0)
-        return fail(
-            error, QStringLiteral("The library \"%1\" has no readable store (\"%2\").").arg(name, dataFileName));
+        return fail(error,
+            VLLocalizedString(QStringLiteral("The library \"%1\" has no readable store (\"%2\")."))
+                .arg(name, dataFileName));
 
     auto lock = std::make_unique<QLockFile>(QDir(package.absoluteFilePath()).filePath(lockFileName));
     // A lock is stale only when the program that took it has ended, however old it is.
@@ -424,22 +426,25 @@ bool VLDocument::openPackage(const QString &path, QString *error)
         QString application;
         if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &application))
             return fail(error,
-                QStringLiteral("The library \"%1\" is open in another program (%2, process %3 on %4). "
-                               "Close it there before opening it here.")
-                    .arg(name, application.isEmpty() ? QStringLiteral("unknown") : application)
+                VLLocalizedString(
+                    QStringLiteral("The library \"%1\" is open in another program (%2, process %3 on %4). "
+                                   "Close it there before opening it here."))
+                    .arg(name, application.isEmpty() ? VLLocalizedString(QStringLiteral("unknown")) : application)
                     .arg(pid)
                     .arg(host));
         return fail(error,
-            QStringLiteral("The library \"%1\" cannot be opened for writing: its folder cannot be written to, "
-                           "or another program has it open.")
+            VLLocalizedString(
+                QStringLiteral("The library \"%1\" cannot be opened for writing: its folder cannot be written to, "
+                               "or another program has it open."))
                 .arg(name));
     }
 
     if (isStoreBusyElsewhere(store.absoluteFilePath())) {
         lock->unlock();
         return fail(error,
-            QStringLiteral("The library \"%1\" cannot be opened now: another program is writing to its store. "
-                           "Try again when it has finished.")
+            VLLocalizedString(
+                QStringLiteral("The library \"%1\" cannot be opened now: another program is writing to its store. "
+                               "Try again when it has finished."))
                 .arg(name));
     }
     auto context = std::make_unique<VLManagedObjectContext>();
@@ -447,12 +452,19 @@ bool VLDocument::openPackage(const QString &path, QString *error)
     QString storeError;
     if (!context->openLibrary(&storeError)) {
         lock->unlock();
-        return fail(error, QStringLiteral("The library \"%1\" cannot be opened. %2").arg(name, storeError));
+        return fail(
+            error, VLLocalizedString(QStringLiteral("The library \"%1\" cannot be opened. %2")).arg(name, storeError));
     }
     m_packagePath = package.absoluteFilePath();
     m_lock = std::move(lock);
     m_context = std::move(context);
     m_edited = false;
+    m_readOnlyReason.clear();
+    if (QFileInfo(QDir(m_packagePath).filePath(imagesFolderName)).isSymLink())
+        m_readOnlyReason = VLLocalizedString(
+            QStringLiteral("The images folder of “%1” is a link to another place, so its covers are not shown "
+                           "and the library opens read-only. Put the folder itself in the library to change it."))
+                               .arg(name);
     return true;
 }
 
@@ -461,10 +473,17 @@ bool VLDocument::isOpen() const
     return m_context != nullptr;
 }
 
-void VLDocument::loadInitialObjects()
+void VLDocument::loadInitialObjects(const std::function<void(int done, int steps)> &progress)
 {
     if (!m_context)
         return;
+    // The repair and main list, each record and named entity, the items and the other lists.
+    const int steps = int(recordEntities.size() + namedEntities.size()) + 3;
+    int done = 0;
+    const auto step = [&] {
+        if (progress)
+            progress(++done, steps);
+    };
     fixDatabase();
     VLManagedObjectContext &context = *m_context;
     m_hasPruned = false;
@@ -472,13 +491,19 @@ void VLDocument::loadInitialObjects()
     const QList<VLStoredObject *> mainLists
         = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
     m_mainList = mainLists.isEmpty() ? nullptr : dynamic_cast<VLList *>(mainLists.first());
+    step();
 
-    for (const QString &entity : recordEntities)
+    for (const QString &entity : recordEntities) {
         context.fetch({entity});
-    for (const QString &entity : namedEntities)
+        step();
+    }
+    for (const QString &entity : namedEntities) {
         context.updateOidObjectDictionaryWithObjects(context.fetch({entity}), entity);
+        step();
+    }
     if (m_kind)
         context.updateOidObjectDictionaryWithObjects(context.fetch({itemEntityName()}), itemEntityName());
+    step();
 
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(
@@ -487,6 +512,7 @@ void VLDocument::loadInitialObjects()
         if (auto *list = dynamic_cast<VLList *>(object))
             m_itemLists << list;
     }
+    step();
     Q_EMIT itemListsReloaded();
 }
 
@@ -550,6 +576,7 @@ void VLDocument::close()
     m_context.reset();
     m_lock.reset();
     m_packagePath.clear();
+    m_readOnlyReason.clear();
 }
 
 QString VLDocument::dataPath() const
@@ -595,7 +622,15 @@ VLItem *VLDocument::itemForOid(const QString &oid) const
 
 void VLDocument::updateChangeCount()
 {
-    m_edited = true;
+    setEdited(true);
+}
+
+void VLDocument::setEdited(bool edited)
+{
+    if (m_edited == edited)
+        return;
+    m_edited = edited;
+    Q_EMIT editedChanged(edited);
 }
 
 void VLDocument::insertOid(const QString &oid)
@@ -748,14 +783,16 @@ bool VLDocument::pruneMayFindSomething() const
 bool VLDocument::saveDocument(QString *error)
 {
     if (!m_context)
-        return fail(error, QStringLiteral("No library is open, so nothing can be saved."));
+        return fail(error, VLLocalizedString(QStringLiteral("No library is open, so nothing can be saved.")));
+    if (!m_readOnlyReason.isEmpty())
+        return fail(error, m_readOnlyReason);
     if (pruneMayFindSomething())
         prune();
     const QVariantMap changes = oidChangeDictionary();
     QString storeError;
     if (!m_context->save(&storeError))
         return fail(error,
-            QStringLiteral("The library \"%1\" could not be saved. %2")
+            VLLocalizedString(QStringLiteral("The library \"%1\" could not be saved. %2"))
                 .arg(QFileInfo(m_packagePath).fileName(), storeError));
     if (m_needsToBeSpotlighted) {
         m_needsToBeSpotlighted = false;
@@ -765,7 +802,7 @@ bool VLDocument::saveDocument(QString *error)
     const qint64 node = nodeID();
     VLNotificationCenter::defaultCenter().post(
         savedLibraryNotification, node == std::numeric_limits<qint64>::max() ? QVariant() : QVariant(node));
-    m_edited = false;
+    setEdited(false);
     return true;
 }
 

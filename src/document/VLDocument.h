@@ -181,8 +181,9 @@ public:
     bool openPackage(const QString &path, QString *error = nullptr);
     bool isOpen() const;
     // Repairs the store and reads the whole library into memory: the main list, the other lists
-    // by their order, and every item, named entity and role record into the oid dictionary.
-    void loadInitialObjects();
+    // by their order, and every item, named entity and role record into the oid dictionary. The
+    // progress, when given, hears of each step done (done of steps, done from 1 to steps).
+    void loadInitialObjects(const std::function<void(int done, int steps)> &progress = {});
     // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,
     // so that a window detaches. Unsaved changes are dropped; the caller asks to save before.
     void close();
@@ -211,10 +212,14 @@ public:
     VLItem *itemForOid(const QString &oid) const;
 
     // --- Changes and saving ------------------------------------------------------------------------
+    // Why the open library is never saved, for the person to be told when it opens; empty for a
+    // library that is saved as usual. A package whose images folder is a link opens read-only: its
+    // covers are not read through the link, and a save, which files covers, is refused.
+    QString readOnlyReason() const { return m_readOnlyReason; }
     // The library has changes a save has not written. The code that changes the library says so.
     bool isDocumentEdited() const { return m_edited; }
     // Window side: the library counts as unchanged once its window has opened.
-    void clearChangeCount() { m_edited = false; }
+    void clearChangeCount() { setEdited(false); }
     void updateChangeCount();
 
     // The item oids reported as inserted, updated and deleted while the document is open.
@@ -389,6 +394,9 @@ Q_SIGNALS:
     // The same report naming the item, sent just before itemsChanged(): what a window keeps per
     // item (the quick search's texts) is made again for that item alone.
     void itemChanged(const QString &oid);
+    // The library came to have changes a save has not written, or lost them by a save: a window
+    // marks itself as modified.
+    void editedChanged(bool edited);
     // The document is closing: a window stops its timers, closes its panels and detaches.
     void closing();
     // A successful save while needsToBeSpotlighted() was set and the user allows search records
@@ -404,6 +412,7 @@ protected:
 
 private:
     VLDocument(const VLDocumentKind *kind, QObject *parent);
+    void setEdited(bool edited);
     void fixDatabase();
     void pruneEntity(const QString &entityName, const QString &itemKey);
     bool pruneMayFindSomething() const;
@@ -422,6 +431,7 @@ private:
     VLList *m_mainList = nullptr;
     QList<VLList *> m_itemLists;
     bool m_edited = false;
+    QString m_readOnlyReason;
     bool m_needsToBeSpotlighted = false;
     // A prune has run since the library was loaded, so a later one can only find what pending
     // changes have left unused.

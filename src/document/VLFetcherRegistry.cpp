@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "document/VLDocumentKind.h"
+#include "model/VLAttributeKeys.h"
 #include "model/VLFetcherFactory.h"
 
 const QString VLFetcherRegistry::localeKey = QStringLiteral("locale");
@@ -79,11 +80,15 @@ constexpr Source sources[] = {
 };
 
 // Filled by the sites, but never offered as a row of their own: the picture addresses and
-// pictures, and the flags that say how precise a date is.
-const QSet<QString> unlistedKeys = {QStringLiteral("imageUrl"), QStringLiteral("imageUrlSmall"),
-    QStringLiteral("imageUrlMedium"), QStringLiteral("imageUrlLarge"), QStringLiteral("imageSmall"),
-    QStringLiteral("imageMedium"), QStringLiteral("imageLarge"), QStringLiteral("datePublishedBitFlag"),
-    QStringLiteral("originalDatePublishedBitFlag")};
+// pictures (all but the cover itself, "image", which is offered), and the flags that say how
+// precise a date is.
+const QSet<QString> unlistedKeys = [] {
+    QSet<QString> keys(VLAttributeKey::imageKeys.cbegin(), VLAttributeKey::imageKeys.cend());
+    keys.remove(VLAttributeKey::image);
+    keys.insert(VLAttributeKey::datePublishedBitFlag);
+    keys.insert(VLAttributeKey::originalDatePublishedBitFlag);
+    return keys;
+}();
 
 QString kindPrefix(const VLDocumentKind &kind)
 {

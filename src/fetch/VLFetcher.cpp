@@ -7,19 +7,22 @@
 
 #include "fetch/VLFetchLog.h"
 #include "fetch/VLFetchManager.h"
+#include "fetch/VLFetchedFieldCaps.h"
 #include "foundation/ImageCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/URLCategory.h"
 #include "foundation/URLRequestCategory.h"
 #include "foundation/VLCodeFormatter.h"
+#include "foundation/VLReplySizeGuard.h"
 #include "foundation/VLSiteHosts.h"
+#include "model/VLAttributeKeys.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 
 const QString VLFetcher::statusUpdatedNotification = QStringLiteral("VLFetchStatusUpdated");
 const QString VLFetcher::statusKey = QStringLiteral("status");
-const QString VLFetcher::localeKey = QStringLiteral("locale");
+const QString VLFetcher::localeKey = VLAttributeKey::locale;
 const QString VLFetcher::postURLKey = QStringLiteral("postURL");
 const QString VLFetcher::postContentKey = QStringLiteral("postContent");
 const QString VLFetcher::postHeadersKey = QStringLiteral("postHeaders");
@@ -29,9 +32,9 @@ namespace {
 
 std::chrono::milliseconds s_requestPause {1000};
 std::chrono::milliseconds s_transferTimeout {60000};
-qint64 s_pageSizeLimit = 16 * 1024 * 1024;
+qint64 s_pageSizeLimit = VLReplySizeGuard::pageSizeLimit;
 
-const QString originalIsbnKey = QStringLiteral("originalIsbn");
+const QString originalIsbnKey = VLAttributeKey::originalIsbn;
 
 // The folded picture keys and their size-specific sources, largest first.
 struct ImageFamily
@@ -41,10 +44,9 @@ struct ImageFamily
 };
 
 const ImageFamily imageFamilies[] = {
-    {QStringLiteral("imageUrl"),
-        {QStringLiteral("imageUrlLarge"), QStringLiteral("imageUrlMedium"), QStringLiteral("imageUrlSmall")}},
-    {QStringLiteral("image"),
-        {QStringLiteral("imageLarge"), QStringLiteral("imageMedium"), QStringLiteral("imageSmall")}},
+    {VLAttributeKey::imageUrl,
+        {VLAttributeKey::imageUrlLarge, VLAttributeKey::imageUrlMedium, VLAttributeKey::imageUrlSmall}},
+    {VLAttributeKey::image, {VLAttributeKey::imageLarge, VLAttributeKey::imageMedium, VLAttributeKey::imageSmall}},
 };
 
 // Errors that QNetworkReply derives from an HTTP status: the page itself still arrived.
@@ -70,6 +72,11 @@ bool isWebAddress(const QUrl &url)
 QString loggableAddress(const QUrl &url)
 {
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+
+QString pageTooLargeReason()
+{
+    return QStringLiteral("the page is larger than %1 bytes").arg(s_pageSizeLimit);
 }
 
 QString formattedWithName(const QString &key, const QString &name)
@@ -200,6 +207,7 @@ void VLFetcher::finish()
         return;
     abortTransfer();
     processImageKeys();
+    m_dict = VLFetchedFieldCaps::capped(m_dict);
     handOver(m_dict, m_run);
 }
 
@@ -319,13 +327,30 @@ void VLFetcher::sendRequest(const QNetworkRequest &request, const QByteArray &ve
     m_buffer.clear();
     m_data.reset();
     m_httpStatus = 0;
+    // The network layer would open any address it is given, a local file or a FIFO that blocks
+    // the open for good among them; pages and pictures come from the web alone.
+    if (!isWebAddress(request.url())) {
+        recordFailure(QStringLiteral("a request to a %1 address was refused, only web addresses are fetched")
+                          .arg(request.url().scheme()));
+        deliverPage();
+        return;
+    }
     m_state = State::Transferring;
-    QNetworkReply *reply = verb == "GET" ? networkAccessManager()->get(request)
-                                         : networkAccessManager()->sendCustomRequest(request, verb, body);
+    startReply();
+    m_transferTimer.start(s_transferTimeout);
+}
+
+void VLFetcher::startReply()
+{
+    QNetworkReply *reply = m_verb == "GET" ? networkAccessManager()->get(m_request)
+                                           : networkAccessManager()->sendCustomRequest(m_request, m_verb, m_body);
     m_reply = reply;
     connect(reply, &QNetworkReply::readyRead, this, &VLFetcher::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &VLFetcher::transferFinished);
-    m_transferTimer.start(s_transferTimeout);
+    VLReplySizeGuard::guard(reply, s_pageSizeLimit, [fetcher = QPointer(this), reply] {
+        if (fetcher && fetcher->m_reply == reply)
+            fetcher->failTransfer(pageTooLargeReason());
+    });
 }
 
 void VLFetcher::readAvailable()
@@ -334,7 +359,7 @@ void VLFetcher::readAvailable()
         return;
     m_buffer += m_reply->readAll();
     if (m_buffer.size() > s_pageSizeLimit)
-        failTransfer(QStringLiteral("the page is larger than %1 bytes").arg(s_pageSizeLimit));
+        failTransfer(pageTooLargeReason());
 }
 
 void VLFetcher::transferFinished()
@@ -391,11 +416,7 @@ bool VLFetcher::followRedirect()
     }
     m_request.setUrl(target);
     m_buffer.clear();
-    QNetworkReply *next = m_verb == "GET" ? networkAccessManager()->get(m_request)
-                                          : networkAccessManager()->sendCustomRequest(m_request, m_verb, m_body);
-    m_reply = next;
-    connect(next, &QNetworkReply::readyRead, this, &VLFetcher::readAvailable);
-    connect(next, &QNetworkReply::finished, this, &VLFetcher::transferFinished);
+    startReply();
     return true;
 }
 

@@ -96,14 +96,14 @@ public:
 
     // The result of the current fetch, or of the last one until the next start.
     const QVariantMap &dict() const { return m_dict; }
-    QVariantMap &dict() { return m_dict; }
 
     QString currentFetchKey() const { return m_currentFetchKey; }
     void setCurrentFetchKey(const QString &key) { m_currentFetchKey = key; }
-    QStringList &fetchKeys() { return m_fetchKeys; }
+    // The pages still to fetch, in order.
+    const QStringList &fetchKeys() const { return m_fetchKeys; }
     // Page name to its address (a QUrl: GET) or to a dictionary of postURLKey, postContentKey and
     // postHeadersKey (a form POST); kept from one fetch to the next.
-    QVariantMap &fetchDict() { return m_fetchDict; }
+    const QVariantMap &fetchDict() const { return m_fetchDict; }
 
     // The body of the page just ended; nothing when its transfer failed.
     const std::optional<QByteArray> &data() const { return m_data; }
@@ -216,6 +216,11 @@ public:
     static constexpr int maximumRedirects = 10;
 
 protected:
+    // What the fetch writes: only the fetcher itself and its page readers change them.
+    QVariantMap &dict() { return m_dict; }
+    QStringList &fetchKeys() { return m_fetchKeys; }
+    QVariantMap &fetchDict() { return m_fetchDict; }
+
     // Queues the pages of the input (already copied into dict() with "locale") and calls
     // fetchURLWithCurrentKey(), or bail() when there is nothing to look for. The base queues
     // nothing and finishes at once.
@@ -243,12 +248,19 @@ protected:
     void recordFailure(const QString &reason);
 
 private:
+    // The readers of pages that several families share, which queue pages and write results
+    // for the fetcher they serve.
+    friend class VLProductServiceAnswer;
+    friend class VLMovieCastLookup;
+
     bool isRequested(const QString &key) const { return m_requestedFetchKeys.contains(key); }
     QNetworkAccessManager *networkAccessManager();
     void pauseEnded();
     void finish();
     void handOver(const std::optional<QVariantMap> &result, quint64 run);
     void sendRequest(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body);
+    // Sends m_request with m_verb and m_body and follows its reply.
+    void startReply();
     void readAvailable();
     void transferFinished();
     void failTransfer(const QString &reason);

@@ -2,17 +2,16 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QTextDocument>
 #include <QUrl>
 #include <QVariant>
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <numeric>
 #include <vector>
 
 #include "foundation/DataCategory.h"
 #include "foundation/VLHTMLFlattener.h"
+#include "foundation/VLHTMLPlainText.h"
 #include "foundation/VLProductServiceDefaults.h"
 #include "platform/VLBundle.h"
 #include "platform/VLUserDefaults.h"
@@ -173,130 +172,6 @@ VLRange wholeText(const QString &text)
 constexpr QStringView cueCatAlphabet = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-";
 
 // --- HTML ---
-
-// Renders HTML without ever reading a file or an address the HTML points at.
-class InertTextDocument : public QTextDocument
-{
-protected:
-    QVariant loadResource(int, const QUrl &) override { return {}; }
-};
-
-bool isHexDigit(QChar c)
-{
-    return c.unicode() < 128 && std::isxdigit(c.unicode());
-}
-
-// "&#x41;" becomes "&#65;"; a "&#x" with no hexadecimal digit after it stays as it is. A number too
-// large for 32 bits is read as the largest one.
-QString decimalCharacterReferences(const QString &text)
-{
-    const QString hexPrefix = QStringLiteral("&#x");
-    const QStringList pieces = text.split(hexPrefix);
-    QString result = pieces.first();
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const QStringView piece(pieces.at(i));
-        const qsizetype digits = std::find_if_not(piece.cbegin(), piece.cend(), isHexDigit) - piece.cbegin();
-        if (digits == 0) {
-            result.append(hexPrefix).append(piece);
-            continue;
-        }
-        bool fits = false;
-        const quint32 value = piece.first(digits).toUInt(&fits, 16);
-        result.append(QLatin1String("&#"))
-            .append(QString::number(qint32(fits ? value : 0xFFFFFFFFu)))
-            .append(piece.sliced(digits));
-    }
-    return result;
-}
-
-// How deep elements may nest before the renderer sees them. The renderer's work grows with the
-// depth of every element it places, so a page of thousands of nested lists or unclosed divisions
-// took seconds; below this depth nothing changes.
-constexpr qsizetype renderedNestingLimit = 48;
-
-bool isVoidElement(QStringView name)
-{
-    static const QStringList names = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
-        "param", "source", "track", "wbr", "!doctype"};
-    return names.contains(name, Qt::CaseInsensitive);
-}
-
-// Elements that begin a line of their own, kept as a line break when they are too deep to nest.
-bool startsLine(QStringView name)
-{
-    static const QStringList names = {"p", "div", "li", "dt", "dd", "tr", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
-        "blockquote", "table", "ul", "ol", "dl"};
-    return names.contains(name, Qt::CaseInsensitive);
-}
-
-// The HTML with elements below the nesting limit unwrapped: their tags dropped (a line break in
-// place of one that begins a line), their contents kept. One pass; the text itself when nothing
-// nests that deep.
-QString withShallowNesting(const QString &html)
-{
-    struct Tag
-    {
-        qsizetype start;
-        qsizetype end; // one past the ">"
-        QStringView name;
-        bool closing;
-    };
-    // The next tag from a position: "<", an optional "/", a name of letters, digits or "!", and the
-    // next ">".
-    const auto nextTag = [&html](qsizetype position) -> std::optional<Tag> {
-        while (true) {
-            const qsizetype open = html.indexOf(u'<', position);
-            if (open < 0)
-                return std::nullopt;
-            const qsizetype close = html.indexOf(u'>', open + 1);
-            if (close < 0)
-                return std::nullopt;
-            qsizetype nameStart = open + 1;
-            const bool closing = nameStart < close && html.at(nameStart) == u'/';
-            if (closing)
-                ++nameStart;
-            qsizetype nameEnd = nameStart;
-            while (nameEnd < close && (html.at(nameEnd).isLetterOrNumber() || html.at(nameEnd) == u'!'))
-                ++nameEnd;
-            if (nameEnd > nameStart)
-                return Tag {open, close + 1, QStringView(html).sliced(nameStart, nameEnd - nameStart), closing};
-            position = open + 1;
-        }
-    };
-
-    // Whether each open element was dropped; elements close in any order, so a closing tag ends
-    // the innermost open element, whatever its name.
-    std::vector<bool> dropped;
-    QString result;
-    bool changed = false;
-    qsizetype copied = 0;
-    for (std::optional<Tag> tag = nextTag(0); tag; tag = nextTag(tag->end)) {
-        bool drop = false;
-        if (tag->closing) {
-            if (!dropped.empty()) {
-                drop = dropped.back();
-                dropped.pop_back();
-            }
-        } else if (!isVoidElement(tag->name) && html.at(tag->end - 2) != u'/') {
-            drop = qsizetype(dropped.size()) >= renderedNestingLimit;
-            dropped.push_back(drop);
-        }
-        if (!drop)
-            continue;
-        if (!changed) {
-            result.reserve(html.size());
-            changed = true;
-        }
-        result += QStringView(html).sliced(copied, tag->start - copied);
-        if (!tag->closing && startsLine(tag->name))
-            result += QLatin1String("<br>");
-        copied = tag->end;
-    }
-    if (!changed)
-        return html;
-    result += QStringView(html).sliced(copied);
-    return result;
-}
 
 using Replacement = std::pair<QString, QString>;
 
@@ -644,11 +519,7 @@ QString flattenHTML(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    const QString source
-        = withShallowNesting(text.contains(QLatin1String("&#x")) ? decimalCharacterReferences(text) : text);
-    InertTextDocument document;
-    document.setHtml(source);
-    return document.toPlainText();
+    return VLHTMLPlainText::plainText(text);
 }
 
 QString convertHTMLToRegularText(const QString &text)

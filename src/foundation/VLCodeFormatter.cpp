@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
+#include "foundation/VLReplySizeGuard.h"
 #include "foundation/VLSiteHosts.h"
 
 namespace {
@@ -237,8 +239,8 @@ void answerLater(QObject *context, std::function<void(const QString &)> done, co
 }
 
 // Loads a page on the manager's thread and hands its body to `done` exactly once: empty after
-// an error, an HTTP status other than 2xx or the time-out. A redirect is followed unless it
-// leaves https for plain http.
+// an error, an HTTP status other than 2xx, the time-out or a page over the size limit. A redirect
+// is followed unless it leaves https for plain http.
 void loadPage(
     QNetworkAccessManager &manager, const QUrl &address, int timeout, std::function<void(const QByteArray &)> done)
 {
@@ -247,11 +249,22 @@ void loadPage(
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply *reply = manager.get(request);
     QTimer::singleShot(timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    // The body is read as it comes, because the guard bounds what the reply may hold unread.
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    VLReplySizeGuard::guard(reply, VLReplySizeGuard::pageSizeLimit, [tooLarge] { *tooLarge = true; });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
+        *body += reply->readAll();
+        if (body->size() > VLReplySizeGuard::pageSizeLimit && !std::exchange(*tooLarge, true))
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, tooLarge, done = std::move(done)] {
         reply->deleteLater();
+        if (reply->isOpen())
+            *body += reply->readAll();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool loaded = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-        done(loaded ? reply->readAll() : QByteArray());
+        const bool loaded = reply->error() == QNetworkReply::NoError && !*tooLarge && status >= 200 && status < 300;
+        done(loaded ? *body : QByteArray());
     });
 }
 

@@ -76,8 +76,8 @@ inline const QString imageMedium = QStringLiteral("imageMedium");
 inline const QString imageLarge = QStringLiteral("imageLarge");
 // The eight keys by which a fetched result carries a cover: what "cover" stands for when keys are
 // asked for, and what is left out when covers are not wanted.
-inline const QStringList imageKeys = {imageUrl, imageUrlSmall, imageUrlMedium, imageUrlLarge,
-    image, imageSmall, imageMedium, imageLarge};
+inline const QStringList imageKeys
+    = {imageUrl, imageUrlSmall, imageUrlMedium, imageUrlLarge, image, imageSmall, imageMedium, imageLarge};
 
 // --- Role dictionaries ({"name", "role"}) ------------------------------------------------------------------
 inline const QString name = QStringLiteral("name");
@@ -89,8 +89,11 @@ inline const QString lccn = QStringLiteral("lccn");
 inline const QString upc = QStringLiteral("upc");
 inline const QString asin = QStringLiteral("asin");
 inline const QString gcdn = QStringLiteral("gcdn");
-// A fetch's input: the code as it was asked, before a site's own form of it replaced the code.
+// A fetch's input: each code as it was asked, before a site's own form of it replaced the code.
 inline const QString originalIsbn = QStringLiteral("originalIsbn");
+inline const QString originalLccn = QStringLiteral("originalLccn");
+inline const QString originalUpc = QStringLiteral("originalUpc");
+inline const QString originalAsin = QStringLiteral("originalAsin");
 inline const QString cbdbn = QStringLiteral("cbdbn");
 inline const QString publisher = QStringLiteral("publisher");
 inline const QString pages = QStringLiteral("pages");

@@ -12,9 +12,12 @@
 #include "model/VLOid.h"
 #include "model/VLRoleRecord.h"
 #include "platform/VLAppFolders.h"
+#include "platform/VLLocalizedString.h"
 #include "platform/VLPathComponent.h"
 #include "platform/VLPlainFile.h"
 #include "platform/VLTemporaryFolder.h"
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -103,7 +106,8 @@ QString VLManagedObjectContext::dataFilePath() const
 
 QString VLManagedObjectContext::imageFolderPath() const
 {
-    return joined(m_documentPath, imageFolderName);
+    const QString folder = joined(m_documentPath, imageFolderName);
+    return folder.isEmpty() || QFileInfo(folder).isSymLink() ? QString() : folder;
 }
 
 QString VLManagedObjectContext::stagingFolderPath() const
@@ -118,9 +122,7 @@ QString VLManagedObjectContext::ensureStagingFolder() const
     if (root.isEmpty())
         return {};
     const QString folder = stagingFolderPath();
-    if (!QDir(folder).exists() && !QDir(root).mkdir(m_uniqueId))
-        return {};
-    return folder;
+    return VLTemporaryFolder::makeOwnFolder(folder) ? folder : QString();
 }
 
 QHash<QString, QHash<QString, VLManagedObject *>> &VLManagedObjectContext::oidObjectDictionary()
@@ -462,7 +464,7 @@ bool VLManagedObjectContext::insertImageWithFilenameAndOriginalFilename(
                                      : joined(source->imageFolderPath(), originalFilename);
     if (sourcePath.isEmpty())
         return false;
-    return m_copier(sourcePath, joined(folder, filename));
+    return m_copier(sourcePath, joined(folder, filename), nullptr);
 }
 
 void VLManagedObjectContext::setFileCopier(FileCopier copier)
@@ -470,27 +472,33 @@ void VLManagedObjectContext::setFileCopier(FileCopier copier)
     m_copier = copier ? std::move(copier) : FileCopier(&VLManagedObjectContext::copyFile);
 }
 
-bool VLManagedObjectContext::copyFile(const QString &source, const QString &target)
+bool VLManagedObjectContext::copyFile(const QString &source, const QString &target, QString *reason)
 {
-    QFile input;
-    if (!VLPlainFile::openForReading(input, source))
+    const auto failed = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
         return false;
+    };
+    QFile input;
+    errno = 0;
+    if (!VLPlainFile::openForReading(input, source))
+        return failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not a plain file"));
     // A temporary file beside the target, renamed over it at the end: works across file systems
     // and never leaves half a file under the target's name.
     QSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly))
-        return false;
+        return failed(output.errorString());
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
         const qint64 read = input.read(buffer.data(), buffer.size());
         if (read < 0)
-            return false;
+            return failed(input.errorString());
         if (read == 0)
             break;
         if (output.write(buffer.constData(), read) != read)
-            return false;
+            return failed(output.errorString());
     }
-    return output.commit();
+    return output.commit() || failed(output.errorString());
 }
 
 bool VLManagedObjectContext::openLibrary(QString *error)
@@ -571,7 +579,9 @@ bool VLManagedObjectContext::imageRecordsHaveFiles(const QStringList &toFile, QS
             && isPlainFile(joined(images, name));
         if (!isStaged && !isFiled) {
             setError(error,
-                QStringLiteral("The cover image \"%1\" names no file that is staged or in the library.").arg(name));
+                VLLocalizedString(
+                    QStringLiteral("The cover image \"%1\" names no file that is staged or in the library."))
+                    .arg(name));
             return false;
         }
     }
@@ -610,7 +620,7 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
 
     const QString images = imageFolderPath();
     if (images.isEmpty() || !QDir().mkpath(images)) {
-        setError(error, QStringLiteral("The library has no folder for its images."));
+        setError(error, VLLocalizedString(QStringLiteral("The library has no folder for its images.")));
         return false;
     }
     const QString staging = stagingFolderPath();
@@ -619,13 +629,21 @@ bool VLManagedObjectContext::prepareCommit(QString *error)
         if (exists(target)) {
             undoFiling();
             setError(error,
-                QStringLiteral("The library already has an image file \"%1\"; a new picture needs a new name.")
+                VLLocalizedString(
+                    QStringLiteral("The library already has an image file \"%1\"; a new picture needs a new name."))
                     .arg(name));
             return false;
         }
-        if (!m_copier(joined(staging, name), target)) {
+        QString reason;
+        if (!m_copier(joined(staging, name), target, &reason)) {
             undoFiling();
-            setError(error, QStringLiteral("The image file \"%1\" cannot be put into the library.").arg(name));
+            // With the system's reason, as the store tells its own failures.
+            setError(error,
+                reason.isEmpty()
+                    ? VLLocalizedString(QStringLiteral("The image file \"%1\" cannot be put into the library."))
+                          .arg(name)
+                    : VLLocalizedString(QStringLiteral("The image file \"%1\" cannot be put into the library: %2"))
+                          .arg(name, reason));
             return false;
         }
         m_filing.filed << name;

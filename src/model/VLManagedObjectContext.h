@@ -33,9 +33,10 @@ class VLRoleRecord;
 class VLManagedObjectContext : public VLObjectContext
 {
 public:
-    // Copies one file to another path, replacing the target only with a complete file; false when
-    // the copy fails. Tests give a context one that fails.
-    using FileCopier = std::function<bool(const QString &source, const QString &target)>;
+    // Copies one file to another path, replacing the target only with a complete file; false, with
+    // the system's reason when there is one (a full disk...), when the copy fails. Tests give a
+    // context one that fails.
+    using FileCopier = std::function<bool(const QString &source, const QString &target, QString *reason)>;
 
     explicit VLManagedObjectContext(const VLObjectModel &model);
     // A context over the library model.
@@ -51,7 +52,9 @@ public:
     QString uniqueId() const;
     QString documentPath() const;
     void setDocumentPath(const QString &path);
-    // "data.sql" and "images" in the package; empty while there is no document path.
+    // "data.sql" and "images" in the package; empty while there is no document path. A link in the
+    // images folder's place could lead anywhere, so covers are neither read nor filed through it:
+    // such a package has no images folder.
     QString dataFilePath() const;
     QString imageFolderPath() const;
     // Where new image files wait for the next save; made when first written to.
@@ -124,7 +127,7 @@ public:
     void setFileCopier(FileCopier copier);
     // The copier every context starts with: through a temporary file renamed into place; a source
     // that is a link or not a regular file is not copied.
-    static bool copyFile(const QString &source, const QString &target);
+    static bool copyFile(const QString &source, const QString &target, QString *reason = nullptr);
 
 protected:
     bool prepareCommit(QString *error) override;

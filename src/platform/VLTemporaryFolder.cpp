@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,11 +22,21 @@ bool isOwnFolder(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
+// The folder at the path made private to the user: a folder of the user's own (never a link) with
+// mode 0700.
+bool makePrivate(const QString &path)
+{
+    QDir().mkpath(path);
+    // mkpath honours the umask; the folder must be private whatever it is.
+    const QByteArray nativePath = QFile::encodeName(path);
+    return isOwnFolder(nativePath) && ::chmod(nativePath.constData(), S_IRWXU) == 0;
+}
+
 } // namespace
 
 VLTemporaryFolder &VLTemporaryFolder::shared()
 {
-    static VLTemporaryFolder folder(defaultPath());
+    static VLTemporaryFolder folder(defaultPath(), defaultFallbackPath());
     return folder;
 }
 
@@ -37,18 +48,19 @@ QString VLTemporaryFolder::defaultPath()
     return QDir::tempPath() + QStringLiteral("/Vellumo-") + QString::number(getuid());
 }
 
-VLTemporaryFolder::VLTemporaryFolder(const QString &path)
+QString VLTemporaryFolder::defaultFallbackPath()
+{
+    const QString caches = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return caches.isEmpty() ? QString() : caches + QStringLiteral("/Vellumo-temporary");
+}
+
+VLTemporaryFolder::VLTemporaryFolder(const QString &path, const QString &fallbackPath)
     : m_path(path)
 {
-    QDir().mkpath(m_path);
-    // mkpath honours the umask; the folder must be private whatever it is.
-    const QByteArray nativePath = QFile::encodeName(m_path);
-    if (!isOwnFolder(nativePath) || ::chmod(nativePath.constData(), S_IRWXU) != 0) {
-        // In a shared temporary folder another user may have made the name first (or a link under
-        // it): never stage files there, but in a fresh folder only we can reach.
-        QByteArray pattern = QFile::encodeName(m_path) + "-XXXXXX";
-        m_path = ::mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : QString();
-    }
+    // In a shared temporary folder another user may have made the name first (or a link under it):
+    // never stage files there, but in the folder of the user's own that every start takes then.
+    if (!makePrivate(m_path))
+        m_path = !fallbackPath.isEmpty() && makePrivate(fallbackPath) ? fallbackPath : QString();
     if (m_path.isEmpty()) {
         // Without a folder there is nothing to lock: every subfolder is refused instead.
         qWarning("No private temporary folder could be made at %s", qPrintable(path));
@@ -79,9 +91,19 @@ QString VLTemporaryFolder::subfolder(const QString &name) const
     if (m_path.isEmpty() || !VLPathComponent::isPlain(name))
         return {};
     const QString folder = m_path + QLatin1Char('/') + name;
-    if (!QDir().mkpath(folder))
-        return {};
-    return folder;
+    return makeOwnFolder(folder) ? folder : QString();
+}
+
+bool VLTemporaryFolder::makeOwnFolder(const QString &path)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat info
+    {
+    };
+    if (::lstat(nativePath.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+        ::unlink(nativePath.constData());
+    ::mkdir(nativePath.constData(), S_IRWXU);
+    return isOwnFolder(nativePath);
 }
 
 bool VLTemporaryFolder::removeSubfolder(const QString &name) const

@@ -18,6 +18,7 @@
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLColoredRowTableHeaderView.h"
 #include "widgets/VLColoredRowTableViewDataSource.h"
+#include "widgets/VLPictureMenuStyle.h"
 
 namespace {
 
@@ -119,10 +120,16 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
     QAction *getInfo = addItem(m_menu, VLLocalizedString(QStringLiteral("Get Info")), send(&Owner::editItem));
     getInfo->setEnabled(owner && owner->selectionAllowsGetInfo().value_or(false));
     m_menu->addSeparator();
-    addItem(m_menu, VLLocalizedString(QStringLiteral("Backfill Attributes…"), QStringLiteral("MainMenu")),
-        send(&Owner::backfillItems));
-    addItem(m_menu, VLLocalizedString(QStringLiteral("Clear Attributes…"), QStringLiteral("MainMenu")),
-        send(&Owner::clearAttributes));
+    // A command the owner cannot carry out now is dimmed, as the menu bar dims it.
+    const auto follow = [owner](QAction *item, VLItemMenuCommand command) {
+        item->setEnabled(!owner || owner->validateItemMenuCommand(command).value_or(true));
+    };
+    follow(addItem(m_menu, VLLocalizedString(QStringLiteral("Backfill Attributes…"), QStringLiteral("MainMenu")),
+               send(&Owner::backfillItems)),
+        VLItemMenuCommand::backfill);
+    follow(addItem(m_menu, VLLocalizedString(QStringLiteral("Clear Attributes…"), QStringLiteral("MainMenu")),
+               send(&Owner::clearAttributes)),
+        VLItemMenuCommand::clearAttributes);
     m_menu->addSeparator();
     addRatingMenu();
     m_menu->addSeparator();
@@ -147,6 +154,7 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
             current->printItems(printFromItemTableTag);
     });
     print->setData(printFromItemTableTag);
+    follow(print, VLItemMenuCommand::print);
     m_menu->addSeparator();
     addItem(m_menu, VLLocalizedString(QStringLiteral("Autoresize Columns")), [this] { resizeAllColumnsToFit(); });
     return m_menu;
@@ -155,6 +163,10 @@ QMenu *VLColoredRowTableView::menuForEvent(const QPoint &position)
 void VLColoredRowTableView::addRatingMenu()
 {
     QMenu *ratingMenu = m_menu->addMenu(VLLocalizedString(QStringLiteral("Rating")));
+    // The stars are drawn as large as they are made, not squeezed into the style's small square.
+    auto *style = new VLPictureMenuStyle;
+    style->setParent(ratingMenu);
+    ratingMenu->setStyle(style);
     m_menu->actions().constLast()->setFont(menuFont());
     const QString none = VLLocalizedString(QStringLiteral("None"));
     // The stars stand as tall as the word beside them in the application's font.

@@ -15,6 +15,10 @@ struct VLListMenuEntry
     QVariant list; // handed back when the user picks the entry
 };
 
+// The context menu's commands that open a sheet, whose enabled state the owner decides as its menu
+// bar does.
+enum class VLItemMenuCommand { backfill, clearAttributes, print };
+
 // What the item tables ask and tell the owner of the items (the library document, through its
 // window). The context menu's commands act on the selected items. Every message is optional: the
 // defaults stand for "does not answer", or do nothing.
@@ -32,6 +36,13 @@ public:
 
     // The lists, other than the library, that hold the selected item.
     virtual QList<VLListMenuEntry> listsThatSelectedItemIsIn() { return {}; }
+
+    // Whether the context menu's command is enabled; nothing leaves it enabled.
+    virtual std::optional<bool> validateItemMenuCommand(VLItemMenuCommand command)
+    {
+        Q_UNUSED(command);
+        return std::nullopt;
+    }
 
     virtual void editItem() { }
     virtual void backfillItems() { }

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/VLFont.h"
@@ -42,7 +43,9 @@ QRectF VLPopUpButtonCell::titleRect(const QRectF &frame) const
 
 QRectF VLPopUpButtonCell::arrowRect(const QRectF &frame, const QString &title) const
 {
-    const qreal lineHeight = QFontMetricsF(m_font).size(Qt::TextSingleLine, title).height();
+    // A title in a small font would leave arrows too small to tell from a full stop: they are never
+    // shorter than the cell's own height less 4.
+    const qreal lineHeight = std::max(QFontMetricsF(m_font).size(Qt::TextSingleLine, title).height(), cellHeight);
     const QSizeF size = VLControlDrawing::pictureSizeWithHeight(arrowName(), lineHeight - 4);
     const qreal x = m_shouldPinArrows ? std::floor(frame.x() + frame.width() - size.width())
                                       : std::floor(frame.x() + cellSize(title).width());

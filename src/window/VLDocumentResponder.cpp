@@ -1,12 +1,14 @@
 #include "window/VLDocumentResponder.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "widgets/VLButtonMatrix.h"
-#include "window/VLLibraryWindow.h"
+#include "window/VLLibraryWindowContext.h"
 
-VLDocumentResponder::VLDocumentResponder(VLLibraryWindow &window)
+VLDocumentResponder::VLDocumentResponder(VLLibraryWindowContext &context, QWidget &window)
     : QObject(&window)
+    , m_context(context)
     , m_window(window)
 {
     window.installEventFilter(this);
@@ -22,24 +24,24 @@ bool VLDocumentResponder::eventFilter(QObject *watched, QEvent *event)
     const bool arrow = code == Qt::Key_Up || code == Qt::Key_Down || code == Qt::Key_Left || code == Qt::Key_Right;
     if (!arrow || !key->modifiers().testFlag(Qt::ControlModifier))
         return false;
-    m_window.arrowFromView(static_cast<QWidget *>(nullptr), Qt::Key(code));
+    m_context.arrowFromView(static_cast<QWidget *>(nullptr), Qt::Key(code));
     return true;
 }
 
 bool VLDocumentResponder::tabFromView(VLButtonMatrix *matrix)
 {
-    m_window.tabFromView(matrix);
+    m_context.tabFromView(matrix);
     return true;
 }
 
 bool VLDocumentResponder::moveInDirection(const QString &direction, VLButtonMatrix *matrix)
 {
-    m_window.moveInDirection(direction, matrix);
+    m_context.moveInDirection(direction, matrix);
     return true;
 }
 
 bool VLDocumentResponder::arrowFromView(VLButtonMatrix *matrix, int arrowKey)
 {
-    m_window.arrowFromView(matrix, Qt::Key(arrowKey));
+    m_context.arrowFromView(matrix, Qt::Key(arrowKey));
     return true;
 }

@@ -4,7 +4,8 @@
 
 #include "widgets/VLButtonMatrixDelegate.h"
 
-class VLLibraryWindow;
+class QWidget;
+class VLLibraryWindowContext;
 
 // The library window's last stop for keys: Ctrl with an arrow that no focused widget took moves
 // the window's dividers. Every other key goes on as if it were not there. It also takes the keys
@@ -14,10 +15,8 @@ class VLDocumentResponder : public QObject, public VLButtonMatrixDelegate
     Q_OBJECT
 
 public:
-    // Watches the window's keys; the window owns the responder.
-    explicit VLDocumentResponder(VLLibraryWindow &window);
-
-    VLLibraryWindow *vlDocument() const { return &m_window; }
+    // Watches the keys of the window; the window owns the responder.
+    VLDocumentResponder(VLLibraryWindowContext &context, QWidget &window);
 
     bool tabFromView(VLButtonMatrix *matrix) override;
     bool moveInDirection(const QString &direction, VLButtonMatrix *matrix) override;
@@ -29,5 +28,6 @@ protected:
 private:
     // The window owns the responder, so it outlives it; only keys, which come to a whole window,
     // make the responder use it.
-    VLLibraryWindow &m_window;
+    VLLibraryWindowContext &m_context;
+    QWidget &m_window;
 };

@@ -14,7 +14,7 @@
 #include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLNamedImages.h"
-#include "window/VLLibraryWindow.h"
+#include "window/VLLibraryWindowContext.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ QString valueText(const QVariant &value)
 
 } // namespace
 
-VLFilterBrowserController::VLFilterBrowserController(VLLibraryWindow &window, QWidget *parent)
+VLFilterBrowserController::VLFilterBrowserController(VLLibraryWindowContext &window, QWidget *parent)
     : m_window(window)
     , m_view(new QWidget(parent))
     , m_titleField(new QLabel(m_view))
@@ -199,7 +199,7 @@ void VLFilterBrowserController::itemBrowserChanged(VLBrowser *browser)
     m_window.setSubItemOids(oids);
     m_window.filteredItemsTableView()->clearSelection();
     // The title counts the chosen attribute's values, which entering the filter view counts anyway.
-    if (m_window.viewMode() == VLLibraryWindow::FilterViewMode)
+    if (m_window.isFilterViewShown())
         updateTitle();
     m_browser->update();
 }

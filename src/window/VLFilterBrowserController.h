@@ -11,7 +11,7 @@ class QWidget;
 class VLBrowser;
 struct VLFilterEntry;
 class VLItem;
-class VLLibraryWindow;
+class VLLibraryWindowContext;
 
 // The filter view's browser: column 0 the attributes the library filters by, column 1 the values of
 // the chosen one among the items of the sidebar's list, each with its item count. Choosing a value
@@ -20,7 +20,7 @@ class VLFilterBrowserController : public VLBrowserDelegate
 {
 public:
     // Builds the browser and its title line under the parent.
-    VLFilterBrowserController(VLLibraryWindow &window, QWidget *parent);
+    VLFilterBrowserController(VLLibraryWindowContext &window, QWidget *parent);
 
     // The browser with its title line above it.
     QWidget *view() const { return m_view; }
@@ -53,7 +53,7 @@ public:
 private:
     const VLFilterEntry *selectedEntry() const;
 
-    VLLibraryWindow &m_window;
+    VLLibraryWindowContext &m_window;
     QWidget *m_view;
     QLabel *m_titleField;
     VLBrowser *m_browser;

@@ -25,7 +25,6 @@
 #include "document/VLDocumentColumns.h"
 #include "document/VLDocumentListColors.h"
 #include "document/VLDocumentSortKeys.h"
-#include "app/VLMainMenu.h"
 #include "document/VLDocumentStartState.h"
 #include "foundation/DateCategory.h"
 #include "foundation/StringCategory.h"
@@ -51,6 +50,7 @@
 #include "window/VLItemImageCell.h"
 #include "window/VLItemTableModel.h"
 #include "window/VLListSidebarCell.h"
+#include "window/VLListSidebarRows.h"
 #include "window/VLListTableViewController.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSmartListController.h"
@@ -60,8 +60,6 @@ const QString VLLibraryWindow::documentOpeningNotification = QStringLiteral("VLD
 
 namespace {
 
-constexpr int addSmartListTag = 5002;
-
 const QString coverColumn = QStringLiteral("cover");
 constexpr int listRowHeight = 38;
 constexpr int indicatorSide = 16;
@@ -70,8 +68,6 @@ constexpr int segmentHeight = 22;
 constexpr int bottomBarHeight = 30;
 constexpr int searchFieldWidth = 200;
 constexpr int initialBrowserHeight = 180;
-// The menu commands of the three view modes carry consecutive tags.
-constexpr int listViewMenuTag = 6003;
 // Where a library window without a stored frame opens: each further window a step lower right.
 constexpr int cascadeStep = 22;
 constexpr int cascadeSteps = 10;
@@ -111,7 +107,7 @@ VLLibraryWindow::VLLibraryWindow(VLDocument &document, VLDocumentController &doc
     setUpDetailPane();
     setUpLibraryCommands();
     setUpQuickSearchTexts();
-    if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), addSmartListTag)) {
+    if (QAction *addSmartListItem = VLMainMenu::actionForTag(menuBar(), VLMenuTag::AddSmartList)) {
         addSmartListItem->setEnabled(true);
         connect(addSmartListItem, &QAction::triggered, this, &VLLibraryWindow::addSmartList);
     }
@@ -173,8 +169,9 @@ void VLLibraryWindow::buildWidgets()
     m_viewModeSegmentedControl->setFixedSize(segmentWidth * int(titles.size()), segmentHeight);
     m_viewModeSegmentedControl->move(viewModeControlMargin, (bottomBarHeight - segmentHeight) / 2);
     connect(group, &QButtonGroup::idClicked, this, [this](int mode) { toggleView(mode); });
+    // The menu commands of the three view modes carry consecutive tags.
     for (int mode = ListViewMode; mode <= TagViewMode; ++mode) {
-        if (QAction *command = VLMainMenu::actionForTag(menuBar(), listViewMenuTag + mode)) {
+        if (QAction *command = VLMainMenu::actionForTag(menuBar(), int(VLMenuTag::ListView) + mode)) {
             command->setEnabled(true);
             connect(command, &QAction::triggered, this, [this, mode] { toggleViewToSegment(mode); });
         }
@@ -232,10 +229,11 @@ void VLLibraryWindow::buildWidgets()
     configureItemTable(m_itemsTableView);
     configureItemTable(m_filteredItemsTableView);
 
-    m_listTableViewController = new VLListTableViewController(*this);
+    m_listTableViewController = new VLListTableViewController(*this, *this, this);
     VLGradientTableView *sidebar = m_itemListsTableView;
     sidebar->setModel(m_listTableViewController);
     sidebar->setItemDelegateForColumn(0, new VLListSidebarCell(sidebar));
+    new VLListSidebarRows(*sidebar, *m_listTableViewController, *this);
     sidebar->verticalHeader()->hide();
     sidebar->verticalHeader()->setMinimumSectionSize(1);
     sidebar->verticalHeader()->setDefaultSectionSize(listRowHeight);
@@ -402,6 +400,13 @@ void VLLibraryWindow::buildColumns(const QVariantList &columns)
 {
     m_isBuildingColumns = true;
     for (VLColoredRowTableView *table : {m_itemsTableView, m_filteredItemsTableView}) {
+        // Taking every column away takes the selection with it; the rows stay, and so does what
+        // the user chose among them.
+        const QModelIndexList selected = table->selectionModel()->selectedRows();
+        const int currentRow = table->currentIndex().row();
+        QList<int> rows;
+        for (const QModelIndex &index : selected)
+            rows.append(index.row());
         modelOfTable(table)->removeAllColumns();
         for (const QVariant &entry : columns) {
             const QVariantMap column = entry.toMap();
@@ -411,8 +416,23 @@ void VLLibraryWindow::buildColumns(const QVariantList &columns)
         // The sort reads the last two header clicks, which named columns that are gone.
         table->setClickedColumn1(-1);
         table->setClickedColumn2(-1);
+        reselectRows(table, rows, currentRow);
     }
     m_isBuildingColumns = false;
+}
+
+void VLLibraryWindow::reselectRows(VLColoredRowTableView *table, const QList<int> &rows, int currentRow)
+{
+    QAbstractItemModel *model = table->model();
+    if (model->columnCount() == 0)
+        return;
+    QItemSelection selection;
+    for (int row : rows)
+        selection.select(model->index(row, 0), model->index(row, model->columnCount() - 1));
+    QItemSelectionModel *selectionModel = table->selectionModel();
+    if (currentRow >= 0)
+        selectionModel->setCurrentIndex(model->index(currentRow, 0), QItemSelectionModel::NoUpdate);
+    selectionModel->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void VLLibraryWindow::addItemTableColumn(VLColoredRowTableView *table, const QString &identifier, double width)
@@ -624,8 +644,7 @@ void VLLibraryWindow::controlTextDidChange(const QString &text)
         ? context->oidObjectDictionary().value(document().itemEntityName())
         : QHash<QString, VLManagedObject *>();
     m_quickSearch.search(
-        text,
-        [this] { return quickSearchScope(); },
+        text, [this] { return quickSearchScope(); },
         [&items](const QString &oid) { return dynamic_cast<const VLItem *>(items.value(oid)); });
     m_searchIndexes.clear();
     updateItemStatistics();
@@ -1242,8 +1261,8 @@ void VLLibraryWindow::openSmartList(VLSmartList *smartList)
             const QSignalBlocker blocker(m_itemListsTableView->selectionModel());
             m_itemListsTableView->clearSelection();
             for (int row : selectedRows)
-                m_itemListsTableView->selectionModel()->select(m_listTableViewController->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                m_itemListsTableView->selectionModel()->select(
+                    m_listTableViewController->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         listSelectionDidChange();
     });

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/VLMenuTag.h"
 #include "app/VLShellLibraryWindow.h"
 #include "app/VLWorkspace.h"
 #include "document/VLDocumentWindow.h"
@@ -23,6 +24,8 @@
 #include "widgets/VLListCellDocument.h"
 #include "window/VLItemSorter.h"
 #include "window/VLLibraryToolbarOwner.h"
+#include "window/VLLibraryWindowContext.h"
+#include "window/VLOptionsOwner.h"
 #include "window/VLQuickSearch.h"
 
 class QAction;
@@ -75,8 +78,12 @@ class VLTagController;
 // library's when the library row or no row is selected), in the browse view the filtered items.
 // Header clicks sort them by one or more keys, and a sort of a list in the list view becomes that
 // list's stored order.
-class VLLibraryWindow : public VLShellLibraryWindow, public VLColoredRowTableViewDataSource, public VLListCellDocument,
-                        public VLDocumentWindow
+class VLLibraryWindow : public VLShellLibraryWindow,
+                        public VLColoredRowTableViewDataSource,
+                        public VLListCellDocument,
+                        public VLDocumentWindow,
+                        public VLLibraryWindowContext,
+                        public VLOptionsOwner
 {
     Q_OBJECT
 
@@ -97,9 +104,11 @@ public:
     VLLibraryWindow(VLDocument &document, VLDocumentController &documents, AppController &application);
     ~VLLibraryWindow() override;
 
+    VLDocument &document() const override { return VLShellLibraryWindow::document(); }
+
     // --- Outlets ----------------------------------------------------------------------------------
-    VLColoredRowTableView *itemsTableView() const { return m_itemsTableView; }
-    VLColoredRowTableView *filteredItemsTableView() const { return m_filteredItemsTableView; }
+    VLColoredRowTableView *itemsTableView() const override { return m_itemsTableView; }
+    VLColoredRowTableView *filteredItemsTableView() const override { return m_filteredItemsTableView; }
     VLGradientTableView *itemListsTableView() const { return m_itemListsTableView; }
     QSplitter *verticalSplitView() const { return m_verticalSplitView; }
     QWidget *verticalSplitSubViewLeft() const { return m_verticalSplitSubViewLeft; }
@@ -122,17 +131,18 @@ public:
     const QStringList &displayedOids() const;
     // The oids the browse view shows; set by the filter browser and the tag cloud.
     const QStringList &subItemOids() const { return m_subItemOids; }
-    void setSubItemOids(const QStringList &oids);
+    void setSubItemOids(const QStringList &oids) override;
     // The sidebar's selected row; -1 without one.
-    int selectedListRow() const;
+    int selectedListRow() const override;
     // The list the list view shows: the library's main list for row 0 or no selection.
-    VLList *selectedList() const;
+    VLList *selectedList() const override;
     // The main item table shows again what the sidebar's selection names.
     void reloadItemsTable();
 
     // --- View modes and the quick search -------------------------------------------------------------
     // The shown view mode.
     ViewMode viewMode() const;
+    bool isFilterViewShown() const override { return viewMode() == FilterViewMode; }
     // Checks the mode's segment of the view-mode control and switches to that mode.
     void toggleViewToSegment(int segment);
     // Switches to the mode; the shown mode, or none of the three, changes nothing.
@@ -152,10 +162,10 @@ public:
     // Places the divider at the width within the limits and keeps that width in the settings
     // (written with the next write).
     void setVerticalSplitViewWidth(double width);
-    void updateFontSize(double fontSize, bool save);
-    void updateRowHeight(double rowHeight, bool save);
+    void updateFontSize(double fontSize, bool save) override;
+    void updateRowHeight(double rowHeight, bool save) override;
     // The main item table's columns, left to right as shown.
-    QList<VLLayout::TableColumn> tableColumns(const VLColoredRowTableView *table) const;
+    QList<VLLayout::TableColumn> tableColumns(const VLColoredRowTableView *table) const override;
     // Makes a column of the kind (header, cell, limits, font) and appends it at the table's right end.
     void addItemTableColumn(VLColoredRowTableView *table, const QString &identifier, double width);
 
@@ -178,7 +188,7 @@ public:
     void restoreSelection(const QList<QVariant> &selection, VLTableView *table, bool refresh);
 
     // --- Lists ------------------------------------------------------------------------------------
-    void updateListAtIndex(int index, const QString &name);
+    void updateListAtIndex(int index, const QString &name) override;
     void reloadListTableView();
     void addList();
     // Asks before removing the sidebar's selected list; the question is open until answered.
@@ -195,7 +205,7 @@ public:
     // Open the smart-list editor as a sheet on this window: for a new list, and for the sidebar's
     // selected smart list (nothing for the library row, a plain list or no selection).
     void addSmartList();
-    void editSmartList();
+    void editSmartList() override;
     // The open editor; none when no sheet is up.
     VLSmartListController *smartListController() const;
 
@@ -209,18 +219,18 @@ public:
     // Ctrl with an arrow: Right and Left widen and narrow the sidebar, Down and Up lengthen and
     // shorten the browse pane (only outside the list view), by ten points within their limits.
     // The view is not used.
-    void arrowFromView(QWidget *view, Qt::Key arrow);
+    void arrowFromView(QWidget *view, Qt::Key arrow) override;
     // Left and Right between the panes: "right" from the sidebar to the item side of the shown
     // mode, "left" from the item side back to the sidebar.
-    void moveInDirection(const QString &direction, QWidget *view);
+    void moveInDirection(const QString &direction, QWidget *view) override;
     // Tab between the browse pane (filter browser or tag chooser) and the filtered item table.
-    void tabFromView(QWidget *view);
+    void tabFromView(QWidget *view) override;
     // The text of a cell that typing is matched against: the kind's type-ahead rule for the
     // column, else the item's value under the column's identifier.
     QString typeAheadObjectValue(const QString &columnIdentifier, int row) const;
     // Selects the first row of the sidebar, the current item table (sorted only) or the filter
     // browser's selected column that sorts at or after the typed text.
-    void processTypeAheadString(const QString &typed, QObject *view);
+    void processTypeAheadString(const QString &typed, QObject *view) override;
     // The browse pane's side of the horizontal split view.
     QWidget *horizontalSplitSubViewTop() const { return m_horizontalSplitSubViewTop; }
     // The tag view's chooser of tag types, which Left, Right and Tab move the focus to and from.
@@ -273,7 +283,7 @@ public:
     void setDesktopFolder(const QString &folder) { m_desktopFolder = folder; }
 
     // The selected items of the current item table, in ascending row order.
-    QList<VLItem *> selectedItems() const;
+    QList<VLItem *> selectedItems() const override;
     void addItem();
     // One selected item opens the item editor on it, several the kind's multiple-edit sheet.
     void editItem() override;
@@ -310,7 +320,9 @@ public:
     // The displayed oid after or before the given one; empty at the ends and for an oid not shown.
     QString nextOid(const QString &oid) const;
     QString previousOid(const QString &oid) const;
-    std::optional<bool> selectionAllowsGetInfo() override { return canGetInfo(); }
+    // The context menu's items follow the menu bar's rules, sheets included.
+    std::optional<bool> selectionAllowsGetInfo() override;
+    std::optional<bool> validateItemMenuCommand(VLItemMenuCommand command) override;
     bool selectionAllowsSaveAsSmartList() const;
     // The link of the current item table's selected row, with the associate tag; nothing without.
     std::optional<QUrl> urlOfSelectedItem() override;
@@ -325,10 +337,10 @@ public:
     void updateMenuItemStates();
     // Connects the tag's menu-bar item to the command; its enabled state follows validateMenuItem()
     // from then on (enabled for a tag the table leaves to the shell, its sheet permitting).
-    void addMenuCommand(int tag, std::function<void()> command);
-    bool isMenuCommandEnabled(int tag) const;
+    void addMenuCommand(VLMenuTag tag, std::function<void()> command);
+    bool isMenuCommandEnabled(VLMenuTag tag) const;
     // The sheet the tag's command opens in the window's present state; empty for none.
-    QString sheetNeededForTag(int tag) const;
+    QString sheetNeededForTag(VLMenuTag tag) const;
 
     // --- Desktop commands -------------------------------------------------------------------------------
     // Writes the sidebar's selected smart list as a saved search into the desktop folder; nothing
@@ -411,11 +423,6 @@ public:
     VLCustomizeToolbarDialog *customizeToolbarDialog() const;
 
     // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
-    // Posted with the layout (a VLLayout) just before a chosen or switched-to layout is applied.
-    static const QString layoutChangedNotification;
-    // A library keeps at most this many layouts.
-    static constexpr int layoutLimit = 12;
-
     // The toolbar shows its Detail and Options items only for a window that answers them.
     bool answersDetailAndOptions() const { return true; }
     void toggleDetailView() { toggleDetailPanel(); }
@@ -435,14 +442,14 @@ public:
     void setDetailPanelToOpen(bool open);
 
     // The layout applied last by setLayoutWithTag() or switchLayout(); none when the window opens.
-    const std::optional<VLLayout> &currentLayout() const { return m_currentLayout; }
+    const std::optional<VLLayout> &currentLayout() const override { return m_currentLayout; }
     // Appends a layout of what the tables show now, named "<layout>", and saves the layouts.
-    void addLayout();
+    void addLayout() override;
     // Removes the layout at the index and saves; an index outside the layouts changes nothing.
-    void removeLayoutWithTag(int tag);
+    void removeLayoutWithTag(int tag) override;
     // Makes the layout at the index current, posts layoutChangedNotification, applies it and
     // clears the sort keys; an index outside the layouts changes nothing.
-    void setLayoutWithTag(int tag);
+    void setLayoutWithTag(int tag) override;
     // The menu command "Switch Layout": the layout after the current one, or the first.
     void switchLayout();
     bool canSwitchLayout() const;
@@ -451,11 +458,11 @@ public:
     void handleLayout(const VLLayout &layout);
 
     // Shows (on) or hides the column of the kind's column key at the index in both item tables.
-    void clickColumnMatrix(int tag, bool on);
+    void clickColumnMatrix(int tag, bool on) override;
     // Shows every column of the kind not shown yet, at the right, in the order of the column keys.
-    void selectAllCheckboxes();
+    void selectAllCheckboxes() override;
     // Hides every column of the kind.
-    void selectNoCheckboxes();
+    void selectNoCheckboxes() override;
 
     // The Options panel; none until it is first opened.
     VLOptionsController *optionsController() const;
@@ -465,7 +472,7 @@ public:
     // --- Tag cloud ----------------------------------------------------------------------------------
     VLTagController *tagController() const { return m_tagController.get(); }
     // The items the browse view filters: the search hits while searching, else the sidebar's list.
-    const QStringList &baseOids() const;
+    const QStringList &baseOids() const override;
 
     // --- Sort animation ---------------------------------------------------------------------------
     // The slide of an item table's rows after a sort; none for any other table.
@@ -495,6 +502,8 @@ private:
     void applyFrame();
     void storeFrame();
     void buildColumns(const QVariantList &columns);
+    // Selects the table's rows again, with the current row, after its columns were rebuilt.
+    static void reselectRows(VLColoredRowTableView *table, const QList<int> &rows, int currentRow);
     void configureItemTable(VLColoredRowTableView *table);
     void listSelectionDidChange();
     void itemSelectionDidChange(VLColoredRowTableView *table);
@@ -614,7 +623,7 @@ private:
     std::unique_ptr<VLWorkspace> m_workspace;
     QString m_desktopFolder;
     QPointer<QMessageBox> m_removeItemQuestion;
-    QMap<int, QPointer<QAction>> m_menuCommands;
+    QMap<VLMenuTag, QPointer<QAction>> m_menuCommands;
     bool m_commandsDetached = false;
 
     // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
@@ -635,10 +644,10 @@ private:
     void setUpLibraryToolbar();
     // The toolbar goes before the views its items ask about.
     void tearDownLibraryToolbar();
-    void triggerMenuItem(int tag);
+    void triggerMenuItem(VLMenuTag tag);
     void addFoundList(const QString &name, const QStringList &oids);
     void runBatchSheet(const QString &className);
-    void reloadAfterItemsChanged();
+    void reloadAfterItemsChanged() override;
     void runImportSheet(const QString &className);
     // A window-modal save panel; the completion gets the result and the path with the file type's
     // extension (empty when cancelled).
@@ -657,7 +666,8 @@ private:
     std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
     QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
     // Shared pointers, which free what they hold without this header knowing its type.
-    std::shared_ptr<VLBatchSheet> m_batchSheet;
+    // The batch sheet open on the window; the sheet host owns it.
+    VLBatchSheet *m_batchSheet = nullptr;
     std::shared_ptr<QPrinter> m_printer;
     QPointer<QFileDialog> m_savePanel;
     QPointer<QMessageBox> m_exportWarning;

@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "document/VLDocument.h"
-#include "widgets/VLButtonMatrix.h"
 #include "document/VLDocumentFilters.h"
 #include "document/VLDocumentSortKeys.h"
 #include "document/VLDocumentValueCache.h"
@@ -18,6 +17,7 @@
 #include "model/VLList.h"
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLBrowser.h"
+#include "widgets/VLButtonMatrix.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLTabView.h"
@@ -69,7 +69,7 @@ QString typeAheadText(const QVariant &value, bool toMany)
 
 void VLLibraryWindow::setUpKeyboard()
 {
-    m_documentResponder = new VLDocumentResponder(*this);
+    m_documentResponder = new VLDocumentResponder(*this, *this);
     if (m_tagController)
         m_tagController->setKeyboardHandOff(m_documentResponder);
 }

@@ -13,7 +13,7 @@
 #include "window/VLLibraryWindow.h"
 #include "window/VLOptionsController.h"
 
-const QString VLLibraryWindow::layoutChangedNotification = QStringLiteral("VLLayoutChanged");
+const QString VLOptionsOwner::layoutChangedNotification = QStringLiteral("VLLayoutChanged");
 
 // --- Layouts ---------------------------------------------------------------------------------------------
 
@@ -177,7 +177,7 @@ VLOptionsController *VLLibraryWindow::optionsController() const
 void VLLibraryWindow::toggleOptionsPanel()
 {
     if (!m_optionsController) {
-        m_optionsController = new VLOptionsController(*this);
+        m_optionsController = new VLOptionsController(*this, *this, this);
         // The panel goes with its library; it hears the closing itself, as the window stops hearing
         // the document then.
         connect(&document(), &VLDocument::closing, m_optionsController, &QWidget::hide);

@@ -18,6 +18,7 @@
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/AlertCategory.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "window/VLBatchSheet.h"
@@ -33,36 +34,19 @@
 #include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
-namespace {
-
-// The main-menu tags of these commands.
-enum Tag {
-    importTag = 2009,
-    exportTag = 2010,
-    iPodExportTag = 2011,
-    pageSetupTag = 2014,
-    printTag = 2015,
-    backfillTag = 4006,
-    clearAttributesTag = 4007,
-    findDuplicatesTag = 4008,
-    findUnlistedTag = 4009,
-};
-
-} // namespace
-
 void VLLibraryWindow::setUpLibraryCommands()
 {
     setUpLibraryToolbar();
     // Whether each is enabled, its sheet included, is the menu validation's to say.
-    addMenuCommand(importTag, [this] { importItems(); });
-    addMenuCommand(exportTag, [this] { exportItems(); });
-    addMenuCommand(iPodExportTag, [this] { exportToIPod(); });
-    addMenuCommand(pageSetupTag, [this] { runPageLayout(); });
-    addMenuCommand(printTag, [this] { printItems(printTag); });
-    addMenuCommand(backfillTag, [this] { backfillItems(); });
-    addMenuCommand(clearAttributesTag, [this] { clearAttributes(); });
-    addMenuCommand(findDuplicatesTag, [this] { findDuplicates(); });
-    addMenuCommand(findUnlistedTag, [this] { findUnlisted(); });
+    addMenuCommand(VLMenuTag::Import, [this] { importItems(); });
+    addMenuCommand(VLMenuTag::Export, [this] { exportItems(); });
+    addMenuCommand(VLMenuTag::IPodExport, [this] { exportToIPod(); });
+    addMenuCommand(VLMenuTag::PageSetup, [this] { runPageLayout(); });
+    addMenuCommand(VLMenuTag::Print, [this] { printItems(int(VLMenuTag::Print)); });
+    addMenuCommand(VLMenuTag::Backfill, [this] { backfillItems(); });
+    addMenuCommand(VLMenuTag::ClearAttributes, [this] { clearAttributes(); });
+    addMenuCommand(VLMenuTag::FindDuplicates, [this] { findDuplicates(); });
+    addMenuCommand(VLMenuTag::FindUnlisted, [this] { findUnlisted(); });
 }
 
 void VLLibraryWindow::findUnlisted()
@@ -215,27 +199,26 @@ void VLLibraryWindow::runBatchSheet(const QString &className)
 {
     if (m_batchSheet)
         return;
-    // Made afresh for every opening, so that nothing of an earlier run shows.
+    // Made afresh for every opening, so that nothing of an earlier run shows; the sheet host keeps
+    // it while it is open.
     std::unique_ptr<VLSheet> made = VLSheetRegistry::shared().make(className, document(), this);
     auto *sheet = dynamic_cast<VLBatchSheet *>(made.get());
     if (!sheet)
         return;
-    m_batchSheet = std::shared_ptr<VLBatchSheet>(static_cast<VLBatchSheet *>(made.release()));
     sheet->clear();
     sheet->handleItems(selectedItems());
     const bool isBackfill = className == VLSheetRegistry::backfillControllerName;
-    sheets().run(sheet, [this, isBackfill](int result) {
+    m_batchSheet = sheet;
+    const bool opened = sheets().runOnce(std::move(made), [this, sheet, isBackfill](int result) {
+        m_batchSheet = nullptr;
         // The chosen attributes are kept whether or not the user went ahead.
         if (isBackfill)
-            VLLibraryMaintenance::storeChosenKeys(
-                document(), VLDocument::backfillKeysKey, m_batchSheet->attributesToFetch());
+            VLLibraryMaintenance::storeChosenKeys(document(), VLDocument::backfillKeysKey, sheet->attributesToFetch());
         if (result == QDialog::Accepted)
             reloadAfterItemsChanged();
-        // The sheet goes once its dialog has finished reporting.
-        std::shared_ptr<VLBatchSheet> done = std::move(m_batchSheet);
-        QMetaObject::invokeMethod(
-            this, [done] {}, Qt::QueuedConnection);
     });
+    if (!opened)
+        m_batchSheet = nullptr;
 }
 
 void VLLibraryWindow::reloadAfterItemsChanged()
@@ -367,8 +350,8 @@ void VLLibraryWindow::warnExportFailed(const QString &reason)
 {
     if (m_exportWarning)
         m_exportWarning->deleteLater();
-    m_exportWarning = new QMessageBox(
-        QMessageBox::Warning, VLLocalizedString(QStringLiteral("Export Failed")), reason, QMessageBox::Ok, this);
+    m_exportWarning
+        = VLCategory::warningAlertWithTitle(VLLocalizedString(QStringLiteral("Export Failed")), reason, this);
     m_exportWarning->setAttribute(Qt::WA_DeleteOnClose);
     m_exportWarning->setWindowModality(Qt::WindowModal);
     m_exportWarning->open();

@@ -16,81 +16,50 @@
 #include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
-namespace {
-
-// The main-menu tags this window decides or acts on.
-enum Tag {
-    selectBluetoothScannerTag = 1004,
-    saveAsTag = 2007,
-    revertTag = 2008,
-    importTag = 2009,
-    exportTag = 2010,
-    iPodExportTag = 2011,
-    showInFinderTag = 2012,
-    printTag = 2015,
-    deleteTag = 3006,
-    getInfoTag = 4001,
-    addItemTag = 4002,
-    addMultipleItemsTag = 4003,
-    removeItemTag = 4004,
-    duplicateTag = 4005,
-    backfillTag = 4006,
-    clearAttributesTag = 4007,
-    findDuplicatesTag = 4008,
-    playGameTag = 4010,
-    addListTag = 5001,
-    autoresizeColumnsTag = 6006,
-    switchLayoutTag = 6007,
-    toggleDetailTag = 6009,
-    toggleOptionsPanelTag = 6010,
-};
-
-} // namespace
-
 std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
 {
     VLColoredRowTableView *table = currentItemsTableView();
     const bool hasSelection = currentTableHasSelection();
     bool enabled = false;
-    switch (tag) {
-    case addItemTag:
-    case addMultipleItemsTag:
-    case addListTag:
+    switch (VLMenuTag(tag)) {
+    case VLMenuTag::AddItem:
+    case VLMenuTag::AddMultipleItems:
+    case VLMenuTag::AddList:
         enabled = true;
         break;
-    case removeItemTag:
+    case VLMenuTag::RemoveItem:
         enabled = !isSmartListSelected() && hasSelection;
         break;
-    case getInfoTag:
+    case VLMenuTag::GetInfo:
         enabled = canGetInfo();
         break;
-    case backfillTag:
-    case clearAttributesTag:
-    case printTag:
+    case VLMenuTag::Backfill:
+    case VLMenuTag::ClearAttributes:
+    case VLMenuTag::Print:
         enabled = hasSelection;
         break;
-    case duplicateTag:
+    case VLMenuTag::Duplicate:
         enabled = table && table->isKey() && hasSelection;
         break;
-    case switchLayoutTag:
+    case VLMenuTag::SwitchLayout:
         enabled = canSwitchLayout();
         break;
-    case findDuplicatesTag:
+    case VLMenuTag::FindDuplicates:
         enabled = document().mainList() && document().mainList()->itemOids().size() > 1;
         break;
-    case selectBluetoothScannerTag: {
+    case VLMenuTag::SelectBluetoothScanner: {
         const VLScanServices *scan = VLSheetRegistry::shared().scanServices();
         enabled = scan && scan->isBluetoothScanningAllowed();
         break;
     }
-    case showInFinderTag:
+    case VLMenuTag::ShowInFinder:
         enabled = !document().packagePath().isEmpty();
         break;
-    case saveAsTag:
-    case revertTag:
+    case VLMenuTag::SaveAs:
+    case VLMenuTag::Revert:
         enabled = false;
         break;
-    case deleteTag: {
+    case VLMenuTag::Delete: {
         const int row = selectedListRow();
         if (m_itemListsTableView->isKey())
             enabled = row >= 1 && row <= document().itemLists().size();
@@ -102,17 +71,35 @@ std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
         return std::nullopt;
     }
     // Nothing pretends: a command whose sheet its subsystem has not registered is off.
-    const QString sheet = sheetNeededForTag(tag);
+    const QString sheet = sheetNeededForTag(VLMenuTag(tag));
     return enabled && (sheet.isEmpty() || m_sheets->canMake(sheet));
 }
 
-QString VLLibraryWindow::sheetNeededForTag(int tag) const
+std::optional<bool> VLLibraryWindow::selectionAllowsGetInfo()
+{
+    return isMenuCommandEnabled(VLMenuTag::GetInfo);
+}
+
+std::optional<bool> VLLibraryWindow::validateItemMenuCommand(VLItemMenuCommand command)
+{
+    switch (command) {
+    case VLItemMenuCommand::backfill:
+        return isMenuCommandEnabled(VLMenuTag::Backfill);
+    case VLItemMenuCommand::clearAttributes:
+        return isMenuCommandEnabled(VLMenuTag::ClearAttributes);
+    case VLItemMenuCommand::print:
+        return isMenuCommandEnabled(VLMenuTag::Print);
+    }
+    return std::nullopt;
+}
+
+QString VLLibraryWindow::sheetNeededForTag(VLMenuTag tag) const
 {
     const QString itemType = document().itemType();
     switch (tag) {
-    case addItemTag:
+    case VLMenuTag::AddItem:
         return VLSheetRegistry::itemControllerName(itemType);
-    case getInfoTag:
+    case VLMenuTag::GetInfo:
         // The sidebar's smart list has its editor here; items need the kind's editor or, for several,
         // the kind's multiple-edit sheet.
         if (m_itemListsTableView->isKey())
@@ -120,28 +107,28 @@ QString VLLibraryWindow::sheetNeededForTag(int tag) const
         return currentItemsTableView()->selectionModel()->selectedRows().size() > 1
             ? VLSheetRegistry::multipleEditControllerName(itemType)
             : VLSheetRegistry::itemControllerName(itemType);
-    case addMultipleItemsTag:
+    case VLMenuTag::AddMultipleItems:
         return VLSheetRegistry::multipleItemAddControllerName;
-    case backfillTag:
+    case VLMenuTag::Backfill:
         return VLSheetRegistry::backfillControllerName;
-    case clearAttributesTag:
+    case VLMenuTag::ClearAttributes:
         return VLSheetRegistry::clearAttributesControllerName;
-    case printTag:
+    case VLMenuTag::Print:
         return VLSheetRegistry::printConfigurationControllerName;
-    case playGameTag:
+    case VLMenuTag::PlayGame:
         return VLSheetRegistry::gameControllerName;
-    case importTag:
+    case VLMenuTag::Import:
         return VLSheetRegistry::importConfigurationControllerName;
-    case exportTag:
+    case VLMenuTag::Export:
         return VLSheetRegistry::exportConfigurationControllerName;
-    case iPodExportTag:
+    case VLMenuTag::IPodExport:
         return VLSheetRegistry::iPodExportControllerName;
     default:
         return {};
     }
 }
 
-void VLLibraryWindow::addMenuCommand(int tag, std::function<void()> command)
+void VLLibraryWindow::addMenuCommand(VLMenuTag tag, std::function<void()> command)
 {
     QAction *action = VLMainMenu::actionForTag(menuBar(), tag);
     if (!action || !command)
@@ -155,10 +142,10 @@ void VLLibraryWindow::addMenuCommand(int tag, std::function<void()> command)
     action->setEnabled(isMenuCommandEnabled(tag));
 }
 
-bool VLLibraryWindow::isMenuCommandEnabled(int tag) const
+bool VLLibraryWindow::isMenuCommandEnabled(VLMenuTag tag) const
 {
     const QString sheet = sheetNeededForTag(tag);
-    return validateMenuItem(tag).value_or(sheet.isEmpty() || m_sheets->canMake(sheet));
+    return validateMenuItem(int(tag)).value_or(sheet.isEmpty() || m_sheets->canMake(sheet));
 }
 
 void VLLibraryWindow::updateMenuItemStates()
@@ -171,21 +158,21 @@ void VLLibraryWindow::updateMenuItemStates()
 
 void VLLibraryWindow::connectMenuCommands()
 {
-    addMenuCommand(getInfoTag, [this] { getInfo(); });
-    addMenuCommand(addItemTag, [this] { addItem(); });
-    addMenuCommand(addMultipleItemsTag, [this] { addMultipleItems(); });
-    addMenuCommand(removeItemTag, [this] { removeItem(); });
-    addMenuCommand(duplicateTag, [this] { duplicateItems(); });
-    addMenuCommand(playGameTag, [this] { playGame(); });
-    addMenuCommand(addListTag, [this] { addList(); });
-    addMenuCommand(autoresizeColumnsTag, [this] { currentItemsTableView()->resizeAllColumnsToFit(); });
-    addMenuCommand(deleteTag, [this] { deleteSelection(); });
-    addMenuCommand(showInFinderTag, [this] { showInFinder(); });
-    addMenuCommand(selectBluetoothScannerTag, [this] { selectBluetoothDevice(); });
-    addMenuCommand(switchLayoutTag, [this] { switchLayout(); });
-    addMenuCommand(toggleDetailTag, [this] { toggleDetailPanel(); });
-    addMenuCommand(toggleOptionsPanelTag, [this] { toggleOptionsPanel(); });
-    for (int tag : {saveAsTag, revertTag}) {
+    addMenuCommand(VLMenuTag::GetInfo, [this] { getInfo(); });
+    addMenuCommand(VLMenuTag::AddItem, [this] { addItem(); });
+    addMenuCommand(VLMenuTag::AddMultipleItems, [this] { addMultipleItems(); });
+    addMenuCommand(VLMenuTag::RemoveItem, [this] { removeItem(); });
+    addMenuCommand(VLMenuTag::Duplicate, [this] { duplicateItems(); });
+    addMenuCommand(VLMenuTag::PlayGame, [this] { playGame(); });
+    addMenuCommand(VLMenuTag::AddList, [this] { addList(); });
+    addMenuCommand(VLMenuTag::AutoresizeColumns, [this] { currentItemsTableView()->resizeAllColumnsToFit(); });
+    addMenuCommand(VLMenuTag::Delete, [this] { deleteSelection(); });
+    addMenuCommand(VLMenuTag::ShowInFinder, [this] { showInFinder(); });
+    addMenuCommand(VLMenuTag::SelectBluetoothScanner, [this] { selectBluetoothDevice(); });
+    addMenuCommand(VLMenuTag::SwitchLayout, [this] { switchLayout(); });
+    addMenuCommand(VLMenuTag::ToggleDetail, [this] { toggleDetailPanel(); });
+    addMenuCommand(VLMenuTag::ToggleOptionsPanel, [this] { toggleOptionsPanel(); });
+    for (VLMenuTag tag : {VLMenuTag::SaveAs, VLMenuTag::Revert}) {
         if (QAction *action = VLMainMenu::actionForTag(menuBar(), tag))
             action->setEnabled(false);
     }

@@ -6,7 +6,7 @@
 
 void VLLibraryWindow::setUpListToolTips()
 {
-    m_listToolTips = new VLListToolTipTracker(*this, m_itemListsTableView);
+    m_listToolTips = new VLListToolTipTracker(*this, m_itemListsTableView, this);
     m_listToolTips->setIsDragging([this] { return isDragging(); });
     connect(&document(), &VLDocument::closing, m_listToolTips, [this] { m_listToolTips->mouseExited(); });
 }

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int hideToolbarTag = 6001;
-constexpr int customizeToolbarTag = 6002;
-
 class WindowToolbarOwner : public VLLibraryToolbarOwner
 {
 public:
@@ -63,13 +60,13 @@ void VLLibraryWindow::setUpLibraryToolbar()
     m_toolbarOwner = std::make_unique<WindowToolbarOwner>(*this);
     m_libraryToolbar = new VLLibraryToolbar(*m_toolbar, *m_toolbarOwner, VLUserDefaults::standardUserDefaults());
 
-    QAction *hide = VLMainMenu::actionForTag(menuBar(), hideToolbarTag);
+    QAction *hide = VLMainMenu::actionForTag(menuBar(), VLMenuTag::HideToolbar);
     if (hide) {
         hide->setEnabled(true);
         connect(hide, &QAction::triggered, this, &VLLibraryWindow::toggleToolbarShown);
         updateHideToolbarTitle(hide, m_libraryToolbar->isShown());
     }
-    if (QAction *customize = VLMainMenu::actionForTag(menuBar(), customizeToolbarTag)) {
+    if (QAction *customize = VLMainMenu::actionForTag(menuBar(), VLMenuTag::CustomizeToolbar)) {
         customize->setEnabled(true);
         connect(customize, &QAction::triggered, this, &VLLibraryWindow::runToolbarCustomization);
     }
@@ -123,22 +120,15 @@ QString sheetOfItem(const QString &identifier, const QString &itemType)
     return {};
 }
 
-// The menu items whose validation the toolbar's Get Info and Print follow.
-constexpr int getInfoTag = 4001;
-constexpr int printTag = 2015;
-// The detail pane's and the Options panel's menu items, which their items send.
-constexpr int toggleDetailTag = 6009;
-constexpr int toggleOptionsTag = 6010;
-
 } // namespace
 
 bool VLLibraryWindow::validateToolbarItem(const QString &identifier) const
 {
     if (identifier == VLLibraryToolbar::getInfoIdentifier)
-        return isMenuCommandEnabled(getInfoTag);
+        return isMenuCommandEnabled(VLMenuTag::GetInfo);
     // Print is off without a selected row, though the toolbar's print prints every shown item.
     if (identifier == VLLibraryToolbar::printIdentifier)
-        return isMenuCommandEnabled(printTag);
+        return isMenuCommandEnabled(VLMenuTag::Print);
     const QString sheet = sheetOfItem(identifier, document().itemType());
     return sheet.isEmpty() || sheets().canMake(sheet);
 }
@@ -154,8 +144,8 @@ void VLLibraryWindow::performToolbarItem(const QString &identifier)
         {VLLibraryToolbar::importIdentifier, [this] { importItems(); }},
         {VLLibraryToolbar::exportIdentifier, [this] { exportItems(); }},
         {VLLibraryToolbar::playGameIdentifier, [this] { playGame(); }},
-        {VLLibraryToolbar::showDetailIdentifier, [this] { triggerMenuItem(toggleDetailTag); }},
-        {VLLibraryToolbar::showOptionsIdentifier, [this] { triggerMenuItem(toggleOptionsTag); }},
+        {VLLibraryToolbar::showDetailIdentifier, [this] { triggerMenuItem(VLMenuTag::ToggleDetail); }},
+        {VLLibraryToolbar::showOptionsIdentifier, [this] { triggerMenuItem(VLMenuTag::ToggleOptionsPanel); }},
     };
     for (const auto &[item, command] : commands) {
         if (item == identifier && validateToolbarItem(identifier)) {
@@ -165,7 +155,7 @@ void VLLibraryWindow::performToolbarItem(const QString &identifier)
     }
 }
 
-void VLLibraryWindow::triggerMenuItem(int tag)
+void VLLibraryWindow::triggerMenuItem(VLMenuTag tag)
 {
     if (QAction *command = VLMainMenu::actionForTag(menuBar(), tag))
         command->trigger();
@@ -174,7 +164,7 @@ void VLLibraryWindow::triggerMenuItem(int tag)
 void VLLibraryWindow::toggleToolbarShown()
 {
     m_libraryToolbar->setShown(!m_libraryToolbar->isShown());
-    updateHideToolbarTitle(VLMainMenu::actionForTag(menuBar(), hideToolbarTag), m_libraryToolbar->isShown());
+    updateHideToolbarTitle(VLMainMenu::actionForTag(menuBar(), VLMenuTag::HideToolbar), m_libraryToolbar->isShown());
 }
 
 VLCustomizeToolbarDialog *VLLibraryWindow::customizeToolbarDialog() const

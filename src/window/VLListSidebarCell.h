@@ -2,8 +2,8 @@
 
 #include "widgets/VLListCell.h"
 
-// The list sidebar's cell: VLListCell filled for each row from the row's own data (the library's
-// subtitle, or a list's icon, count and share of the library) before it is drawn.
+// The list sidebar's cell: the rows' views (VLListSidebarRows) show the rows, so the cell draws
+// nothing of its own and serves to rename a list in place, beside the icon strip.
 class VLListSidebarCell : public VLListCell
 {
     Q_OBJECT

@@ -9,11 +9,13 @@
 #include "model/VLSmartList.h"
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLListProgressView.h"
-#include "window/VLLibraryWindow.h"
+#include "window/VLLibraryWindowContext.h"
 
-VLListTableViewController::VLListTableViewController(VLLibraryWindow &window)
-    : QAbstractListModel(&window)
+VLListTableViewController::VLListTableViewController(
+    VLLibraryWindowContext &window, VLTableViewDataSource &tables, QObject *parent)
+    : QAbstractListModel(parent)
     , m_window(window)
+    , m_tables(tables)
 {
 }
 
@@ -119,7 +121,7 @@ bool VLListTableViewController::setData(const QModelIndex &index, const QVariant
 
 void VLListTableViewController::removeSelectedRowsInTableView(VLTableView *tableView, bool force)
 {
-    m_window.removeSelectedRowsInTableView(tableView, force);
+    m_tables.removeSelectedRowsInTableView(tableView, force);
 }
 
 std::optional<bool> VLListTableViewController::selectionAllowsGetInfo()
@@ -142,48 +144,48 @@ VLGradientColorProvider *VLListTableViewController::vlDocument()
 
 void VLListTableViewController::moveInDirection(const QString &direction, VLTableView *tableView)
 {
-    m_window.moveInDirection(direction, tableView);
+    m_tables.moveInDirection(direction, tableView);
 }
 
 void VLListTableViewController::tabFromView(VLTableView *tableView)
 {
-    m_window.tabFromView(tableView);
+    m_tables.tabFromView(tableView);
 }
 
 void VLListTableViewController::processTypeAheadString(const QString &typed, VLTableView *tableView)
 {
-    m_window.processTypeAheadString(typed, tableView);
+    m_tables.processTypeAheadString(typed, tableView);
 }
 
 void VLListTableViewController::editSelectedRowInTableView(VLTableView *tableView)
 {
-    m_window.editSelectedRowInTableView(tableView);
+    m_tables.editSelectedRowInTableView(tableView);
 }
 
 std::optional<QMimeData *> VLListTableViewController::writeRowsWithIndexes(
     VLTableView *tableView, const QList<int> &rows)
 {
-    return m_window.writeRowsWithIndexes(tableView, rows);
+    return m_tables.writeRowsWithIndexes(tableView, rows);
 }
 
 void VLListTableViewController::draggingSessionWillBegin(VLTableView *tableView)
 {
-    m_window.draggingSessionWillBegin(tableView);
+    m_tables.draggingSessionWillBegin(tableView);
 }
 
 void VLListTableViewController::draggingSessionEnded(VLTableView *tableView, Qt::DropAction action)
 {
-    m_window.draggingSessionEnded(tableView, action);
+    m_tables.draggingSessionEnded(tableView, action);
 }
 
 Qt::DropAction VLListTableViewController::validateDrop(
     VLTableView *tableView, const QMimeData &data, int &row, VLTableDropOperation &operation)
 {
-    return m_window.validateDrop(tableView, data, row, operation);
+    return m_tables.validateDrop(tableView, data, row, operation);
 }
 
 bool VLListTableViewController::acceptDrop(
     VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation)
 {
-    return m_window.acceptDrop(tableView, data, row, operation);
+    return m_tables.acceptDrop(tableView, data, row, operation);
 }

@@ -5,7 +5,7 @@
 
 #include "widgets/VLTableViewDataSource.h"
 
-class VLLibraryWindow;
+class VLLibraryWindowContext;
 class VLList;
 
 // The rows of the library window's list sidebar and its owner: row 0 is the library, row r the
@@ -29,7 +29,8 @@ public:
         ShareRole,
     };
 
-    explicit VLListTableViewController(VLLibraryWindow &window);
+    // The table's other messages go to `tables`, the window's own answers to them.
+    VLListTableViewController(VLLibraryWindowContext &window, VLTableViewDataSource &tables, QObject *parent);
 
     // The list of a row; nothing for the library row or a row past the last list.
     VLList *listAtRow(int row) const;
@@ -66,5 +67,6 @@ public:
     bool acceptDrop(VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation) override;
 
 private:
-    VLLibraryWindow &m_window;
+    VLLibraryWindowContext &m_window;
+    VLTableViewDataSource &m_tables;
 };

@@ -9,11 +9,12 @@
 #include "model/VLList.h"
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLHUDToolTipWindow.h"
-#include "window/VLLibraryWindow.h"
+#include "window/VLLibraryWindowContext.h"
 #include "window/VLToolTipController.h"
 
-VLListToolTipTracker::VLListToolTipTracker(VLLibraryWindow &window, VLGradientTableView *sidebar)
-    : QObject(&window)
+VLListToolTipTracker::VLListToolTipTracker(
+    VLLibraryWindowContext &window, VLGradientTableView *sidebar, QObject *parent)
+    : QObject(parent)
     , m_window(window)
     , m_sidebar(sidebar)
     , m_viewport(sidebar->viewport())

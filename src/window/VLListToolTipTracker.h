@@ -7,7 +7,7 @@
 
 class QTimer;
 class VLGradientTableView;
-class VLLibraryWindow;
+class VLLibraryWindowContext;
 class VLToolTipController;
 
 // Watches the pointer over the list sidebar and shows the tool tip of the row it rests on: while the
@@ -24,7 +24,7 @@ public:
 
     static constexpr int checkIntervalMilliseconds = 1000;
 
-    VLListToolTipTracker(VLLibraryWindow &window, VLGradientTableView *sidebar);
+    VLListToolTipTracker(VLLibraryWindowContext &window, VLGradientTableView *sidebar, QObject *parent);
     ~VLListToolTipTracker() override;
 
     // The check timer; it runs only while the pointer is inside the sidebar.
@@ -52,7 +52,7 @@ private:
     VLToolTipController &controller();
     void closeToolTip();
 
-    VLLibraryWindow &m_window;
+    VLLibraryWindowContext &m_window;
     VLGradientTableView *m_sidebar;
     QObject *m_viewport;
     QTimer *m_checkTimer;

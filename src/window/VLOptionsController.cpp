@@ -28,7 +28,8 @@
 #include "widgets/VLHUDRoundButton.h"
 #include "widgets/VLHUDSlider.h"
 #include "widgets/VLInfoHeaderView.h"
-#include "window/VLLibraryWindow.h"
+#include "window/VLLibraryWindowContext.h"
+#include "window/VLOptionsOwner.h"
 
 namespace {
 
@@ -72,14 +73,15 @@ QString layoutNameFromText(const QString &text)
 
 } // namespace
 
-VLOptionsController::VLOptionsController(VLLibraryWindow &window)
-    : VLHUDWindow(&window)
+VLOptionsController::VLOptionsController(VLLibraryWindowContext &window, VLOptionsOwner &owner, QWidget *parent)
+    : VLHUDWindow(parent)
     , m_window(window)
+    , m_owner(owner)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     buildWidgets();
     VLNotificationCenter::defaultCenter().addObserver(
-        VLLibraryWindow::layoutChangedNotification, this, [this](const VLNotification &notification) {
+        VLOptionsOwner::layoutChangedNotification, this, [this](const VLNotification &notification) {
             if (notification.object.canConvert<VLLayout>())
                 updateSelectedLayout(notification.object.value<VLLayout>());
         });
@@ -237,7 +239,7 @@ void VLOptionsController::fillColumnMatrix()
         box->setVisible(used);
     }
     QVariantList shown;
-    for (const VLLayout::TableColumn &column : m_window.tableColumns(m_window.itemsTableView()))
+    for (const VLLayout::TableColumn &column : m_owner.tableColumns(m_owner.itemsTableView()))
         shown.append(QVariantMap {{VLLayout::identifierKey, column.identifier}});
     tickBoxesOfColumns(shown);
 }
@@ -346,7 +348,7 @@ void VLOptionsController::clickLayoutMatrix()
 {
     const int selected = selectedLayoutTag();
     if (const std::optional<int> index = chosenLayoutIndex()) {
-        m_window.setLayoutWithTag(*index);
+        m_owner.setLayoutWithTag(*index);
         const VLLayout layout = m_window.document().layouts().at(*index);
         m_rowHeight = layout.rowHeight();
         m_fontSize = layout.fontSize();
@@ -414,9 +416,9 @@ void VLOptionsController::cellWasEdited()
 
 void VLOptionsController::addLayout()
 {
-    if (m_window.document().layouts().size() >= VLLibraryWindow::layoutLimit)
+    if (m_window.document().layouts().size() >= VLOptionsOwner::layoutLimit)
         return;
-    m_window.addLayout();
+    m_owner.addLayout();
     updateLayoutMatrix();
     endRenaming();
     const int added = int(m_window.document().layouts().size()) - 1;
@@ -432,7 +434,7 @@ void VLOptionsController::removeLayout()
         return;
     cellWasEdited();
     const int removed = selectedLayoutTag();
-    m_window.removeLayoutWithTag(removed);
+    m_owner.removeLayoutWithTag(removed);
     updateLayoutMatrix();
     const int count = int(m_window.document().layouts().size());
     const int next = removed < count ? removed : count - 1;
@@ -450,7 +452,7 @@ void VLOptionsController::updateAddRemoveButtons()
     for (int tag = 0; tag < layoutMatrixRows * layoutMatrixColumns; ++tag)
         marked = marked || layoutCell(tag)->isOn();
     m_removeLayoutButton->setEnabled(marked && count >= 2);
-    m_addLayoutButton->setEnabled(count < VLLibraryWindow::layoutLimit);
+    m_addLayoutButton->setEnabled(count < VLOptionsOwner::layoutLimit);
     m_removeLayoutButton->update();
     m_addLayoutButton->update();
 }
@@ -462,9 +464,9 @@ void VLOptionsController::clickColumnMatrix(int tag)
     VLHUDCheckboxButton *box = columnBox(tag);
     if (!box)
         return;
-    m_window.clickColumnMatrix(tag, box->isChecked());
+    m_owner.clickColumnMatrix(tag, box->isChecked());
     changeChosenLayout(
-        [this](VLLayout &layout) { layout.handleTableColumns(m_window.tableColumns(m_window.itemsTableView())); });
+        [this](VLLayout &layout) { layout.handleTableColumns(m_owner.tableColumns(m_owner.itemsTableView())); });
 }
 
 void VLOptionsController::selectAllCheckboxes()
@@ -473,31 +475,31 @@ void VLOptionsController::selectAllCheckboxes()
         if (box->isEnabled())
             box->setChecked(true);
     }
-    m_window.selectAllCheckboxes();
+    m_owner.selectAllCheckboxes();
     changeChosenLayout(
-        [this](VLLayout &layout) { layout.handleTableColumns(m_window.tableColumns(m_window.itemsTableView())); });
+        [this](VLLayout &layout) { layout.handleTableColumns(m_owner.tableColumns(m_owner.itemsTableView())); });
 }
 
 void VLOptionsController::selectNoCheckboxes()
 {
     for (VLHUDCheckboxButton *box : std::as_const(m_columnBoxes))
         box->setChecked(false);
-    m_window.selectNoCheckboxes();
+    m_owner.selectNoCheckboxes();
     changeChosenLayout(
-        [this](VLLayout &layout) { layout.handleTableColumns(m_window.tableColumns(m_window.itemsTableView())); });
+        [this](VLLayout &layout) { layout.handleTableColumns(m_owner.tableColumns(m_owner.itemsTableView())); });
 }
 
 void VLOptionsController::updateFontSize(double fontSize)
 {
     m_fontSize = fontSize;
-    m_window.updateFontSize(fontSize, true);
+    m_owner.updateFontSize(fontSize, true);
     changeChosenLayout([fontSize](VLLayout &layout) { layout.setFontSize(fontSize); });
 }
 
 void VLOptionsController::updateRowHeight(double rowHeight)
 {
     m_rowHeight = rowHeight;
-    m_window.updateRowHeight(rowHeight, true);
+    m_owner.updateRowHeight(rowHeight, true);
     changeChosenLayout([rowHeight](VLLayout &layout) { layout.setRowHeight(rowHeight); });
 }
 
@@ -526,7 +528,7 @@ void VLOptionsController::showWindow()
     m_timer->start();
     show();
     raise();
-    updateSelectedLayout(m_window.currentLayout());
+    updateSelectedLayout(m_owner.currentLayout());
     updateAddRemoveButtons();
 }
 

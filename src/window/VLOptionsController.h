@@ -18,7 +18,8 @@ class VLHUDCheckboxButton;
 class VLHUDRoundButton;
 class VLHUDSlider;
 class VLInfoHeaderView;
-class VLLibraryWindow;
+class VLLibraryWindowContext;
+class VLOptionsOwner;
 
 // A library window's Options panel: a floating panel with the item tables' font size and row height
 // (a slider and a number field each, within their ranges), a check box per column of the kind, and
@@ -44,10 +45,9 @@ public:
     // The opacity rises or falls by a tenth per step.
     static constexpr int fadeSteps = 10;
 
-    explicit VLOptionsController(VLLibraryWindow &window);
+    VLOptionsController(VLLibraryWindowContext &window, VLOptionsOwner &owner, QWidget *parent);
     ~VLOptionsController() override;
 
-    VLLibraryWindow &vlDocument() const { return m_window; }
     double fontSize() const { return m_fontSize; }
     double rowHeight() const { return m_rowHeight; }
     VLHUDSlider *fontSizeSlider() const { return m_fontSizeSlider; }
@@ -119,7 +119,8 @@ private:
     void fadeOutWindow();
     void setAlphaSteps(int steps);
 
-    VLLibraryWindow &m_window;
+    VLLibraryWindowContext &m_window;
+    VLOptionsOwner &m_owner;
     double m_fontSize = 0;
     double m_rowHeight = 0;
     VLHUDSlider *m_fontSizeSlider = nullptr;

@@ -40,3 +40,24 @@ void VLSheetHost::run(VLSheet *sheet, std::function<void(int)> completion)
         QObject::connect(dialog, &QDialog::finished, &m_window, std::move(completion), Qt::SingleShotConnection);
     dialog->open();
 }
+
+bool VLSheetHost::runOnce(std::unique_ptr<VLSheet> sheet, std::function<void(int)> completion)
+{
+    QDialog *dialog = sheet ? sheet->window() : nullptr;
+    if (!dialog || dialog->isVisible())
+        return false;
+    VLSheet *running = sheet.get();
+    m_runningOnce.push_back(std::move(sheet));
+    run(running, [this, running, completion = std::move(completion)](int result) {
+        if (completion)
+            completion(result);
+        // The dialog is still reporting its end: the sheet goes once it has.
+        QMetaObject::invokeMethod(
+            &m_window,
+            [this, running] {
+                std::erase_if(m_runningOnce, [running](const auto &kept) { return kept.get() == running; });
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}

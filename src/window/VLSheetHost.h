@@ -4,13 +4,16 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class VLDocument;
 class VLSheet;
 
-// The sheets one library window has opened: each made on first use through VLSheetRegistry and
-// kept while the window lives, and run window-modal on it.
+// The one way sheets live while they are open on a library window. A sheet kept between openings
+// is made on first use through VLSheetRegistry and kept while the window lives; a sheet made afresh
+// for one opening is handed over to runOnce() and kept until its dialog has finished. Both run
+// window-modal on the window.
 class VLSheetHost
 {
 public:
@@ -26,9 +29,14 @@ public:
     // Opens the sheet's dialog window-modal with open(); the completion, when given, gets the
     // dialog's result once it finishes (1 OK, 0 Cancel). A sheet already showing is not opened twice.
     void run(VLSheet *sheet, std::function<void(int)> completion = {});
+    // Runs a sheet made for this one opening as run() does, keeping it until its dialog has
+    // finished reporting (the completion included); false, and the sheet gone, when its dialog
+    // could not be opened.
+    bool runOnce(std::unique_ptr<VLSheet> sheet, std::function<void(int)> completion = {});
 
 private:
     VLDocument &m_document;
     QWidget &m_window;
     QHash<QString, std::shared_ptr<VLSheet>> m_sheets;
+    std::vector<std::unique_ptr<VLSheet>> m_runningOnce;
 };

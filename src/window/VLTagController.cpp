@@ -25,7 +25,7 @@
 #include "platform/VLNotificationCenter.h"
 #include "widgets/VLButtonMatrix.h"
 #include "widgets/VLRoundedMatrixButtonCell.h"
-#include "window/VLLibraryWindow.h"
+#include "window/VLLibraryWindowContext.h"
 #include "window/VLTagCloudLayout.h"
 #include "window/VLTagCloudView.h"
 
@@ -63,7 +63,7 @@ QImage ratingPicture(const QString &title, double width)
 
 } // namespace
 
-VLTagController::VLTagController(VLLibraryWindow &window, QWidget *parent)
+VLTagController::VLTagController(VLLibraryWindowContext &window, QWidget *parent)
     : m_window(window)
     , m_view(new QWidget(parent))
     , m_localContext(std::make_unique<VLManagedObjectContext>())

@@ -16,7 +16,7 @@ class QMenu;
 class QScrollArea;
 class QWidget;
 class VLButtonMatrix;
-class VLLibraryWindow;
+class VLLibraryWindowContext;
 class VLManagedObjectContext;
 class VLSmartList;
 class VLTagCloudView;
@@ -47,7 +47,7 @@ public:
     static constexpr int tagMatrixColumns = 7;
 
     // Builds the panel under the parent; the window's document gives the values.
-    VLTagController(VLLibraryWindow &window, QWidget *parent);
+    VLTagController(VLLibraryWindowContext &window, QWidget *parent);
     ~VLTagController() override;
 
     QWidget *view() const { return m_view; }
@@ -111,7 +111,7 @@ private:
     bool isRatingType() const;
     bool isToManyType() const;
 
-    VLLibraryWindow &m_window;
+    VLLibraryWindowContext &m_window;
     QPointer<QWidget> m_view;
     VLButtonMatrix *m_tagMatrix = nullptr;
     QScrollArea *m_scrollView = nullptr;

@@ -33,7 +33,12 @@ class LibraryFolder
 public:
     QString makeLibrary(const QString &name, const VLDocumentKind &kind = VLDocumentKind::book()) const
     {
-        const QString path = m_folder.filePath(name + QStringLiteral(".") + kind.packageExtension);
+        return makeLibraryIn(m_folder.path(), name, kind);
+    }
+    // A library package with an empty store in the folder.
+    static QString makeLibraryIn(const QString &folder, const QString &name, const VLDocumentKind &kind)
+    {
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".") + kind.packageExtension);
         EXPECT_TRUE(QDir().mkpath(path));
         QString error;
         EXPECT_TRUE(VLLibraryModel::createEmptyStore(QDir(path).filePath(VLDocument::dataFileName), &error))

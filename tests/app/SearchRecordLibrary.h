@@ -15,8 +15,8 @@
 #include "platform/VLPropertyList.h"
 #include "platform/store/VLFetchRequest.h"
 
-// A library package (named as the test asks) whose main list holds items of the given titles in
-// order, opened as a document, with a record root of its own.
+// A library package (named as the test asks, in a folder of its own or the one given) whose main
+// list holds items of the given titles in order, opened as a document, with a record root of its own.
 class SearchRecordLibrary
 {
     LibraryFolder m_libraries;
@@ -24,8 +24,8 @@ class SearchRecordLibrary
 
 public:
     SearchRecordLibrary(const QStringList &titles, const VLDocumentKind &kind = VLDocumentKind::book(),
-        const QString &name = QStringLiteral("Books"))
-        : m_path(m_libraries.makeLibrary(name, kind))
+        const QString &name = QStringLiteral("Books"), const QString &folder = QString())
+        : m_path(LibraryFolder::makeLibraryIn(folder.isEmpty() ? m_libraries.path() : folder, name, kind))
         , recordRoot(m_caches.filePath(QStringLiteral("Metadata/Vellumo")))
     {
         {

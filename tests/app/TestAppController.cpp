@@ -1,18 +1,27 @@
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
 #include "app/AppController.h"
 #include "app/VLAppDefaults.h"
 #include "app/VLDocumentController.h"
+#include "app/VLLibraryOpeningWindow.h"
 #include "app/VLMainMenu.h"
 #include "app/VLShellLibraryWindow.h"
 #include "foundation/VLValueTransformer.h"
@@ -33,7 +42,7 @@ struct Launch
 
     Launch()
     {
-        QObject::connect(&documents, &VLDocumentController::documentNeedsWindow, [this](VLDocument *document) {
+        documents.setWindowMaker([this](VLDocument *document) {
             auto *window = new VLShellLibraryWindow(*document, documents, controller);
             windows.append(window);
             window->show();
@@ -99,7 +108,7 @@ TEST(AppController, LaterLaunchRemovesLegacyKeysAndReopensTheLastLibraries)
     EXPECT_FALSE(defaults.hasKey("Open Documents Key"));
     EXPECT_EQ(defaults.stringForKey("Default Locale Key"), QStringLiteral("FR"));
     ASSERT_EQ(launch.windows.size(), 1);
-    EXPECT_EQ(launch.windows.first()->windowTitle(), QStringLiteral("Books"));
+    EXPECT_EQ(launch.windows.first()->windowTitle(), QStringLiteral("Books[*]"));
     EXPECT_TRUE(QTest::qWaitForWindowActive(launch.windows.first()));
 }
 
@@ -122,7 +131,7 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     launch.start();
     for (const char *name : {"Books", "Comics"}) {
         VLDocument *document = launch.documents.openDocument(folder.makeLibrary(name));
-        Q_EMIT launch.documents.documentNeedsWindow(document);
+        launch.documents.makeWindowForDocument(document);
     }
     VLShellLibraryWindow *changed = launch.windows.last();
     changed->document().updateChangeCount();
@@ -139,6 +148,9 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     QMessageBox *question = openAlert(changed);
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+    // The question is the alert's text, which no window manager cuts short as it does titles.
+    EXPECT_EQ(question->text(), QStringLiteral("Do you want to save the changes made to “Comics”?"));
+    EXPECT_EQ(question->informativeText(), QStringLiteral("Your changes will be lost if you don’t save them."));
     EXPECT_FALSE(launch.controller.isTerminating());
 
     question->button(QMessageBox::Cancel)->click();
@@ -154,12 +166,200 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     EXPECT_TRUE(launch.documents.documents().isEmpty());
 }
 
+// The entries of a menu that follow its last separator, or all of them when it has none.
+QStringList titlesAfterLastSeparator(const QMenu *menu, QAction **checked = nullptr)
+{
+    QStringList titles;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator()) {
+            titles.clear();
+            continue;
+        }
+        titles.append(action->text());
+        if (checked && action->isChecked())
+            *checked = action;
+    }
+    return titles;
+}
+
+TEST(AppController, LibrariesNamedAlikeAreToldApartAndAChangedOneIsMarked)
+{
+    LibraryFolder first;
+    LibraryFolder second;
+    Launch launch;
+    VLAppDefaults::ensureFirstRun(launch.scratch.defaults);
+    launch.start();
+    const QStringList paths {first.makeLibrary("Sample"), second.makeLibrary("Sample"), first.makeLibrary("Music")};
+    for (const QString &path : paths)
+        Q_EMIT launch.documents.documentNeedsWindow(launch.documents.openDocument(path));
+    ASSERT_EQ(launch.windows.size(), 3);
+    const QString firstFolder = QDir::toNativeSeparators(QFileInfo(paths.at(0)).absolutePath());
+    const QString secondFolder = QDir::toNativeSeparators(QFileInfo(paths.at(1)).absolutePath());
+    VLShellLibraryWindow *window = launch.windows.at(1);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // The Window menu lists the library windows, however often it opens.
+    QMenu *windowMenu = VLMainMenu::actionForTag(window->menuBar(), 7000)->menu();
+    for (int opening = 0; opening < 2; ++opening) {
+        Q_EMIT windowMenu->aboutToShow();
+        QAction *checked = nullptr;
+        EXPECT_EQ(titlesAfterLastSeparator(windowMenu, &checked),
+            (QStringList {"Sample — " + firstFolder, "Sample — " + secondFolder, "Music"}));
+        ASSERT_NE(checked, nullptr);
+        EXPECT_EQ(checked->text(), "Sample — " + secondFolder);
+    }
+    windowMenu->actions().constLast()->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(launch.windows.at(2)));
+
+    // Open Recent, newest first, names the folder only where names repeat.
+    QMenu *recentMenu = VLMainMenu::actionForTag(window->menuBar(), 2003)->menu();
+    Q_EMIT recentMenu->aboutToShow();
+    QStringList recent;
+    for (QAction *action : recentMenu->actions()) {
+        if (action->isSeparator())
+            break;
+        recent.append(action->text());
+    }
+    EXPECT_EQ(recent, (QStringList {"Music", "Sample — " + secondFolder, "Sample — " + firstFolder}));
+
+    // Qt's modified mark follows the library's unsaved changes.
+    EXPECT_TRUE(window->windowTitle().endsWith("[*]"));
+    EXPECT_FALSE(window->isWindowModified());
+    window->document().updateChangeCount();
+    EXPECT_TRUE(window->isWindowModified());
+    QString error;
+    ASSERT_TRUE(window->document().saveDocument(&error)) << error.toStdString();
+    EXPECT_FALSE(window->isWindowModified());
+}
+
+// File ▸ Open…'s dialog, once it lists the folder's library package; the package's row in its list.
+QFileDialog *openDialogShowing(AppController &controller, const QString &package, QModelIndex *row)
+{
+    controller.openDocument();
+    QFileDialog *dialog = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+            dialog = candidate;
+    }
+    if (!dialog)
+        return nullptr;
+    dialog->setDirectory(QFileInfo(package).absolutePath());
+    auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    if (!list)
+        return nullptr;
+    const bool listed = QTest::qWaitFor([&] {
+        QAbstractItemModel *model = list->model();
+        for (int index = 0; index < model->rowCount(list->rootIndex()); ++index) {
+            const QModelIndex candidate = model->index(index, 0, list->rootIndex());
+            if (candidate.data().toString() == QFileInfo(package).fileName()) {
+                *row = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+    return listed ? dialog : nullptr;
+}
+
+TEST(AppController, ALibraryChosenInTheOpenDialogOpensByDoubleClickOrChoose)
+{
+    for (const bool doubleClick : {true, false}) {
+        LibraryFolder folder;
+        const QString package = folder.makeLibrary(QStringLiteral("Sample"));
+        Launch launch;
+        QModelIndex row;
+        QFileDialog *dialog = openDialogShowing(launch.controller, package, &row);
+        ASSERT_NE(dialog, nullptr) << doubleClick;
+        const QPointer<QFileDialog> open = dialog;
+        auto *list = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        const QPoint at = list->visualRect(row).center();
+        if (doubleClick) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            ASSERT_NE(buttons, nullptr);
+            QPushButton *choose = buttons->button(QDialogButtonBox::Open);
+            ASSERT_NE(choose, nullptr);
+            choose->click();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); })) << doubleClick;
+        VLDocument *document = launch.documents.documentForPath(package);
+        ASSERT_NE(document, nullptr) << doubleClick;
+        EXPECT_NE(launch.documents.windowForDocument(document), nullptr) << doubleClick;
+    }
+}
+
+// Writes down, when a library's opening window is shown, how many libraries were open then, and
+// every step its bar shows.
+class OpeningWindowWatch : public QObject
+{
+public:
+    OpeningWindowWatch(VLDocumentController &documents)
+        : m_documents(documents)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~OpeningWindowWatch() override { qApp->removeEventFilter(this); }
+
+    QPointer<VLLibraryOpeningWindow> window;
+    qsizetype librariesOpenWhenShown = -1;
+    QList<int> steps;
+    int maximum = 0;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *opening = qobject_cast<VLLibraryOpeningWindow *>(object);
+        if (opening && event->type() == QEvent::Show && !window) {
+            window = opening;
+            librariesOpenWhenShown = m_documents.documents().size();
+            QObject::connect(opening->progressBar(), &QProgressBar::valueChanged, this, [this, opening](int value) {
+                steps.append(value);
+                maximum = opening->progressBar()->maximum();
+            });
+        }
+        return false;
+    }
+
+private:
+    VLDocumentController &m_documents;
+};
+
+TEST(AppController, ALargeLibraryShowsAWindowAtOnceWithItsProgressUntilItsOwnIsUp)
+{
+    LibraryFolder folder;
+    Launch launch;
+    {
+        // A small library opens without one.
+        OpeningWindowWatch watch(launch.documents);
+        ASSERT_NE(launch.controller.openLibrary(folder.makeLibrary("Small")), nullptr);
+        EXPECT_TRUE(watch.window.isNull());
+    }
+    launch.documents.setOpeningWindowThreshold(0);
+    OpeningWindowWatch watch(launch.documents);
+    VLDocument *document = launch.controller.openLibrary(folder.makeLibrary("Large"));
+    ASSERT_NE(document, nullptr);
+    ASSERT_FALSE(watch.window.isNull());
+    EXPECT_EQ(watch.librariesOpenWhenShown, 1) << "shown before the library was read";
+    EXPECT_EQ(watch.window->windowTitle(), "Large");
+    ASSERT_GE(watch.steps.size(), 3);
+    EXPECT_TRUE(std::is_sorted(watch.steps.cbegin(), watch.steps.cend()));
+    EXPECT_EQ(watch.steps.last(), watch.maximum) << "full once the library's window is there";
+    EXPECT_NE(launch.documents.windowForDocument(document), nullptr);
+    EXPECT_EQ(launch.documents.openingWindowForDocument(document), nullptr);
+    // It gives way to the library's window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.window.isNull(); }));
+}
+
 TEST(AppController, ClosingTheLastWindowKeepsItsLibraryForTheNextLaunch)
 {
     LibraryFolder folder;
     Launch launch;
     const QString books = folder.makeLibrary("Books");
-    Q_EMIT launch.documents.documentNeedsWindow(launch.documents.openDocument(books));
+    launch.documents.makeWindowForDocument(launch.documents.openDocument(books));
     launch.windows.first()->close();
     const QVariantList archive = launch.scratch.defaults.arrayForKey(VLAppDefaults::openLibrariesKey);
     ASSERT_EQ(archive.size(), 1);
@@ -202,7 +402,7 @@ TEST(AppController, TheLibraryWindowListsTheItemsAndSelectsOneByOid)
     }
     VLDocument *document = launch.documents.openDocument(books);
     ASSERT_NE(document, nullptr);
-    Q_EMIT launch.documents.documentNeedsWindow(document);
+    launch.documents.makeWindowForDocument(document);
     ASSERT_EQ(launch.windows.size(), 1);
     VLShellLibraryWindow *window = launch.windows.first();
     EXPECT_NE(window->findChild<QLabel *>()->text().indexOf(QStringLiteral("2 items")), -1);

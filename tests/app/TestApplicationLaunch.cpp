@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,7 +52,7 @@ protected:
     void start(const QStringList &arguments)
     {
         launch = std::make_unique<VLApplicationLaunch>(VLUserDefaults::standardUserDefaults(),
-            [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> QWidget * {
+            [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
                 return new VLShellLibraryWindow(document, documents, shell);
             });
         launch->start(arguments);
@@ -202,6 +204,73 @@ TEST_F(ApplicationLaunchTest, APackageOfEachKindOpensInItsKindAndOtherFoldersAre
         alert->close();
     }
     EXPECT_EQ(launch->documents().documents().size(), 4);
+}
+
+TEST_F(ApplicationLaunchTest, PathsThatCannotBeOpenedAreToldInOneAlert)
+{
+    start({});
+    QStringList thousand;
+    for (int index = 0; index < 1000; ++index)
+        thousand.append(libraries.path() + QStringLiteral("/missing-%1").arg(index));
+    const QString missing = libraries.path() + QStringLiteral("/missing");
+    const struct
+    {
+        const char *name;
+        QList<QStringList> handOvers;
+        QString title;
+        // In the alert's text, beside the title.
+        QString named;
+    } cases[] = {
+        {"one path", {{missing}}, QStringLiteral("“%1” could not be opened.").arg(missing),
+            QStringLiteral("neither a library nor a search record")},
+        {"a thousand paths at once", {thousand}, QStringLiteral("1000 paths could not be opened."),
+            QStringLiteral("… and 990 more.")},
+        {"more while the alert shows", {{missing}, {missing + QStringLiteral("-b"), QStringLiteral("relative")}},
+            QStringLiteral("3 paths could not be opened."),
+            QStringLiteral("“relative”: Only a full path can be opened.")},
+    };
+    const auto alerts = [] {
+        QList<QMessageBox *> shown;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible())
+                shown.append(box);
+        }
+        return shown;
+    };
+    for (const auto &test : cases) {
+        for (const QStringList &paths : test.handOvers)
+            launch->openPaths(paths);
+        const QList<QMessageBox *> shown = alerts();
+        ASSERT_EQ(shown.size(), 1) << test.name;
+        EXPECT_EQ(shown.first()->text(), test.title) << test.name;
+        EXPECT_TRUE(shown.first()->informativeText().contains(test.named)) << test.name;
+        shown.first()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(ApplicationLaunchTest, ALibraryWhoseImagesFolderIsALinkOpensReadOnlyAndSaysSo)
+{
+    start({});
+    const QString books = libraries.makeLibrary(QStringLiteral("Books"));
+    QDir(books + QStringLiteral("/images")).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(libraries.path() + QStringLiteral("/elsewhere")));
+    ASSERT_TRUE(QFile::link(libraries.path() + QStringLiteral("/elsewhere"), books + QStringLiteral("/images")));
+    VLDocument *document = launch->controller().openLibrary(books);
+    ASSERT_NE(document, nullptr);
+    QMessageBox *alert = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible())
+                alert = box;
+        }
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(alert->text(), QStringLiteral("The library opens read-only."));
+    EXPECT_EQ(alert->informativeText(), document->readOnlyReason());
+    alert->close();
 }
 
 } // namespace

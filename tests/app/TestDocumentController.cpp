@@ -18,7 +18,7 @@ class WindowMaker : public QObject
 public:
     explicit WindowMaker(VLDocumentController &documents)
     {
-        connect(&documents, &VLDocumentController::documentNeedsWindow, this, [this, &documents](VLDocument *document) {
+        documents.setWindowMaker([this, &documents](VLDocument *document) {
             windows.push_back(std::make_unique<QWidget>());
             documents.setWindowForDocument(document, windows.back().get());
             windows.back()->show();
@@ -124,7 +124,7 @@ TEST_F(DocumentControllerTest, ArchiveListsWindowedLibrariesWithTheActiveOneLast
     VLDocument *headless = documents.openDocument(folder.makeLibrary(QStringLiteral("Headless")));
     ASSERT_TRUE(first && second && third && headless);
     for (VLDocument *document : {first, second, third})
-        Q_EMIT documents.documentNeedsWindow(document);
+        documents.makeWindowForDocument(document);
     documents.windowForDocument(third)->showMinimized();
     QWidget *active = documents.windowForDocument(first);
     active->activateWindow();

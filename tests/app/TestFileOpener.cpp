@@ -18,22 +18,19 @@ struct FileOpenerTest : testing::Test
     QTemporaryDir caches;
     QString recordRoot = caches.filePath(QStringLiteral("Metadata/Vellumo"));
     VLDocumentController documents {scratch.defaults};
-    VLFileOpener opener {documents, recordRoot};
-    QString library = libraries.makeLibrary(QStringLiteral("Books"));
-    QSignalSpy openRequests {&opener, &VLFileOpener::libraryOpenRequested};
+    QStringList openRequests;
     QList<QPair<VLDocument *, QString>> selections;
-    QSignalSpy refusals {&opener, &VLFileOpener::pathRefused};
-
-    FileOpenerTest()
-    {
-        // The program opens the package when asked, as the shell does.
-        QObject::connect(&opener, &VLFileOpener::libraryOpenRequested, &documents,
-            [this](const QString &path) { documents.openDocument(path); });
-        QObject::connect(&opener, &VLFileOpener::itemSelectionRequested, &documents,
-            [this](VLDocument *document, const QString &oid) {
-                selections.append({document, oid});
-            });
-    }
+    // The program opens the package when asked, as the shell does.
+    VLFileOpener opener {documents, recordRoot,
+        [this](const QString &path) {
+            openRequests.append(path);
+            return documents.openDocument(path);
+        },
+        [this](VLDocument *document, const QString &oid) {
+            selections.append({document, oid});
+        }};
+    QString library = libraries.makeLibrary(QStringLiteral("Books"));
+    QSignalSpy refusals {&opener, &VLFileOpener::pathsRefused};
 
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -65,8 +62,8 @@ TEST_F(FileOpenerTest, ARecordOfAClosedLibraryOpensItAtTheItem)
 {
     const QString record = makeRecord(recordRoot, QStringLiteral("Emma.vlbook"), recordWithOid("12 "));
     EXPECT_TRUE(opener.openFile(record));
-    ASSERT_EQ(openRequests.count(), 1);
-    EXPECT_EQ(openRequests.at(0).at(0).toString(), library);
+    ASSERT_EQ(openRequests.size(), 1);
+    EXPECT_EQ(openRequests.at(0), library);
     ASSERT_EQ(selections.count(), 1);
     EXPECT_EQ(selections.at(0).first, documents.documentForPath(library));
     // Exactly as written between the markers.
@@ -79,7 +76,7 @@ TEST_F(FileOpenerTest, ARecordOfAnOpenLibrarySelectsTheItemInIt)
     ASSERT_TRUE(open);
     const QString record = makeRecord(recordRoot, QStringLiteral("Emma.vlbook"), recordWithOid("12"));
     EXPECT_TRUE(opener.openFile(record));
-    EXPECT_EQ(openRequests.count(), 0);
+    EXPECT_EQ(openRequests.size(), 0);
     ASSERT_EQ(selections.count(), 1);
     EXPECT_EQ(selections.at(0).first, open);
 }
@@ -102,7 +99,7 @@ TEST_F(FileOpenerTest, RecordsThatLeadNowhereOpenNothingButAreStillAnswered)
     };
     for (const auto &record : cases)
         EXPECT_TRUE(opener.openFile(record.path)) << record.name;
-    EXPECT_EQ(openRequests.count(), 0);
+    EXPECT_EQ(openRequests.size(), 0);
     EXPECT_EQ(selections.count(), 0);
     EXPECT_TRUE(documents.documents().isEmpty());
 }
@@ -127,15 +124,16 @@ TEST_F(FileOpenerTest, PathsFromOutsideOpenLibrariesAndRecordsAndRefuseTheRest)
     opener.openPaths({QStringLiteral("relative/Books.vlbooklib"), library, other, library + QStringLiteral("-gone"),
         plainFolder, record});
 
-    ASSERT_EQ(openRequests.count(), 1);
-    EXPECT_EQ(openRequests.at(0).at(0).toString(), library);
+    ASSERT_EQ(openRequests.size(), 1);
+    EXPECT_EQ(openRequests.at(0), library);
     EXPECT_EQ(selections.count(), 1);
-    QStringList refused;
-    for (const QList<QVariant> &refusal : refusals)
-        refused.append(refusal.at(0).toString());
-    EXPECT_EQ(refused,
+    // All refused at once, each with its reason.
+    ASSERT_EQ(refusals.count(), 1);
+    EXPECT_EQ(refusals.at(0).at(0).toStringList(),
         (QStringList {
             QStringLiteral("relative/Books.vlbooklib"), other, library + QStringLiteral("-gone"), plainFolder}));
+    EXPECT_EQ(refusals.at(0).at(1).toStringList().size(), 4);
+    EXPECT_EQ(refusals.at(0).at(1).toStringList().first(), QStringLiteral("Only a full path can be opened."));
 }
 
 TEST(FileOpenerPaths, RelativePathsAreTakenFromTheCurrentFolder)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -193,7 +194,8 @@ TEST_F(LibraryManagerTest, DoubleClickSelectsAnotherRowFirstThenOpens)
     folder.makeLibrary(QStringLiteral("Poems"));
     showAndGather({library("Novels", VLDocumentKind::book(), folder.path()),
         library("Poems", VLDocumentKind::book(), folder.path())});
-    QSignalSpy needsWindow(&documents, &VLDocumentController::documentNeedsWindow);
+    QList<VLDocument *> needsWindow;
+    documents.setWindowMaker([&needsWindow](VLDocument *document) { needsWindow.append(document); });
     manager.tableView()->selectRow(0);
 
     manager.openLibrary(1);
@@ -323,6 +325,27 @@ TEST_F(LibraryManagerLaunch, QuittingLeavesTheWindowToReopenOnItsSegment)
     ASSERT_TRUE(controller->hasLibraryManager());
     EXPECT_TRUE(controller->libraryManager()->isVisible());
     EXPECT_EQ(controller->libraryManager()->selectedSegment(), 2);
+}
+
+// Quitting closes every window, the manager among them, before the application is about to quit.
+TEST_F(LibraryManagerLaunch, TheManagerOpenAtAQuitReopensAtTheNextLaunch)
+{
+    launch();
+    controller->showLibraryManagerPanel();
+    QTimer::singleShot(0, controller.get(), &AppController::terminate);
+    // Only ends a loop that the quit wrongly left running.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(controller->libraryManager()->isVisible());
+    EXPECT_TRUE(scratch.defaults.boolForKey(VLAppDefaults::libraryManagerWindowKey));
+
+    controller = makeController();
+    launch();
+    ASSERT_TRUE(controller->hasLibraryManager());
+    EXPECT_TRUE(controller->libraryManager()->isVisible());
 }
 
 TEST_F(LibraryManagerLaunch, LibraryWindowsMenuItemTogglesTheManager)

@@ -54,6 +54,16 @@ TEST_F(LibraryPreviewTest, ShowsNameKindPathCountAndAtMostSixCovers)
     EXPECT_EQ(covers.first().height(), VLLibraryPreviewWindow::coverHeight) << "read no larger than shown";
 }
 
+TEST_F(LibraryPreviewTest, PicturesBehindAnImagesFolderThatIsALinkAreNotShown)
+{
+    addPictures(2);
+    const QString images = QDir(package).filePath(VLDocument::imagesFolderName);
+    const QString elsewhere = folder.path() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().rename(images, elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, images));
+    EXPECT_TRUE(VLLibraryPreviewWindow::coverImages(package).isEmpty());
+}
+
 TEST_F(LibraryPreviewTest, LockedOrUnreadableStoreShowsNoCount)
 {
     VLLibraryPreviewWindow::setBusyTimeout(0);

@@ -28,8 +28,12 @@ struct SearchAllLibrariesTest : testing::Test
         {QStringLiteral("EMILE"), QStringLiteral("Blue")}, VLDocumentKind::album(), QStringLiteral("Records & Tapes")};
     ScratchDefaults scratch;
     VLDocumentController documents {scratch.defaults};
-    VLFileOpener opener {documents, books.recordRoot};
     QList<QPair<VLDocument *, QString>> selections;
+    VLFileOpener opener {documents, books.recordRoot,
+        [this](const QString &path) { return documents.openDocument(path); },
+        [this](VLDocument *document, const QString &oid) {
+            selections.append({document, oid});
+        }};
     QStringList bookOids;
     QDir bookFolder;
     QString musicFolder;
@@ -44,12 +48,6 @@ struct SearchAllLibrariesTest : testing::Test
         musicFolder = music.folder();
         books.document->close();
         music.document->close();
-        QObject::connect(&opener, &VLFileOpener::libraryOpenRequested, &documents,
-            [this](const QString &path) { documents.openDocument(path); });
-        QObject::connect(&opener, &VLFileOpener::itemSelectionRequested, &documents,
-            [this](VLDocument *document, const QString &oid) {
-                selections.append({document, oid});
-            });
     }
 
     static QStringList rows(const QTreeWidget *results)

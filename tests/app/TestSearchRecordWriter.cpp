@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "ScopedTmpfs.h"
 #include "SearchRecordLibrary.h"
 #include "app/VLDocumentController.h"
+#include "app/VLSearchRecordFolders.h"
 #include "app/VLSearchRecordWriter.h"
 #include "app/VLSpotlightController.h"
 #include "document/VLBookDocument.h"
@@ -92,6 +94,103 @@ TEST(SearchRecordWriter, LongTitlesAreCutOnACharacterWithin255Bytes)
         // The second name has a space before the extension.
         EXPECT_EQ(names.at(1).toUtf8().size() - 8, test.secondBytes) << test.name;
         EXPECT_TRUE(names.at(1).endsWith(QStringLiteral(" .vlbook"))) << test.name;
+    }
+}
+
+TEST(SearchRecordWriter, EveryItemOfATitleManyShareGetsARecordWithin255Bytes)
+{
+    const struct
+    {
+        const char *name;
+        QString title;
+        int count;
+        // The first names, "%4" standing for the oid of item 4.
+        QStringList firstNames;
+    } cases[] = {
+        {"a short title", QStringLiteral("Emma"), 1000,
+            {"Emma.vlbook", "Emma .vlbook", "Emma  .vlbook", "Emma   .vlbook", "Emma %4.vlbook"}},
+        {"a title too long for a file name", QString(300, QChar(0xe9)), 300, {}},
+    };
+    for (const auto &test : cases) {
+        SearchRecordLibrary library(QStringList(test.count, test.title));
+        library.write();
+        const QStringList names = library.names();
+        EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), test.count) << test.name;
+        qsizetype tooLong = 0;
+        qsizetype missing = 0;
+        for (const QString &name : names) {
+            tooLong += name.toUtf8().size() > 255;
+            missing += !QFile::exists(library.recordPath(name));
+        }
+        EXPECT_EQ(tooLong, 0) << test.name;
+        EXPECT_EQ(missing, 0) << test.name;
+        QStringList expected = test.firstNames;
+        expected.replaceInStrings(QStringLiteral("%4"), library.oids().at(4));
+        EXPECT_EQ(names.mid(0, expected.size()), expected) << test.name;
+        EXPECT_EQ(library.entries().size(), test.count + 2) << test.name;
+    }
+}
+
+TEST(SearchRecordWriter, NamesPastTheSpacesTakeTheOidThenANumber)
+{
+    const QStringList emma(5, QStringLiteral("Emma"));
+    const QStringList spaced {"Emma.vlbook", "Emma .vlbook", "Emma  .vlbook", "Emma   .vlbook"};
+    const struct
+    {
+        const char *name;
+        QStringList titles;
+        QStringList oids;
+        QStringList expected;
+    } cases[] = {
+        {"the fifth of a title", emma, {"a", "b", "c", "d", "e"}, spaced + QStringList {"Emma e.vlbook"}},
+        {"an oid made safe", emma, {"a", "b", "c", "d", "x/y:z"}, spaced + QStringList {"Emma x-y-z.vlbook"}},
+        {"an oid too long for a name", emma, {"a", "b", "c", "d", QString(100, u'o')},
+            spaced + QStringList {"Emma 2.vlbook"}},
+        {"an oid name another title took", QStringList {"Emma e"} + emma, {"z", "a", "b", "c", "d", "e"},
+            QStringList {"Emma e.vlbook"} + spaced + QStringList {"Emma 2.vlbook"}},
+        {"a number another title took", QStringList {"Emma 2"} + emma + emma,
+            {"z", "a", "b", "c", "d", QString(100, u'o'), "f", "g", "h", "i", QString(100, u'p')},
+            QStringList {"Emma 2.vlbook"} + spaced
+                + QStringList {"Emma 3.vlbook", "Emma f.vlbook", "Emma g.vlbook", "Emma h.vlbook", "Emma i.vlbook",
+                    "Emma 4.vlbook"}},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(VLSearchRecordWriter::recordNames(test.titles, test.oids, QStringLiteral("vlbook")), test.expected)
+            << test.name;
+}
+
+TEST(SearchRecordWriter, LibrariesOfOneNodeNumberOnTwoFileSystemsKeepTheirOwnRecords)
+{
+    QTemporaryDir firstFolder;
+    QTemporaryDir secondFolder;
+    ScopedTmpfs first(firstFolder.path(), 8 << 20);
+    ScopedTmpfs second(secondFolder.path(), 8 << 20);
+    if (!first.isMounted() || !second.isMounted())
+        GTEST_SKIP() << first.skipReason() << second.skipReason();
+    const SearchRecordLibrary one(
+        {QStringLiteral("Emma")}, VLDocumentKind::book(), QStringLiteral("One"), firstFolder.path());
+    const SearchRecordLibrary other(
+        {QStringLiteral("Persuasion")}, VLDocumentKind::book(), QStringLiteral("Other"), secondFolder.path());
+    if (one.document->nodeID() != other.document->nodeID())
+        GTEST_SKIP() << "the two new file systems gave their first folders different node numbers";
+    // Both write into one record root, in turns, as the libraries of one user do.
+    const QString root = one.recordRoot;
+    for (int round = 0; round < 2; ++round) {
+        for (const SearchRecordLibrary *library : {&one, &other})
+            VLSearchRecordWriter(root).processSpotlightFiles(*library->document, {});
+    }
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(folders.size(), 2);
+    for (const auto &[library, record] :
+        {std::pair(&one, QStringLiteral("Emma.vlbook")), std::pair(&other, QStringLiteral("Persuasion.vlbook"))}) {
+        const QString folder = VLSearchRecordFolders::libraryFolder(root, library->path());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList {".filenames.xml", "document.xml", record}))
+            << record.toStdString();
+        EXPECT_EQ(VLPropertyList::fromFile(QDir(folder).filePath(QStringLiteral("document.xml")))
+                      .toMap()
+                      .value(QStringLiteral("document")),
+            library->path().toUtf8());
     }
 }
 
@@ -253,7 +352,8 @@ TEST(SearchRecordWriter, RenamesGiveTheNamesAWholeRunWouldGive)
             const QString title = library.document->itemForOid(oid)->title().trimmed();
             titles.append(title.isEmpty() ? oid : title);
         }
-        const QStringList expected = VLSearchRecordWriter::recordNames(titles, QStringLiteral("vlbook"));
+        const QStringList expected
+            = VLSearchRecordWriter::recordNames(titles, library.oids(), QStringLiteral("vlbook"));
         EXPECT_EQ(library.names(), expected) << step.what;
         // The map's bytes are those of the whole map written afresh.
         QHash<QString, QString> map;

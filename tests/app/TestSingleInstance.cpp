@@ -171,6 +171,11 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotWellFormedAreDroppedUnanswered)
         {"a path count cut short", frameOf(goodPath + QByteArray::fromHex("0000"))},
         {"not UTF-8", frameOf(QByteArray::fromHex("00000002ffff"))},
         {"bytes after the message", frameOf(goodPath) + "x"},
+        {"an empty path", frameOf(VLSingleInstance::encodeMessage({QStringLiteral("/a"), QString()}))},
+        {"only empty paths", frameOf(QByteArray(4 * 1000, '\0'))},
+        {"more paths than a message carries",
+            frameOf(VLSingleInstance::encodeMessage(
+                QStringList(VLSingleInstance::maximumPathCount + 1, QStringLiteral("/a"))))},
     };
     VLSingleInstance first(socketPath);
     first.setTimeout(generousTimeout);
@@ -188,30 +193,92 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotWellFormedAreDroppedUnanswered)
     EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList {QStringLiteral("/a")});
 }
 
-TEST_F(SingleInstanceTest, ASenderThatStopsHalfwayIsDroppedAndTheNextIsServed)
+TEST_F(SingleInstanceTest, ASenderThatNeverFinishesIsDroppedAndTheNextIsServed)
 {
+    const struct
+    {
+        const char *name;
+        QByteArray sent;
+    } cases[] = {
+        {"stops halfway", frameOf(VLSingleInstance::encodeMessage({QStringLiteral("/a/b/c")})).left(7)},
+        {"sends only the byte count", frameOf(VLSingleInstance::encodeMessage({QStringLiteral("/a")})).left(4)},
+        {"sends nothing", QByteArray()},
+    };
     VLSingleInstance first(socketPath);
     first.setTimeout(200);
     ASSERT_EQ(first.start({}), VLSingleInstance::Role::First);
     QSignalSpy received(&first, &VLSingleInstance::pathsReceived);
+    for (const auto &test : cases) {
+        QLocalSocket stalled;
+        stalled.connectToServer(socketPath);
+        ASSERT_TRUE(stalled.waitForConnected(generousTimeout)) << test.name;
+        QSignalSpy closed(&stalled, &QLocalSocket::disconnected);
+        stalled.write(test.sent);
+        stalled.flush();
+        // Meanwhile another start is answered: the first does not wait for the stalled one.
+        EXPECT_TRUE(sendRaw(frameOf(VLSingleInstance::encodeMessage({QStringLiteral("/next")})))) << test.name;
+        EXPECT_TRUE(closed.count() > 0 || closed.wait(generousTimeout)) << test.name;
+        EXPECT_TRUE(stalled.readAll().isEmpty()) << test.name;
+    }
+    ASSERT_EQ(received.count(), 3);
+    for (const QList<QVariant> &paths : std::as_const(received))
+        EXPECT_EQ(paths.at(0).toStringList(), QStringList {QStringLiteral("/next")});
+}
 
-    QLocalSocket stalled;
-    stalled.connectToServer(socketPath);
-    ASSERT_TRUE(stalled.waitForConnected(generousTimeout));
-    QSignalSpy closed(&stalled, &QLocalSocket::disconnected);
-    stalled.write(frameOf(VLSingleInstance::encodeMessage({QStringLiteral("/a/b/c")})).left(7));
-    stalled.flush();
-    // Meanwhile another start is answered: the first does not wait for the stalled one.
-    EXPECT_TRUE(sendRaw(frameOf(VLSingleInstance::encodeMessage({QStringLiteral("/next")}))));
-    EXPECT_TRUE(closed.count() > 0 || closed.wait(generousTimeout));
-    EXPECT_TRUE(stalled.readAll().isEmpty());
-    ASSERT_EQ(received.count(), 1);
-    EXPECT_EQ(received.at(0).at(0).toStringList(), QStringList {QStringLiteral("/next")});
+TEST_F(SingleInstanceTest, ALaterStartHandsOverAnyNumberOfPathsButEmptyOnes)
+{
+    QStringList many;
+    for (int index = 0; index < 2500; ++index)
+        many.append(QStringLiteral("/library/%1.vlbooklib").arg(index));
+    const QString longPath = QLatin1Char('/') + QString(4000, u'x');
+    const struct
+    {
+        const char *name;
+        QStringList paths;
+        // The paths of each message the first receives; none: it is asked to come forward.
+        QList<QStringList> received;
+    } cases[] = {
+        {"more paths than one message carries", many, {many.mid(0, 1000), many.mid(1000, 1000), many.mid(2000)}},
+        {"long paths more than one message holds", QStringList(300, longPath),
+            {QStringList(261, longPath), QStringList(39, longPath)}},
+        {"empty paths among them", {QString(), QStringLiteral("/a"), QString()}, {{QStringLiteral("/a")}}},
+        {"only empty paths", {QString(), QString()}, {}},
+    };
+    VLSingleInstance first(socketPath);
+    first.setTimeout(generousTimeout);
+    ASSERT_EQ(first.start({}), VLSingleInstance::Role::First);
+    for (const auto &test : cases) {
+        QSignalSpy received(&first, &VLSingleInstance::pathsReceived);
+        QSignalSpy raised(&first, &VLSingleInstance::raiseRequested);
+        EXPECT_EQ(startElsewhere(test.paths), VLSingleInstance::Role::Forwarded) << test.name;
+        QList<QStringList> messages;
+        for (const QList<QVariant> &message : std::as_const(received))
+            messages.append(message.at(0).toStringList());
+        EXPECT_EQ(messages, test.received) << test.name;
+        EXPECT_EQ(raised.count(), test.received.isEmpty() ? 1 : 0) << test.name;
+    }
+}
+
+TEST_F(SingleInstanceTest, WithoutAPlaceForTheSocketAStartRunsAlone)
+{
+    const struct
+    {
+        const char *name;
+        QString socketPath;
+    } cases[] = {
+        {"no private temporary folder", QString()},
+        {"a folder that is not there", folder.filePath(QStringLiteral("missing/instance"))},
+    };
+    for (const auto &test : cases) {
+        VLSingleInstance guard(test.socketPath);
+        guard.setTimeout(generousTimeout);
+        EXPECT_EQ(guard.start({QStringLiteral("/a")}), VLSingleInstance::Role::Alone) << test.name;
+    }
 }
 
 TEST(SingleInstanceMessage, PathsComeBackAsTheyWere)
 {
-    const QStringList paths {QString(), QStringLiteral("/ü/😀"), QStringLiteral("/a b/c")};
+    const QStringList paths {QStringLiteral("/ü/😀"), QStringLiteral("/a b/c")};
     EXPECT_EQ(VLSingleInstance::decodeMessage(VLSingleInstance::encodeMessage(paths)), paths);
     EXPECT_EQ(VLSingleInstance::decodeMessage(QByteArray()), QStringList());
 }

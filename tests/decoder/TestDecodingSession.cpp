@@ -67,7 +67,7 @@ TEST(DecodingSession, FramesWhereNothingIsFoundHandNothingOver)
     const Row rows[] = {
         // At most two grey levels: no retry, straight to the template matcher.
         {"two grey levels", twoLevels, {Stage::FirstPass, Stage::Template}},
-        {"grey noise", SyntheticBarcode::withoutSymbol(options, false),
+        {"grey noise", SyntheticBarcode::withoutSymbol(options, SyntheticBarcode::Scene::Noise),
             {Stage::FirstPass, Stage::Retry, Stage::Template}},
     };
     for (const Row &row : rows) {
@@ -81,26 +81,38 @@ TEST(DecodingSession, FramesWhereNothingIsFoundHandNothingOver)
 }
 
 // A symbol on a label, blurred beyond what the run lengths can read, with fresh noise each frame.
-QImage blurredFrame(uint32_t seed)
+// A symbol on a label with fresh noise each frame, marked from top to bottom by a dark line two
+// pixels wide through the middle of its first space of four modules: every scan line then meets
+// two more elements than a symbol has, which the run lengths do not read, while the grey values
+// still match the digit templates well.
+QImage markedFrame(uint32_t seed)
 {
+    const std::string code = "4006381333931";
     SyntheticBarcode::Options options;
-    options.frameWidth = 320;
+    options.frameWidth = 440;
     options.frameHeight = 240;
     options.barHeight = 100;
     options.labelled = true;
-    options.moduleWidth = 2;
-    options.blurSigma = 1.6;
+    options.moduleWidth = 3;
     options.noise = 3;
     options.seed = seed;
-    return SyntheticBarcode::render("4006381333931", options);
+    QImage frame = SyntheticBarcode::render(code, options);
+    const std::vector<bool> bars = SyntheticBarcode::modules(code);
+    std::size_t wide = 0;
+    while (bars[wide] || bars[wide + 1] || bars[wide + 2] || bars[wide + 3])
+        ++wide;
+    const double firstModule = options.frameWidth / 2.0 - (95 / 2.0) * options.moduleWidth;
+    QPainter(&frame).fillRect(
+        QRectF(firstModule + double(wide + 2) * options.moduleWidth - 1, 0, 2, options.frameHeight), Qt::black);
+    return frame;
 }
 
-TEST(DecodingSession, ABlurTheRunLengthsMissIsReadByTheTemplateMatcherOnTheSixthFrame)
+TEST(DecodingSession, AMarkTheRunLengthsMissIsReadByTheTemplateMatcherOnTheSixthFrame)
 {
     VLDecodingSession session;
     for (uint32_t frame = 1; frame <= 6; ++frame) {
         SCOPED_TRACE(frame);
-        const VLDecodingSession::Outcome outcome = session.scan(blurredFrame(frame));
+        const VLDecodingSession::Outcome outcome = session.scan(markedFrame(frame));
         EXPECT_EQ(outcome.stagesRun.back(), Stage::Template);
         if (frame < 6) {
             EXPECT_EQ(outcome.code, std::nullopt);
@@ -115,12 +127,12 @@ TEST(DecodingSession, AResetRunStartsCountingAfresh)
 {
     VLDecodingSession session;
     for (uint32_t frame = 1; frame <= 5; ++frame)
-        session.scan(blurredFrame(frame));
+        session.scan(markedFrame(frame));
     EXPECT_FALSE(session.templateTally().secondaryCodeTally().empty());
     session.reset();
     EXPECT_TRUE(session.templateTally().secondaryCodeTally().empty());
     // The sixth frame of the earlier run is the first of this one: reads of that run decide nothing.
-    EXPECT_EQ(session.scan(blurredFrame(6)).code, std::nullopt);
+    EXPECT_EQ(session.scan(markedFrame(6)).code, std::nullopt);
 }
 
 } // namespace

@@ -102,13 +102,14 @@ TEST(GeneratedFrames, MildlyDegradedSymbolsRead)
 
 TEST(GeneratedFrames, FramesWithoutASymbolGiveNoCode)
 {
-    for (bool textLike : {false, true}) {
+    using Scene = SyntheticBarcode::Scene;
+    for (Scene scene : {Scene::Noise, Scene::Text}) {
         for (uint32_t seed = 1; seed <= 4; ++seed) {
-            SCOPED_TRACE(std::string(textLike ? "text" : "noise") + " " + std::to_string(seed));
+            SCOPED_TRACE(std::string(scene == Scene::Text ? "text" : "noise") + " " + std::to_string(seed));
             SyntheticBarcode::Options options;
             options.seed = seed;
             options.blurSigma = seed % 2 ? 0.7 : 0;
-            EXPECT_EQ(read(SyntheticBarcode::withoutSymbol(options, textLike)), std::vector<std::string> {});
+            EXPECT_EQ(read(SyntheticBarcode::withoutSymbol(options, scene)), std::vector<std::string> {});
         }
     }
 }

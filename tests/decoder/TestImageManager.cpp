@@ -115,6 +115,36 @@ TEST(ImageManager, FramesOfTwoGreyLevelsAreReadBetweenTheirLevels)
     }
 }
 
+TEST(ImageManager, ACodeReadOnOneScanLineIsNoResult)
+{
+    // The guards and the two outer digits of each half are black on every row; the other digits
+    // are a grey of 139, light up to threshold 139 and dark above it. Row 40 alone draws them black
+    // as another code with the same outer digits and check digit: up to 139 that row reads it, once.
+    const std::string right = "4006381333931";
+    const std::string once = "4005681333931";
+    const std::vector<bool> rightBars = SyntheticBarcode::modules(right);
+    const std::vector<bool> onceBars = SyntheticBarcode::modules(once);
+    const auto outer = [](int module) { return module < 17 || (module >= 45 && module < 50) || module >= 78; };
+    const QImage frame = greyFrame(360, 80, [&](int x, int y) {
+        const int module = (x - 40) / 3;
+        if (x < 40 || module >= 95)
+            return 230;
+        if (y == 40)
+            return onceBars[std::size_t(module)] ? 20 : 230;
+        if (!rightBars[std::size_t(module)])
+            return 230;
+        return outer(module) ? 20 : 140;
+    });
+    VLScanContext context;
+    context.thresholdMargin = 100;
+    VLImageManager manager(frame);
+    // 128, 118, 138 and 108 read only the one row; 148 reads the symbol on every row.
+    const std::vector<VLScanResult *> results = manager.scanResultsForScanContext(context);
+    EXPECT_EQ(codesOf(results), std::vector<std::string> {right});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front()->threshold(), 148);
+}
+
 TEST(ImageManager, DefaultPassesReadRowsOnly)
 {
     struct Row

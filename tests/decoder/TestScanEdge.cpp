@@ -148,7 +148,8 @@ struct PairCase
 TEST(ScanEdge, PairsAStartingEdgeWithAnEndingEdgeOfOneSymbol)
 {
     // The start edge at column 40, rows 10 to 20, runs 30 wide: its partner's runs end 284 pixels
-    // further, against the 9.5 runs (285) expected, within a run either way.
+    // further, against the 9.5 runs (285) expected, within a run either way; with runs of another
+    // width, the mean of the two widths is the run.
     const int64_t partner = 40 + 285 - 1 - 29;
     const PairCase cases[] = {
         {"one symbol apart", column(partner, 10, 20), true},
@@ -157,6 +158,12 @@ TEST(ScanEdge, PairsAStartingEdgeWithAnEndingEdgeOfOneSymbol)
         {"slopes 0.25 apart", {{partner - 1, 12}, {partner, 16}, {partner + 1, 20}}, true},
         {"slopes 0.5 apart", column(partner - 3, 10, 20, 0.5), false},
         {"runs 47 wide against 30", column(partner - 17, 10, 20, 0, 47), false},
+        // A symbol seen at an angle: runs 40 wide at one end, 30 at the other. Its length lies
+        // 9.5 mean runs (332.5) from the start within a mean run (35); no length is within a run of
+        // 9.5 runs of each end's own width.
+        {"foreshortened, runs 40 wide against 30", column(40 + 332 - 39, 10, 20, 0, 40), true},
+        {"foreshortened, a mean run nearer", column(40 + 298 - 39, 10, 20, 0, 40), true},
+        {"foreshortened, more than a mean run further", column(40 + 368 - 39, 10, 20, 0, 40), false},
         {"beside each other, not facing", column(partner, 100, 110), false},
     };
     const auto start = rowEdge(column(40, 10, 20));

@@ -95,6 +95,37 @@ TEST(TemplateDecoder, TooLargeAnErrorReadsNothing)
     EXPECT_TRUE(VLTemplateDecoder::codeFromBarBand(symbolBand("4006381333931", 1).data(), 1).has_value());
 }
 
+TEST(TemplateDecoder, AReadWithoutItsGuardsIsNoRead)
+{
+    // Every digit window matches and the check digit holds; only a guard is out of place, as in a
+    // stretch that is no symbol or is cut short.
+    struct Row
+    {
+        const char *name;
+        int64_t fromModule;
+        int64_t modules;
+        int64_t grey;
+    };
+    const Row rows[] = {
+        {"no start guard", 0, 3, 255},
+        {"the middle guard all dark", 45, 5, 0},
+        {"no end guard", 92, 3, 255},
+    };
+    const std::string code = "9780306406157";
+    ASSERT_EQ(VLTemplateDecoder::codeFromBarBand(symbolBand(code, 2).data(), 2), code);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<int64_t> band = symbolBand(code, 2);
+        std::fill_n(band.begin() + 2 * row.fromModule, 2 * row.modules, row.grey);
+        EXPECT_EQ(VLTemplateDecoder::codeFromBarBand(band.data(), 2), std::nullopt);
+        const std::optional<VLTemplateDecoder::Match> match = VLTemplateDecoder::matchBand(band.data(), 2);
+        ASSERT_TRUE(match.has_value());
+        EXPECT_EQ(match->code, code);
+        EXPECT_TRUE(match->checkDigitHolds);
+        EXPECT_EQ(match->error, 0);
+    }
+}
+
 TEST(TemplateDecoder, NormalisesAndThresholdsBands)
 {
     int64_t band[] = {50, 100, 150};

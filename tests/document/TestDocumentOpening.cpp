@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -121,6 +122,43 @@ TEST(DocumentOpening, RefusesWhatIsNoReadableLibraryAndChangesNothing)
         EXPECT_FALSE(document.isOpen());
         EXPECT_EQ(snapshot(folder.path()), before);
     }
+}
+
+TEST(DocumentOpening, APackageWhoseImagesFolderIsALinkOpensReadOnly)
+{
+    QTemporaryDir folder;
+    const QString elsewhere = folder.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const struct
+    {
+        const char *name;
+        // Puts what stands at the images folder's place of the package.
+        std::function<bool(const QString &images)> make;
+        bool readOnly;
+    } cases[] = {
+        {"a folder", [](const QString &images) { return QDir().mkpath(images); }, false},
+        {"no folder", [](const QString &) { return true; }, false},
+        {"a link to a folder", [&](const QString &images) { return QFile::link(elsewhere, images); }, true},
+        {"a link to nothing", [&](const QString &images) { return QFile::link(elsewhere + "-gone", images); }, true},
+    };
+    int round = 0;
+    for (const auto &test : cases) {
+        const QString package = folder.filePath(QStringLiteral("Library%1.vlbooklib").arg(round++));
+        emptyStore(package);
+        ASSERT_TRUE(test.make(QDir(package).filePath(VLDocument::imagesFolderName))) << test.name;
+        VLBookDocument document;
+        QString error;
+        ASSERT_TRUE(document.openPackage(package, &error)) << test.name << ": " << error.toStdString();
+        document.loadInitialObjects();
+        EXPECT_EQ(!document.readOnlyReason().isEmpty(), test.readOnly) << test.name;
+        EXPECT_EQ(!document.saveDocument(&error), test.readOnly) << test.name;
+        if (test.readOnly) {
+            EXPECT_EQ(error, document.readOnlyReason()) << test.name;
+            EXPECT_TRUE(error.contains(QStringLiteral("read-only"))) << test.name;
+        }
+        document.close();
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
 }
 
 TEST(DocumentOpening, ASecondOpenerIsToldTheLibraryIsInUse)

@@ -57,14 +57,16 @@ inline QByteArray picture(int width, int height, Qt::GlobalColor colour = Qt::da
 // The site name under which tests configure their loopback server, with plain http.
 inline const QString testSite = QStringLiteral("FetchTestSite");
 
-// Records the status and done notifications posted while it lives.
+// Records the status and done notifications posted while it lives. It often outlives the managers
+// and fetchers that posted, and a new one may take a freed one's address: each poster is held
+// weakly, so that what a destroyed poster said never counts as a later one's.
 class NotificationRecorder : public QObject
 {
 public:
     struct Posted
     {
         QString name;
-        QObject *object = nullptr;
+        QPointer<QObject> object;
         QVariantMap userInfo;
     };
 
@@ -84,7 +86,7 @@ public:
     {
         QStringList texts;
         for (const Posted &post : posts) {
-            if (post.name == VLFetcher::statusUpdatedNotification && (!from || post.object == from))
+            if (post.name == VLFetcher::statusUpdatedNotification && (!from || post.object.data() == from))
                 texts.append(post.userInfo.value(VLFetcher::statusKey).toString());
         }
         return texts;
@@ -94,7 +96,7 @@ public:
     {
         QList<QVariantMap> infos;
         for (const Posted &post : posts) {
-            if (post.name == VLFetchManager::doneFetchingNotification && (!manager || post.object == manager))
+            if (post.name == VLFetchManager::doneFetchingNotification && (!manager || post.object.data() == manager))
                 infos.append(post.userInfo);
         }
         return infos;

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
+#include "fetch/VLFetcherFamily.h"
 #include "fetch/advertising/VLProductServiceRequest.h"
 #include "foundation/VLProductServiceDefaults.h"
 #include "platform/VLUserDefaults.h"
@@ -44,5 +46,15 @@ private:
             VLUserDefaults::standardUserDefaults().setObject(QLatin1String(key), value);
     }
 };
+
+// The member of a family made by its class name, as the family's own class; nothing for a name
+// that is no row's.
+template <typename Fetcher> std::unique_ptr<Fetcher> familyMember(const QString &className)
+{
+    std::unique_ptr<VLSiteFetcher> made = Fetcher::family().create(className);
+    if (!dynamic_cast<Fetcher *>(made.get()))
+        return nullptr;
+    return std::unique_ptr<Fetcher>(static_cast<Fetcher *>(made.release()));
+}
 
 } // namespace FetchTest

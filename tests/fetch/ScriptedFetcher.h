@@ -57,8 +57,12 @@ public:
     int starts = 0;
     QList<Seen> seen;
 
+    // A script sets up and reads what a fetch writes.
     using VLFetcher::advanceToNextFetchKey;
     using VLFetcher::bail;
+    using VLFetcher::dict;
+    using VLFetcher::fetchDict;
+    using VLFetcher::fetchKeys;
     using VLFetcher::urlRequestWithURL;
 
 protected:

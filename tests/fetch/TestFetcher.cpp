@@ -1,10 +1,21 @@
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QJsonValue>
 #include <QStringEncoder>
+#include <QTemporaryDir>
+#include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "FetchTestSupport.h"
+#include "PeakMemory.h"
+#include "fetch/VLFetchedFieldCaps.h"
 #include "foundation/URLRequestCategory.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace FetchTest;
 
@@ -261,6 +272,129 @@ TEST_F(FetcherTest, PageOverTheSizeLimitFails)
     const ScriptedFetcher::Seen over = fetchPage(QStringLiteral("/over-limit"));
     EXPECT_FALSE(over.data.has_value());
     EXPECT_TRUE(lastFailure.contains(QStringLiteral("larger than"))) << lastFailure.toStdString();
+}
+
+// However fast a page comes, it stops near the limit and little of it is held: the network layer
+// reads no further ahead than the fetcher reads, and a declared length past the limit ends the
+// transfer before its body.
+TEST_F(FetcherTest, PagePastTheSizeLimitStopsNearTheLimit)
+{
+    const qint64 limit = VLFetcher::pageSizeLimit();
+    server.setEndlessPage(QStringLiteral("/endless"));
+    server.setStreamedPage(QStringLiteral("/declared"), 64 * limit);
+    const struct
+    {
+        const char *name;
+        QString path;
+        qint64 mostWritten;
+    } cases[] = {
+        {"an endless answer", QStringLiteral("/endless"), limit + limit / 2},
+        {"a declared length past the limit", QStringLiteral("/declared"), limit},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 writtenBefore = server.fillerBytesWritten();
+        const VLTest::PeakMemory memory;
+        const ScriptedFetcher::Seen seen = fetchPage(c.path);
+        EXPECT_FALSE(seen.data.has_value());
+        EXPECT_TRUE(lastFailure.contains(QStringLiteral("larger than"))) << lastFailure.toStdString();
+        EXPECT_LT(server.fillerBytesWritten() - writtenBefore, c.mostWritten);
+        if (memory.isAvailable())
+            EXPECT_LT(memory.riseInBytes(), 100 * 1024 * 1024);
+    }
+}
+
+// Pages and pictures come from the web alone: any other address is refused without being opened,
+// a FIFO among them, whose open would block the program for good.
+TEST_F(FetcherTest, OnlyWebAddressesAreRequested)
+{
+    const QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("cover.jpg"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A writer finds the FIFO open only while something reads it; the writer's open also frees a
+    // reader blocked in its own open, so the test ends either way.
+    std::atomic<bool> opened = false;
+    std::atomic<bool> finished = false;
+    std::thread watcher([&, path = QFile::encodeName(fifo)] {
+        while (!finished) {
+            const int descriptor = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (descriptor >= 0) {
+                opened = true;
+                ::close(descriptor);
+            }
+            std::this_thread::yield();
+        }
+    });
+    const QUrl localhostFile(QStringLiteral("file://localhost") + fifo);
+    const QString pictureData
+        = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(picture(8, 8).toBase64());
+    const struct
+    {
+        const char *name;
+        QVariant request;
+    } cases[] = {
+        {"a file on localhost", localhostFile},
+        {"a file", QUrl::fromLocalFile(fifo)},
+        {"a form sent to a file", QVariantMap {{VLFetcher::postURLKey, localhostFile}}},
+        {"a picture in the address", QUrl(pictureData)},
+        {"a web address without a host", QUrl(QStringLiteral("http:///cover.jpg"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFetcher fetcher;
+        fetcher.pages = {{mainPage, c.request}};
+        fetchOne(fetcher);
+        ASSERT_EQ(fetcher.seen.size(), 1);
+        EXPECT_FALSE(fetcher.seen.constFirst().data.has_value());
+        EXPECT_TRUE(fetcher.lastFailure().contains(QStringLiteral("refused"))) << fetcher.lastFailure().toStdString();
+    }
+    finished = true;
+    watcher.join();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// No fetched field keeps megabytes: a text is cut to a length that suits its field, a list to a
+// number of entries, and the texts within lists and dictionaries likewise.
+TEST_F(FetcherTest, FetchedFieldsAreCutToTheirLengths)
+{
+    server.setPage(QStringLiteral("/page"), "x");
+    const qsizetype text = VLFetchedFieldCaps::textLength;
+    const qsizetype longText = VLFetchedFieldCaps::longTextLength;
+    const QString huge(4 * longText, u'x');
+    const QByteArray cover = picture(300, 300);
+    const struct
+    {
+        const char *name;
+        QString key;
+        QVariant found;
+        QVariant handedOver;
+    } cases[] = {
+        {"a title", VLAttributeKey::title, huge, QString(text, u'x')},
+        {"a short title", VLAttributeKey::title, QStringLiteral("Title"), QStringLiteral("Title")},
+        {"a description", VLAttributeKey::productDescription, huge, QString(longText, u'x')},
+        {"notes", VLAttributeKey::notes, huge, QString(longText, u'x')},
+        {"a pair of surrogates at the cut", VLAttributeKey::publisher,
+            QString(text - 1, u'x') + QStringLiteral("\U0001F600"), QString(text - 1, u'x')},
+        {"a long list", VLAttributeKey::authors, QStringList(VLFetchedFieldCaps::listLength + 5, QStringLiteral("A")),
+            QStringList(VLFetchedFieldCaps::listLength, QStringLiteral("A"))},
+        {"texts in a list", VLAttributeKey::tracks, QStringList {huge, QStringLiteral("Track")},
+            QStringList {QString(text, u'x'), QStringLiteral("Track")}},
+        {"texts in dictionaries", VLAttributeKey::actorRoles,
+            QVariantList {QVariantMap {{VLAttributeKey::name, huge}, {VLAttributeKey::role, QStringLiteral("R")}}},
+            QVariantList {QVariantMap {
+                {VLAttributeKey::name, QString(text, u'x')}, {VLAttributeKey::role, QStringLiteral("R")}}}},
+        {"a picture", VLAttributeKey::image, cover, cover},
+        {"a number", VLAttributeKey::pages, 12, 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedFetcher fetcher;
+        fetcher.pages = {{mainPage, pageUrl(QStringLiteral("/page"))}};
+        fetcher.attributes = {{c.key, c.found}};
+        const QVariant handedOver = fetchOne(fetcher).value(VLFetchManager::itemDictKey).toMap().value(c.key);
+        EXPECT_EQ(QJsonValue::fromVariant(handedOver), QJsonValue::fromVariant(c.handedOver));
+    }
 }
 
 TEST_F(FetcherTest, CancelInThePauseEndsTheFetch)

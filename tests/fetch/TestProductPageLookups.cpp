@@ -266,7 +266,7 @@ TEST_F(ProductPageLookupTest, BookByIsbnOnEveryMember)
         VLFetcherBooksAmazon fetcher(member);
         const QVariantMap done = lookup(fetcher, {{"isbn", "978-0-306-40615-7"}}, bookKeys);
         EXPECT_EQ(targets().mid(before), (QStringList {product, bookCoverPath}));
-        EXPECT_EQ(fetcherOf(done), member.site.className(VLFetcherBooksAmazon::family));
+        EXPECT_EQ(fetcherOf(done), member.site.className(VLFetcherBooksAmazon::classPrefix));
         EXPECT_EQ(sentinelStarts, 0);
         const QVariantMap item = itemOf(done);
         EXPECT_EQ(item.value("title"), QStringLiteral("Harbour Tales"));
@@ -317,7 +317,7 @@ TEST_F(ProductPageLookupTest, AlbumByAsinAndByUpcOnEveryMember)
             VLFetcherAlbumsAmazon fetcher(member);
             const QVariantMap done = lookup(fetcher, start.codes, albumKeys);
             EXPECT_EQ(targets().mid(before), start.targets);
-            EXPECT_EQ(fetcherOf(done), member.className(VLFetcherAlbumsAmazon::family));
+            EXPECT_EQ(fetcherOf(done), member.className(VLFetcherAlbumsAmazon::classPrefix));
             const QVariantMap item = itemOf(done);
             EXPECT_EQ(item.value("asin"), start.asin);
             EXPECT_EQ(item.value("title"), QStringLiteral("Night Songs"));
@@ -368,7 +368,7 @@ TEST_F(ProductPageLookupTest, MovieByAsinAndByUpcOnEveryMember)
             VLFetcherMoviesAmazon fetcher(member);
             const QVariantMap done = lookup(fetcher, start.codes, movieKeys);
             EXPECT_EQ(targets().mid(before), start.targets);
-            EXPECT_EQ(fetcherOf(done), member.site.className(VLFetcherMoviesAmazon::family));
+            EXPECT_EQ(fetcherOf(done), member.site.className(VLFetcherMoviesAmazon::classPrefix));
             EXPECT_EQ(sentinelStarts, 0);
             const QVariantMap item = itemOf(done);
             EXPECT_EQ(item.value("asin"), start.asin);

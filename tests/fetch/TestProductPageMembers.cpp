@@ -1,5 +1,6 @@
 #include <QSet>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "ProductPageRows.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
@@ -9,6 +10,14 @@
 #include "model/VLFetcherFactory.h"
 
 namespace {
+
+// A movie member whose result a case sets up before a step reads the page.
+class MovieWithResult : public VLFetcherMoviesAmazon
+{
+public:
+    using VLFetcher::dict;
+    using VLFetcherMoviesAmazon::VLFetcherMoviesAmazon;
+};
 
 using namespace ProductPageRows;
 
@@ -69,12 +78,12 @@ TEST(ProductPageMembers, TablesHoldOneValidRowPerCountry)
 
 TEST(ProductPageMembers, RegisteredUnderTheirClassNamesWithOneSharedType)
 {
-    VLFetcherBooksAmazon::registerMembers();
-    VLFetcherAlbumsAmazon::registerMembers();
-    VLFetcherMoviesAmazon::registerMembers();
+    VLFetcherBooksAmazon::family().registerRows();
+    VLFetcherAlbumsAmazon::family().registerRows();
+    VLFetcherMoviesAmazon::family().registerRows();
     const VLFetcherAmazon plain;
     for (const QString &family :
-        {VLFetcherBooksAmazon::family, VLFetcherAlbumsAmazon::family, VLFetcherMoviesAmazon::family}) {
+        {VLFetcherBooksAmazon::classPrefix, VLFetcherAlbumsAmazon::classPrefix, VLFetcherMoviesAmazon::classPrefix}) {
         for (const QString &country : countries) {
             const QString className = family + country;
             SCOPED_TRACE(className.toStdString());
@@ -261,8 +270,8 @@ TEST(BookProductPage, TitleAndFormat)
         fetcher.setRequestedFetchKeys(c.requested);
         QVariantMap page = {{"title", QString::fromUtf8(c.title)}};
         fetcher.processTitle(page);
-        EXPECT_EQ(fetcher.dict().value("title"), c.title2);
-        EXPECT_EQ(fetcher.dict().value("format"), c.format);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("title"), c.title2);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("format"), c.format);
         EXPECT_EQ(page.value("format"), c.format);
     }
 }
@@ -291,7 +300,7 @@ TEST(BookProductPage, PagesPerMember)
         VLFetcherBooksAmazon fetcher(bookMember(c.country));
         fetcher.setRequestedFetchKeys({"pages"});
         fetcher.processPages(c.page);
-        EXPECT_EQ(fetcher.dict().value("pages"), c.pages);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("pages"), c.pages);
     }
 }
 
@@ -323,10 +332,10 @@ TEST(BookProductPage, PublisherLine)
         VLFetcherBooksAmazon fetcher(bookMember(c.country));
         fetcher.setRequestedFetchKeys({"publisher", "editionNumber", "datePublished"});
         fetcher.processPublisherLine({{"publisher", QString::fromUtf8(c.line)}});
-        EXPECT_EQ(fetcher.dict().value("publisher"), c.publisher);
-        EXPECT_EQ(fetcher.dict().value("editionNumber"), c.edition);
-        EXPECT_EQ(fetcher.dict().value("datePublished"), c.date);
-        EXPECT_EQ(fetcher.dict().contains("datePublishedBitFlag"), c.date.isValid());
+        EXPECT_EQ(std::as_const(fetcher).dict().value("publisher"), c.publisher);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("editionNumber"), c.edition);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("datePublished"), c.date);
+        EXPECT_EQ(std::as_const(fetcher).dict().contains("datePublishedBitFlag"), c.date.isValid());
     }
 }
 
@@ -346,7 +355,7 @@ TEST(BookProductPage, AuthorsKeepTheirPlaces)
         VLFetcherBooksAmazon fetcher(bookMember("US"));
         fetcher.setRequestedFetchKeys({"authors"});
         fetcher.processAuthors({{"subtitle", QString::fromUtf8(c.byline)}});
-        EXPECT_EQ(fetcher.dict().value("authors").toStringList(), c.authors);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("authors").toStringList(), c.authors);
     }
 }
 
@@ -371,7 +380,7 @@ TEST(BookProductPage, PriceLevels)
         VLFetcherBooksAmazon fetcher(bookMember("US"));
         fetcher.setRequestedFetchKeys(c.requested);
         fetcher.storePrice(c.page);
-        EXPECT_EQ(fetcher.dict().value("price"), c.price);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("price"), c.price);
     }
 }
 
@@ -404,8 +413,8 @@ TEST(AlbumProductPage, FirstDetailGivesFormatAndDate)
         QVariantMap page = c.page;
         fetcher.processTitleForAlbumsWithResultDictionary(page);
         fetcher.processFirstDetail(page);
-        EXPECT_EQ(fetcher.dict().value("format"), c.format);
-        EXPECT_EQ(fetcher.dict().value("datePublished"), c.date);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("format"), c.format);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("datePublished"), c.date);
     }
 }
 
@@ -421,7 +430,7 @@ TEST(AlbumProductPage, NumberOfMedia)
         VLFetcherAlbumsAmazon fetcher(albumMember("US"));
         fetcher.setRequestedFetchKeys({"numberOfMedia"});
         fetcher.processNumberOfDiscs({{"numberOfDiscs", QString::fromUtf8(c.discs)}});
-        EXPECT_EQ(fetcher.dict().value("numberOfMedia").toLongLong(), c.media);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("numberOfMedia").toLongLong(), c.media);
     }
 }
 
@@ -448,10 +457,10 @@ TEST(AlbumProductPage, TracksOrTheirPage)
         VLFetcherAlbumsAmazon fetcher(albumMember("US"));
         fetcher.setRequestedFetchKeys(c.requested);
         fetcher.processTracks(c.page);
-        EXPECT_EQ(fetcher.dict().value("tracks"), c.tracks);
-        EXPECT_EQ(fetcher.fetchKeys().contains("tracks"), c.queued);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("tracks"), c.tracks);
+        EXPECT_EQ(std::as_const(fetcher).fetchKeys().contains("tracks"), c.queued);
         if (c.queued) {
-            EXPECT_EQ(fetcher.fetchDict().value("tracks").toUrl(), QUrl(address));
+            EXPECT_EQ(std::as_const(fetcher).fetchDict().value("tracks").toUrl(), QUrl(address));
         }
     }
 }
@@ -535,14 +544,15 @@ TEST(MovieProductPage, TitleRulesPerMember)
         VLFetcherMoviesAmazon fetcher(movieMember(c.country));
         fetcher.setRequestedFetchKeys(c.requested);
         fetcher.processTitle({{"title", QString::fromUtf8(c.title)}});
-        EXPECT_EQ(fetcher.dict().value("title"), c.title2);
-        EXPECT_EQ(fetcher.dict().value("format"), c.format);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("title"), c.title2);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("format"), c.format);
         if (c.originalYear) {
-            EXPECT_EQ(fetcher.dict().value("originalDatePublished").toDateTime(), noon(c.originalYear, 6, 15));
-            EXPECT_EQ(fetcher.dict().value("originalDatePublishedBitFlag"), QVariant(2));
+            EXPECT_EQ(
+                std::as_const(fetcher).dict().value("originalDatePublished").toDateTime(), noon(c.originalYear, 6, 15));
+            EXPECT_EQ(std::as_const(fetcher).dict().value("originalDatePublishedBitFlag"), QVariant(2));
         } else {
-            EXPECT_FALSE(fetcher.dict().contains("originalDatePublished"));
-            EXPECT_FALSE(fetcher.dict().contains("originalDatePublishedBitFlag"));
+            EXPECT_FALSE(std::as_const(fetcher).dict().contains("originalDatePublished"));
+            EXPECT_FALSE(std::as_const(fetcher).dict().contains("originalDatePublishedBitFlag"));
         }
     }
 }
@@ -565,14 +575,14 @@ TEST(MovieProductPage, ProductionYearOnlyOnTheGermanSite)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.country, c.entry).toStdString());
-        VLFetcherMoviesAmazon fetcher(movieMember(c.country));
+        MovieWithResult fetcher(movieMember(c.country));
         fetcher.setRequestedFetchKeys({"originalDatePublished"});
         fetcher.dict() = c.dict;
         fetcher.processProductionYear({{"Produktionsjahr", QString::fromUtf8(c.entry)}});
         if (c.year)
-            EXPECT_EQ(fetcher.dict().value("originalDatePublished").toDateTime(), noon(c.year, 6, 15));
+            EXPECT_EQ(std::as_const(fetcher).dict().value("originalDatePublished").toDateTime(), noon(c.year, 6, 15));
         else
-            EXPECT_FALSE(fetcher.dict().contains("originalDatePublished"));
+            EXPECT_FALSE(std::as_const(fetcher).dict().contains("originalDatePublished"));
     }
 }
 
@@ -581,13 +591,13 @@ TEST(MovieProductPage, ReleaseDateUsesTheMemberRule)
     VLFetcherMoviesAmazon german(movieMember("DE"));
     german.setRequestedFetchKeys({"datePublished"});
     german.processReleaseDate({{"datePublished", QStringLiteral("12. Juni 2008")}});
-    EXPECT_EQ(german.dict().value("datePublished").toDateTime(), noon(2008, 6, 12));
-    EXPECT_EQ(german.dict().value("datePublishedBitFlag"), QVariant(0));
+    EXPECT_EQ(std::as_const(german).dict().value("datePublished").toDateTime(), noon(2008, 6, 12));
+    EXPECT_EQ(std::as_const(german).dict().value("datePublishedBitFlag"), QVariant(0));
 
     VLFetcherMoviesAmazon unrequested(movieMember("US"));
     unrequested.setRequestedFetchKeys({"title"});
     unrequested.processReleaseDate({{"datePublished", QStringLiteral("March 15, 2005")}});
-    EXPECT_TRUE(unrequested.dict().isEmpty());
+    EXPECT_TRUE(std::as_const(unrequested).dict().isEmpty());
 }
 
 TEST(MovieProductPage, DetailsAndPriceLevels)
@@ -598,7 +608,7 @@ TEST(MovieProductPage, DetailsAndPriceLevels)
     VLFetcherMoviesAmazon fetcher(movieMember("US"));
     fetcher.setRequestedFetchKeys(fetcher.fetchableKeys());
     fetcher.processDetails(page, QString());
-    const QVariantMap &dict = fetcher.dict();
+    const QVariantMap &dict = std::as_const(fetcher).dict();
     EXPECT_EQ(dict.value("studio"), QStringLiteral("Harbour Films"));
     EXPECT_EQ(dict.value("aspectRatio"), QStringLiteral("1.85:1"));
     EXPECT_EQ(dict.value("numberOfMedia").toLongLong(), 2);
@@ -612,7 +622,7 @@ TEST(MovieProductPage, DetailsAndPriceLevels)
     VLFetcherMoviesAmazon onlyStudio(movieMember("US"));
     onlyStudio.setRequestedFetchKeys({"studio"});
     onlyStudio.processDetails(page, QString());
-    EXPECT_EQ(onlyStudio.dict().keys(), QStringList {"studio"});
+    EXPECT_EQ(std::as_const(onlyStudio).dict().keys(), QStringList {"studio"});
 }
 
 TEST(MovieProductPage, SpanishRatingOutsideTheDetails)
@@ -636,12 +646,12 @@ TEST(MovieProductPage, SpanishRatingOutsideTheDetails)
         VLFetcherMoviesAmazon spanish(movieMember("ES"));
         spanish.setRequestedFetchKeys({"audienceRating"});
         spanish.processDetails(c.page, QString::fromUtf8(c.text));
-        EXPECT_EQ(spanish.dict().value("audienceRating"), c.rating);
+        EXPECT_EQ(std::as_const(spanish).dict().value("audienceRating"), c.rating);
     }
     VLFetcherMoviesAmazon american(movieMember("US"));
     american.setRequestedFetchKeys({"audienceRating"});
     american.processDetails({}, QStringLiteral("Clasificado: 12<span>"));
-    EXPECT_FALSE(american.dict().contains("audienceRating"));
+    EXPECT_FALSE(std::as_const(american).dict().contains("audienceRating"));
 }
 
 TEST(MovieProductPage, FirstCastOnlyFromAList)
@@ -667,10 +677,10 @@ TEST(MovieProductPage, FirstCastOnlyFromAList)
         if (c.actors.isValid())
             page.insert("actors", c.actors);
         fetcher.processCast(page);
-        EXPECT_EQ(fetcher.dict().value("actorRoles"), c.roles);
+        EXPECT_EQ(std::as_const(fetcher).dict().value("actorRoles"), c.roles);
     }
     VLFetcherMoviesAmazon unrequested(movieMember("US"));
     unrequested.setRequestedFetchKeys({"title"});
     unrequested.processCast({{"actors", QStringList {"Ann Example"}}});
-    EXPECT_TRUE(unrequested.dict().isEmpty());
+    EXPECT_TRUE(std::as_const(unrequested).dict().isEmpty());
 }

@@ -1,5 +1,6 @@
 #include <QSet>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "ProductPageFetcher.h"
 #include "TestSupport.h"
@@ -28,7 +29,7 @@ TEST(ProductPageTables, EveryCountryLabelsEveryKey)
     EXPECT_EQ(VLFetcherAmazon::labelTable().size(), 14);
     QStringList keys;
     for (const VLFetcherAmazon::LabelRow &row : VLFetcherAmazon::labelTable())
-        keys.append(QLatin1String(row.key));
+        keys.append(row.key);
     QStringList ordered = VLFetcherAmazon::labelKeyOrder();
     EXPECT_EQ(ordered.size(), 14);
     std::sort(keys.begin(), keys.end());
@@ -228,12 +229,12 @@ TEST(ProductPageScraper, TableLayout)
     EXPECT_EQ(result.value("actors"), QStringLiteral("Ann Example, Bo Sample"));
     EXPECT_EQ(result.value("duration"), QStringLiteral("1 hour and 30 minutes"));
     EXPECT_EQ(result.value("language"), QStringLiteral("English"));
-    EXPECT_EQ(fetcher.dict().value("format"), QStringLiteral("Blu-ray"));
+    EXPECT_EQ(std::as_const(fetcher).dict().value("format"), QStringLiteral("Blu-ray"));
 
     ProductPageFetcher unrequested;
     unrequested.setRequestedFetchKeys({QStringLiteral("title")});
     unrequested.dictionaryForString(fixture(QStringLiteral("table-movie.html")), "US");
-    EXPECT_FALSE(unrequested.dict().contains("format"));
+    EXPECT_FALSE(std::as_const(unrequested).dict().contains("format"));
 }
 
 TEST(ProductPageScraper, TrackSources)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "FetchTestSupport.h"
 #include "ProductPageFetcher.h"
@@ -126,8 +127,9 @@ TEST_F(ProductPageSearchTest, CoverFinder)
         ProductPageFetcher fetcher;
         fetcher.setRequestedFetchKeys(c.requested);
         fetcher.processImagesFromMainSourceString(c.page);
-        EXPECT_EQ(fetcher.fetchKeys().contains(QStringLiteral("imageLarge")), !c.expected.isEmpty());
-        EXPECT_EQ(fetcher.fetchDict().value(QStringLiteral("imageLarge")).toUrl().toString(), c.expected);
+        EXPECT_EQ(std::as_const(fetcher).fetchKeys().contains(QStringLiteral("imageLarge")), !c.expected.isEmpty());
+        EXPECT_EQ(
+            std::as_const(fetcher).fetchDict().value(QStringLiteral("imageLarge")).toUrl().toString(), c.expected);
     }
 }
 
@@ -153,8 +155,8 @@ TEST(ProductPageCorrections, AlbumTitleSplit)
         fetcher.setRequestedFetchKeys(c.requested);
         QVariantMap result = {{QStringLiteral("title"), QString::fromUtf8(c.title)}};
         fetcher.processTitleForAlbumsWithResultDictionary(result);
-        EXPECT_EQ(fetcher.dict().value(QStringLiteral("title")), c.title2);
-        EXPECT_EQ(fetcher.dict().value(QStringLiteral("format")), c.format);
+        EXPECT_EQ(std::as_const(fetcher).dict().value(QStringLiteral("title")), c.title2);
+        EXPECT_EQ(std::as_const(fetcher).dict().value(QStringLiteral("format")), c.format);
         EXPECT_EQ(result.value(QStringLiteral("format")), c.format);
     }
 }
@@ -178,7 +180,7 @@ TEST(ProductPageCorrections, MovieFormatFromTheByline)
         ProductPageFetcher fetcher;
         fetcher.setRequestedFetchKeys(c.requested);
         fetcher.processFormatForMoviesWithString(QString::fromUtf8(c.page));
-        EXPECT_EQ(fetcher.dict().value(QStringLiteral("format")), c.format);
+        EXPECT_EQ(std::as_const(fetcher).dict().value(QStringLiteral("format")), c.format);
     }
 }
 

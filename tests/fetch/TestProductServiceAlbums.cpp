@@ -1,11 +1,11 @@
 #include <QDateTime>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "ProductServiceLookupTest.h"
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "model/VLFetcherFactory.h"
 
@@ -56,7 +56,7 @@ class ProductServiceAlbumsTest : public ProductServiceLookupTest
 protected:
     VLFetcherAlbumsAmazonXML &member(const QString &suffix)
     {
-        fetcher = VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
+        fetcher = familyMember<VLFetcherAlbumsAmazonXML>(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
         return *fetcher;
     }
 
@@ -310,10 +310,10 @@ protected:
     QVariantMap read(const QString &suffix, const QString &answer)
     {
         const std::unique_ptr<VLFetcherAlbumsAmazonXML> album
-            = VLFetcherAlbumsAmazonXML::create(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
+            = familyMember<VLFetcherAlbumsAmazonXML>(QStringLiteral("VLFetcherAlbumsAmazonXML") + suffix);
         album->setRequestedFetchKeys(album->fetchableKeys());
         album->readAnswer(answer);
-        return album->dict();
+        return std::as_const(*album).dict();
     }
 };
 
@@ -375,7 +375,7 @@ TEST_F(ProductServiceAlbumFields, LabelsAndDescriptions)
 
 TEST(ProductServiceFetchers, RegistersEveryCountryByClassName)
 {
-    VLProductServiceFetchers::registerClasses();
+    VLFetcherAlbumsAmazonXML::family().registerRows();
     for (const VLProductServiceCountry &country : VLProductServiceCountry::all()) {
         const QString className = QStringLiteral("VLFetcherAlbumsAmazonXML") + QLatin1String(country.suffix);
         const std::unique_ptr<VLSiteFetcher> made = VLFetcherFactory::create(className);

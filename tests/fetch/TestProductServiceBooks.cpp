@@ -1,11 +1,11 @@
 #include <QDateTime>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "ProductServiceLookupTest.h"
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "model/VLFetcherFactory.h"
 
@@ -77,7 +77,7 @@ protected:
 
     VLFetcherBooksAmazonXML &member(const QString &suffix)
     {
-        fetcher = VLFetcherBooksAmazonXML::create(QStringLiteral("VLFetcherBooksAmazonXML") + suffix);
+        fetcher = familyMember<VLFetcherBooksAmazonXML>(QStringLiteral("VLFetcherBooksAmazonXML") + suffix);
         return *fetcher;
     }
 
@@ -365,7 +365,8 @@ class ProductServiceBookFields : public ::testing::Test
 protected:
     VLFetcherBooksAmazonXML &book(const char *suffix)
     {
-        fetcher = VLFetcherBooksAmazonXML::create(QStringLiteral("VLFetcherBooksAmazonXML") + QLatin1String(suffix));
+        fetcher
+            = familyMember<VLFetcherBooksAmazonXML>(QStringLiteral("VLFetcherBooksAmazonXML") + QLatin1String(suffix));
         fetcher->setRequestedFetchKeys(fetcher->fetchableKeys());
         return *fetcher;
     }
@@ -375,7 +376,7 @@ protected:
         book(suffix).readAnswer(
             QStringLiteral("<Items><Item><ItemAttributes><Title>T</Title>%1</ItemAttributes>%2</Item></Items>")
                 .arg(inItem.section(QLatin1Char('|'), 0, 0), inItem.section(QLatin1Char('|'), 1)));
-        return fetcher->dict();
+        return std::as_const(*fetcher).dict();
     }
 
     std::unique_ptr<VLFetcherBooksAmazonXML> fetcher;
@@ -490,16 +491,18 @@ TEST_F(ProductServiceBookFields, ShopPageCuts)
          }) {
         VLFetcherBooksAmazonXML &member = book(test.suffix);
         member.readShopPage(QString::fromUtf8(test.page));
-        EXPECT_EQ(member.dict().contains(description), test.description.has_value()) << test.what << test.suffix;
+        EXPECT_EQ(std::as_const(member).dict().contains(description), test.description.has_value())
+            << test.what << test.suffix;
         if (test.description) {
-            EXPECT_EQ(member.dict().value(description).toString(), *test.description) << test.what << test.suffix;
+            EXPECT_EQ(std::as_const(member).dict().value(description).toString(), *test.description)
+                << test.what << test.suffix;
         }
     }
 }
 
 TEST(ProductServiceBookFetchers, RegistersEveryCountryByClassName)
 {
-    VLProductServiceFetchers::registerClasses();
+    VLFetcherBooksAmazonXML::family().registerRows();
     for (const VLProductServiceCountry &country : VLProductServiceCountry::all()) {
         const QString className = QStringLiteral("VLFetcherBooksAmazonXML") + QLatin1String(country.suffix);
         const std::unique_ptr<VLSiteFetcher> made = VLFetcherFactory::create(className);

@@ -6,7 +6,6 @@
 #include "TestSupport.h"
 #include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
-#include "fetch/advertising/VLProductServiceFetchers.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "fetch/productpages/VLMovieCastLookup.h"
 #include "foundation/CalendarCategory.h"
@@ -106,7 +105,7 @@ protected:
 
     VLFetcherMoviesAmazonXML &member(const QString &suffix)
     {
-        fetcher = VLFetcherMoviesAmazonXML::create(QStringLiteral("VLFetcherMoviesAmazonXML") + suffix);
+        fetcher = familyMember<VLFetcherMoviesAmazonXML>(QStringLiteral("VLFetcherMoviesAmazonXML") + suffix);
         return *fetcher;
     }
 
@@ -445,7 +444,7 @@ TEST_F(ProductServiceMoviesTest, OddAnswersEndInOneHandOver)
 
 TEST(ProductServiceMovieFetchers, RegisteredUnderTheirClassNames)
 {
-    VLProductServiceFetchers::registerClasses();
+    VLFetcherMoviesAmazonXML::family().registerRows();
     for (const VLProductServiceCountry &country : VLProductServiceCountry::all()) {
         const QString className = QStringLiteral("VLFetcherMoviesAmazonXML") + QLatin1String(country.suffix);
         const std::unique_ptr<VLSiteFetcher> made = VLFetcherFactory::create(className);

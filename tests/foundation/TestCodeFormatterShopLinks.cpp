@@ -9,6 +9,7 @@
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
 #include "foundation/VLCodeFormatter.h"
+#include "foundation/VLReplySizeGuard.h"
 
 namespace {
 
@@ -205,6 +206,19 @@ TEST_F(CodeFormatterShopLinks, GivesUpOnAPageThatDoesNotAnswerInTime)
     const std::optional<QString> later = answerLater(link, &context);
     ASSERT_TRUE(later.has_value());
     EXPECT_TRUE(later->isNull());
+}
+
+// A shop page that declares more than the page size limit is given up before its body is read.
+TEST_F(CodeFormatterShopLinks, GivesUpOnAPageDeclaredPastTheSizeLimit)
+{
+    // Long enough that only the limit can end the page.
+    VLCodeFormatter::setShopPageTimeout(waitLimit);
+    const qint64 limit = VLReplySizeGuard::pageSizeLimit;
+    const QString number = newProductNumber();
+    server.setStreamedPage(pageTarget(QStringLiteral("1"), number), 64 * limit);
+    const qint64 writtenBefore = server.fillerBytesWritten();
+    EXPECT_TRUE(VLCodeFormatter::isbnFromString(productLink(QStringLiteral("1"), number)).isNull());
+    EXPECT_LT(server.fillerBytesWritten() - writtenBefore, limit);
 }
 
 TEST_F(CodeFormatterShopLinks, AnswersLaterWithoutHoldingTheCaller)

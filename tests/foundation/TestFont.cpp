@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include "InstalledFont.h"
 #include "foundation/VLFont.h"
 
 namespace {
@@ -15,6 +16,8 @@ QString resolvedFamily(const QFont &font)
 
 TEST(Font, NamesBecomeAFamilyAndAWeightSizedInPixels)
 {
+    // "Helvetica" is drawn with its metric twin from the URW fonts.
+    VL_SKIP_WITHOUT_FONT("Nimbus Sans", "fonts-urw-base35");
     struct Case
     {
         QString name;
@@ -30,7 +33,6 @@ TEST(Font, NamesBecomeAFamilyAndAWeightSizedInPixels)
         {QStringLiteral("Helvetica"), 10.5, nimbus, false, 10},
         {QStringLiteral("Helvetica-Bold"), 13.5, nimbus, true, 14},
         {QStringLiteral("Helvetica"), 0, nimbus, false, 1},
-        {QStringLiteral("DejaVu Sans"), 9, QStringLiteral("DejaVu Sans"), false, 9},
     };
     for (const Case &c : cases) {
         const std::string label = c.name.toStdString() + " " + std::to_string(c.size);
@@ -41,6 +43,17 @@ TEST(Font, NamesBecomeAFamilyAndAWeightSizedInPixels)
         EXPECT_EQ(font.pixelSize(), c.pixelSize) << label;
         EXPECT_EQ(info.pixelSize(), c.pixelSize) << label;
     }
+}
+
+TEST(Font, AnInstalledFamilyKeepsItsNameSizedInPixels)
+{
+    VL_SKIP_WITHOUT_FONT("DejaVu Sans", "fonts-dejavu-core");
+    const QFont font = VLFont::fontWithName(QStringLiteral("DejaVu Sans"), 9);
+    const QFontInfo info(font);
+    EXPECT_EQ(resolvedFamily(font).toStdString(), "DejaVu Sans");
+    EXPECT_FALSE(info.bold());
+    EXPECT_EQ(font.pixelSize(), 9);
+    EXPECT_EQ(info.pixelSize(), 9);
 }
 
 TEST(Font, APointIsAPixelUnlikeQtPoints)
@@ -55,6 +68,7 @@ TEST(Font, APointIsAPixelUnlikeQtPoints)
 
 TEST(Font, SystemFontIsTheApplicationFontAtTheSize)
 {
+    VL_SKIP_WITHOUT_FONT("DejaVu Sans", "fonts-dejavu-core");
     const QFont saved = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
 

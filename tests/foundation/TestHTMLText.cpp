@@ -76,6 +76,82 @@ TEST(HTMLText, FlattenKeepsTheTextOfDeeplyNestedElements)
     EXPECT_EQ(lines, QStringList({"a", "b", "c"}));
 }
 
+// The text is laid out as a browser lays it out, without a document: blocks on lines of their own,
+// white space collapsed except in "pre", hidden elements left out.
+TEST(HTMLText, FlattenLaysOutBlocksAndWhiteSpace)
+{
+    expectConversions(flattenHTML,
+        {
+            {"<p>One</p><p>Two</p>", "One\nTwo"},
+            {"<h1>Title</h1>text<div>more</div>", "Title\ntext\nmore"},
+            {"<section>a</section><SECTION>b</SECTION>", "a\nb"},
+            {"a<br>b<br/><br>c", "a\nb\n\nc"},
+            {"  a \n\t b  ", "a b"},
+            {"<b>bold</b> <i>and</i>\n<a href=\"x\">link</a>", "bold and link"},
+            {"<table><tr><td>a</td><td>b</td></tr><tr><th>c</th></tr></table>", "a\nb\nc"},
+            {"a&nbsp;&nbsp;b &#32; c", "a  b c"},
+            {"<pre>\n a\n\n  b</pre>c", " a\n\n  b\nc"},
+            {"x<script>if (a<b) y(\"</p>\");</script>z<style>p { }</style>", "xz"},
+            {"<head><title>Page</title></head><body>Text</body>", "Text"},
+            {"a<script>never closed", "a"},
+            {"<!-- note -->a<![CDATA[b]]>c<?x y?>d<!DOCTYPE html>", "acd"},
+            {"a < b > c", "a < b > c"},
+            {"<img src=\"cover.jpg\">a", "a"},
+            {"<p>unclosed<p>paragraphs", "unclosed\nparagraphs"},
+        });
+}
+
+// A reference to what is no character of Unicode gives U+FFFD, as decodeHTML gives it.
+TEST(HTMLText, FlattenReadsReferencesAsDecodeDoes)
+{
+    const Conversion cases[] = {
+        {"a&#xD800;b", "a\uFFFDb"},
+        {"&#xDFFF;", "\uFFFD"},
+        {"&#55296;", "\uFFFD"},
+        {"&#x110000;", "\uFFFD"},
+        {"&#1114112;", "\uFFFD"},
+        {"&#xFFFFFFFFFF;", "\uFFFD"},
+        {"&#0;", "\uFFFD"},
+        {"&#x0;", "\uFFFD"},
+        {"&#x10FFFF;", "\U0010FFFF"},
+        {"&#x1F600;&#128512;", "\U0001F600\U0001F600"},
+        {"&#150;", "\u2013"},
+        {"&lt;b&gt; &amp;amp;", "<b> &amp;"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        const QString input = QString::fromUtf8(c.input);
+        EXPECT_EQ(flattenHTML(input).toStdString(), c.expected);
+        EXPECT_EQ(flattenHTML(input), decodeHTML(input));
+    }
+}
+
+// Shapes of page that took a document seconds to minutes keep every word, in order.
+TEST(HTMLText, FlattenKeepsTheTextOfHostileShapes)
+{
+    const struct
+    {
+        const char *name;
+        QString open;
+        QString close;
+    } cases[] = {
+        {"paragraphs", QStringLiteral("<p>"), QString()},
+        {"nested divisions", QStringLiteral("<div>"), QString()},
+        {"nested tables", QStringLiteral("<table><tr><td>"), QString()},
+        {"closed tables", QStringLiteral("<table><tr><td>"), QStringLiteral("</td></tr></table>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString html;
+        for (int word = 0; word < 20000; ++word)
+            html += c.open + QStringLiteral("w%1").arg(word) + c.close;
+        const QStringList lines = flattenHTML(html).split(u'\n');
+        ASSERT_EQ(lines.size(), 20000);
+        EXPECT_EQ(lines.constFirst(), QStringLiteral("w0"));
+        EXPECT_EQ(lines.constLast(), QStringLiteral("w19999"));
+    }
+}
+
 // The replacement table read as the program reads it.
 QList<std::pair<QString, QString>> replacementTable()
 {

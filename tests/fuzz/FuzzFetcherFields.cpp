@@ -2,6 +2,7 @@
 #include "fetch/VLFetcher.h"
 
 #include <cstdlib>
+#include <utility>
 
 // The first four lines are the markers (start, end, sub start, sub end), the rest the page. Every
 // field cutter reads it; only the requested key may be written.
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fetcher.updateDateForKey(key, page, start, end);
         fetcher.updateDateForKey(key, page, start, end, subStart, subEnd);
     }
-    for (const QString &written : fetcher.dict().keys()) {
+    for (const QString &written : std::as_const(fetcher).dict().keys()) {
         if (written != key && written != key + QStringLiteral("BitFlag"))
             abort();
     }

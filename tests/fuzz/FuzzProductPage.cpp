@@ -5,6 +5,7 @@
 #include "fetch/productpages/VLFetcherMoviesAmazon.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -30,7 +31,7 @@ void readAsMembers(const QString &page, uint8_t selector)
     book.processPublisherLine(bookPage);
     book.processAuthors(bookPage);
     book.storePrice(bookPage);
-    const QVariant pages = book.dict().value(QStringLiteral("pages"));
+    const QVariant pages = std::as_const(book).dict().value(QStringLiteral("pages"));
     if (pages.isValid() && (pages.toInt() < 1 || pages.toInt() > 99999))
         abort();
 
@@ -51,11 +52,12 @@ void readAsMembers(const QString &page, uint8_t selector)
     movie.processReleaseDate(moviePage);
     movie.processDetails(moviePage, page);
     movie.processCast(moviePage);
-    const QVariant originalYear = movie.dict().value(QStringLiteral("originalDatePublishedBitFlag"));
+    const QVariant originalYear = std::as_const(movie).dict().value(QStringLiteral("originalDatePublishedBitFlag"));
     if (originalYear.isValid() && originalYear.toInt() != 2)
         abort();
 
-    for (const QVariantMap *dict : {&book.dict(), &album.dict(), &movie.dict()}) {
+    for (const QVariantMap *dict :
+        {&std::as_const(book).dict(), &std::as_const(album).dict(), &std::as_const(movie).dict()}) {
         const QVariant precision = dict->value(QStringLiteral("datePublishedBitFlag"));
         if (precision.isValid() && (precision.toInt() < 0 || precision.toInt() > 2))
             abort();

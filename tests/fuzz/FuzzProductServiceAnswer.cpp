@@ -4,6 +4,7 @@
 
 #include <QUrl>
 #include <cstdlib>
+#include <utility>
 
 // The first byte picks the country; the rest is the service's answer as it arrived. An answer
 // that passes the gate is read with every key requested.
@@ -20,14 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VLFetcherAlbumsAmazonXML album(rows.at(data[0] % rows.size()));
     album.setRequestedFetchKeys(album.fetchableKeys());
     album.readAnswer(*answer.text);
-    const QVariant price = album.dict().value(QStringLiteral("price"));
+    const QVariant price = std::as_const(album).dict().value(QStringLiteral("price"));
     if (price.isValid() && (price.toDouble() < 0 || price.toDouble() >= 10000))
         abort();
     // Only cover pages are queued, each with the address to fetch, largest first.
     qsizetype previous = -1;
-    for (const QString &page : album.fetchKeys()) {
+    for (const QString &page : std::as_const(album).fetchKeys()) {
         const qsizetype rank = QStringList {"imageLarge", "imageMedium", "imageSmall"}.indexOf(page);
-        if (rank <= previous || !album.fetchDict().value(page).toUrl().isValid())
+        if (rank <= previous || !std::as_const(album).fetchDict().value(page).toUrl().isValid())
             abort();
         previous = rank;
     }

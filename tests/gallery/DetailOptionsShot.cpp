@@ -41,6 +41,8 @@ int main(int argc, char **argv)
     GalleryShell shell;
     VLDocumentController &documents = shell.documents;
     for (const VLDocumentKind *kind : VLDocumentKind::all()) {
+        const QString kindName = kind->itemType.toLower();
+        GalleryProgram::making(QStringLiteral("library-window-detail-%1.png").arg(kindName));
         VLLibraryWindow *window = shell.openSampleWindow(*kind, QRect(10, 10, 1000, 700));
         VLDocument *document = &window->document();
 
@@ -50,9 +52,10 @@ int main(int argc, char **argv)
             || !window->detailController()->currentDetailView()->item())
             fail(QStringLiteral("the %1 detail pane shows no item").arg(kind->packageExtension));
         QTest::qWait(200);
-        GalleryProgram::save(window->grab().toImage(), folder,
-            QStringLiteral("library-window-detail-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->grab().toImage(), folder, QStringLiteral("library-window-detail-%1.png").arg(kindName));
 
+        GalleryProgram::making(QStringLiteral("options-panel-%1.png").arg(kindName));
         window->toggleOptionsPanel();
         VLOptionsController *panel = window->optionsController();
         panel->move(window->geometry().topRight() - QPoint(panel->width() + 40, -60));
@@ -61,8 +64,7 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([panel] { return panel->timer() == nullptr; }, GalleryShell::windowTimeoutMilliseconds))
             fail(QStringLiteral("the Options panel did not fade in"));
         QTest::qWait(200);
-        GalleryProgram::save(
-            panel->grab().toImage(), folder, QStringLiteral("options-panel-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(panel->grab().toImage(), folder, QStringLiteral("options-panel-%1.png").arg(kindName));
         panel->hide();
         window->hide();
         delete window;

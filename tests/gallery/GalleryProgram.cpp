@@ -8,7 +8,10 @@ namespace GalleryProgram {
 
 namespace {
 const char *programName = "gallery";
-}
+// The picture announced last, so that a picture whose making was not announced is announced
+// when it is saved, and one that was is not announced twice.
+QString announced;
+} // namespace
 
 void setName(const char *name)
 {
@@ -31,14 +34,25 @@ QDir outputFolder(const QStringList &arguments)
     return folder;
 }
 
+void making(const QString &fileName)
+{
+    announced = fileName;
+    std::printf("making %s\n", qPrintable(fileName));
+    // Standard output is a file under scripts/screenshots: without this, a crash would lose the line.
+    std::fflush(stdout);
+}
+
 void save(const QImage &image, const QDir &folder, const QString &fileName)
 {
+    if (fileName != announced)
+        making(fileName);
     const QString path = folder.filePath(fileName);
     if (image.isNull())
         fail(QStringLiteral("nothing was drawn for %1").arg(path));
     if (!image.save(path, "PNG"))
         fail(QStringLiteral("cannot write %1").arg(path));
     std::printf("%s\n", qPrintable(path));
+    std::fflush(stdout);
 }
 
 } // namespace GalleryProgram

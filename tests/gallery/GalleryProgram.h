@@ -16,6 +16,11 @@ void setName(const char *name);
 // The folder named as the only argument, made when missing.
 QDir outputFolder(const QStringList &arguments);
 
+// Says, on standard output as "making <file name>", which picture the program begins to make, so
+// that scripts/screenshots can name it should the program stop before writing it (a failure, a
+// crash, a window that never shows).
+void making(const QString &fileName);
+
 // Writes the picture as a PNG file in the folder and prints its path; an empty picture or a failed
 // write fails the program.
 void save(const QImage &image, const QDir &folder, const QString &fileName);

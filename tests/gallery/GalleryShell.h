@@ -13,8 +13,11 @@
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
+#include "scan/VLScanSheets.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSheetRegistry.h"
 
 // The application's shell as the window pictures need it: settings of their own in a scratch
 // folder, holding the first run's values (the statistics line among them), the document controller
@@ -59,6 +62,8 @@ private:
         VLUserDefaults::setStandardFolder(folder.filePath(QStringLiteral("defaults")));
         VLUserDefaults &standard = VLUserDefaults::standardUserDefaults();
         AppController::initialize(standard);
+        VLFetcherFamilies::registerAll();
+        VLScanSheets::registerSheets(VLSheetRegistry::shared());
         return standard;
     }
 };

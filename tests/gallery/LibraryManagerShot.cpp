@@ -73,6 +73,7 @@ int main(int argc, char **argv)
     GalleryProgram::setName("vellumo_library_manager_shot");
     const QDir output = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
+    GalleryProgram::making(QStringLiteral("library-manager-books.png"));
     QTemporaryDir scratch;
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
     const QDir home(scratch.filePath(QStringLiteral("home")));
@@ -106,12 +107,14 @@ int main(int argc, char **argv)
     QTest::qWait(100);
     GalleryProgram::save(manager.grab().toImage(), output, QStringLiteral("library-manager-books.png"));
 
+    GalleryProgram::making(QStringLiteral("library-manager-comics.png"));
     QTest::mouseClick(manager.segmentButton(3), Qt::LeftButton);
     manager.tableView()->setFocus();
     manager.tableView()->selectRow(1);
     QTest::qWait(100);
     GalleryProgram::save(manager.grab().toImage(), output, QStringLiteral("library-manager-comics.png"));
 
+    GalleryProgram::making(QStringLiteral("library-preview.png"));
     VLLibraryPreviewWindow preview;
     preview.showLibrary(novels, VLDocumentKind::book());
     if (!QTest::qWaitForWindowExposed(&preview, timeoutMilliseconds))

@@ -3,19 +3,24 @@
 // its header, as a user would; then the filter view with the keyword "fantasy" chosen in the
 // library; then the tag view of the keywords, which the program first spreads over the items in
 // differing numbers, with two of them chosen; and the list view with the pointer resting over the
-// smart list's row, its tool tip drawn over the window where it opens. It compares nothing.
+// smart list's row, its tool tip drawn over the window where it opens; for books also the item
+// table's Rating submenu and the question closing a changed library asks. It compares nothing.
 //
 //   vellumo_window_shot <folder>
 //
 // Writes <folder>/library-window-<kind>.png, <folder>/library-window-filter-<kind>.png,
 // <folder>/library-toolbar-<kind>.png (every toolbar item the window offers),
-// <folder>/library-window-tags-<kind>.png and <folder>/library-window-tooltip-<kind>.png; any
+// <folder>/library-window-tags-<kind>.png, <folder>/library-window-tooltip-<kind>.png,
+// <folder>/library-window-rating-menu.png, <folder>/library-window-save-alert.png and
+// <folder>/library-window-opening.png (the window a large library shows while it opens); any
 // failure is reported and ends with status 1.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +32,7 @@
 #include "GalleryShell.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "app/VLLibraryOpeningWindow.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "model/VLItem.h"
@@ -135,6 +141,47 @@ QImage windowWithListToolTip(VLLibraryWindow &window, int row)
     return picture;
 }
 
+// The item table's context menu open on a row, with its Rating submenu open beside it.
+void saveRatingMenu(VLLibraryWindow &window, const QDir &folder)
+{
+    VLColoredRowTableView *table = window.itemsTableView();
+    table->selectRow(0);
+    QMenu *menu = table->menuForEvent(QPoint(5, 5));
+    if (!menu)
+        fail(QStringLiteral("the item table offered no context menu"));
+    QMenu *rating = nullptr;
+    for (QAction *item : menu->actions()) {
+        if (item->menu() && item->text() == QStringLiteral("Rating"))
+            rating = item->menu();
+    }
+    if (!rating)
+        fail(QStringLiteral("the item table's context menu has no Rating submenu"));
+    menu->popup(table->viewport()->mapToGlobal(QPoint(40, 40)));
+    rating->popup(menu->geometry().topRight());
+    QTest::qWait(200);
+    GalleryProgram::save(rating->grab().toImage(), folder, QStringLiteral("library-window-rating-menu.png"));
+    rating->hide();
+    menu->hide();
+}
+
+// The question closing a changed library asks, as it stands over the window.
+void saveSaveAlert(VLLibraryWindow &window, const QDir &folder)
+{
+    window.document().updateChangeCount();
+    window.close();
+    QMessageBox *question = nullptr;
+    QTest::qWaitFor([&] {
+        question = window.findChild<QMessageBox *>();
+        return question && question->isVisible();
+    });
+    if (!question || !question->isVisible())
+        fail(QStringLiteral("closing a changed library asked nothing"));
+    QTest::qWait(200);
+    GalleryProgram::save(question->grab().toImage(), folder, QStringLiteral("library-window-save-alert.png"));
+    question->button(QMessageBox::Cancel)->click();
+    window.document().clearChangeCount();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,10 +192,24 @@ int main(int argc, char **argv)
     GalleryProgram::setName("vellumo_window_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
+    // What stands on the screen while a large library is read, a third of the way through.
+    {
+        GalleryProgram::making(QStringLiteral("library-window-opening.png"));
+        VLLibraryOpeningWindow opening(QStringLiteral("Library of 100,000 Books.vlbooklib"));
+        opening.setAttribute(Qt::WA_DeleteOnClose, false);
+        opening.move(20, 20);
+        opening.showNow();
+        opening.showProgress(5, 15);
+        QTest::qWait(200);
+        GalleryProgram::save(opening.grab().toImage(), folder, QStringLiteral("library-window-opening.png"));
+    }
+
     GalleryShell shell;
     VLDocumentController &documents = shell.documents;
     for (const VLDocumentKind *kind :
         {&VLDocumentKind::book(), &VLDocumentKind::album(), &VLDocumentKind::movie(), &VLDocumentKind::comic()}) {
+        const QString kindName = kind->itemType.toLower();
+        GalleryProgram::making(QStringLiteral("library-window-%1.png").arg(kindName));
         VLLibraryWindow *window = shell.openSampleWindow(*kind, QRect(20, 20, 900, 520));
         VLDocument *document = &window->document();
 
@@ -166,11 +227,18 @@ int main(int argc, char **argv)
         table->viewport()->update();
         table->setFocus();
         QTest::qWait(200);
+        GalleryProgram::save(window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kindName));
+        GalleryProgram::making(QStringLiteral("library-window-tooltip-%1.png").arg(kindName));
         GalleryProgram::save(
-            window->grab().toImage(), folder, QStringLiteral("library-window-%1.png").arg(kind->itemType.toLower()));
-        GalleryProgram::save(windowWithListToolTip(*window, 3), folder,
-            QStringLiteral("library-window-tooltip-%1.png").arg(kind->itemType.toLower()));
+            windowWithListToolTip(*window, 3), folder, QStringLiteral("library-window-tooltip-%1.png").arg(kindName));
+        if (kind == &VLDocumentKind::book()) {
+            GalleryProgram::making(QStringLiteral("library-window-rating-menu.png"));
+            saveRatingMenu(*window, folder);
+            GalleryProgram::making(QStringLiteral("library-window-save-alert.png"));
+            saveSaveAlert(*window, folder);
+        }
 
+        GalleryProgram::making(QStringLiteral("library-window-filter-%1.png").arg(kindName));
         window->itemListsTableView()->selectRow(0);
         window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
         VLFilterBrowserController *filters = window->filterBrowserController();
@@ -184,10 +252,11 @@ int main(int argc, char **argv)
         if (window->displayedOids().isEmpty())
             fail(QStringLiteral("the %1 filter view shows no item for a keyword").arg(kind->packageExtension));
         QTest::qWait(200);
-        GalleryProgram::save(window->grab().toImage(), folder,
-            QStringLiteral("library-window-filter-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->grab().toImage(), folder, QStringLiteral("library-window-filter-%1.png").arg(kindName));
 
         // Every item the toolbar offers, with the kind's pictures.
+        GalleryProgram::making(QStringLiteral("library-toolbar-%1.png").arg(kindName));
         VLLibraryToolbar *toolbar = window->libraryToolbar();
         toolbar->setItemIdentifiers(toolbar->offeredItemIdentifiers());
         // Without the other parts' sheets most items are off; the picture shows their drawings.
@@ -195,10 +264,11 @@ int main(int argc, char **argv)
             item->setEnabled(true);
         window->resize(1100, 520);
         QTest::qWait(200);
-        GalleryProgram::save(window->toolbar()->grab().toImage(), folder,
-            QStringLiteral("library-toolbar-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->toolbar()->grab().toImage(), folder, QStringLiteral("library-toolbar-%1.png").arg(kindName));
         toolbar->setItemIdentifiers(VLLibraryToolbar::defaultItemIdentifiers());
 
+        GalleryProgram::making(QStringLiteral("library-window-tags-%1.png").arg(kindName));
         spreadKeywords(*document);
         window->toggleViewToSegment(VLLibraryWindow::TagViewMode);
         VLTagController *tags = window->tagController();
@@ -208,8 +278,8 @@ int main(int argc, char **argv)
         if (window->displayedOids().isEmpty())
             fail(QStringLiteral("the %1 tag view shows no item for two keywords").arg(kind->packageExtension));
         QTest::qWait(200);
-        GalleryProgram::save(window->grab().toImage(), folder,
-            QStringLiteral("library-window-tags-%1.png").arg(kind->itemType.toLower()));
+        GalleryProgram::save(
+            window->grab().toImage(), folder, QStringLiteral("library-window-tags-%1.png").arg(kindName));
         window->hide();
         delete window;
         documents.closeDocument(document);

@@ -102,6 +102,7 @@ int main(int argc, char **argv)
     for (ForcedLook::Look look : {ForcedLook::Light, ForcedLook::Dark}) {
         const ForcedLook forced(look);
         const QString lookName = QLatin1String(ForcedLook::name(look));
+        GalleryProgram::making(QStringLiteral("preferences-general-%1.png").arg(lookName));
         auto finder = std::make_unique<VLLibraryFinder>(defaults);
         finder->setSearchRoots({libraryFolder.path()});
         VLPreferencesController window(defaults, std::move(finder), sharing);
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
             fail(QStringLiteral("the preferences window was not shown"));
         saveWindow(window, folder, QStringLiteral("preferences-general-%1.png").arg(lookName));
 
+        GalleryProgram::making(QStringLiteral("preferences-searching-%1.png").arg(lookName));
         window.selectSearchingPrefs();
         auto *table = window.findChild<QTableView *>(QStringLiteral("searchSitesTableView"));
         if (!table)
@@ -119,11 +121,13 @@ int main(int argc, char **argv)
         table->setFocus();
         table->selectRow(9);
         saveWindow(window, folder, QStringLiteral("preferences-searching-%1.png").arg(lookName));
+        GalleryProgram::making(QStringLiteral("preferences-searching-music-%1.png").arg(lookName));
         if (auto *music = window.findChild<QAbstractButton *>(QStringLiteral("Music")))
             music->click();
         table->selectRow(2);
         saveWindow(window, folder, QStringLiteral("preferences-searching-music-%1.png").arg(lookName));
 
+        GalleryProgram::making(QStringLiteral("preferences-sharing-%1.png").arg(lookName));
         window.selectSharingPrefs();
         auto *sharingTable = window.findChild<QTableView *>(QStringLiteral("sharingTableView"));
         if (!sharingTable || !QTest::qWaitFor([sharingTable] { return sharingTable->model()->rowCount() == 5; }))
@@ -132,6 +136,7 @@ int main(int argc, char **argv)
         sharingTable->selectRow(2);
         saveWindow(window, folder, QStringLiteral("preferences-sharing-%1.png").arg(lookName));
 
+        GalleryProgram::making(QStringLiteral("preferences-search-records-%1.png").arg(lookName));
         window.selectSpotlightPrefs();
         auto *recordTable = window.findChild<QTableView *>(QStringLiteral("spotlightTableView"));
         if (!recordTable || recordTable->model()->rowCount() != 2)

@@ -50,6 +50,7 @@ int main(int argc, char **argv)
         fail(QStringLiteral("cannot write %1").arg(framePath));
 
     {
+        GalleryProgram::making(QStringLiteral("scan-panel-frame.png"));
         VLScanVideoViewController panel;
         panel.setFrameSourceFactory([framePath] { return std::make_unique<VLImageFileFrameSource>(framePath); });
         panel.startVideo();
@@ -61,6 +62,7 @@ int main(int argc, char **argv)
         GalleryProgram::save(shownPanel(panel), folder, QStringLiteral("scan-panel-frame.png"));
     }
     {
+        GalleryProgram::making(QStringLiteral("scan-panel-camera.png"));
         VLScanVideoViewController panel;
         panel.setFrameSourceFactory([] { return std::make_unique<VLCameraFrameSource>(); });
         panel.startVideo();

@@ -53,6 +53,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Vellumo"));
     GalleryProgram::setName("vellumo_search_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
+    const QString fileName = QStringLiteral("search-all-libraries.png");
+    GalleryProgram::making(fileName);
 
     QTemporaryDir scratch;
     const QDir root(scratch.filePath(QStringLiteral("Metadata/Vellumo")));
@@ -68,7 +70,9 @@ int main(int argc, char **argv)
 
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
     VLDocumentController documents(defaults);
-    VLFileOpener opener(documents, root.path());
+    // The picture is of the search alone: nothing is opened from it.
+    VLFileOpener opener(
+        documents, root.path(), [](const QString &) { return nullptr; }, [](VLDocument *, const QString &) {});
     VLSearchAllLibrariesWindow window(root.path(), opener);
     window.resize(640, 300);
     window.move(40, 40);
@@ -79,6 +83,6 @@ int main(int argc, char **argv)
     if (window.results()->topLevelItemCount() != 4)
         fail(QStringLiteral("the search found %1 records, not 4").arg(window.results()->topLevelItemCount()));
     QTest::qWait(200);
-    GalleryProgram::save(window.grab().toImage(), folder, QStringLiteral("search-all-libraries.png"));
+    GalleryProgram::save(window.grab().toImage(), folder, fileName);
     return 0;
 }

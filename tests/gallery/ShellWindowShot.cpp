@@ -69,6 +69,7 @@ int main(int argc, char **argv)
     GalleryProgram::setName("vellumo_shell_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
 
+    GalleryProgram::making(QStringLiteral("library-window.png"));
     QTemporaryDir scratch;
     VLUserDefaults defaults(scratch.filePath(QStringLiteral("defaults")));
     const QString package = scratch.filePath(QStringLiteral("My Books.") + VLDocumentKind::book().packageExtension);
@@ -88,12 +89,14 @@ int main(int argc, char **argv)
     saveWithMenuOpen(window, 0, folder, QStringLiteral("library-window.png"));
     window->close();
 
+    GalleryProgram::making(QStringLiteral("empty-window.png"));
     auto *empty = new VLShellEmptyWindow(documents, controller);
     empty->resize(720, 420);
     show(empty, QStringLiteral("empty window"));
     saveWithMenuOpen(empty, empty->menuBar()->actions().size() - 1, folder, QStringLiteral("empty-window.png"));
     empty->hide();
 
+    GalleryProgram::making(QStringLiteral("new-library-chooser.png"));
     VLNewDocumentSelectionController chooser;
     chooser.run();
     show(&chooser, QStringLiteral("new-library chooser"));
@@ -102,6 +105,7 @@ int main(int argc, char **argv)
     GalleryProgram::save(chooser.grab().toImage(), folder, QStringLiteral("new-library-chooser.png"));
     chooser.cancel();
 
+    GalleryProgram::making(QStringLiteral("about-panel.png"));
     VLAboutBoxController::setFadeTickInterval(1);
     VLAboutBoxController about(defaults);
     about.togglePanel();

@@ -51,6 +51,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     GalleryProgram::setName("vellumo_smart_list_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
+    const QString fileName = QStringLiteral("smart-list-editor.png");
+    GalleryProgram::making(fileName);
 
     GalleryShell shell;
     VLDocumentController &documents = shell.documents;
@@ -79,7 +81,7 @@ int main(int argc, char **argv)
     sheet->entryControllers().at(3)->rhsRangeRatingView()->handleToValue(5);
     sheet->nameField()->setText(QStringLiteral("Good Reads"));
     QTest::qWait(200);
-    GalleryProgram::save(sheet->grab().toImage(), folder, QStringLiteral("smart-list-editor.png"));
+    GalleryProgram::save(sheet->grab().toImage(), folder, fileName);
     sheet->cancel();
     delete window;
     documents.closeDocument(document);

@@ -109,6 +109,8 @@ QStringList stateTitles(const GalleryEntry &entry)
 void saveWidgetPictures(const QList<GalleryEntry> &entries, const QDir &folder)
 {
     for (const GalleryEntry &entry : entries) {
+        const QString fileName = entry.name + QStringLiteral(".png");
+        GalleryProgram::making(fileName);
         GallerySheet sheet(entry.title, stateTitles(entry), entry.zoom);
         for (ForcedLook::Look look : looks) {
             const ForcedLook forced(look);
@@ -122,7 +124,7 @@ void saveWidgetPictures(const QList<GalleryEntry> &entries, const QDir &folder)
             }
             sheet.addLook(QStringLiteral("%1 look").arg(QLatin1String(ForcedLook::name(look))), pictures);
         }
-        save(sheet.image(), folder, entry.name + QStringLiteral(".png"));
+        save(sheet.image(), folder, fileName);
     }
 }
 
@@ -158,6 +160,8 @@ void saveScreenCaptures(const QList<GalleryEntry> &entries, const QDir &folder)
         fail(QStringLiteral("the screen capture needs an X server (QT_QPA_PLATFORM=xcb), not \"%1\"")
                  .arg(QGuiApplication::platformName()));
     for (ForcedLook::Look look : looks) {
+        const QString fileName = QStringLiteral("screen-%1.png").arg(QLatin1String(ForcedLook::name(look)));
+        GalleryProgram::making(fileName);
         const ForcedLook forced(look);
         QList<QWidget *> hoverTargets;
         const std::unique_ptr<QWidget> window = galleryWindow(entries, hoverTargets);
@@ -183,8 +187,7 @@ void saveScreenCaptures(const QList<GalleryEntry> &entries, const QDir &folder)
         }
         window->repaint();
         QCoreApplication::processEvents();
-        save(screen->grabWindow(0).toImage(), folder,
-            QStringLiteral("screen-%1.png").arg(QLatin1String(ForcedLook::name(look))));
+        save(screen->grabWindow(0).toImage(), folder, fileName);
     }
 }
 

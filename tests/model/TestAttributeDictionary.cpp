@@ -642,7 +642,7 @@ TEST(AttributeDictionary, ACloneWhoseCoverFileCannotBeCopiedHasNoCover)
     item->takeAttributesFromDictionary({{"title", "Original"}});
     stageCover(item, pictureBytes(12, 8));
     ASSERT_TRUE(source.save());
-    target.context->setFileCopier([](const QString &, const QString &) { return false; });
+    target.context->setFileCopier([](const QString &, const QString &, QString *) { return false; });
 
     VLItem *copy = item->clone(target.context.get());
     ASSERT_NE(copy, nullptr);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "ScopedTmpfs.h"
 #include "model/VLImage.h"
 #include "model/VLLibraryModel.h"
 #include "model/VLManagedObject.h"
@@ -378,8 +379,8 @@ TEST(ImageStaging, AFileThatCannotBeFiledFailsTheSave)
     ASSERT_TRUE(library.context.insertImageWithFilename(QStringLiteral("b.jpg"), "b"));
     // The disk fills up on whichever file comes second.
     int copies = 0;
-    library.context.setFileCopier([&copies](const QString &source, const QString &target) {
-        return ++copies < 2 && VLManagedObjectContext::copyFile(source, target);
+    library.context.setFileCopier([&copies](const QString &source, const QString &target, QString *reason) {
+        return ++copies < 2 && VLManagedObjectContext::copyFile(source, target, reason);
     });
 
     QString error;
@@ -395,6 +396,39 @@ TEST(ImageStaging, AFileThatCannotBeFiledFailsTheSave)
     ASSERT_TRUE(library.context.save(&error)) << error.toStdString();
     EXPECT_EQ(filesIn(library.images()), (QStringList {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
     EXPECT_EQ(library.storedCount(QStringLiteral("VLImage")), 2);
+}
+
+TEST(ImageStaging, ACoverThatCannotBeFiledSaysTheSystemsReason)
+{
+    const struct
+    {
+        const char *name;
+        qsizetype coverSize;
+        // In the save's error; none when the save succeeds.
+        const char *reason;
+    } cases[] = {
+        {"a cover that fits", 1024, nullptr},
+        {"a cover larger than the room left", 256 * 1024, "No space left on device"},
+    };
+    for (const auto &test : cases) {
+        Library library;
+        const QString images = library.path() + QStringLiteral("/images");
+        ASSERT_TRUE(QDir().mkpath(images));
+        // A disk with little room, as the library's images folder.
+        ScopedTmpfs disk(images, 64 * 1024);
+        if (!disk.isMounted())
+            GTEST_SKIP() << disk.skipReason();
+        const QString name = VLOid::uuid() + QStringLiteral(".jpg");
+        library.addImage(name);
+        ASSERT_TRUE(library.context.insertImageWithFilename(name, QByteArray(test.coverSize, 'c')));
+        QString error;
+        EXPECT_EQ(library.context.save(&error), test.reason == nullptr) << test.name << ": " << error.toStdString();
+        if (test.reason) {
+            EXPECT_TRUE(error.contains(name)) << test.name << ": " << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(test.reason))) << test.name << ": " << error.toStdString();
+            EXPECT_TRUE(filesIn(images).isEmpty()) << test.name;
+        }
+    }
 }
 
 TEST(ImageStaging, FilesWaitingWithoutAPackageFailTheSave)
@@ -487,6 +521,53 @@ TEST(ImageStaging, ACoverFileThatIsALinkIsNeverRead)
     Library other;
     EXPECT_FALSE(other.context.insertImageWithFilenameAndOriginalFilename(
         VLOid::uuid() + QStringLiteral(".png"), name, &reader, false));
+    EXPECT_TRUE(filesIn(other.context.stagingFolderPath()).isEmpty());
+}
+
+TEST(ImageStaging, AnImagesFolderThatIsALinkIsNeitherReadNorWrittenThrough)
+{
+    QTemporaryDir outside;
+    Library library;
+    const QString name = VLOid::uuid() + QStringLiteral(".png");
+    library.addImage(name);
+    ASSERT_TRUE(library.context.insertImageWithFilename(name, "cover"));
+    ASSERT_TRUE(library.context.save());
+    // As a package made by someone else may hold it: the folder a link to one of the user's, which
+    // holds a file of the cover's name.
+    const QString images = library.path() + QStringLiteral("/images");
+    ASSERT_TRUE(QDir(images).removeRecursively());
+    writeFile(outside.filePath(name), "the user's own");
+    ASSERT_TRUE(QFile::link(outside.path(), images));
+
+    VLManagedObjectContext reader;
+    library.open(reader);
+    const QList<VLStoredObject *> stored = reader.fetch({QStringLiteral("VLImage")});
+    ASSERT_EQ(stored.size(), 1);
+    auto *image = dynamic_cast<VLImage *>(stored.first());
+    ASSERT_NE(image, nullptr);
+    Library other;
+    const QString newName = VLOid::uuid() + QStringLiteral(".png");
+    const struct
+    {
+        const char *name;
+        std::function<bool()> done;
+    } cases[] = {
+        {"the cover is read", [&] { return !image->imageDataUncached().isEmpty() || !image->imageData().isEmpty(); }},
+        {"the cover is cloned into another library",
+            [&] {
+                return other.context.insertImageWithFilenameAndOriginalFilename(
+                    VLOid::uuid() + QStringLiteral(".png"), name, &reader, false);
+            }},
+        {"a new cover is filed",
+            [&] {
+                reader.insertNewObject(QStringLiteral("VLImage"))->setValue(QStringLiteral("filename"), newName);
+                return reader.insertImageWithFilename(newName, "new") && reader.save();
+            }},
+    };
+    for (const auto &test : cases)
+        EXPECT_FALSE(test.done()) << test.name;
+    EXPECT_EQ(filesIn(outside.path()), QStringList {name});
+    EXPECT_EQ(contentsOf(outside.filePath(name)), QByteArray("the user's own"));
     EXPECT_TRUE(filesIn(other.context.stagingFolderPath()).isEmpty());
 }
 

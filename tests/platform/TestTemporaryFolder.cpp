@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/VLTemporaryFolder.h"
 
@@ -26,20 +27,75 @@ TEST(TemporaryFolder, IsPrivateToItsOwner)
     EXPECT_EQ(modeOf(folder.path()), mode_t(0700));
 }
 
-TEST(TemporaryFolder, ALinkInItsPlaceIsNeverUsed)
+TEST(TemporaryFolder, WhereSomethingElseStandsEveryStartTakesTheOneFallbackOrNone)
 {
     QTemporaryDir parent;
     const QString elsewhere = parent.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
-    const QString planned = parent.filePath(QStringLiteral("Vellumo"));
-    ASSERT_TRUE(QFile::link(elsewhere, planned));
-
-    VLTemporaryFolder folder(planned);
-    EXPECT_NE(folder.path(), planned);
-    EXPECT_TRUE(folder.path().startsWith(planned + QLatin1Char('-')));
-    EXPECT_EQ(modeOf(folder.path()), mode_t(0700));
-    folder.subfolder(QStringLiteral("VellumoImages"));
+    const QString link = parent.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const QString others = parent.filePath(QStringLiteral("others"));
+    ASSERT_TRUE(QDir().mkpath(others));
+    // Only root can give a folder to another user here.
+    const bool othersIsAnotherUsers = ::chown(QFile::encodeName(others).constData(), 65534, 65534) == 0;
+    const QString own = parent.filePath(QStringLiteral("own"));
+    const QString fallback = parent.filePath(QStringLiteral("fallback"));
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString fallbackPath;
+        QString expected;
+    } cases[] = {
+        {"a folder of its own", own, fallback, own},
+        {"a link in its place", link, fallback, fallback},
+        {"a link in the fallback's place too", link, link, QString()},
+        {"no fallback", link, QString(), QString()},
+        {"a folder of another user", others, fallback, othersIsAnotherUsers ? fallback : others},
+    };
+    for (const auto &test : cases) {
+        // Two starts meet in the same folder.
+        VLTemporaryFolder folder(test.path, test.fallbackPath);
+        VLTemporaryFolder later(test.path, test.fallbackPath);
+        EXPECT_EQ(folder.path(), test.expected) << test.name;
+        EXPECT_EQ(later.path(), test.expected) << test.name;
+        if (!test.expected.isEmpty()) {
+            EXPECT_EQ(modeOf(folder.path()), mode_t(0700)) << test.name;
+            EXPECT_FALSE(folder.isSoleInstance()) << test.name;
+        }
+        folder.subfolder(QStringLiteral("VellumoImages"));
+    }
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_TRUE(QDir(others).isEmpty() || !othersIsAnotherUsers);
+}
+
+TEST(TemporaryFolder, ASubfolderIsNeverALink)
+{
+    QTemporaryDir parent;
+    const QString elsewhere = parent.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    VLTemporaryFolder folder(parent.filePath(QStringLiteral("Vellumo")));
+    const QString planted = folder.path() + QStringLiteral("/VellumoImages");
+    const struct
+    {
+        const char *name;
+        QString target;
+    } cases[] = {
+        {"a link to a folder", elsewhere},
+        {"a link to nothing", parent.filePath(QStringLiteral("missing"))},
+    };
+    for (const auto &test : cases) {
+        QFile::remove(planted);
+        QDir(planted).removeRecursively();
+        ASSERT_TRUE(QFile::link(test.target, planted)) << test.name;
+        const QString images = folder.subfolder(QStringLiteral("VellumoImages"));
+        EXPECT_EQ(images, planted) << test.name;
+        EXPECT_FALSE(QFileInfo(images).isSymLink()) << test.name;
+        EXPECT_TRUE(QFileInfo(images).isDir()) << test.name;
+        EXPECT_EQ(modeOf(images), mode_t(0700)) << test.name;
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("missing"))));
 }
 
 TEST(TemporaryFolder, DefaultPathFollowsTheRuntimeFolder)

@@ -30,7 +30,7 @@ protected:
         options.moduleWidth = 4;
         return SyntheticBarcode::render(code, options);
     }
-    static QImage frameWithoutSymbol() { return SyntheticBarcode::withoutSymbol(SyntheticBarcode::Options(), true); }
+    static QImage frameWithoutSymbol() { return SyntheticBarcode::withoutSymbol(SyntheticBarcode::Options(), SyntheticBarcode::Scene::Text); }
 
 private:
     std::chrono::milliseconds m_startDelay {};

@@ -26,6 +26,7 @@ protected:
         m_panel->setFrameSourceFactory([this, refusal] {
             auto source = std::make_unique<FakeFrameSource>(refusal);
             m_source = source.get();
+            ++m_sourcesMade;
             return source;
         });
     }
@@ -34,6 +35,8 @@ protected:
 
     std::unique_ptr<VLScanVideoViewController> m_panel;
     FakeFrameSource *m_source = nullptr;
+    // Counted rather than told apart by address: a new source may take a freed one's place.
+    int m_sourcesMade = 0;
 };
 
 } // namespace
@@ -98,12 +101,12 @@ TEST_F(ScanVideoViewController, HidingThePanelStopsDecodingAndVideo)
 TEST_F(ScanVideoViewController, StopAndStartVideoMakesANewSource)
 {
     m_panel->startVideo();
-    FakeFrameSource *first = m_source;
     m_panel->startVideo(); // running already: kept
-    EXPECT_EQ(m_source, first);
+    EXPECT_EQ(m_sourcesMade, 1);
     m_panel->stopVideo();
     EXPECT_FALSE(m_panel->isVideoRunning());
     m_panel->startVideo();
+    EXPECT_EQ(m_sourcesMade, 2);
     EXPECT_TRUE(m_panel->isVideoRunning());
     EXPECT_TRUE(m_source->isStarted());
 }

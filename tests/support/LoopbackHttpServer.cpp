@@ -1,7 +1,9 @@
 #include "LoopbackHttpServer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <httplib.h>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +22,7 @@ struct Page
     // A body written by a content provider: cut short, or filler of a given size.
     qint64 declaredLength = -1;
     qint64 streamedSize = -1;
+    bool endless = false;
 };
 
 // Writes the part of `body` from `offset` and then fails, so the connection closes early.
@@ -30,10 +33,14 @@ bool writeTruncated(const QByteArray &body, size_t offset, httplib::DataSink &si
     return sink.write(body.constData() + offset, body.size() - offset);
 }
 
-bool writeFiller(size_t length, httplib::DataSink &sink)
+bool writeFiller(size_t length, httplib::DataSink &sink, std::atomic<qint64> &written)
 {
     static const std::string filler(64 * 1024, 'x');
-    return sink.write(filler.data(), std::min(length, filler.size()));
+    const size_t size = std::min(length, filler.size());
+    if (!sink.write(filler.data(), size))
+        return false;
+    written += qint64(size);
+    return true;
 }
 
 } // namespace
@@ -50,6 +57,7 @@ struct LoopbackHttpServer::Private
     bool stopping = false;
     QMap<QString, Page> pages;
     QList<Request> requests;
+    std::atomic<qint64> fillerWritten = 0;
 
     void answer(const httplib::Request &request, httplib::Response &response)
     {
@@ -76,9 +84,15 @@ struct LoopbackHttpServer::Private
         if (!page->location.isEmpty())
             response.set_header("Location", page->location.toStdString());
         const std::string contentType = page->contentType.toStdString();
-        if (page->streamedSize >= 0) {
-            response.set_content_provider(size_t(page->streamedSize), contentType,
-                [](size_t, size_t length, httplib::DataSink &sink) { return writeFiller(length, sink); });
+        if (page->endless) {
+            response.set_chunked_content_provider(contentType, [this](size_t, httplib::DataSink &sink) {
+                return writeFiller(std::numeric_limits<size_t>::max(), sink, fillerWritten);
+            });
+        } else if (page->streamedSize >= 0) {
+            response.set_content_provider(
+                size_t(page->streamedSize), contentType, [this](size_t, size_t length, httplib::DataSink &sink) {
+                    return writeFiller(length, sink, fillerWritten);
+                });
         } else if (page->declaredLength >= 0) {
             response.set_content_provider(size_t(page->declaredLength), contentType,
                 [body = page->body](
@@ -141,25 +155,37 @@ void LoopbackHttpServer::setPage(
     const QString &target, const QByteArray &body, const QByteArray &contentType, int status)
 {
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {body, contentType, status, {}, -1, -1});
+    d->pages.insert(target, Page {body, contentType, status, {}, -1, -1, false});
 }
 
 void LoopbackHttpServer::setRedirect(const QString &target, const QString &location, int status)
 {
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/plain"), status, location, -1, -1});
+    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/plain"), status, location, -1, -1, false});
 }
 
 void LoopbackHttpServer::setTruncatedPage(const QString &target, const QByteArray &body, qint64 declaredLength)
 {
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {body, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, declaredLength, -1});
+    d->pages.insert(
+        target, Page {body, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, declaredLength, -1, false});
 }
 
 void LoopbackHttpServer::setStreamedPage(const QString &target, qint64 size)
 {
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, -1, size});
+    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, -1, size, false});
+}
+
+void LoopbackHttpServer::setEndlessPage(const QString &target)
+{
+    const std::lock_guard lock(d->mutex);
+    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, -1, -1, true});
+}
+
+qint64 LoopbackHttpServer::fillerBytesWritten() const
+{
+    return d->fillerWritten;
 }
 
 void LoopbackHttpServer::removePage(const QString &target)

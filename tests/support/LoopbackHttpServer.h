@@ -44,6 +44,11 @@ public:
     void setTruncatedPage(const QString &target, const QByteArray &body, qint64 declaredLength);
     // Answers `size` bytes of filler, written piece by piece as the client reads them.
     void setStreamedPage(const QString &target, qint64 size);
+    // Answers filler without end, in chunks and with no declared length, as fast as the client
+    // takes it and until the client goes away.
+    void setEndlessPage(const QString &target);
+    // The filler bytes that streamed and endless pages have handed to the connection so far.
+    qint64 fillerBytesWritten() const;
     void removePage(const QString &target);
 
     // While stalled, every request waits unanswered until the server is released or destroyed;

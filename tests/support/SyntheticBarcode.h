@@ -23,13 +23,29 @@ public:
         double offsetY = 0;
         double rotation = 0; // degrees, clockwise on screen
         double perspective = 0; // how much shorter the right end is than the left, 0 .. 0.5
+        // Degrees the label turns away about its vertical axis before a camera whose focal length is
+        // the frame's width: the left end comes nearer, its modules wider than the right end's.
+        double tilt = 0;
+        // Degrees of a cylinder that each half of the symbol wraps round, its axis along the bars, as
+        // on a curved cover or a can: modules narrow towards both ends. 0 for a flat label.
+        double curvature = 0;
+        double inkSpread = 0; // modules every bar gains, half on each side, as ink spreads in print
+        double barJitter = 0; // modules each bar edge lies off its place at most, at random
         double contrast = 1; // 1 full, 0.5 half, around the middle grey
         double exposure = 1; // every grey level times this: below 1 a dim frame
         // The symbol on a light label on a darker product, a light stripe beside it, instead of on
         // light paper filling the frame.
         bool labelled = false;
         double unevenLight = 0; // how much darker the right border is than the left, 0 .. 1
+        // Light a glossy cover reflects: grey levels added at the centre of a slanted band across
+        // the bars, about 10 modules wide, before the sensor clips at white.
+        double glare = 0;
         double blurSigma = 0; // pixels
+        double defocus = 0; // radius of the disc a defocused lens spreads each point over, pixels
+        double motionBlur = 0; // pixels a hand shakes the camera sideways during the exposure
+        // Share of the light that reaches the sensor: the camera's gain (up to 4) makes up for it and
+        // amplifies the shot noise of the few photons and the sensor's own read noise.
+        double lowLight = 1;
         double noise = 0; // standard deviation, grey levels
         double occlusion = 0; // share of the bar height hidden under a blot at the left half
         int jpegQuality = -1; // -1: no compression
@@ -44,6 +60,8 @@ public:
     static std::vector<int> elementWidths(const std::string &code);
 
     static QImage render(const std::string &code, const Options &options);
-    // A frame without a symbol: grey noise, or lines of word-like dark marks.
-    static QImage withoutSymbol(const Options &options, bool textLike);
+    enum class Scene { Noise, Text, Stripes };
+    // A frame without a symbol: grey noise, lines of word-like dark marks, or stripes of random
+    // widths such as a ruled page, fabric or another kind of barcode shows.
+    static QImage withoutSymbol(const Options &options, Scene scene);
 };

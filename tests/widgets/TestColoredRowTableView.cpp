@@ -149,6 +149,43 @@ TEST_F(ItemMenu, RatingItemsCarryZeroToFiveWithStarsAsTallAsNone)
     EXPECT_EQ(host.owner.heard, QStringList {"rating 3"});
 }
 
+// The menu draws the stars as large as they are made: the platform's style would squeeze them
+// into its small square for an item's picture.
+TEST_F(ItemMenu, TheRatingSubmenuDrawsItsStarsAtTheTextsHeight)
+{
+    host.select({0});
+    QAction *rating = itemTitled(host.table.menuForEvent(QPoint()), QStringLiteral("Rating"));
+    ASSERT_NE(rating, nullptr);
+    QMenu *stars = rating->menu();
+    stars->adjustSize();
+    const QImage shot = stars->grab().toImage();
+    const int height = int(std::lround(QFontMetricsF(QApplication::font()).boundingRect("None").height()));
+    for (QAction *item : stars->actions().mid(1)) {
+        const QRect place = stars->actionGeometry(item);
+        // The rows and columns of the item that hold anything but its background.
+        const QColor background = shot.pixelColor(place.right() - 1, place.center().y());
+        int top = place.bottom();
+        int bottom = place.top();
+        int left = place.right();
+        int right = place.left();
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                if (shot.pixelColor(x, y) == background)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_LE(top, bottom) << item->data().toInt();
+        // The drawing of a star leaves a little room around it.
+        EXPECT_GE(bottom - top + 1, height * 3 / 4) << item->data().toInt();
+        EXPECT_LE(bottom - top + 1, height) << item->data().toInt();
+        EXPECT_GE(right - left + 1, height * 5 * 3 / 4) << item->data().toInt();
+    }
+}
+
 TEST_F(ItemMenu, RebuildingKeepsNoOldSubmenus)
 {
     host.select({0});

@@ -20,6 +20,13 @@ qreal lineHeight(const QFont &font)
     return QFontMetricsF(font).height();
 }
 
+// The plain pop-up's arrows: the title's line height less 4, and never shorter than its cell's
+// height (14) less 4.
+qreal popUpArrowHeight(const QFont &font)
+{
+    return std::max<qreal>(lineHeight(font), 14) - 4;
+}
+
 // The arrows' drawing is 6 wide for 10 high.
 qreal arrowWidthForHeight(qreal height)
 {
@@ -54,7 +61,7 @@ TEST(PopUpButtonCell, ArrowsFollowTheTitleUnlessPinned)
 {
     VLPopUpButtonCell cell;
     const QRectF frame(10, 5, 200, 18);
-    const qreal arrowHeight = lineHeight(cell.font()) - 4;
+    const qreal arrowHeight = popUpArrowHeight(cell.font());
     const qreal arrowWidth = arrowWidthForHeight(arrowHeight);
     const qreal bottom = std::floor(5 + arrowHeight + 2.5);
     for (const QString &title : {QStringLiteral("CD"), QStringLiteral("Vinyl record")}) {
@@ -69,6 +76,20 @@ TEST(PopUpButtonCell, ArrowsFollowTheTitleUnlessPinned)
     cell.setShouldPinArrows(true);
     for (const QString &title : {QStringLiteral("CD"), QStringLiteral("Vinyl record")})
         EXPECT_EQ(cell.arrowRect(frame, title).right(), std::floor(210 - arrowWidth) + arrowWidth);
+}
+
+TEST(PopUpButtonCell, ArrowsOfASmallTitleAreAsTallAsTheCellLessFour)
+{
+    VLPopUpButtonCell cell;
+    for (qreal size : {5.0, 7.0}) {
+        cell.setFont(VLFont::fontWithName(QStringLiteral("Helvetica"), size));
+        ASSERT_LT(lineHeight(cell.font()), 14) << size;
+        const QRectF arrows = cell.arrowRect(QRectF(0, 0, 100, 14), QStringLiteral("CD"));
+        EXPECT_EQ(arrows.height(), 10) << size;
+        EXPECT_EQ(arrows.width(), 6) << size;
+        // Centred in the cell's 14 points.
+        EXPECT_EQ(arrows.bottom(), 12) << size;
+    }
 }
 
 TEST(PopUpButtonCell, ColourOfTheTitleByModeAndSetColour)
@@ -97,7 +118,7 @@ TEST(PopUpButton, WithoutASelectedItemItDrawsOnlyTheArrowsAtTheEmptyTextsHeight)
     button.resize(80, 16);
     EXPECT_EQ(button.currentIndex(), -1);
     const QRectF arrows = button.cell().arrowRect(QRectF(button.rect()), QString());
-    EXPECT_EQ(arrows.height(), lineHeight(button.cell().font()) - 4);
+    EXPECT_EQ(arrows.height(), popUpArrowHeight(button.cell().font()));
     EXPECT_EQ(arrows.left(), 6) << "just after the empty title's 6 points";
     const QColor background(255, 0, 0);
     const QImage image = VLTest::renderedOver(button, background);

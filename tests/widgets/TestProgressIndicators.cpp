@@ -1,4 +1,5 @@
 #include <QPalette>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -222,9 +223,11 @@ TEST_F(SpinnerFixture, HiddenUntilStartedAndHiddenAgainWhenStopped)
 TEST_F(SpinnerFixture, ASecondStartKeepsOneTimer)
 {
     spinner.startAnimation();
-    QTimer *first = spinner.animationTimer();
+    // Held weakly: a timer made anew could take a freed first one's address.
+    const QPointer<QTimer> first = spinner.animationTimer();
     spinner.startAnimation();
-    EXPECT_EQ(spinner.animationTimer(), first);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(spinner.animationTimer(), first.data());
     EXPECT_EQ(spinner.findChildren<QTimer *>().size(), 1);
     spinner.stopAnimation();
     EXPECT_TRUE(spinner.findChildren<QTimer *>().isEmpty());

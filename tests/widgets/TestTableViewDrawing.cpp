@@ -1,8 +1,12 @@
+#include <QApplication>
 #include <QDragEnterEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "ForcedLook.h"
@@ -433,6 +437,79 @@ TEST(TextFieldCell, HighlightColourByFocusAndSelectionStyle)
     host.table->setUsesGradientSelection(false);
     host.field->setFocus();
     EXPECT_EQ(cell.highlightColorWithFrame(QRect(), host.table), VLTableView::secondarySelectedControlColor());
+}
+
+TEST(TextFieldCell, AWrappedTextShowsWholeLinesTheLastCutWithAnEllipsis)
+{
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta");
+    const qreal width = metrics.horizontalAdvance(QStringLiteral("alpha beta gamma")) + 2;
+    const qreal line = metrics.lineSpacing();
+    struct Case
+    {
+        const char *room;
+        qreal height;
+        QStringList lines;
+    };
+    const QString ellipsis(QChar(0x2026));
+    const Case cases[] = {
+        {"less than a line", line / 2, {}},
+        {"a line and a half", line * 1.5, {}},
+        {"two lines and a half", line * 2.5, {"alpha beta gamma"}},
+        {"room for all", line * 10, {"alpha beta gamma", "delta epsilon zeta", "eta theta"}},
+    };
+    for (const Case &c : cases) {
+        const QStringList lines = VLTextFieldCell::wrappedLines(text, font, width, c.height);
+        if (c.lines.size() == 3) {
+            EXPECT_EQ(lines, c.lines) << c.room;
+            continue;
+        }
+        // Whole lines, then the last one carrying on with the rest of the text, cut short.
+        ASSERT_EQ(lines.size(), c.lines.size() + 1) << c.room;
+        EXPECT_EQ(lines.mid(0, c.lines.size()), c.lines) << c.room;
+        EXPECT_TRUE(lines.last().endsWith(ellipsis)) << c.room << ": " << lines.last().toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(lines.last()), width) << c.room;
+    }
+}
+
+TEST(TextFieldCell, NoHalfLineShowsUnderTheLastLineThatFits)
+{
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa")));
+    QTableView view;
+    view.setModel(&model);
+    view.setWordWrap(true);
+    VLTextFieldCell cell;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.font = QApplication::font();
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+    option.features |= QStyleOptionViewItem::WrapText;
+    const QFontMetrics metrics(option.font);
+    const int height = metrics.lineSpacing() * 3 / 2;
+    option.rect = QRect(0, 0, metrics.horizontalAdvance(QStringLiteral("alpha beta gamma")), height);
+    QImage picture(option.rect.size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        cell.paint(&painter, option, model.index(0, 0));
+    }
+    // The band under the first line, down to the cell's bottom, where a second line would start.
+    int inked = 0;
+    for (int y = metrics.height() + 2; y < height; ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            inked += picture.pixelColor(x, y) != QColor(Qt::white);
+    }
+    EXPECT_EQ(inked, 0);
+    // The first line is drawn.
+    int firstLine = 0;
+    for (int y = 0; y < metrics.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            firstLine += picture.pixelColor(x, y) != QColor(Qt::white);
+    }
+    EXPECT_GT(firstLine, 0);
 }
 
 TEST(SelectedText, ReadableOnTheSelectionAsDrawn)

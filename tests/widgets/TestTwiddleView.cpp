@@ -65,7 +65,7 @@ TEST_F(TwiddleFixture, TheChooserListsTheSixSectionsInOrder)
     QStringList titles;
     for (int index = 0; index < pane->popUpButton()->count(); ++index)
         titles.append(pane->popUpButton()->itemText(index));
-    EXPECT_EQ(titles, QStringList({"description", "notes", "languages", "lending", "condition", "keywords"}));
+    EXPECT_EQ(titles, QStringList({"Description", "Notes", "Languages", "Lending", "Condition", "Keywords"}));
 }
 
 TEST_F(TwiddleFixture, ANewPaneTakesTheFirstSectionItsNeighboursDoNotShow)
@@ -76,10 +76,10 @@ TEST_F(TwiddleFixture, ANewPaneTakesTheFirstSectionItsNeighboursDoNotShow)
         QString expected;
     };
     const Case cases[] = {
-        {{}, "description"},
-        {{"description", "notes"}, "languages"},
-        {{"notes"}, "description"},
-        {{"description", "notes", "languages", "lending", "condition", "keywords"}, "keywords"},
+        {{}, "Description"},
+        {{"Description", "Notes"}, "Languages"},
+        {{"Notes"}, "Description"},
+        {{"Description", "Notes", "Languages", "Lending", "Condition", "Keywords"}, "Keywords"},
     };
     for (const Case &c : cases) {
         pane->popUpButton()->setCurrentIndex(3);
@@ -93,7 +93,7 @@ TEST_F(TwiddleFixture, TheTextShowsTheChosenSectionOfTheShownItemAndFollowsItsCh
     source.show(item);
     pane->handlePriorViewNames({});
     EXPECT_EQ(shownText(), "A long story");
-    choose(QStringLiteral("notes"));
+    choose(QStringLiteral("Notes"));
     EXPECT_EQ(shownText(), "Signed copy");
     item->setValue(QStringLiteral("notes"), QStringLiteral("Signed and dated"));
     Q_EMIT source.notifier.itemChanged();
@@ -106,7 +106,7 @@ TEST_F(TwiddleFixture, KeywordsShowAsOneCommaSeparatedText)
 {
     item->setValue(QStringLiteral("keywords"), QStringList {"a", "b"});
     source.show(item);
-    choose(QStringLiteral("keywords"));
+    choose(QStringLiteral("Keywords"));
     EXPECT_EQ(shownText(), "a, b");
 }
 
@@ -117,7 +117,7 @@ TEST_F(TwiddleFixture, OutsideAnItemSourceAChoiceChangesNothing)
     ASSERT_EQ(shownText(), "A long story");
     QWidget elsewhere;
     pane->setParent(&elsewhere);
-    choose(QStringLiteral("notes"));
+    choose(QStringLiteral("Notes"));
     EXPECT_EQ(shownText(), "A long story");
     // Still bound to the description of the source it had.
     item->setValue(QStringLiteral("productDescription"), QStringLiteral("A shorter story"));
@@ -126,7 +126,7 @@ TEST_F(TwiddleFixture, OutsideAnItemSourceAChoiceChangesNothing)
 
     VLTwiddleView lonePane;
     lonePane.handlePriorViewNames({});
-    EXPECT_EQ(lonePane.selectedViewName(), "description");
+    EXPECT_EQ(lonePane.selectedViewName(), "Description");
     EXPECT_EQ(lonePane.textView()->toPlainText(), "");
 }
 
@@ -145,7 +145,7 @@ TEST_F(TwiddleFixture, TheChooserIsDisabledWhileNoItemIsShown)
 
 TEST_F(TwiddleFixture, UpdatingForANewViewReadsTheTextAgain)
 {
-    pane->handlePriorViewNames({"description"});
+    pane->handlePriorViewNames({"Description"});
     ASSERT_EQ(shownText(), "");
     source.item = item;
     pane->updateForNewView();

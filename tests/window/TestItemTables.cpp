@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -77,6 +78,30 @@ TEST_F(ItemTables, CellsShowWhatTheirColumnsRulesSay)
     EXPECT_TRUE(model->index(1, cover).data(Qt::DecorationRole).value<QImage>().isNull());
     EXPECT_EQ(model->cellText(0, cover), "");
     EXPECT_FALSE(model->flags(model->index(0, 0)).testFlag(Qt::ItemIsEditable));
+}
+
+// Every other row is shaded and a grid line parts the rows and the columns, as the table's set-up
+// asks, also while the sort animation draws the rows.
+TEST_F(ItemTables, RowsAlternateAndAreParted)
+{
+    ASSERT_NE(open({"title", "price"}), nullptr);
+    VLColoredRowTableView *table = window->itemsTableView();
+    table->clearSelection();
+    ASSERT_NE(table->delegate(), nullptr);
+    const QImage image = table->viewport()->grab().toImage();
+    const int column = model->columnForIdentifier("title");
+    // Within the cell's left padding and below its text, where only the row's background shows.
+    const int x = table->columnViewportPosition(column) + 2;
+    const auto background
+        = [&](int row) { return image.pixelColor(x, table->rowViewportPosition(row) + table->rowHeight(row) - 4); };
+    EXPECT_NE(background(1), background(2));
+    EXPECT_EQ(background(1), background(3));
+    EXPECT_EQ(background(2), background(4));
+    const QColor line = image.pixelColor(x, table->rowViewportPosition(2) - 1);
+    EXPECT_NE(line, background(1));
+    EXPECT_NE(line, background(2));
+    const int columnEdge = table->columnViewportPosition(column) + table->columnWidth(column) - 1;
+    EXPECT_EQ(image.pixelColor(columnEdge, table->rowViewportPosition(2) + 4), line);
 }
 
 TEST_F(ItemTables, OnlyTheTableOfTheShownViewHasRows)

@@ -1,11 +1,15 @@
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "TableRows.h"
 #include "WindowLibrary.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
 #include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTextFieldCell.h"
+#include "window/VLDocumentDetailController.h"
+#include "window/VLSingleItemDetailView.h"
 
 namespace {
 
@@ -185,6 +189,30 @@ TEST_F(Layouts, ALayoutIsAppliedAsStoredToBothTablesAndTheSettings)
     EXPECT_EQ(stored.value("columns").toList(), wide.columns());
 }
 
+TEST_F(Layouts, ChoosingALayoutKeepsTheSelectionAndTheDetailPane)
+{
+    library.document->setLayouts(threeLayouts());
+    VLColoredRowTableView *table = window->itemsTableView();
+    const auto selectedRows = [table] {
+        QList<int> rows;
+        for (const QModelIndex &index : table->selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    for (const QList<int> &rows : {QList<int> {4}, QList<int> {2, 5, 7}}) {
+        selectTableRows(table, rows);
+        table->selectionModel()->setCurrentIndex(table->model()->index(rows.last(), 0), QItemSelectionModel::NoUpdate);
+        const VLItem *shown = window->detailController()->currentDetailView()->item();
+        for (int tag = 0; tag < 3; ++tag) {
+            window->setLayoutWithTag(tag);
+            EXPECT_EQ(selectedRows(), rows) << tag;
+            EXPECT_EQ(table->currentIndex().row(), rows.last()) << tag;
+            EXPECT_EQ(window->detailController()->currentDetailView()->item(), shown) << tag;
+        }
+    }
+}
+
 TEST_F(Layouts, ALayoutWithoutColumnsEmptiesBothTables)
 {
     window->handleLayout(VLLayout("Bare", 12, 30, {}));
@@ -211,7 +239,7 @@ TEST_F(Layouts, AnUnknownIdentifierGivesAColumnWithoutTitle)
     }
 }
 
-TEST_F(Layouts, AddingTakesWhatTheTablesShowUnderAnUntranslatedName)
+TEST_F(Layouts, AddingTakesWhatTheTablesShowUnderAnUntitledName)
 {
     window->setLayoutWithTag(0);
     const VLLayout current = *window->currentLayout();
@@ -225,7 +253,7 @@ TEST_F(Layouts, AddingTakesWhatTheTablesShowUnderAnUntranslatedName)
     window->addLayout();
     const QList<VLLayout> layouts = library.document->layouts();
     ASSERT_EQ(layouts.size(), 2);
-    EXPECT_EQ(layouts.at(1).name(), "<layout>");
+    EXPECT_EQ(layouts.at(1).name(), "Untitled Layout");
     EXPECT_EQ(layouts.at(1).fontSize(), 15.0);
     EXPECT_EQ(layouts.at(1).rowHeight(), 44.0);
     EXPECT_EQ(

@@ -292,7 +292,8 @@ TEST_F(LibraryExports, AnExportThatCannotBeWrittenWarnsNamingTheFileAndWritesNot
     ASSERT_NE(warning, nullptr);
     EXPECT_TRUE(warning->isVisible());
     EXPECT_EQ(warning->windowModality(), Qt::WindowModal);
-    EXPECT_TRUE(warning->text().contains("vellumo-export.txt")) << warning->text().toStdString();
+    EXPECT_EQ(warning->text(), "Export Failed");
+    EXPECT_TRUE(warning->informativeText().contains("vellumo-export.txt")) << warning->informativeText().toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }
 

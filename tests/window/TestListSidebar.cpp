@@ -5,6 +5,7 @@
 #include "../widgets/ForcedLook.h"
 #include "WindowLibrary.h"
 #include "document/VLDocumentListColors.h"
+#include "widgets/VLListTextField.h"
 #include "widgets/VLTabView.h"
 #include "window/VLListTableViewController.h"
 
@@ -44,6 +45,29 @@ TEST_F(ListSidebar, RowsShowTheLibraryAndEachList)
     EXPECT_FALSE(rows->index(4, 0).data().isValid());
 }
 
+// The strip at the left of each row holds its icon: the library's, a plain list's or a smart list's.
+TEST_F(ListSidebar, EachRowShowsTheIconOfItsKindOfList)
+{
+    sidebar->selectRow(0);
+    const QImage shot = sidebar->viewport()->grab().toImage();
+    const auto strip = [&](int row) {
+        return shot.copy(QRect(QPoint(0, sidebar->rowViewportPosition(row)) * shot.devicePixelRatio(),
+            QSize(30, sidebar->rowHeight(row) - 2) * shot.devicePixelRatio()));
+    };
+    // Rows 1 and 2 are plain lists, row 3 the smart list.
+    EXPECT_EQ(strip(1), strip(2));
+    EXPECT_NE(strip(1), strip(3));
+    // Something is drawn there: not the sidebar's background alone.
+    const QImage plain = strip(1);
+    QImage blank(plain.size(), plain.format());
+    blank.fill(plain.pixelColor(0, 0));
+    EXPECT_NE(plain, blank);
+    // The row views leave the clicks to the table.
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
+        QPoint(15, sidebar->rowViewportPosition(3) + sidebar->rowHeight(3) / 2));
+    EXPECT_EQ(window->selectedListRow(), 3);
+}
+
 TEST_F(ListSidebar, OnlyListsAreRenamedAndOnlyToANameWithText)
 {
     EXPECT_FALSE(rows->flags(rows->index(0, 0)).testFlag(Qt::ItemIsEditable));
@@ -69,7 +93,12 @@ TEST_F(ListSidebar, RenamingInTheSidebarGoesThroughItsEditor)
     sidebar->setFocus();
     sidebar->setCurrentIndex(rows->index(2, 0));
     sidebar->edit(rows->index(2, 0));
-    auto *editor = sidebar->findChild<QLineEdit *>();
+    // The rows' own name fields only show the names.
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *field : sidebar->findChildren<QLineEdit *>()) {
+        if (!qobject_cast<VLListTextField *>(field))
+            editor = field;
+    }
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, "Next Up");

@@ -9,8 +9,8 @@
 #include "FakeSheets.h"
 #include "TableRows.h"
 #include "WindowLibrary.h"
-#include "window/VLOptionsController.h"
 #include "app/VLMainMenu.h"
+#include "window/VLOptionsController.h"
 
 namespace {
 
@@ -122,6 +122,47 @@ TEST_F(MenuValidation, EveryTagFollowsItsRuleInEveryState)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(enabledTags(), expected) << c.state;
     }
+}
+
+TEST_F(MenuValidation, TheItemContextMenuDimsWhatTheMenuBarDims)
+{
+    struct Entry
+    {
+        const char *title;
+        int tag;
+    };
+    const Entry entries[]
+        = {{"Get Info", 4001}, {"Backfill Attributes…", 4006}, {"Clear Attributes…", 4007}, {"Print…", 2015}};
+    struct Case
+    {
+        const char *state;
+        QList<int> rows;
+    };
+    const Case cases[] = {{"one item", {4}}, {"a locked item among two", {1, 4}}, {"two items", {4, 5}}};
+    const auto compare = [&](const char *registered) {
+        for (const Case &c : cases) {
+            selectRows(c.rows);
+            items->setFocus();
+            window->updateMenuItemStates();
+            QMenu *menu = items->menuForEvent(QPoint(5, 5));
+            ASSERT_NE(menu, nullptr);
+            for (const Entry &entry : entries) {
+                QAction *item = nullptr;
+                for (QAction *candidate : menu->actions()) {
+                    if (candidate->text() == QString::fromUtf8(entry.title))
+                        item = candidate;
+                }
+                ASSERT_NE(item, nullptr) << entry.title;
+                EXPECT_EQ(item->isEnabled(), action(entry.tag)->isEnabled())
+                    << entry.title << ", " << c.state << ", " << registered;
+            }
+        }
+    };
+    compare("no batch sheets");
+    RegisteredFake<FakeBatchSheet> backfill(VLSheetRegistry::backfillControllerName);
+    compare("backfill registered");
+    VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::itemControllerName(QStringLiteral("Book")));
+    compare("no editor");
 }
 
 TEST_F(MenuValidation, OtherTagsAreLeftToTheShell)

@@ -82,7 +82,7 @@ TEST_F(OptionsPanel, TheAddButtonStopsAtTwelveLayoutsAndTheRemoveButtonAtOne)
     EXPECT_TRUE(panel->addLayoutButton()->isEnabled());
     panel->addLayout();
     EXPECT_EQ(library.document->layouts().size(), 12);
-    EXPECT_EQ(panel->layoutCell(11)->title(), "<layout>");
+    EXPECT_EQ(panel->layoutCell(11)->title(), "Untitled Layout");
     EXPECT_EQ(markedTags(panel), QList<int> {11});
     EXPECT_FALSE(panel->addLayoutButton()->isEnabled());
     panel->addLayout();

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "FakeSheets.h"
@@ -62,6 +64,36 @@ TEST_F(SheetHost, ASheetIsMadeOnceAndRunsWindowModalUntilItFinishes)
         EXPECT_EQ(results, QList<int>({answer}));
     }
     EXPECT_EQ(game.log.count(QStringLiteral("setVlDocument")), 1);
+}
+
+// A sheet made for one opening lives while its dialog is up and through its completion, and goes
+// once the dialog has finished reporting.
+TEST_F(SheetHost, ASheetRunOnceIsKeptUntilItsDialogHasFinished)
+{
+    QStringList log;
+    auto made = std::make_unique<FakeBatchSheet>(&window, log);
+    FakeBatchSheet *sheet = made.get();
+    const QPointer<QDialog> dialog = sheet->dialog();
+    window.show();
+    QList<int> results;
+    ASSERT_TRUE(sheets.runOnce(std::move(made), [&results, sheet](int result) {
+        // Still there for the completion to read.
+        results.append(result + int(sheet->dialog() != nullptr));
+    }));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    sheet->finish(1);
+    EXPECT_EQ(results, QList<int>({2}));
+    EXPECT_FALSE(dialog.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull());
+
+    // A sheet whose dialog cannot be opened is let go at once.
+    auto showing = std::make_unique<FakeBatchSheet>(&window, log);
+    const QPointer<QDialog> shown = showing->dialog();
+    shown->show();
+    EXPECT_FALSE(sheets.runOnce(std::move(showing)));
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST_F(SheetHost, AnUnregisteredSheetIsNotMade)

@@ -16,6 +16,7 @@
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "fetch/VLFetcherFamilies.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "model/VLSmartList.h"
@@ -41,6 +42,7 @@ public:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The first run's settings, the statistics line's among them.
         AppController::initialize(VLUserDefaults::standardUserDefaults());
+        VLFetcherFamilies::registerAll();
         VLSmartList::setClock(&WindowLibrary::fixedNow);
         package.change(
             [&kind](VLManagedObjectContext &context) { SampleLibrary::fill(context, kind, fixedNow().addDays(-2)); });

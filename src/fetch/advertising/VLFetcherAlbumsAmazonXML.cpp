@@ -3,13 +3,15 @@
 #include <QSet>
 
 #include "fetch/advertising/VLProductServiceAnswer.h"
+#include "model/VLAttributeKeys.h"
+
+const QString VLFetcherAlbumsAmazonXML::classPrefix = QStringLiteral("VLFetcherAlbumsAmazonXML");
 
 namespace {
 
-const QString classPrefix = QStringLiteral("VLFetcherAlbumsAmazonXML");
-const QString upcInput = QStringLiteral("originalUpc");
-const QString asinInput = QStringLiteral("originalAsin");
-const QString artistsKey = QStringLiteral("artists");
+const QString upcInput = VLAttributeKey::originalUpc;
+const QString asinInput = VLAttributeKey::originalAsin;
+const QString artistsKey = VLAttributeKey::artists;
 
 QString elementStart(const QString &element)
 {
@@ -44,14 +46,11 @@ const QList<VLFetcherAlbumsAmazonXML::Row> &VLFetcherAlbumsAmazonXML::rows()
     return table;
 }
 
-QStringList VLFetcherAlbumsAmazonXML::classNames()
+const VLFetcherFamily &VLFetcherAlbumsAmazonXML::family()
 {
-    return memberClassNames(classPrefix, rows());
-}
-
-std::unique_ptr<VLFetcherAlbumsAmazonXML> VLFetcherAlbumsAmazonXML::create(const QString &className)
-{
-    return createMember<VLFetcherAlbumsAmazonXML>(className);
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherAlbumsAmazonXML>(classPrefix,
+        VLFetcherAlbumsAmazonXML::rows(), [](const Row &row) { return QLatin1String(row.country->suffix); });
+    return table;
 }
 
 VLFetcherAlbumsAmazonXML::VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent)
@@ -62,15 +61,17 @@ VLFetcherAlbumsAmazonXML::VLFetcherAlbumsAmazonXML(const Row &row, QObject *pare
 
 QStringList VLFetcherAlbumsAmazonXML::fetchableKeys() const
 {
-    static const QStringList keys {"title", "label", "artists", "tracks", "asin", "upc", "price", "datePublished",
-        "datePublishedBitFlag", "format", "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge", "image",
-        "imageSmall", "imageMedium", "imageLarge", "numberOfMedia", "productDescription"};
+    static const QStringList keys
+        = QStringList {VLAttributeKey::title, VLAttributeKey::label, VLAttributeKey::artists, VLAttributeKey::tracks,
+              VLAttributeKey::asin, VLAttributeKey::upc, VLAttributeKey::price, VLAttributeKey::datePublished,
+              VLAttributeKey::datePublishedBitFlag, VLAttributeKey::format}
+        + VLAttributeKey::imageKeys + QStringList {VLAttributeKey::numberOfMedia, VLAttributeKey::productDescription};
     return keys;
 }
 
 QVariantMap VLFetcherAlbumsAmazonXML::fetchKeyIdentifierDictionary() const
 {
-    return {{QStringLiteral("upc"), upcInput}, {QStringLiteral("asin"), asinInput}};
+    return {{VLAttributeKey::upc, upcInput}, {VLAttributeKey::asin, asinInput}};
 }
 
 void VLFetcherAlbumsAmazonXML::startFetchingWithDictionary(const QVariantMap &)
@@ -97,23 +98,23 @@ void VLFetcherAlbumsAmazonXML::processData()
 void VLFetcherAlbumsAmazonXML::readAnswer(const QString &text)
 {
     // Albums search the whole answer: the first occurrence of each element is the album's.
-    updateStringForKey(QStringLiteral("asin"), text, QStringLiteral("<ASIN>"), QStringLiteral("</ASIN>"));
-    updateStringForKey(QStringLiteral("upc"), text, QStringLiteral("<UPC>"), QStringLiteral("</UPC>"));
-    updateStringForKey(QStringLiteral("title"), text, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
-    updateStringForKey(QStringLiteral("label"), text, elementStart(m_row.labelElement), elementEnd(m_row.labelElement));
+    updateStringForKey(VLAttributeKey::asin, text, QStringLiteral("<ASIN>"), QStringLiteral("</ASIN>"));
+    updateStringForKey(VLAttributeKey::upc, text, QStringLiteral("<UPC>"), QStringLiteral("</UPC>"));
+    updateStringForKey(VLAttributeKey::title, text, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
+    updateStringForKey(VLAttributeKey::label, text, elementStart(m_row.labelElement), elementEnd(m_row.labelElement));
     updateIntegerForKey(
-        QStringLiteral("numberOfMedia"), text, QStringLiteral("<NumberOfDiscs>"), QStringLiteral("</NumberOfDiscs>"));
+        VLAttributeKey::numberOfMedia, text, QStringLiteral("<NumberOfDiscs>"), QStringLiteral("</NumberOfDiscs>"));
     readArtists(text);
     // A track's title follows the end of a start tag with an attribute; the first track of each
     // disc follows the disc's start tag instead, and flattening drops the track's own tag.
-    updateMultipleStringForKey(QStringLiteral("tracks"), text, QStringLiteral("<Tracks>"), QStringLiteral("</Tracks>"),
+    updateMultipleStringForKey(VLAttributeKey::tracks, text, QStringLiteral("<Tracks>"), QStringLiteral("</Tracks>"),
         QStringLiteral("\">"), QStringLiteral("</Track>"), true);
-    updatePriceForKey(QStringLiteral("price"), text, elementStart(m_row.priceElement), elementEnd(m_row.priceElement),
+    updatePriceForKey(VLAttributeKey::price, text, elementStart(m_row.priceElement), elementEnd(m_row.priceElement),
         QStringLiteral("<Amount>"), QStringLiteral("</Amount>"), m_row.country->priceDivisor);
     updateDateForKey(
-        QStringLiteral("datePublished"), text, QStringLiteral("<ReleaseDate>"), QStringLiteral("</ReleaseDate>"));
-    updateStringForKey(QStringLiteral("format"), text, QStringLiteral("<Binding>"), QStringLiteral("</Binding>"));
-    updateStringForKey(QStringLiteral("productDescription"), text, QStringLiteral("<EditorialReview>"),
+        VLAttributeKey::datePublished, text, QStringLiteral("<ReleaseDate>"), QStringLiteral("</ReleaseDate>"));
+    updateStringForKey(VLAttributeKey::format, text, QStringLiteral("<Binding>"), QStringLiteral("</Binding>"));
+    updateStringForKey(VLAttributeKey::productDescription, text, QStringLiteral("<EditorialReview>"),
         QStringLiteral("</EditorialReview>"), QStringLiteral("<Content>"), QStringLiteral("</Content>"));
     VLProductServiceAnswer::queueImagePages(*this, text);
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <memory>
 
+#include "fetch/VLFetcherFamily.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
 #include "fetch/advertising/VLProductServiceMember.h"
 
@@ -27,11 +28,11 @@ public:
         QString priceElement;
     };
 
+    // The common prefix of the rows' class names.
+    static const QString classPrefix;
     static const QList<Row> &rows();
-    // The class name of each row, in the order of rows().
-    static QStringList classNames();
-    // The fetcher of a class name; nothing for a name that is no row's.
-    static std::unique_ptr<VLFetcherAlbumsAmazonXML> create(const QString &className);
+    // A row of the family for each row of rows(), in its order.
+    static const VLFetcherFamily &family();
 
     explicit VLFetcherAlbumsAmazonXML(const Row &row, QObject *parent = nullptr);
 

@@ -8,17 +8,18 @@
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
-#include "model/VLFetcherFactory.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
 
+const QString VLFetcherBooksAmazonXML::classPrefix = QStringLiteral("VLFetcherBooksAmazonXML");
+
 namespace {
 
-const QString classPrefix = QStringLiteral("VLFetcherBooksAmazonXML");
 const QString shopPage = QStringLiteral("main2");
-const QString isbnInput = QStringLiteral("originalIsbn");
-const QString priceKey = QStringLiteral("price");
-const QString descriptionKey = QStringLiteral("productDescription");
+const QString isbnInput = VLAttributeKey::originalIsbn;
+const QString priceKey = VLAttributeKey::price;
+const QString descriptionKey = VLAttributeKey::productDescription;
 const QString reviewsAnchor = QStringLiteral("<a name=\"amzn-reviews\">");
 
 // The shop of the country, as the product-page books know it: the service's book page lives there.
@@ -92,14 +93,11 @@ const QList<VLFetcherBooksAmazonXML::Row> &VLFetcherBooksAmazonXML::rows()
     return table;
 }
 
-QStringList VLFetcherBooksAmazonXML::classNames()
+const VLFetcherFamily &VLFetcherBooksAmazonXML::family()
 {
-    return memberClassNames(classPrefix, rows());
-}
-
-std::unique_ptr<VLFetcherBooksAmazonXML> VLFetcherBooksAmazonXML::create(const QString &className)
-{
-    return createMember<VLFetcherBooksAmazonXML>(className);
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherBooksAmazonXML>(classPrefix,
+        VLFetcherBooksAmazonXML::rows(), [](const Row &row) { return QLatin1String(row.country->suffix); });
+    return table;
 }
 
 std::optional<QString> VLFetcherBooksAmazonXML::itemId(const QString &isbn)
@@ -116,15 +114,18 @@ VLFetcherBooksAmazonXML::VLFetcherBooksAmazonXML(const Row &row, QObject *parent
 
 QStringList VLFetcherBooksAmazonXML::fetchableKeys() const
 {
-    static const QStringList keys {"isbn", "title", "publisher", "authors", "price", "datePublished",
-        "datePublishedBitFlag", "format", "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge", "image",
-        "imageSmall", "imageMedium", "imageLarge", "pages", "productDescription", "deweyClassNumber", "editionNumber"};
+    static const QStringList keys = QStringList {VLAttributeKey::isbn, VLAttributeKey::title, VLAttributeKey::publisher,
+                                        VLAttributeKey::authors, VLAttributeKey::price, VLAttributeKey::datePublished,
+                                        VLAttributeKey::datePublishedBitFlag, VLAttributeKey::format}
+        + VLAttributeKey::imageKeys
+        + QStringList {VLAttributeKey::pages, VLAttributeKey::productDescription, VLAttributeKey::deweyClassNumber,
+            VLAttributeKey::editionNumber};
     return keys;
 }
 
 QVariantMap VLFetcherBooksAmazonXML::fetchKeyIdentifierDictionary() const
 {
-    return {{QStringLiteral("isbn"), isbnInput}, {QStringLiteral("lccn"), QStringLiteral("originalLccn")}};
+    return {{VLAttributeKey::isbn, isbnInput}, {VLAttributeKey::lccn, VLAttributeKey::originalLccn}};
 }
 
 void VLFetcherBooksAmazonXML::startFetchingWithDictionary(const QVariantMap &)
@@ -187,25 +188,25 @@ bool VLFetcherBooksAmazonXML::readAnswer(const QString &text)
     if (!item)
         return false;
     const QString &attributes = item->attributes;
-    updateStringForKey(QStringLiteral("isbn"), item->item, QStringLiteral("<ISBN>"), QStringLiteral("</ISBN>"));
-    updateStringForKey(QStringLiteral("title"), attributes, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
+    updateStringForKey(VLAttributeKey::isbn, item->item, QStringLiteral("<ISBN>"), QStringLiteral("</ISBN>"));
+    updateStringForKey(VLAttributeKey::title, attributes, QStringLiteral("<Title>"), QStringLiteral("</Title>"));
     updateStringForKey(
-        QStringLiteral("publisher"), attributes, QStringLiteral("<Publisher>"), QStringLiteral("</Publisher>"));
+        VLAttributeKey::publisher, attributes, QStringLiteral("<Publisher>"), QStringLiteral("</Publisher>"));
     updateMultipleStringForKey(
-        QStringLiteral("authors"), attributes, QStringLiteral("<Author>"), QStringLiteral("</Author>"), true);
+        VLAttributeKey::authors, attributes, QStringLiteral("<Author>"), QStringLiteral("</Author>"), true);
     updatePriceForKey(priceKey, attributes, QStringLiteral("<ListPrice>"), QStringLiteral("</ListPrice>"),
         QStringLiteral("<Amount>"), QStringLiteral("</Amount>"), m_row.country->priceDivisor);
     if (m_row.readsOffers)
         readOfferPrice(item->item);
-    updateDateForKey(QStringLiteral("datePublished"), attributes, QStringLiteral("<PublicationDate>"),
+    updateDateForKey(VLAttributeKey::datePublished, attributes, QStringLiteral("<PublicationDate>"),
         QStringLiteral("</PublicationDate>"));
-    updateStringForKey(QStringLiteral("format"), attributes, QStringLiteral("<Binding>"), QStringLiteral("</Binding>"));
+    updateStringForKey(VLAttributeKey::format, attributes, QStringLiteral("<Binding>"), QStringLiteral("</Binding>"));
     updateIntegerForKey(
-        QStringLiteral("pages"), attributes, QStringLiteral("<NumberOfPages>"), QStringLiteral("</NumberOfPages>"));
-    updateStringForKey(QStringLiteral("deweyClassNumber"), attributes, QStringLiteral("<DeweyDecimalNumber>"),
+        VLAttributeKey::pages, attributes, QStringLiteral("<NumberOfPages>"), QStringLiteral("</NumberOfPages>"));
+    updateStringForKey(VLAttributeKey::deweyClassNumber, attributes, QStringLiteral("<DeweyDecimalNumber>"),
         QStringLiteral("</DeweyDecimalNumber>"));
     updateStringForKey(
-        QStringLiteral("editionNumber"), attributes, QStringLiteral("<Edition>"), QStringLiteral("</Edition>"));
+        VLAttributeKey::editionNumber, attributes, QStringLiteral("<Edition>"), QStringLiteral("</Edition>"));
     if (requestedFetchKeys().contains(descriptionKey)) {
         if (const std::optional<QString> description = VLProductServiceItem::description(item->reviews))
             dict().insert(descriptionKey, *description);

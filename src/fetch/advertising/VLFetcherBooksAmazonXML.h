@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "fetch/VLFetcherFamily.h"
 #include "fetch/advertising/VLProductServiceCountry.h"
 #include "fetch/advertising/VLProductServiceMember.h"
 
@@ -37,11 +38,11 @@ public:
         bool readsOffers;
     };
 
+    // The common prefix of the rows' class names.
+    static const QString classPrefix;
     static const QList<Row> &rows();
-    // The class name of each row, in the order of rows().
-    static QStringList classNames();
-    // The fetcher of a class name; nothing for a name that is no row's.
-    static std::unique_ptr<VLFetcherBooksAmazonXML> create(const QString &className);
+    // A row of the family for each row of rows(), in its order.
+    static const VLFetcherFamily &family();
 
     // The item id of an ISBN as the user typed it: separators dropped, a final check character
     // in capitals; nothing when what is left is not ten characters (nine digits and a digit or

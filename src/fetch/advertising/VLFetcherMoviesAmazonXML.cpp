@@ -2,17 +2,19 @@
 
 #include "fetch/advertising/VLProductServiceAnswer.h"
 #include "fetch/advertising/VLProductServiceItem.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
-#include "model/VLFetcherFactory.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
 
+const QString VLFetcherMoviesAmazonXML::classPrefix = QStringLiteral("VLFetcherMoviesAmazonXML");
+
 namespace {
 
-const QString classPrefix = QStringLiteral("VLFetcherMoviesAmazonXML");
-const QString priceKey = QStringLiteral("price");
-const QString originalDateKey = QStringLiteral("originalDatePublished");
+const QString priceKey = VLAttributeKey::price;
+const QString originalDateKey = VLAttributeKey::originalDatePublished;
 const QString amountStart = QStringLiteral("<Amount>");
 const QString amountEnd = QStringLiteral("</Amount>");
 
@@ -45,14 +47,11 @@ const QList<VLFetcherMoviesAmazonXML::Row> &VLFetcherMoviesAmazonXML::rows()
     return table;
 }
 
-QStringList VLFetcherMoviesAmazonXML::classNames()
+const VLFetcherFamily &VLFetcherMoviesAmazonXML::family()
 {
-    return memberClassNames(classPrefix, rows());
-}
-
-std::unique_ptr<VLFetcherMoviesAmazonXML> VLFetcherMoviesAmazonXML::create(const QString &className)
-{
-    return createMember<VLFetcherMoviesAmazonXML>(className);
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherMoviesAmazonXML>(classPrefix,
+        VLFetcherMoviesAmazonXML::rows(), [](const Row &row) { return QLatin1String(row.country->suffix); });
+    return table;
 }
 
 VLFetcherMoviesAmazonXML::VLFetcherMoviesAmazonXML(const Row &row, QObject *parent)
@@ -63,17 +62,12 @@ VLFetcherMoviesAmazonXML::VLFetcherMoviesAmazonXML(const Row &row, QObject *pare
 
 QStringList VLFetcherMoviesAmazonXML::fetchableKeys() const
 {
-    static const QStringList keys {"title", "studio", "audienceRating", "aspectRatio", "regionCode", "numberOfMedia",
-        "duration", "directors", "actorRoles", "asin", "upc", "price", "datePublished", "datePublishedBitFlag",
-        "originalDatePublished", "originalDatePublishedBitFlag", "format", "imageUrl", "imageUrlSmall",
-        "imageUrlMedium", "imageUrlLarge", "image", "imageSmall", "imageMedium", "imageLarge", "productDescription"};
-    return keys;
+    return VLFetcherMoviesAmazon::movieKeys();
 }
 
 QVariantMap VLFetcherMoviesAmazonXML::fetchKeyIdentifierDictionary() const
 {
-    return {{QStringLiteral("upc"), QStringLiteral("originalUpc")},
-        {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
+    return {{VLAttributeKey::upc, VLAttributeKey::originalUpc}, {VLAttributeKey::asin, VLAttributeKey::originalAsin}};
 }
 
 void VLFetcherMoviesAmazonXML::startFetchingWithDictionary(const QVariantMap &)
@@ -111,7 +105,7 @@ bool VLFetcherMoviesAmazonXML::readAnswer(const QString &text, QString *failure)
     }
     if (m_row.middleDotAsBlank)
         attributes->replace(QChar(0x30FB), QLatin1Char(' '));
-    updateStringForKey(QStringLiteral("asin"), *item, QStringLiteral("<ASIN>"), QStringLiteral("</ASIN>"));
+    updateStringForKey(VLAttributeKey::asin, *item, QStringLiteral("<ASIN>"), QStringLiteral("</ASIN>"));
     readAttributes(*attributes);
     if (m_row.priceFromOffers)
         readOfferPrice(section(*item, QStringLiteral("Offers")).value_or(QString()));
@@ -123,32 +117,32 @@ bool VLFetcherMoviesAmazonXML::readAnswer(const QString &text, QString *failure)
 
 void VLFetcherMoviesAmazonXML::readAttributes(const QString &attributes)
 {
-    const auto text = [&](const char *key, const char *element) {
+    const auto text = [&](const QString &key, const char *element) {
         const QString name = QLatin1String(element);
-        updateStringForKey(QLatin1String(key), attributes, u'<' + name + u'>', QStringLiteral("</") + name + u'>');
+        updateStringForKey(key, attributes, u'<' + name + u'>', QStringLiteral("</") + name + u'>');
     };
-    text("upc", "UPC");
-    text("title", "Title");
-    text("studio", "Studio");
+    text(VLAttributeKey::upc, "UPC");
+    text(VLAttributeKey::title, "Title");
+    text(VLAttributeKey::studio, "Studio");
     updateMultipleStringForKey(
-        QStringLiteral("directors"), attributes, QStringLiteral("<Director>"), QStringLiteral("</Director>"), true);
+        VLAttributeKey::directors, attributes, QStringLiteral("<Director>"), QStringLiteral("</Director>"), true);
     if (!m_row.priceFromOffers) {
         updatePriceForKey(priceKey, attributes, QStringLiteral("<ListPrice>"), QStringLiteral("</ListPrice>"),
             amountStart, amountEnd, m_row.country->priceDivisor);
     }
     updateDateForKey(
-        QStringLiteral("datePublished"), attributes, QStringLiteral("<ReleaseDate>"), QStringLiteral("</ReleaseDate>"));
+        VLAttributeKey::datePublished, attributes, QStringLiteral("<ReleaseDate>"), QStringLiteral("</ReleaseDate>"));
     updateDateForKey(originalDateKey, attributes, QStringLiteral("<TheatricalReleaseDate>"),
         QStringLiteral("</TheatricalReleaseDate>"));
-    text("format", "ProductGroup");
-    text("audienceRating", "AudienceRating");
-    text("aspectRatio", "AspectRatio");
-    text("regionCode", "RegionCode");
-    updateIntegerForKey(QStringLiteral("numberOfMedia"), attributes, QStringLiteral("<NumberOfItems>"),
+    text(VLAttributeKey::format, "ProductGroup");
+    text(VLAttributeKey::audienceRating, "AudienceRating");
+    text(VLAttributeKey::aspectRatio, "AspectRatio");
+    text(VLAttributeKey::regionCode, "RegionCode");
+    updateIntegerForKey(VLAttributeKey::numberOfMedia, attributes, QStringLiteral("<NumberOfItems>"),
         QStringLiteral("</NumberOfItems>"));
     // The start tag stays open: its unit attribute falls into the text, whose digits alone count.
     updateIntegerForKey(
-        QStringLiteral("duration"), attributes, QStringLiteral("<RunningTime"), QStringLiteral("</RunningTime>"));
+        VLAttributeKey::duration, attributes, QStringLiteral("<RunningTime"), QStringLiteral("</RunningTime>"));
 }
 
 void VLFetcherMoviesAmazonXML::readOfferPrice(const QString &offers)
@@ -170,7 +164,7 @@ void VLFetcherMoviesAmazonXML::readOfferPrice(const QString &offers)
 
 void VLFetcherMoviesAmazonXML::readDescription(const QString &reviews)
 {
-    const QString descriptionKey = QStringLiteral("productDescription");
+    const QString descriptionKey = VLAttributeKey::productDescription;
     if (!requestedFetchKeys().contains(descriptionKey))
         return;
     if (const std::optional<QString> description = VLProductServiceItem::description(reviews))
@@ -184,7 +178,7 @@ void VLFetcherMoviesAmazonXML::readCast(const QString &attributes)
     QVariantList actors;
     for (const QString &name : piecesBetween(
              attributes, VLRange {0, attributes.size()}, QStringLiteral("<Actor>"), QStringLiteral("</Actor>"), true))
-        actors.append(QVariantMap {{QStringLiteral("name"), name}});
+        actors.append(QVariantMap {{VLAttributeKey::name, name}});
     if (!actors.isEmpty())
         dict().insert(VLMovieCastLookup::castKey, actors);
 

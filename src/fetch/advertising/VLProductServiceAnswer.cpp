@@ -5,6 +5,7 @@
 
 #include "fetch/VLFetcher.h"
 #include "foundation/StringCategory.h"
+#include "model/VLAttributeKeys.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ struct ImageSize
 const QList<ImageSize> &imageSizes()
 {
     static const QList<ImageSize> sizes {
-        {QStringLiteral("imageLarge"), QStringLiteral("imageUrlLarge"), QStringLiteral("LargeImage")},
-        {QStringLiteral("imageMedium"), QStringLiteral("imageUrlMedium"), QStringLiteral("MediumImage")},
-        {QStringLiteral("imageSmall"), QStringLiteral("imageUrlSmall"), QStringLiteral("SmallImage")},
+        {VLAttributeKey::imageLarge, VLAttributeKey::imageUrlLarge, QStringLiteral("LargeImage")},
+        {VLAttributeKey::imageMedium, VLAttributeKey::imageUrlMedium, QStringLiteral("MediumImage")},
+        {VLAttributeKey::imageSmall, VLAttributeKey::imageUrlSmall, QStringLiteral("SmallImage")},
     };
     return sizes;
 }

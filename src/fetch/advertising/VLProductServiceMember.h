@@ -22,22 +22,6 @@ public:
     QString locale() const override;
     QString className() const override;
 
-    // The class name of each row of a kind, in the order of its rows.
-    template <typename Row> static QStringList memberClassNames(const QString &classPrefix, const QList<Row> &rows)
-    {
-        QStringList names;
-        for (const Row &row : rows)
-            names.append(classPrefix + QLatin1String(row.country->suffix));
-        return names;
-    }
-
-    // The member of a kind for a class name; nothing for a name that is no row's.
-    template <typename Fetcher> static std::unique_ptr<Fetcher> createMember(const QString &className)
-    {
-        const qsizetype index = Fetcher::classNames().indexOf(className);
-        return index < 0 ? nullptr : std::make_unique<Fetcher>(Fetcher::rows().at(index));
-    }
-
 protected:
     VLProductServiceMember(const QString &classPrefix, const VLProductServiceCountry &country, QObject *parent);
 

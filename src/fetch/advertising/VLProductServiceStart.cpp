@@ -3,15 +3,16 @@
 #include "fetch/advertising/VLProductServiceCountry.h"
 #include "fetch/advertising/VLProductServiceRequest.h"
 #include "foundation/VLSiteHosts.h"
+#include "model/VLAttributeKeys.h"
 
 VLProductServiceStart VLProductServiceStart::byUpcOrAsin(const QVariantMap &input,
     const VLProductServiceCountry &country, const QString &searchIndex, const QString &responseGroup)
 {
     if (const QString missing = VLProductServiceRequest::missingCredentials(); !missing.isEmpty())
         return {{}, missing};
-    const QString upc = input.value(QStringLiteral("originalUpc")).toString();
+    const QString upc = input.value(VLAttributeKey::originalUpc).toString();
     const bool isUPC = !upc.isEmpty();
-    const QString code = isUPC ? upc : input.value(QStringLiteral("originalAsin")).toString();
+    const QString code = isUPC ? upc : input.value(VLAttributeKey::originalAsin).toString();
     if (code.isEmpty())
         return {};
     if (isUPC ? !VLProductServiceRequest::isValidUPC(code) : !VLProductServiceRequest::isValidASIN(code)) {

@@ -3,18 +3,18 @@
 #include <memory>
 
 #include "foundation/StringCategory.h"
-#include "model/VLFetcherFactory.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
 
-const QString VLFetcherAlbumsAmazon::family = QStringLiteral("VLFetcherAlbumsAmazon");
+const QString VLFetcherAlbumsAmazon::classPrefix = QStringLiteral("VLFetcherAlbumsAmazon");
 
 namespace {
 
 using Reader = VLPageDateReader;
 
-const QString tracksPage = QStringLiteral("tracks");
-const QString tracksKey = QStringLiteral("tracks");
+const QString tracksPage = VLAttributeKey::tracks;
+const QString tracksKey = VLAttributeKey::tracks;
 const QString firstKeyKey = QStringLiteral("_firstKey");
 
 VLProductPageMember row(const char *country, const char *locale, Reader::Rule date)
@@ -46,24 +46,24 @@ const QList<VLProductPageMember> &VLFetcherAlbumsAmazon::members()
     return table;
 }
 
-void VLFetcherAlbumsAmazon::registerMembers()
+const VLFetcherFamily &VLFetcherAlbumsAmazon::family()
 {
-    for (const VLProductPageMember &member : members()) {
-        VLFetcherFactory::registerClass(
-            member.className(family), [&member] { return std::make_unique<VLFetcherAlbumsAmazon>(member); });
-    }
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherAlbumsAmazon>(
+        classPrefix, members(), [](const VLProductPageMember &member) { return member.country; });
+    return table;
 }
 
 VLFetcherAlbumsAmazon::VLFetcherAlbumsAmazon(const VLProductPageMember &member, QObject *parent)
-    : VLProductPageFetcher(member, family, parent)
+    : VLProductPageFetcher(member, classPrefix, parent)
 {
 }
 
 QStringList VLFetcherAlbumsAmazon::fetchableKeys() const
 {
-    return {"title", "label", "artists", "tracks", "asin", "upc", "price", "datePublished", "datePublishedBitFlag",
-        "format", "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge", "image", "imageSmall", "imageMedium",
-        "imageLarge", "numberOfMedia", "productDescription"};
+    return QStringList {VLAttributeKey::title, VLAttributeKey::label, VLAttributeKey::artists, VLAttributeKey::tracks,
+               VLAttributeKey::asin, VLAttributeKey::upc, VLAttributeKey::price, VLAttributeKey::datePublished,
+               VLAttributeKey::datePublishedBitFlag, VLAttributeKey::format}
+    + VLAttributeKey::imageKeys + QStringList {VLAttributeKey::numberOfMedia, VLAttributeKey::productDescription};
 }
 
 QVariantMap VLFetcherAlbumsAmazon::fetchKeyIdentifierDictionary() const
@@ -89,11 +89,11 @@ void VLFetcherAlbumsAmazon::processData()
         QVariantMap scraped = scrapedPage(*text);
         processTitleForAlbumsWithResultDictionary(scraped);
         processFirstDetail(scraped);
-        copyRequested(scraped, QStringLiteral("label"));
+        copyRequested(scraped, VLAttributeKey::label);
         processNumberOfDiscs(scraped);
         storePrice(scraped);
-        copyRequested(scraped, QStringLiteral("artists"));
-        copyRequested(scraped, QStringLiteral("productDescription"));
+        copyRequested(scraped, VLAttributeKey::artists);
+        copyRequested(scraped, VLAttributeKey::productDescription);
         // Before the cover, so that the track-list page comes first.
         processTracks(scraped);
         processImagesFromMainSourceString(text);
@@ -111,12 +111,12 @@ void VLFetcherAlbumsAmazon::processFirstDetail(const QVariantMap &page)
     if (!page.contains(firstKeyKey))
         return;
     const QString firstKey = page.value(firstKeyKey).toString();
-    const QString dateKey = QStringLiteral("datePublished");
+    const QString dateKey = VLAttributeKey::datePublished;
     if (isRequestedKey(dateKey) && page.contains(firstKey))
         VLPageDateReader::store(dict(), dateKey, page.value(firstKey).toString(), member().dateRule);
     // The details name the format more surely than the title does.
-    if (isRequestedKey(QStringLiteral("format")))
-        dict().insert(QStringLiteral("format"), firstKey);
+    if (isRequestedKey(VLAttributeKey::format))
+        dict().insert(VLAttributeKey::format, firstKey);
 }
 
 void VLFetcherAlbumsAmazon::processTracks(const QVariantMap &page)

@@ -6,19 +6,20 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "fetch/VLFetcherFamily.h"
 #include "fetch/productpages/VLProductPageFetcher.h"
 
 // Completes a music album from the product page of one country site, reached by its ASIN or by its
 // UPC through the site's seller search, with the separate track-list page when the product page
 // only links to one, and the cover. The eight countries are the rows of members(); each is
-// registered under its own class name ("VLFetcherAlbumsAmazonUS").
+// a row of family() under its own class name ("VLFetcherAlbumsAmazonUS").
 class VLFetcherAlbumsAmazon : public VLProductPageFetcher
 {
 public:
-    static const QString family;
+    // The common prefix of the members' class names.
+    static const QString classPrefix;
+    static const VLFetcherFamily &family();
     static const QList<VLProductPageMember> &members();
-    // Registers every member's class name with the fetcher factory.
-    static void registerMembers();
 
     explicit VLFetcherAlbumsAmazon(const VLProductPageMember &member, QObject *parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLNumberFormatter.h"
 #include "foundation/VLSiteHosts.h"
+#include "model/VLAttributeKeys.h"
 #include "model/VLLibraryDefaults.h"
 
 using namespace VLCategory;
@@ -16,41 +17,49 @@ const QStringList VLFetcherAmazon::locales = {"US", "GB", "FR", "DE", "CA", "JP"
 const QString VLFetcherAmazon::imageSite = QStringLiteral("AmazonImages");
 const QString VLFetcherAmazon::sellerSearchPage = QStringLiteral("pre");
 const QString VLFetcherAmazon::mainPage = QStringLiteral("main");
-const QString VLFetcherAmazon::imageLargePage = QStringLiteral("imageLarge");
+const QString VLFetcherAmazon::imageLargePage = VLAttributeKey::imageLarge;
 
 namespace {
 
 // The Japanese members ask for the English version of their pages, so only two labels there are
 // Japanese.
 const QList<VLFetcherAmazon::LabelRow> labelRows = {
-    {"label", {"Label", "Label", "Label", "Label", "Label", "\u30ec\u30fc\u30d9\u30eb", "Etichetta", "Sello"}},
-    {"format", {"Format", "Format", "Format", "Format", "Format", "\u5f62\u5f0f", "Formato", "Formato"}},
-    {"studio", {"Studio", "Studio", "Studio", "Studio", "Studio", "Studio", "Studio", "Estudio"}},
-    {"aspectRatio",
+    {VLAttributeKey::label,
+        {"Label", "Label", "Label", "Label", "Label", "\u30ec\u30fc\u30d9\u30eb", "Etichetta", "Sello"}},
+    {VLAttributeKey::format, {"Format", "Format", "Format", "Format", "Format", "\u5f62\u5f0f", "Formato", "Formato"}},
+    {VLAttributeKey::studio, {"Studio", "Studio", "Studio", "Studio", "Studio", "Studio", "Studio", "Estudio"}},
+    {VLAttributeKey::aspectRatio,
         {"Aspect Ratio", "Aspect Ratio", "Rapport de forme", "Bildseitenformat", "Aspect Ratio", "Aspect Ratio",
             "Formato immagine", "Relaci\u00f3n de aspecto"}},
-    {"regionCode", {"Region", "Region", "R\u00e9gion", "Region", "Region", "Region", "Regione", "Regi\u00f3n"}},
+    {VLAttributeKey::regionCode,
+        {"Region", "Region", "R\u00e9gion", "Region", "Region", "Region", "Regione", "Regi\u00f3n"}},
     {"numberOfDiscs",
         {"Number of Discs|Number of discs", "Number of Discs|Number of discs", "Nombre de disques",
             "Anzahl Disks|Anzahl Disks/Tontr\u00e4ger", "Number of Discs|Number of discs",
             "Number of Discs|Number of discs", "Numero di dischi", "N\u00famero de discos"}},
-    {"language", {"Language", "Language", "Langue", "Sprache", "Language", "Language", "Lingua", "Idioma"}},
-    {"actors", {"Actors", "Actors", "Acteurs", "Darsteller", "Actors", "Actors", "Attori", "Actores"}},
-    {"directors",
+    {VLAttributeKey::language,
+        {"Language", "Language", "Langue", "Sprache", "Language", "Language", "Lingua", "Idioma"}},
+    {VLAttributeKey::actors, {"Actors", "Actors", "Acteurs", "Darsteller", "Actors", "Actors", "Attori", "Actores"}},
+    {VLAttributeKey::directors,
         {"Directors", "Directors", "R\u00e9alisateurs", "Regisseur(e)", "Directors", "Directors", "Regista",
             "Directores"}},
-    {"publisher", {"Publisher", "Publisher", "Editeur", "Verlag", "Publisher", "Publisher", "Editore", "Editor"}},
-    {"audienceRating", {"Rated", "Classification", "Rating", "FSK", "MPAA Rating", "Rating", "Rating", "Rating"}},
-    {"duration",
+    {VLAttributeKey::publisher,
+        {"Publisher", "Publisher", "Editeur", "Verlag", "Publisher", "Publisher", "Editore", "Editor"}},
+    {VLAttributeKey::audienceRating,
+        {"Rated", "Classification", "Rating", "FSK", "MPAA Rating", "Rating", "Rating", "Rating"}},
+    {VLAttributeKey::duration,
         {"Run Time", "Run Time", "Dur\u00e9e", "Spieldauer", "Run Time", "Run Time", "Durata", "Duraci\u00f3n"}},
-    {"datePublished",
+    {VLAttributeKey::datePublished,
         {"DVD Release Date", "DVD Release Date", "Date de sortie du DVD", "Erscheinungstermin", "DVD Release Date",
             "DVD Release Date", "Data versione DVD", "Fecha de lanzamiento del DVD"}},
-    {"series", {"Series", "Series", "Collection", "Series", "Series", "Series", "Collana", "Colecci\u00f3n"}},
+    {VLAttributeKey::series,
+        {"Series", "Series", "Collection", "Series", "Series", "Series", "Collana", "Colecci\u00f3n"}},
 };
 
-const QStringList keyOrder = {"label", "format", "studio", "aspectRatio", "regionCode", "numberOfDiscs", "language",
-    "directors", "actors", "publisher", "audienceRating", "duration", "datePublished", "series"};
+const QStringList keyOrder = {VLAttributeKey::label, VLAttributeKey::format, VLAttributeKey::studio,
+    VLAttributeKey::aspectRatio, VLAttributeKey::regionCode, "numberOfDiscs", VLAttributeKey::language,
+    VLAttributeKey::directors, VLAttributeKey::actors, VLAttributeKey::publisher, VLAttributeKey::audienceRating,
+    VLAttributeKey::duration, VLAttributeKey::datePublished, VLAttributeKey::series};
 
 const QStringList headings = {"Product Details", "Product details", "D\u00e9tails sur le produit", "Produktinformation",
     "Product Details", "Product Details", "Dettagli prodotto", "Detalles del producto"};
@@ -59,13 +68,13 @@ const QStringList currencies = {"USD", "GBP", "EUR", "EUR", "CAD", "JPY", "EUR",
 
 const QString usDollars = QStringLiteral("USD");
 const QString yen = QStringLiteral("JPY");
-const QString tracksKey = QStringLiteral("tracks");
+const QString tracksKey = VLAttributeKey::tracks;
 const QString tracksUrlKey = QStringLiteral("_tracksURL");
 const QString firstKeyKey = QStringLiteral("_firstKey");
-const QString titleKey = QStringLiteral("title");
-const QString formatKey = QStringLiteral("format");
+const QString titleKey = VLAttributeKey::title;
+const QString formatKey = VLAttributeKey::format;
 const QString subtitleKey = QStringLiteral("subtitle");
-const QString imageKey = QStringLiteral("image");
+const QString imageKey = VLAttributeKey::image;
 
 bool found(const VLRange &range)
 {
@@ -218,7 +227,7 @@ QMap<QString, QStringList> VLFetcherAmazon::labelsForLocale(const QString &local
     if (column < 0)
         return labels;
     for (const LabelRow &row : labelRows)
-        labels.insert(QLatin1String(row.key), QString::fromUtf8(row.labels[column]).split(QLatin1Char('|')));
+        labels.insert(row.key, QString::fromUtf8(row.labels[column]).split(QLatin1Char('|')));
     return labels;
 }
 
@@ -287,7 +296,7 @@ QVariantMap VLFetcherAmazon::dictionaryForString(
 
     readTitle(page, result);
     readByline(page, result);
-    if (requestedFetchKeys().contains(QStringLiteral("artists")))
+    if (requestedFetchKeys().contains(VLAttributeKey::artists))
         readArtists(page, result);
     readPrices(page, locale, result);
     readDescription(page, result);
@@ -472,7 +481,7 @@ void VLFetcherAmazon::readArtists(const QString &page, QVariantMap &result) cons
         position = span.location + span.length;
     }
     if (!artists.isEmpty())
-        result.insert(QStringLiteral("artists"), artists);
+        result.insert(VLAttributeKey::artists, artists);
 }
 
 void VLFetcherAmazon::readPrices(const QString &page, const QString &locale, QVariantMap &result) const
@@ -529,7 +538,7 @@ void VLFetcherAmazon::readPrices(const QString &page, const QString &locale, QVa
 
 void VLFetcherAmazon::readDescription(const QString &page, QVariantMap &result) const
 {
-    const QString key = QStringLiteral("productDescription");
+    const QString key = VLAttributeKey::productDescription;
     const VLRange book
         = from(page, QStringLiteral("<div id=\"bookDescription_feature_div"), QStringLiteral("</div>"), whole(page));
     if (found(book)) {
@@ -578,7 +587,7 @@ void VLFetcherAmazon::readBulletedDetails(
                     continue;
                 rawValues.insert(key, *value);
                 result.insert(key,
-                    stringByTrimmingWhitespace(key == QLatin1String("audienceRating") ? *value : decodeHTML(*value)));
+                    stringByTrimmingWhitespace(key == VLAttributeKey::audienceRating ? *value : decodeHTML(*value)));
                 set = true;
                 break;
             }
@@ -587,7 +596,7 @@ void VLFetcherAmazon::readBulletedDetails(
         }
     }
 
-    const QString ratingKey = QStringLiteral("audienceRating");
+    const QString ratingKey = VLAttributeKey::audienceRating;
     if (result.contains(ratingKey)) {
         const QString raw = result.value(ratingKey).toString();
         const QString decoded = stringByTrimmingWhitespace(decodeHTML(raw));
@@ -601,7 +610,7 @@ void VLFetcherAmazon::readBulletedDetails(
             result.insert(ratingKey, bracket < 0 ? decoded : stringByTrimmingWhitespace(decoded.left(bracket)));
         }
     }
-    for (const QString &key : {QStringLiteral("actors"), QStringLiteral("directors")}) {
+    for (const QString &key : {VLAttributeKey::actors, VLAttributeKey::directors}) {
         if (!result.contains(key))
             continue;
         QStringList names;
@@ -611,7 +620,7 @@ void VLFetcherAmazon::readBulletedDetails(
         if (!names.isEmpty())
             result.insert(key, names);
     }
-    const QString durationKey = QStringLiteral("duration");
+    const QString durationKey = VLAttributeKey::duration;
     if (result.contains(durationKey)) {
         const double minutes = digitsValue(digitsOnly(result.value(durationKey).toString()));
         if (minutes >= 1 && minutes <= 999)
@@ -619,7 +628,7 @@ void VLFetcherAmazon::readBulletedDetails(
         else
             result.remove(durationKey);
     }
-    const QString regionKey = QStringLiteral("regionCode");
+    const QString regionKey = VLAttributeKey::regionCode;
     if (result.contains(regionKey)) {
         const QString region = result.value(regionKey).toString();
         if (region.toLower().contains(QLatin1String("all"))) {
@@ -750,7 +759,7 @@ void VLFetcherAmazon::setupUPCSearch()
     query.addQueryItem(QStringLiteral("ld"), QStringLiteral("direct-link"));
     query.addQueryItem(QStringLiteral("index"), QStringLiteral("aps"));
     query.addQueryItem(QStringLiteral("keywords"),
-        QString::fromLatin1(QUrl::toPercentEncoding(noSpaces(dict().value(QStringLiteral("originalUpc")).toString()))));
+        QString::fromLatin1(QUrl::toPercentEncoding(noSpaces(dict().value(VLAttributeKey::originalUpc).toString()))));
     url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     fetchDict().insert(sellerSearchPage, url);
     setCurrentFetchKey(sellerSearchPage);
@@ -786,8 +795,8 @@ bool VLFetcherAmazon::handleUPCSearch(const QString &productPath)
         bail(QStringLiteral("the seller search names no valid product"));
         return false;
     }
-    if (requestedFetchKeys().contains(QStringLiteral("asin")))
-        dict().insert(QStringLiteral("asin"), trimmed);
+    if (requestedFetchKeys().contains(VLAttributeKey::asin))
+        dict().insert(VLAttributeKey::asin, trimmed);
     fetchKeys().append(mainPage);
     const QString encodedAsin = QString::fromLatin1(QUrl::toPercentEncoding(trimmed));
     const QUrl url = VLSiteHosts::url(site(), productPath.arg(encodedAsin));

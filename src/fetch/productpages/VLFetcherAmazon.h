@@ -22,7 +22,7 @@ public:
     // One attribute of the product details and the labels the site shows it under, per country.
     struct LabelRow
     {
-        const char *key;
+        QString key;
         // US, GB, FR, DE, CA, JP, IT, ES; a second label after a "|".
         const char *labels[8];
     };

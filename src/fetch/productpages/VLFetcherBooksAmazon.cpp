@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "foundation/StringCategory.h"
-#include "model/VLFetcherFactory.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
 
-const QString VLFetcherBooksAmazon::family = QStringLiteral("VLFetcherBooksAmazon");
+const QString VLFetcherBooksAmazon::classPrefix = QStringLiteral("VLFetcherBooksAmazon");
 
 namespace {
 
@@ -37,8 +37,8 @@ QList<Member> makeMemberTable()
     };
 }
 
-const QString titleKey = QStringLiteral("title");
-const QString formatKey = QStringLiteral("format");
+const QString titleKey = VLAttributeKey::title;
+const QString formatKey = VLAttributeKey::format;
 
 } // namespace
 
@@ -48,31 +48,32 @@ const QList<Member> &VLFetcherBooksAmazon::members()
     return table;
 }
 
-void VLFetcherBooksAmazon::registerMembers()
+const VLFetcherFamily &VLFetcherBooksAmazon::family()
 {
-    for (const Member &member : members()) {
-        VLFetcherFactory::registerClass(
-            member.site.className(family), [&member] { return std::make_unique<VLFetcherBooksAmazon>(member); });
-    }
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherBooksAmazon>(
+        classPrefix, members(), [](const Member &member) { return member.site.country; });
+    return table;
 }
 
 VLFetcherBooksAmazon::VLFetcherBooksAmazon(const Member &member, QObject *parent)
-    : VLProductPageFetcher(member.site, family, parent)
+    : VLProductPageFetcher(member.site, classPrefix, parent)
     , m_book(member)
 {
 }
 
 QStringList VLFetcherBooksAmazon::fetchableKeys() const
 {
-    return {"isbn", "title", "publisher", "authors", "price", "datePublished", "datePublishedBitFlag", "format",
-        "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge", "image", "imageSmall", "imageMedium",
-        "imageLarge", "pages", "productDescription", "editionNumber", "language", "series"};
+    return QStringList {VLAttributeKey::isbn, VLAttributeKey::title, VLAttributeKey::publisher, VLAttributeKey::authors,
+               VLAttributeKey::price, VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag,
+               VLAttributeKey::format}
+    + VLAttributeKey::imageKeys
+        + QStringList {VLAttributeKey::pages, VLAttributeKey::productDescription, VLAttributeKey::editionNumber,
+            VLAttributeKey::language, VLAttributeKey::series};
 }
 
 QVariantMap VLFetcherBooksAmazon::fetchKeyIdentifierDictionary() const
 {
-    return {{QStringLiteral("isbn"), QStringLiteral("originalIsbn")},
-        {QStringLiteral("lccn"), QStringLiteral("originalLccn")}};
+    return {{VLAttributeKey::isbn, VLAttributeKey::originalIsbn}, {VLAttributeKey::lccn, VLAttributeKey::originalLccn}};
 }
 
 void VLFetcherBooksAmazon::startFetchingWithDictionary(const QVariantMap &)
@@ -97,11 +98,11 @@ void VLFetcherBooksAmazon::processData()
         processTitle(scraped);
         processPages(scraped);
         processPublisherLine(scraped);
-        copyRequested(scraped, QStringLiteral("language"));
-        copyRequested(scraped, QStringLiteral("series"));
+        copyRequested(scraped, VLAttributeKey::language);
+        copyRequested(scraped, VLAttributeKey::series);
         storePrice(scraped);
         processAuthors(scraped);
-        copyRequested(scraped, QStringLiteral("productDescription"));
+        copyRequested(scraped, VLAttributeKey::productDescription);
         processImagesFromMainSourceString(page);
     } else if (currentFetchKey() == imageLargePage) {
         storeCover();
@@ -135,7 +136,7 @@ void VLFetcherBooksAmazon::processTitle(QVariantMap &page)
 
 void VLFetcherBooksAmazon::processPages(const QVariantMap &page)
 {
-    if (!isRequestedKey(QStringLiteral("pages")) || !page.contains(formatKey))
+    if (!isRequestedKey(VLAttributeKey::pages) || !page.contains(formatKey))
         return;
     const QString format = page.value(formatKey).toString();
     const QString key = m_book.pagesKeyIgnoresCase ? keyForDictionary(page, format) : format;
@@ -146,12 +147,12 @@ void VLFetcherBooksAmazon::processPages(const QVariantMap &page)
         return;
     const double pages = digitsValue(digitsOnly(value));
     if (pages >= 1 && pages <= 99999)
-        dict().insert(QStringLiteral("pages"), int(pages));
+        dict().insert(VLAttributeKey::pages, int(pages));
 }
 
 void VLFetcherBooksAmazon::processPublisherLine(const QVariantMap &page)
 {
-    const QString publisherKey = QStringLiteral("publisher");
+    const QString publisherKey = VLAttributeKey::publisher;
     if (!page.contains(publisherKey))
         return;
     QString line = page.value(publisherKey).toString();
@@ -173,20 +174,20 @@ void VLFetcherBooksAmazon::processPublisherLine(const QVariantMap &page)
     }
     if (isRequestedKey(publisherKey) && !publisher.isEmpty())
         dict().insert(publisherKey, publisher);
-    if (isRequestedKey(QStringLiteral("editionNumber")) && !edition.isEmpty())
-        dict().insert(QStringLiteral("editionNumber"), edition);
-    if (isRequestedKey(QStringLiteral("datePublished")) && dateText)
-        VLPageDateReader::store(dict(), QStringLiteral("datePublished"), *dateText, member().dateRule);
+    if (isRequestedKey(VLAttributeKey::editionNumber) && !edition.isEmpty())
+        dict().insert(VLAttributeKey::editionNumber, edition);
+    if (isRequestedKey(VLAttributeKey::datePublished) && dateText)
+        VLPageDateReader::store(dict(), VLAttributeKey::datePublished, *dateText, member().dateRule);
 }
 
 void VLFetcherBooksAmazon::processAuthors(const QVariantMap &page)
 {
     const QString subtitleKey = QStringLiteral("subtitle");
-    if (!isRequestedKey(QStringLiteral("authors")) || !page.contains(subtitleKey))
+    if (!isRequestedKey(VLAttributeKey::authors) || !page.contains(subtitleKey))
         return;
     QStringList authors;
     // Empty names are kept where the byline has them, in their places.
     for (const QString &name : page.value(subtitleKey).toString().split(QLatin1Char(',')))
         authors.append(stringByTrimmingWhitespace(name));
-    dict().insert(QStringLiteral("authors"), authors);
+    dict().insert(VLAttributeKey::authors, authors);
 }

@@ -5,11 +5,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "fetch/VLFetcherFamily.h"
 #include "fetch/productpages/VLProductPageFetcher.h"
 
 // Completes a book from the product page of one country site, found by its ISBN, and fetches its
-// cover. The eight countries are the rows of members(); each is registered under its own class name
-// ("VLFetcherBooksAmazonUS").
+// cover. The eight countries are the rows of members(); each is a row of family() under its own class
+// name ("VLFetcherBooksAmazonUS").
 class VLFetcherBooksAmazon : public VLProductPageFetcher
 {
 public:
@@ -24,10 +25,10 @@ public:
         bool editionAfterLabel = false;
     };
 
-    static const QString family;
+    // The common prefix of the members' class names.
+    static const QString classPrefix;
+    static const VLFetcherFamily &family();
     static const QList<Member> &members();
-    // Registers every member's class name with the fetcher factory.
-    static void registerMembers();
 
     explicit VLFetcherBooksAmazon(const Member &member, QObject *parent = nullptr);
 

@@ -4,11 +4,11 @@
 
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
-#include "model/VLFetcherFactory.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
 
-const QString VLFetcherMoviesAmazon::family = QStringLiteral("VLFetcherMoviesAmazon");
+const QString VLFetcherMoviesAmazon::classPrefix = QStringLiteral("VLFetcherMoviesAmazon");
 
 namespace {
 
@@ -16,11 +16,11 @@ using Reader = VLPageDateReader;
 using Member = VLFetcherMoviesAmazon::Member;
 using TitleRule = VLFetcherMoviesAmazon::TitleRule;
 
-const QString titleKey = QStringLiteral("title");
-const QString formatKey = QStringLiteral("format");
-const QString originalDateKey = QStringLiteral("originalDatePublished");
-const QString ratingKey = QStringLiteral("audienceRating");
-const QString actorRolesKey = QStringLiteral("actorRoles");
+const QString titleKey = VLAttributeKey::title;
+const QString formatKey = VLAttributeKey::format;
+const QString originalDateKey = VLAttributeKey::originalDatePublished;
+const QString ratingKey = VLAttributeKey::audienceRating;
+const QString actorRolesKey = VLAttributeKey::actorRoles;
 
 // The Japanese site writes a movie's release as "2010/7/12", "7/2010" or "2010".
 const std::array<QList<Reader::Part>, 3> japaneseMovieDates = {{{Reader::Part::Year},
@@ -77,26 +77,35 @@ const QList<Member> &VLFetcherMoviesAmazon::members()
     return table;
 }
 
-void VLFetcherMoviesAmazon::registerMembers()
+const VLFetcherFamily &VLFetcherMoviesAmazon::family()
 {
-    for (const Member &member : members()) {
-        VLFetcherFactory::registerClass(
-            member.site.className(family), [&member] { return std::make_unique<VLFetcherMoviesAmazon>(member); });
-    }
+    static const VLFetcherFamily table = VLFetcherFamily::ofMembers<VLFetcherMoviesAmazon>(
+        classPrefix, members(), [](const Member &member) { return member.site.country; });
+    return table;
 }
 
 VLFetcherMoviesAmazon::VLFetcherMoviesAmazon(const Member &member, QObject *parent)
-    : VLProductPageFetcher(member.site, family, parent)
+    : VLProductPageFetcher(member.site, classPrefix, parent)
     , m_movie(member)
 {
 }
 
+const QStringList &VLFetcherMoviesAmazon::movieKeys()
+{
+    static const QStringList keys
+        = QStringList {VLAttributeKey::title, VLAttributeKey::studio, VLAttributeKey::audienceRating,
+              VLAttributeKey::aspectRatio, VLAttributeKey::regionCode, VLAttributeKey::numberOfMedia,
+              VLAttributeKey::duration, VLAttributeKey::directors, VLAttributeKey::actorRoles, VLAttributeKey::asin,
+              VLAttributeKey::upc, VLAttributeKey::price, VLAttributeKey::datePublished,
+              VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
+              VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format}
+        + VLAttributeKey::imageKeys + QStringList {VLAttributeKey::productDescription};
+    return keys;
+}
+
 QStringList VLFetcherMoviesAmazon::fetchableKeys() const
 {
-    return {"title", "studio", "audienceRating", "aspectRatio", "regionCode", "numberOfMedia", "duration", "directors",
-        "actorRoles", "asin", "upc", "price", "datePublished", "datePublishedBitFlag", "originalDatePublished",
-        "originalDatePublishedBitFlag", "format", "imageUrl", "imageUrlSmall", "imageUrlMedium", "imageUrlLarge",
-        "image", "imageSmall", "imageMedium", "imageLarge", "productDescription"};
+    return movieKeys();
 }
 
 QVariantMap VLFetcherMoviesAmazon::fetchKeyIdentifierDictionary() const
@@ -223,24 +232,24 @@ void VLFetcherMoviesAmazon::processProductionYear(const QVariantMap &page)
 
 void VLFetcherMoviesAmazon::processReleaseDate(const QVariantMap &page)
 {
-    const QString dateKey = QStringLiteral("datePublished");
+    const QString dateKey = VLAttributeKey::datePublished;
     if (isRequestedKey(dateKey) && page.contains(dateKey))
         VLPageDateReader::store(dict(), dateKey, page.value(dateKey).toString(), member().dateRule);
 }
 
 void VLFetcherMoviesAmazon::processDetails(const QVariantMap &page, const QString &text)
 {
-    copyRequested(page, QStringLiteral("studio"));
-    copyRequested(page, QStringLiteral("aspectRatio"));
+    copyRequested(page, VLAttributeKey::studio);
+    copyRequested(page, VLAttributeKey::aspectRatio);
     processNumberOfDiscs(page);
     storePrice(page);
-    copyRequested(page, QStringLiteral("directors"));
-    copyRequested(page, QStringLiteral("duration"));
+    copyRequested(page, VLAttributeKey::directors);
+    copyRequested(page, VLAttributeKey::duration);
     copyRequested(page, ratingKey);
     if (m_movie.spanishDetails && isRequestedKey(ratingKey) && !page.contains(ratingKey))
         storeRatingOutsideDetails(text);
-    copyRequested(page, QStringLiteral("regionCode"));
-    copyRequested(page, QStringLiteral("productDescription"));
+    copyRequested(page, VLAttributeKey::regionCode);
+    copyRequested(page, VLAttributeKey::productDescription);
 }
 
 void VLFetcherMoviesAmazon::storeRatingOutsideDetails(const QString &text)
@@ -258,12 +267,12 @@ void VLFetcherMoviesAmazon::processCast(const QVariantMap &page)
     if (!isRequestedKey(actorRolesKey))
         return;
     // The table layout gives the actors as one text, which names no one surely.
-    const QVariant actors = page.value(QStringLiteral("actors"));
+    const QVariant actors = page.value(VLAttributeKey::actors);
     if (actors.typeId() != QMetaType::QStringList && actors.typeId() != QMetaType::QVariantList)
         return;
     QVariantList roles;
     for (const QString &name : actors.toStringList())
-        roles.append(QVariantMap {{QStringLiteral("name"), name}, {QStringLiteral("role"), QString()}});
+        roles.append(QVariantMap {{VLAttributeKey::name, name}, {VLAttributeKey::role, QString()}});
     if (!roles.isEmpty())
         dict().insert(actorRolesKey, roles);
 }

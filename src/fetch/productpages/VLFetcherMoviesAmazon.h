@@ -5,12 +5,13 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "fetch/VLFetcherFamily.h"
 #include "fetch/productpages/VLMovieCastLookup.h"
 #include "fetch/productpages/VLProductPageFetcher.h"
 
 // Completes a movie from the product page of one country site, reached by its ASIN or by its UPC
 // through the site's seller search, and fetches its cover. The eight countries are the rows of
-// members(); each is registered under its own class name ("VLFetcherMoviesAmazonUS").
+// members(); each is a row of family() under its own class name ("VLFetcherMoviesAmazonUS").
 class VLFetcherMoviesAmazon : public VLProductPageFetcher
 {
 public:
@@ -36,12 +37,15 @@ public:
         bool spanishDetails = false;
     };
 
-    static const QString family;
+    // The common prefix of the members' class names.
+    static const QString classPrefix;
+    static const VLFetcherFamily &family();
     static const QList<Member> &members();
-    // Registers every member's class name with the fetcher factory.
-    static void registerMembers();
 
     explicit VLFetcherMoviesAmazon(const Member &member, QObject *parent = nullptr);
+
+    // What a movie's fetchers fill, whichever way they read the shop.
+    static const QStringList &movieKeys();
 
     QStringList fetchableKeys() const override;
     QVariantMap fetchKeyIdentifierDictionary() const override;

@@ -6,13 +6,14 @@
 #include "fetch/VLFetcher.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLSiteHosts.h"
+#include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
 
 const QString VLMovieCastLookup::site = QStringLiteral("MovieDatabase");
-const QString VLMovieCastLookup::searchPage = QStringLiteral("actorRoles");
+const QString VLMovieCastLookup::searchPage = VLAttributeKey::actorRoles;
 const QString VLMovieCastLookup::creditsPage = QStringLiteral("actorRoles2");
-const QString VLMovieCastLookup::castKey = QStringLiteral("actorRoles");
+const QString VLMovieCastLookup::castKey = VLAttributeKey::actorRoles;
 
 namespace {
 
@@ -189,9 +190,9 @@ std::optional<QVariantList> VLMovieCastLookup::readCastTable(const QString &tabl
         const QString role
             = cleanCell(textBetween(row, QStringLiteral("<td class=\"char\">"), QStringLiteral("</td>")));
         if (!name.isEmpty())
-            entry.insert(QStringLiteral("name"), name);
+            entry.insert(VLAttributeKey::name, name);
         if (!role.isEmpty())
-            entry.insert(QStringLiteral("role"), role);
+            entry.insert(VLAttributeKey::role, role);
         if (!entry.isEmpty())
             cast.append(entry);
     }

@@ -1,6 +1,7 @@
 #include "fetch/productpages/VLProductPageFetcher.h"
 
 #include "foundation/StringCategory.h"
+#include "model/VLAttributeKeys.h"
 #include "platform/VLLocalizedString.h"
 
 VLProductPageFetcher::VLProductPageFetcher(const VLProductPageMember &member, QString family, QObject *parent)
@@ -25,10 +26,10 @@ void VLProductPageFetcher::queueProductPage(const QString &code)
 void VLProductPageFetcher::startWithAsinOrUpc(const QVariantMap &input)
 {
     const std::optional<QString> asin
-        = VLProductPageMember::checkedAsin(input.value(QStringLiteral("originalAsin")).toString());
+        = VLProductPageMember::checkedAsin(input.value(VLAttributeKey::originalAsin).toString());
     if (asin) {
         queueProductPage(*asin);
-    } else if (VLProductPageMember::checkedUpc(input.value(QStringLiteral("originalUpc")).toString())) {
+    } else if (VLProductPageMember::checkedUpc(input.value(VLAttributeKey::originalUpc).toString())) {
         setupUPCSearch();
     } else {
         setCurrentFetchKey(QString());
@@ -69,7 +70,7 @@ void VLProductPageFetcher::copyRequested(const QVariantMap &page, const QString 
 
 void VLProductPageFetcher::storePrice(const QVariantMap &page)
 {
-    const QString price = QStringLiteral("price");
+    const QString price = VLAttributeKey::price;
     if (!isRequestedKey(price) || dict().contains(price))
         return;
     for (const char *level : {"List", "New", "Used", "Collectible"}) {
@@ -84,8 +85,8 @@ void VLProductPageFetcher::storePrice(const QVariantMap &page)
 void VLProductPageFetcher::processNumberOfDiscs(const QVariantMap &page)
 {
     const QString discsKey = QStringLiteral("numberOfDiscs");
-    if (isRequestedKey(QStringLiteral("numberOfMedia")) && page.contains(discsKey))
-        dict().insert(QStringLiteral("numberOfMedia"), VLCategory::integerValue(page.value(discsKey).toString()));
+    if (isRequestedKey(VLAttributeKey::numberOfMedia) && page.contains(discsKey))
+        dict().insert(VLAttributeKey::numberOfMedia, VLCategory::integerValue(page.value(discsKey).toString()));
 }
 
 void VLProductPageFetcher::storeCover()
@@ -96,6 +97,5 @@ void VLProductPageFetcher::storeCover()
 
 QVariantMap VLProductPageFetcher::asinAndUpcIdentifiers()
 {
-    return {{QStringLiteral("upc"), QStringLiteral("originalUpc")},
-        {QStringLiteral("asin"), QStringLiteral("originalAsin")}};
+    return {{VLAttributeKey::upc, VLAttributeKey::originalUpc}, {VLAttributeKey::asin, VLAttributeKey::originalAsin}};
 }

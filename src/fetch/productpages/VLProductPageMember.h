@@ -9,7 +9,7 @@
 #include "fetch/productpages/VLPageDateReader.h"
 
 // One country site of a family of product-page fetchers: everything in which the family's members
-// differ. A family keeps its members as a table of these rows and registers each row's class name,
+// differ. A family keeps its members as a table of these rows, each one row of its VLFetcherFamily,
 // so that eight countries are eight rows of data over one body of logic.
 struct VLProductPageMember
 {

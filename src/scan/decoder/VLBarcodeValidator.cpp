@@ -52,6 +52,27 @@ int64_t largestResidual(const std::vector<int64_t> &residuals, int64_t first, in
     return best;
 }
 
+// Whether a digit read from its four element widths also fits the distances between like edges
+// of neighbouring elements (an element and the next together), which a bar grown or thinned by
+// ink, blur or a threshold off the middle of the grey levels leaves as they are: a read whose
+// widths round into another digit's is refused instead of answering a wrong code.
+bool likeEdgesAgree(const int64_t *widths, int64_t digitIndex)
+{
+    const int64_t total = widths[0] + widths[1] + widths[2] + widths[3];
+    if (total <= 0)
+        return false;
+    const int64_t pattern = VLBarcodePatterns::entries[std::size_t(digitIndex)].widthPattern;
+    const int64_t first = pattern / 1000;
+    const int64_t second = pattern / 100 % 10;
+    const int64_t third = pattern / 10 % 10;
+    // Seven modules make a digit. Each distance must lie within 0.6 of a module of the digit's: a
+    // tighter rule refuses right reads of symbols seen at an angle, whose pixels cut modules
+    // unevenly, and a looser one let through a misread of a small symbol in the generated frames.
+    const auto near
+        = [&](int64_t width, int64_t modules) { return std::abs(70 * width - 10 * modules * total) < 6 * total; };
+    return near(widths[0] + widths[1], first + second) && near(widths[1] + widths[2], second + third);
+}
+
 int64_t unitValue(uint16_t unit)
 {
     return unit > 9 ? int64_t(unit) - 10 : int64_t(unit);
@@ -220,14 +241,14 @@ bool VLBarcodeValidator::isValidWithBarSpaceCount(
 {
     int64_t p = 0;
     const int64_t first = codeIndex(barBand, p, 7, 10, 20, 39);
-    if (first < 0)
+    if (first < 0 || !likeEdgesAgree(barBand + p + 3, first - 20))
         return false;
     m_integerList.clear();
     m_integerList.push_back(first - 20);
     p += 7;
     for (int digit = 0; digit < 5; ++digit, p += 4) {
         const int64_t index = codeIndex(barBand, p, 4, 7, 0, 19);
-        if (index < 0)
+        if (index < 0 || !likeEdgesAgree(barBand + p, index))
             return false;
         m_integerList.push_back(index);
     }
@@ -236,12 +257,12 @@ bool VLBarcodeValidator::isValidWithBarSpaceCount(
     p += 5;
     for (int digit = 0; digit < 5; ++digit, p += 4) {
         const int64_t index = codeIndex(barBand, p, 4, 7, 0, 9);
-        if (index < 0)
+        if (index < 0 || !likeEdgesAgree(barBand + p, index))
             return false;
         m_integerList.push_back(index);
     }
     const int64_t last = codeIndex(barBand, p, 7, 10, 40, 49);
-    if (last < 0)
+    if (last < 0 || !likeEdgesAgree(barBand + p, last - 40))
         return false;
     m_integerList.push_back(last - 40);
 

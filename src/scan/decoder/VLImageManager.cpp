@@ -5,12 +5,12 @@
 #include "scan/decoder/VLResultListChoice.h"
 #include "scan/decoder/VLScanEdge.h"
 #include "scan/decoder/VLScanResult.h"
-#include "scan/decoder/VLTemplateDecoder.h"
 #include "scan/decoder/VLTemplateTally.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 VLImageManager::VLImageManager(const QImage &image)
     // Bytes 0, 1 and 2 of every pixel are then red, green and blue whatever the frame's own format.
@@ -117,13 +117,19 @@ std::vector<int64_t> VLImageManager::thresholdList(int64_t threshold, int64_t de
     }
 }
 
+std::vector<VLScanResult *> VLImageManager::agreedResults(std::vector<VLScanResult *> results)
+{
+    std::erase_if(results, [](const VLScanResult *result) { return result->agreeingReads() < minimumAgreeingReads; });
+    return results;
+}
+
 std::vector<VLScanResult *> VLImageManager::scanResultsForScanContext(const VLScanContext &context)
 {
     m_quietZoneInt = 1;
     const bool twoLevels = m_delegate.hasCalculatedThreshold() && m_delegate.numberOfPositiveHistogramValues() == 2;
     const std::vector<int64_t> thresholds = thresholdList(
         twoLevels ? m_delegate.threshold() : context.threshold, context.thresholdDelta, context.thresholdMargin);
-    std::vector<VLScanResult *> current = validationResultsWithThreshold(thresholds.front(), context);
+    std::vector<VLScanResult *> current = agreedResults(validationResultsWithThreshold(thresholds.front(), context));
     if (m_delegate.numberOfPositiveHistogramValues() < 3)
         return current;
     VLResultListChoice choice;
@@ -133,7 +139,7 @@ std::vector<VLScanResult *> VLImageManager::scanResultsForScanContext(const VLSc
         choice.offer(current);
         if (next >= thresholds.size())
             return choice.best();
-        current = validationResultsWithThreshold(thresholds[next], context);
+        current = agreedResults(validationResultsWithThreshold(thresholds[next], context));
         if (m_delegate.numberOfPositiveHistogramValues() < 3)
             return current;
     }
@@ -456,8 +462,9 @@ void VLImageManager::scanCountWithValidator(
     }
 }
 
-std::optional<std::string> VLImageManager::secondaryScanCode(VLTemplateTally &tally)
+std::vector<VLTemplateDecoder::Match> VLImageManager::templateMatches()
 {
+    std::vector<VLTemplateDecoder::Match> matches;
     int64_t band[VLTemplateDecoder::maximumSamples];
     int64_t shifted[VLTemplateDecoder::maximumSamples];
     for (int64_t row = m_imageHeight / 4; row < 3 * m_imageHeight / 4; ++row) {
@@ -469,13 +476,22 @@ std::optional<std::string> VLImageManager::secondaryScanCode(VLTemplateTally &ta
         if (samples == 0)
             continue;
         VLTemplateDecoder::normalizeBarBand(band, samples);
-        if (const std::optional<std::string> code = VLTemplateDecoder::codeFromBarBand(band, samples / 95))
-            tally.addCode(*code);
+        if (std::optional<VLTemplateDecoder::Match> match = VLTemplateDecoder::matchBand(band, samples / 95))
+            matches.push_back(std::move(*match));
         // Once more a sample later, for a stretch that begins half a module early.
         shifted[0] = 0;
         std::copy(band, band + samples - 1, shifted + 1);
-        if (const std::optional<std::string> code = VLTemplateDecoder::codeFromBarBand(shifted, samples / 95))
-            tally.addCode(*code);
+        if (std::optional<VLTemplateDecoder::Match> match = VLTemplateDecoder::matchBand(shifted, samples / 95))
+            matches.push_back(std::move(*match));
+    }
+    return matches;
+}
+
+std::optional<std::string> VLImageManager::secondaryScanCode(VLTemplateTally &tally)
+{
+    for (const VLTemplateDecoder::Match &match : templateMatches()) {
+        if (VLTemplateDecoder::isAccepted(match))
+            tally.addCode(match.code);
     }
     return tally.finishCall();
 }

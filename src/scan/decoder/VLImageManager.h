@@ -5,6 +5,7 @@
 #include "scan/decoder/VLImageManagerDelegate.h"
 #include "scan/decoder/VLScanArena.h"
 #include "scan/decoder/VLScanContext.h"
+#include "scan/decoder/VLTemplateDecoder.h"
 
 #include <QImage>
 #include <cstdint>
@@ -35,8 +36,14 @@ public:
 
     void setQuietZoneInt(int64_t quietZoneInt) { m_quietZoneInt = quietZoneInt; }
 
+    // A code is a result only when this many scan lines agree on it: one line alone misreads too
+    // often, and a wrong code is the worst answer a scanner can give.
+    static constexpr int64_t minimumAgreeingReads = 2;
+
     // The thresholds tried from a start value: t, t - d, t + d, t - 2d, ... within t +- margin and 0..255.
     static std::vector<int64_t> thresholdList(int64_t threshold, int64_t delta, int64_t margin);
+    // Tries the thresholds in turn until one gives as many results as wanted, counting at each only
+    // the results that enough scan lines agree on.
     std::vector<VLScanResult *> scanResultsForScanContext(const VLScanContext &context);
     std::vector<VLScanResult *> validationResultsWithThreshold(int64_t threshold, const VLScanContext &context);
     // One direction pass over every validator; answers the threshold for the next pass.
@@ -64,8 +71,12 @@ public:
     // The template matcher over the middle half of the rows: tallies its reads and answers a code
     // when the tally decides.
     std::optional<std::string> secondaryScanCode(VLTemplateTally &tally);
+    // What the template matcher matches on the middle half of the rows, accepted or not, each row's
+    // stretch as it is and a sample later.
+    std::vector<VLTemplateDecoder::Match> templateMatches();
 
 private:
+    static std::vector<VLScanResult *> agreedResults(std::vector<VLScanResult *> results);
     bool isInside(int64_t column, int64_t row) const;
     bool isLight(int64_t column, int64_t row, int64_t threshold);
     uint8_t grey(const uchar *pixel) const;

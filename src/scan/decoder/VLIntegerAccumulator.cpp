@@ -23,3 +23,12 @@ std::optional<int64_t> VLIntegerAccumulator::highestCount() const
     }
     return best;
 }
+
+int64_t VLIntegerAccumulator::countOf(int64_t value) const
+{
+    for (const auto &[known, count] : m_hashmap) {
+        if (known == value)
+            return count;
+    }
+    return 0;
+}

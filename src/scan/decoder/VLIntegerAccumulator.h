@@ -12,6 +12,8 @@ public:
     void addInteger(int64_t value, int64_t times = 1);
     // The value counted most often, the first added on equal counts; nothing when empty.
     std::optional<int64_t> highestCount() const;
+    // How often the value was added; 0 for a value never added.
+    int64_t countOf(int64_t value) const;
 
 private:
     std::vector<std::pair<int64_t, int64_t>> m_hashmap;

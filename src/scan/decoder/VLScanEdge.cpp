@@ -181,11 +181,13 @@ bool VLScanEdge::isSimilarToScanEdge(const VLScanEdge &endingEdge) const
     if (std::abs(m_slope - e.m_slope) > 0.3)
         return false;
 
+    // A camera seldom faces a label square on: seen at an angle or on a curved cover, one end of a
+    // symbol is wider than the other, and the symbol's length follows the mean of its two ends.
     const QPointF p = startingPoint();
     const double position = isRowScan() ? p.y() : p.x();
     const double distance = std::abs((m_slope * position + m_intercept) - (e.m_slope * position + e.m_intercept));
-    if (std::abs(distance - m_dimension * double(a)) > double(a)
-        || std::abs(distance - e.m_dimension * double(b)) > double(b))
+    const double meanWidth = double(a + b) / 2;
+    if (std::abs(distance - (m_dimension + e.m_dimension) / 2 * meanWidth) > meanWidth)
         return false;
 
     // Where the perpendicular through this segment's middle meets the other edge's line.

@@ -70,7 +70,9 @@ public:
     // Fits the line through the runs, dropping the worst run until the rest lie within a quarter of
     // the average run width; sets the segment and answers true, or false when fewer than 3 remain.
     bool isValidWithValidatorIndex(int64_t validatorIndex);
-    // Asked of a starting edge about an ending edge: whether the two can bound one symbol.
+    // Asked of a starting edge about an ending edge: whether the two can bound one symbol: their
+    // widths within 3 : 2 of each other, their lines nearly parallel and as far apart as the symbol
+    // is long at the mean of their widths, within one mean width.
     bool isSimilarToScanEdge(const VLScanEdge &endingEdge) const;
     bool isNearScanEdge(const VLScanEdge &other) const;
     void addScanEdgeToList(VLScanEdge *partner);

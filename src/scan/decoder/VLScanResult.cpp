@@ -58,6 +58,15 @@ bool VLScanResult::hasSimilarCode(const VLCodeString &code) const
     return agreeing >= m_codeLength / 2;
 }
 
+int64_t VLScanResult::countOfRead(const VLCodeString &code) const
+{
+    for (const auto &[read, count] : m_codeDict) {
+        if (read == code)
+            return count;
+    }
+    return 0;
+}
+
 const VLCodeString *VLScanResult::mostFrequentRead() const
 {
     const VLCodeString *best = nullptr;
@@ -82,16 +91,23 @@ std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &valida
     }
     VLCodeString voted;
     bool voteFailed = false;
+    int64_t agreeing = 0;
+    for (const auto &[read, count] : m_codeDict)
+        agreeing += count;
     for (const VLIntegerAccumulator &position : positions) {
-        if (const std::optional<int64_t> unit = position.highestCount())
+        if (const std::optional<int64_t> unit = position.highestCount()) {
             voted.push_back(uint16_t(*unit));
-        else
+            agreeing = std::min(agreeing, position.countOf(*unit));
+        } else {
             voteFailed = true; // no read knew this position
+        }
     }
     if (!voteFailed) {
         m_decodedString = validator.validCode(voted);
-        if (m_decodedString)
+        if (m_decodedString) {
+            m_agreeingReads = agreeing;
             return m_decodedString;
+        }
     }
     if (!validator.shouldEnforceChecksum())
         return std::nullopt;
@@ -105,7 +121,9 @@ std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &valida
     if (partial.empty())
         return std::nullopt;
     for (const VLCodeString &read : partial) {
-        m_decodedString = validator.validCode(*mostFrequentRead());
+        const VLCodeString &chosen = *mostFrequentRead();
+        m_decodedString = validator.validCode(chosen);
+        m_agreeingReads = m_decodedString ? countOfRead(chosen) : 0;
         std::erase_if(m_codeDict, [&](const auto &entry) { return entry.first == read; });
     }
     return m_decodedString;

@@ -35,6 +35,10 @@ public:
     // The reads in the order they first came, each with its count; empty once settled.
     const Reads &codeDict() const { return m_codeDict; }
     int64_t codeLength() const { return m_codeLength; }
+    // How many scan lines agree on the settled code: the fewest reads behind the unit voted at any
+    // position, or the reads of the whole code taken when the vote fell back to whole codes; 0 until
+    // settled and for a candidate without a code.
+    int64_t agreeingReads() const { return m_agreeingReads; }
     const VLLineSegment *startingEdge() const;
     const VLLineSegment *endingEdge() const;
 
@@ -54,6 +58,7 @@ public:
 private:
     std::optional<std::string> settle(const VLBarcodeValidator &validator);
     const VLCodeString *mostFrequentRead() const;
+    int64_t countOfRead(const VLCodeString &code) const;
 
     int64_t m_codeCount = 1;
     int64_t m_threshold = 0;
@@ -66,5 +71,6 @@ private:
     int64_t m_scanAngle;
     Reads m_codeDict;
     bool m_settled = false;
+    int64_t m_agreeingReads = 0;
     int64_t m_codeLength;
 };

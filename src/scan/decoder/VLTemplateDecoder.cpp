@@ -13,7 +13,13 @@ namespace {
 
 // The largest error of twelve windows of seven modules: 84 * 255 * 255, per sample per module.
 constexpr double largestError = 5462100;
-constexpr double errorBound = 0.17;
+// Chosen from the generated frames of the decoder benchmark, every degradation class and frames
+// without a symbol: of the matches whose check digit held, the wrong ones all had a digit error of
+// 0.12 or more, while nearly all right ones stayed below 0.10. The guards' bound only keeps out
+// bands whose guards are not there: a guard with two of its modules wrong (0.4 for the middle
+// guard, 0.67 for the others) fails, while a sharp symbol off the pixel grid stays near 0.2.
+constexpr double errorBound = 0.10;
+constexpr double guardErrorBound = 0.35;
 
 int64_t windowError(const int64_t *band, int64_t from, int64_t multiplier, const VLDigitTemplates::Digit &digit)
 {
@@ -23,6 +29,30 @@ int64_t windowError(const int64_t *band, int64_t from, int64_t multiplier, const
         error += difference * difference;
     }
     return error;
+}
+
+// The three guards, 1 for a light module, with the module each begins at.
+struct Guard
+{
+    int64_t from;
+    VLDigitTemplates::Digit modules;
+    int64_t length;
+};
+constexpr Guard guards[] = {{0, {0, 1, 0}, 3}, {45, {1, 0, 1, 0, 1}, 5}, {92, {0, 1, 0}, 3}};
+
+// The largest error of the three guards, each as a share of the largest error it can have.
+double guardError(const int64_t *band, int64_t k)
+{
+    double worst = 0;
+    for (const Guard &guard : guards) {
+        int64_t error = 0;
+        for (int64_t j = 0; j < guard.length * k; ++j) {
+            const int64_t difference = band[guard.from * k + j] - 255 * int64_t(guard.modules[std::size_t(j / k)]);
+            error += difference * difference;
+        }
+        worst = std::max(worst, double(error) / (double(k * guard.length) * 255 * 255));
+    }
+    return worst;
 }
 
 struct Light
@@ -53,7 +83,7 @@ void thresholdBarBand(int64_t *band, int64_t count, int64_t threshold)
         band[i] = band[i] >= threshold ? 1 : 0;
 }
 
-std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multiplier)
+std::optional<Match> matchBand(const int64_t *band, int64_t multiplier)
 {
     const int64_t k = multiplier;
     int64_t total = 0;
@@ -99,17 +129,27 @@ std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multipli
         digits[i + 7] = best;
         total += bestError;
     }
-    if (double(total) / (double(k) * largestError) >= errorBound)
-        return std::nullopt;
     int64_t sum = 0;
     for (int64_t i = 0; i < 12; ++i)
         sum += digits[i] * (i % 2 ? 3 : 1);
-    if (digits[12] != (10 - sum % 10) % 10)
-        return std::nullopt;
-    std::string code;
+    Match match {std::string(), double(total) / (double(k) * largestError), guardError(band, k),
+        digits[12] == (10 - sum % 10) % 10};
     for (int64_t digit : digits)
-        code += char('0' + digit);
-    return code;
+        match.code += char('0' + digit);
+    return match;
+}
+
+bool isAccepted(const Match &match)
+{
+    return match.checkDigitHolds && match.error < errorBound && match.guardError < guardErrorBound;
+}
+
+std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multiplier)
+{
+    const std::optional<Match> match = matchBand(band, multiplier);
+    if (!match || !isAccepted(*match))
+        return std::nullopt;
+    return match->code;
 }
 
 std::optional<Stretch> stretchOfRow(const uint8_t *greys, int64_t width)

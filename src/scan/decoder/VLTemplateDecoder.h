@@ -16,6 +16,24 @@ inline constexpr int64_t maximumSamples = 665;
 // Stretches the values to 0..255; a band of one value stays as it is.
 void normalizeBarBand(int64_t *band, int64_t count);
 void thresholdBarBand(int64_t *band, int64_t count, int64_t threshold);
+
+// A band matched digit by digit against the templates, before it is accepted as a read.
+struct Match
+{
+    std::string code; // the 13 digits matched, the check digit untested
+    // The error of the twelve digit windows as a share of the largest error they can have.
+    double error;
+    // The same for the worst of the three guards: a stretch that is no whole symbol, or one cut
+    // short or shifted, may still match digits and check by chance, but its guards seldom stand in
+    // their places.
+    double guardError;
+    bool checkDigitHolds;
+};
+// The match of a band of 95 * multiplier samples; nothing when the left digits' parities name no
+// leading digit.
+std::optional<Match> matchBand(const int64_t *band, int64_t multiplier);
+// Whether a match is a read: its guards in place, its check digit right and its error small.
+bool isAccepted(const Match &match);
 // The 13-digit code of a band of 95 * multiplier samples, or nothing.
 std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multiplier);
 

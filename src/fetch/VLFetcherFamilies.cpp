@@ -1,0 +1,45 @@
+#include "fetch/VLFetcherFamilies.h"
+
+#include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
+#include "fetch/advertising/VLFetcherBooksAmazonXML.h"
+#include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
+#include "fetch/productpages/VLFetcherAlbumsAmazon.h"
+#include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "fetch/productpages/VLFetcherMoviesAmazon.h"
+
+namespace {
+
+QList<VLFetcherFamily> &added()
+{
+    static QList<VLFetcherFamily> families;
+    return families;
+}
+
+} // namespace
+
+QList<VLFetcherFamily> VLFetcherFamilies::list()
+{
+    return QList<VLFetcherFamily> {
+               VLFetcherBooksAmazon::family(),
+               VLFetcherAlbumsAmazon::family(),
+               VLFetcherMoviesAmazon::family(),
+               // No library lists the product-advertising service's fetchers among its sites: they
+               // run only where a site list names them, and without the service's credentials they
+               // give up at once.
+               VLFetcherBooksAmazonXML::family(),
+               VLFetcherAlbumsAmazonXML::family(),
+               VLFetcherMoviesAmazonXML::family(),
+           }
+    + added();
+}
+
+void VLFetcherFamilies::add(VLFetcherFamily family)
+{
+    added().append(std::move(family));
+}
+
+void VLFetcherFamilies::registerAll()
+{
+    for (const VLFetcherFamily &family : list())
+        family.registerRows();
+}
