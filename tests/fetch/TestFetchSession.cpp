@@ -275,7 +275,7 @@ TEST_F(FetchSessionTest, AnEmptyTextOrListIsNoAnswer)
     const QVariantMap dict = session.row(isbnRow)->dict;
     EXPECT_EQ(dict.value(Key::title), QStringLiteral("T"));
     EXPECT_EQ(dict.value(Key::authorRoleDicts), QVariantList({QVariantMap {{Key::name, "Ann"}, {Key::role, ""}}}));
-    EXPECT_EQ(dict.value(Key::locSubjects), QStringList({"S"}));
+    EXPECT_EQ(dict.value(Key::locSubjects).toStringList(), QStringList({"S"}));
     // The owner is handed the result as the row took it.
     const QVariantMap first
         = recorder.named(QStringLiteral("merged")).at(0).userInfo.value(VLFetchManager::itemDictKey).toMap();
