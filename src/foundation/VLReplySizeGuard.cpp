@@ -23,5 +23,6 @@ void VLReplySizeGuard::guard(QNetworkReply *reply, qint64 limit, std::function<v
         if (length.isValid())
             check(0, length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, check);
+    // What arrives is counted where it is read: aborting a reply from inside its own progress
+    // signal leaves Qt's reply half ended, so that it never finishes.
 }

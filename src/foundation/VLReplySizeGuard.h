@@ -8,8 +8,8 @@ class QNetworkReply;
 // Keeps a page download near its size limit. Qt's network thread reads into the reply's buffer
 // while the main thread is busy, so a limit checked only where the page is read lets a fast,
 // never-ending answer pile up gigabytes first. The guard bounds that buffer, so the network thread
-// waits for the reader, and ends the reply as soon as the length it declares or the bytes it has
-// received pass the limit.
+// waits for the reader, and ends the reply as soon as the length it declares passes the limit; the
+// reader counts the bytes it takes.
 class VLReplySizeGuard
 {
 public:

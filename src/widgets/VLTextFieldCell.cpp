@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPainter>
 #include <QStyle>
+#include <QTableView>
 #include <QTextLayout>
 #include <algorithm>
 #include <utility>
@@ -37,7 +38,7 @@ void VLTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
         if (highlight.isValid())
             painter->fillRect(option.rect, highlight);
     }
-    const auto *table = qobject_cast<const QAbstractItemView *>(option.widget);
+    const auto *table = qobject_cast<const QTableView *>(option.widget);
     if (!table || !table->wordWrap()) {
         VLTableCellDelegate::paint(painter, option, index);
         return;

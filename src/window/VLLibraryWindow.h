@@ -213,6 +213,7 @@ public:
     std::optional<bool> selectionAllowsShowInLists() override;
     QList<VLListMenuEntry> listsThatSelectedItemIsIn() override;
     VLGradientColorProvider *vlDocument() override { return this; }
+    VLGradientColorProvider *gradientColors() override { return this; }
     std::optional<VLGradientColors> itemListsTableViewGradientColorDictionary() override;
 
     // --- Keyboard navigation and type-ahead -------------------------------------------------------

@@ -9,6 +9,7 @@ class QObject;
 class QWidget;
 class VLColoredRowTableView;
 class VLDocument;
+class VLGradientColorProvider;
 class VLItem;
 class VLList;
 
@@ -37,6 +38,8 @@ public:
     // The browse view's item table.
     virtual VLColoredRowTableView *filteredItemsTableView() const = 0;
     virtual bool isFilterViewShown() const = 0;
+    // The colours the window's tables and sidebar are drawn in.
+    virtual VLGradientColorProvider *gradientColors() = 0;
 
     // --- The sidebar's lists --------------------------------------------------------------------
     // Renames the list at the index of the document's lists.

@@ -139,7 +139,7 @@ void VLListTableViewController::editSmartList(VLTableView *sender)
 
 VLGradientColorProvider *VLListTableViewController::vlDocument()
 {
-    return &m_window;
+    return m_window.gradientColors();
 }
 
 void VLListTableViewController::moveInDirection(const QString &direction, VLTableView *tableView)

@@ -191,7 +191,7 @@ TEST(AppController, LibrariesNamedAlikeAreToldApartAndAChangedOneIsMarked)
     launch.start();
     const QStringList paths {first.makeLibrary("Sample"), second.makeLibrary("Sample"), first.makeLibrary("Music")};
     for (const QString &path : paths)
-        Q_EMIT launch.documents.documentNeedsWindow(launch.documents.openDocument(path));
+        launch.documents.makeWindowForDocument(launch.documents.openDocument(path));
     ASSERT_EQ(launch.windows.size(), 3);
     const QString firstFolder = QDir::toNativeSeparators(QFileInfo(paths.at(0)).absolutePath());
     const QString secondFolder = QDir::toNativeSeparators(QFileInfo(paths.at(1)).absolutePath());

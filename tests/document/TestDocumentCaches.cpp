@@ -74,7 +74,8 @@ TEST_F(DocumentCaches, SmartListMembersFollowTheirItems)
     older->setValue("title", "Mansfield Park");
     document->updateSmartListsWithItems({dune, older});
     EXPECT_TRUE(smartList->itemOids().isEmpty());
-    EXPECT_EQ(updates.objects, (QVariantList {smartList->oid(), smartList->oid()}));
+    // A list that several items leave at once is written, and announced, once.
+    EXPECT_EQ(updates.objects, QVariantList {smartList->oid()});
     EXPECT_EQ(plainList->itemOids(), (QStringList {emma->oid(), dune->oid()}));
 
     updates.objects.clear();

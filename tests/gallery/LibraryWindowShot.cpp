@@ -15,6 +15,7 @@
 // <folder>/library-window-opening.png (the window a large library shows while it opens); any
 // failure is reported and ends with status 1.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>

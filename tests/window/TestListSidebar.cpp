@@ -96,7 +96,7 @@ TEST_F(ListSidebar, RenamingInTheSidebarGoesThroughItsEditor)
     // The rows' own name fields only show the names.
     QLineEdit *editor = nullptr;
     for (QLineEdit *field : sidebar->findChildren<QLineEdit *>()) {
-        if (!qobject_cast<VLListTextField *>(field))
+        if (!dynamic_cast<VLListTextField *>(field))
             editor = field;
     }
     ASSERT_NE(editor, nullptr);
