@@ -55,7 +55,8 @@ VLListSidebarRows::VLListSidebarRows(
     connect(sidebar.horizontalScrollBar(), &QScrollBar::valueChanged, this, replace);
     connect(sidebar.verticalHeader(), &QHeaderView::sectionResized, this, replace);
     connect(sidebar.horizontalHeader(), &QHeaderView::sectionResized, this, replace);
-    sidebar.viewport()->installEventFilter(this);
+    m_viewport = sidebar.viewport();
+    m_viewport->installEventFilter(this);
     fill();
 }
 
@@ -91,7 +92,7 @@ void VLListSidebarRows::fill()
 
 bool VLListSidebarRows::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sidebar.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         place();
     return false;
 }

@@ -37,4 +37,7 @@ private:
     VLListTableViewController &m_rows;
     VLListCellDocument &m_document;
     QList<QPointer<QWidget>> m_views;
+    // Kept from the start: while the sidebar is destroyed its viewport still sends events, and the
+    // sidebar can no longer be asked for it.
+    QWidget *m_viewport = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "ScopedTranslation.h"
 #include "app/VLMainMenu.h"
+#include "platform/VLLocalizedString.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ TEST(MainMenu, BuiltBarIsTitledByTagAndCarriesTheShortcuts)
         auto *action = qobject_cast<QAction *>(object);
         const int tag = object->property(VLMainMenu::tagProperty).toInt();
         if (action && tag > 1000 && tag % 1000 != 0) {
-            EXPECT_EQ(action->text(), table.value(QString::number(tag))) << tag;
+            // The table holds the keys; the menus show them as the strings tables read them.
+            EXPECT_EQ(action->text(), VLLocalizedString(table.value(QString::number(tag)), "MainMenu")) << tag;
         }
     }
     const struct
