@@ -99,27 +99,29 @@ bool isNameCharacter(QChar c)
 
 } // namespace
 
-QString VLHTMLPlainText::plainText(const QString &html)
+QString VLHTMLPlainText::plainText(QStringView html, qsizetype maxLength, References references)
 {
-    VLHTMLPlainText reader(html);
+    VLHTMLPlainText reader(html, std::max<qsizetype>(maxLength, 0), references);
     reader.read();
     reader.m_text.truncate(reader.m_length);
     return reader.m_text;
 }
 
-VLHTMLPlainText::VLHTMLPlainText(QStringView html)
+VLHTMLPlainText::VLHTMLPlainText(QStringView html, qsizetype maxLength, References references)
     : m_html(html)
+    , m_maxLength(maxLength)
+    , m_references(references)
     , m_scanner(html)
     // The text is never longer than the markup: whatever adds a line break or a space is markup or
     // white space that shows nothing itself.
-    , m_text(html.size(), Qt::Uninitialized)
+    , m_text(std::min(html.size(), maxLength), Qt::Uninitialized)
 {
 }
 
 void VLHTMLPlainText::read()
 {
     qsizetype position = 0;
-    while (position < m_html.size()) {
+    while (position < m_html.size() && m_length < m_maxLength && !m_full) {
         const QChar c = m_html.at(position);
         if (c == u'<') {
             if (const qsizetype end = m_scanner.markupEndAt(position); end > position) {
@@ -127,7 +129,9 @@ void VLHTMLPlainText::read()
                 continue;
             }
         } else if (c == u'&') {
-            if (const auto reference = m_scanner.referenceAt(position)) {
+            const auto reference
+                = m_references == References::Resolved ? m_scanner.referenceAt(position) : std::nullopt;
+            if (reference) {
                 readCharacter(reference->character);
                 position = reference->end;
                 continue;
@@ -251,6 +255,15 @@ void VLHTMLPlainText::breakLine()
 
 void VLHTMLPlainText::append(QStringView characters)
 {
+    if (m_full)
+        return;
+    if (characters.size() > m_maxLength - m_length) {
+        qsizetype fitting = m_maxLength - m_length;
+        if (fitting > 0 && characters.at(fitting - 1).isHighSurrogate())
+            --fitting;
+        characters.truncate(fitting);
+        m_full = true;
+    }
     if (m_length + characters.size() > m_text.size())
         m_text.resize(std::max(2 * m_text.size(), m_length + characters.size()));
     std::copy(characters.cbegin(), characters.cend(), m_text.data() + m_length);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <limits>
 
 #include "foundation/VLHTMLFragmentScanner.h"
 
@@ -15,10 +16,20 @@
 class VLHTMLPlainText
 {
 public:
-    static QString plainText(const QString &html);
+    enum class References {
+        Resolved,
+        // Left as they are written, for text whose references its reader resolves itself or never.
+        AsWritten,
+    };
+
+    // The text, or its first `maxLength` characters: reading stops where the text is full, so a
+    // piece of a page costs no more than the text it is cut to, however large the piece. A
+    // surrogate pair that does not fit whole is left out.
+    static QString plainText(QStringView html, qsizetype maxLength = std::numeric_limits<qsizetype>::max(),
+        References references = References::Resolved);
 
 private:
-    explicit VLHTMLPlainText(QStringView html);
+    VLHTMLPlainText(QStringView html, qsizetype maxLength, References references);
 
     void read();
     // Just after the characters from the position on that show as they are written.
@@ -33,10 +44,14 @@ private:
     bool lineHasText() const { return m_length > 0 && m_text.at(m_length - 1) != u'\n'; }
 
     QStringView m_html;
+    qsizetype m_maxLength;
+    References m_references;
     VLHTMLFragmentScanner m_scanner;
     // The text so far is the first m_length characters.
     QString m_text;
     qsizetype m_length = 0;
+    // Set once something did not fit: nothing after it is taken either.
+    bool m_full = false;
     bool m_blockPending = false;
     bool m_spacePending = false;
     int m_preformattedDepth = 0;

@@ -4,6 +4,7 @@
 
 #include "ProductPageFetcher.h"
 #include "TestSupport.h"
+#include "fetch/VLFetchedFieldCaps.h"
 
 namespace {
 
@@ -112,9 +113,58 @@ TEST(ProductPageRobustness, HostilePages)
     fetcher.setRequestedFetchKeys(everyKey);
     const QVariantMap result = fetcher.dictionaryForString(labels, QStringLiteral("US"));
     EXPECT_EQ(result.value("Label 4999"), QStringLiteral("value 4999"));
+    // The nested lists keep their text in order as far as a description is kept.
     const QString description = fetcher.dictionaryForString(nested, "US").value("productDescription").toString();
     EXPECT_TRUE(description.contains(QLatin1String("level 0")));
-    EXPECT_TRUE(description.contains(QLatin1String("level 9999")));
+    EXPECT_TRUE(description.contains(QLatin1String("level 5000")));
+    EXPECT_LE(description.size(), VLFetchedFieldCaps::longTextLength);
+}
+
+// A description of megabytes, whatever its markup, is read only as far as its field keeps, from
+// each place a description is found; the product description keeps the page's references.
+TEST(ProductPageRobustness, AHugeDescriptionIsReadOnlyAsFarAsItsFieldKeeps)
+{
+    const qsizetype size = 1024 * 1024;
+    const struct
+    {
+        const char *name;
+        QString piece;
+        QString start;
+    } shapes[] = {
+        {"plain words", QStringLiteral("word &amp; "), QStringLiteral("word & word")},
+        {"paragraphs", QStringLiteral("<p>x&amp;"), QStringLiteral("x&\nx&\n")},
+        {"nested divisions", QStringLiteral("<div>x&amp;"), QStringLiteral("x&\nx&\n")},
+        {"nested tables", QStringLiteral("<table><tr><td>x&amp;"), QStringLiteral("x&\nx&\n")},
+    };
+    const struct
+    {
+        const char *name;
+        QString open;
+        bool referencesAsWritten;
+    } places[] = {
+        {"book description", QStringLiteral("<div id=\"bookDescription_feature_div\">"), false},
+        {"product description", QStringLiteral("<div id=\"productDescription\">"), true},
+        {"description wrapper", QStringLiteral("<div class=\"productDescriptionWrapper\">"), false},
+    };
+    for (const auto &place : places) {
+        for (const auto &shape : shapes) {
+            SCOPED_TRACE(std::string(place.name) + ", " + shape.name);
+            QString page = place.open;
+            while (page.size() < size)
+                page += shape.piece;
+            page += QStringLiteral("</div>");
+            ProductPageFetcher fetcher;
+            fetcher.setRequestedFetchKeys(everyKey);
+            const QString description
+                = fetcher.dictionaryForString(page, QStringLiteral("US")).value("productDescription").toString();
+            EXPECT_LE(description.size(), VLFetchedFieldCaps::longTextLength);
+            EXPECT_GT(description.size(), VLFetchedFieldCaps::longTextLength / 2);
+            const QString start = place.referencesAsWritten
+                ? QString(shape.start).replace(QLatin1Char('&'), QLatin1String("&amp;"))
+                : shape.start;
+            EXPECT_TRUE(description.startsWith(start)) << description.left(40).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLHTMLFlattener.h"
+#include "foundation/VLHTMLPlainText.h"
 #include "platform/VLBundle.h"
 
 using namespace VLCategory;
@@ -150,6 +151,69 @@ TEST(HTMLText, FlattenKeepsTheTextOfHostileShapes)
         EXPECT_EQ(lines.constFirst(), QStringLiteral("w0"));
         EXPECT_EQ(lines.constLast(), QStringLiteral("w19999"));
     }
+}
+
+// Text cut to a length is the beginning of the whole text, found without reading on: the reader
+// stops once the text is full, whatever follows.
+TEST(HTMLText, PlainTextStopsWhereItIsFull)
+{
+    QString paragraphs;
+    for (int word = 0; word < 2000; ++word)
+        paragraphs += QStringLiteral("<p>w%1 &amp; <b>more</b>").arg(word);
+    QString nested;
+    for (int level = 0; level < 2000; ++level)
+        nested += QStringLiteral("<div><table><tr><td>level %1").arg(level);
+    const struct
+    {
+        const char *name;
+        QString html;
+    } cases[] = {
+        {"paragraphs", paragraphs},
+        {"nested divisions and tables", nested},
+        {"one long run", QString(50000, u'x')},
+        {"preformatted", QStringLiteral("<pre>\n a\n\n  b</pre>c<br>d")},
+    };
+    for (const auto &c : cases) {
+        const QString whole = VLHTMLPlainText::plainText(c.html);
+        for (const qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(4096), whole.size()}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(length));
+            EXPECT_EQ(VLHTMLPlainText::plainText(c.html, length), whole.left(length));
+        }
+        EXPECT_EQ(VLHTMLPlainText::plainText(c.html, whole.size() + 1), whole) << c.name;
+    }
+}
+
+TEST(HTMLText, PlainTextCutsNoCharacterInHalf)
+{
+    const QString html = QStringLiteral("ab&#x1F600;cd");
+    const struct
+    {
+        qsizetype length;
+        QString expected;
+    } cases[] = {
+        {2, QStringLiteral("ab")},
+        // The pair does not fit, and nothing after it is taken in its place.
+        {3, QStringLiteral("ab")},
+        {4, QStringLiteral("ab\U0001F600")},
+        {5, QStringLiteral("ab\U0001F600c")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VLHTMLPlainText::plainText(html, c.length), c.expected) << c.length;
+}
+
+// Where references are left as written, only the markup goes.
+TEST(HTMLText, PlainTextCanLeaveReferencesAsWritten)
+{
+    expectConversions(
+        [](const QString &html) {
+            return VLHTMLPlainText::plainText(
+                html, std::numeric_limits<qsizetype>::max(), VLHTMLPlainText::References::AsWritten);
+        },
+        {
+            {"Fish &amp; <i>chips</i>", "Fish &amp; chips"},
+            {"<p>&lt;b&gt;</p><p>&#x1F600; &</p>", "&lt;b&gt;\n&#x1F600; &"},
+            {"a&nbsp;b", "a&nbsp;b"},
+        });
 }
 
 // The replacement table read as the program reads it.

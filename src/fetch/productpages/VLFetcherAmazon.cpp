@@ -4,8 +4,10 @@
 #include <QUrlQuery>
 #include <functional>
 
+#include "fetch/VLFetchedFieldCaps.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
+#include "foundation/VLHTMLPlainText.h"
 #include "foundation/VLNumberFormatter.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
@@ -86,6 +88,11 @@ QString textOf(const QString &text, const VLRange &range)
     return text.mid(range.location, range.length);
 }
 
+QStringView viewOf(const QString &text, const VLRange &range)
+{
+    return QStringView(text).sliced(range.location, range.length);
+}
+
 VLRange whole(const QString &text)
 {
     return {0, text.size()};
@@ -108,9 +115,12 @@ std::optional<QString> pieceBetween(const QString &text, const QString &start, c
     return found(range) ? std::optional(textOf(text, range)) : std::nullopt;
 }
 
-QString plainTrimmed(const QString &text)
+// The plain text of a piece of the page, trimmed, and read no further than the longest field keeps:
+// a piece may run over megabytes of a hostile page.
+QString plainTrimmed(QStringView piece, VLHTMLPlainText::References references = VLHTMLPlainText::References::Resolved)
 {
-    return stringByTrimmingWhitespace(flattenHTML(text));
+    return stringByTrimmingWhitespace(
+        VLHTMLPlainText::plainText(piece, VLFetchedFieldCaps::longTextLength, references));
 }
 
 // The decoded form of a text when it is not blank, else the text itself when that is not blank.
@@ -197,7 +207,7 @@ void readLabelledEntries(const QString &page, VLRange block, const QString &open
             std::optional<std::pair<QString, QString>> entry;
             if (valueEndAt != VLNotFound)
                 entry = std::pair(withoutTrailingColon(plainTrimmed(element)),
-                    plainTrimmed(page.mid(elementEnd, valueEndAt - elementEnd)));
+                    plainTrimmed(QStringView(page).sliced(elementEnd, valueEndAt - elementEnd)));
             known = entryOfElement.insert(element, entry);
         }
         if (*known)
@@ -336,15 +346,15 @@ void VLFetcherAmazon::readTitle(const QString &page, QVariantMap &result) const
             const VLRange block {start, end - start};
             QString title;
             const VLRange firstSpan = from(page, QStringLiteral("<span"), QStringLiteral("</span>"), block);
-            if (textOf(page, block).contains(QLatin1String("inTitle")) || !found(firstSpan)) {
-                title = plainTrimmed(textOf(page, block));
+            if (viewOf(page, block).contains(QLatin1String("inTitle")) || !found(firstSpan)) {
+                title = plainTrimmed(viewOf(page, block));
             } else {
-                title = plainTrimmed(textOf(page, firstSpan));
+                title = plainTrimmed(viewOf(page, firstSpan));
                 const qsizetype afterFirst = firstSpan.location + firstSpan.length;
                 const VLRange secondSpan = from(
                     page, QStringLiteral("<span"), QStringLiteral("</span>"), VLRange {afterFirst, end - afterFirst});
                 if (found(secondSpan))
-                    title = QStringLiteral("%1 [%2]").arg(title, plainTrimmed(textOf(page, secondSpan)));
+                    title = QStringLiteral("%1 [%2]").arg(title, plainTrimmed(viewOf(page, secondSpan)));
             }
             if (containsNonWhitespace(title))
                 result.insert(titleKey, title);
@@ -542,7 +552,7 @@ void VLFetcherAmazon::readDescription(const QString &page, QVariantMap &result) 
     const VLRange book
         = from(page, QStringLiteral("<div id=\"bookDescription_feature_div"), QStringLiteral("</div>"), whole(page));
     if (found(book)) {
-        if (const std::optional<QString> text = decodedOrPlain(plainTrimmed(textOf(page, book)))) {
+        if (const std::optional<QString> text = decodedOrPlain(plainTrimmed(viewOf(page, book)))) {
             result.insert(key, *text);
             return;
         }
@@ -551,10 +561,9 @@ void VLFetcherAmazon::readDescription(const QString &page, QVariantMap &result) 
         = from(page, QStringLiteral("<div id=\"productDescription\""), QStringLiteral("</div>"), whole(page));
     if (found(product)) {
         // The page's own references stay as written: only the markup goes.
-        const QString placeholder = QStringLiteral("[[[AMPERSAND PLACEHOLDER]]]");
-        const QString shielded = textOf(page, product).replace(QLatin1Char('&'), placeholder);
-        if (const std::optional<QString> text = decodedOrPlain(plainTrimmed(shielded))) {
-            result.insert(key, QString(*text).replace(placeholder, QLatin1String("&")));
+        const QString text = plainTrimmed(viewOf(page, product), VLHTMLPlainText::References::AsWritten);
+        if (containsNonWhitespace(text)) {
+            result.insert(key, text);
             return;
         }
     }
@@ -564,7 +573,7 @@ void VLFetcherAmazon::readDescription(const QString &page, QVariantMap &result) 
         wrapper = between(
             page, QStringLiteral("<div class=\"productDescriptionWrapper\" >"), QStringLiteral("</div>"), whole(page));
     if (found(wrapper)) {
-        if (const std::optional<QString> text = decodedOrPlain(plainTrimmed(textOf(page, wrapper))))
+        if (const std::optional<QString> text = decodedOrPlain(plainTrimmed(viewOf(page, wrapper))))
             result.insert(key, *text);
     }
 }
