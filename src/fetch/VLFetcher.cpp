@@ -50,10 +50,14 @@ const ImageFamily imageFamilies[] = {
 };
 
 // Errors that QNetworkReply derives from an HTTP status: the page itself still arrived.
-bool isHttpError(QNetworkReply::NetworkError error)
+// An error status the server answered with, whose page is still delivered. The network layer
+// reports some failures of its own (a compressed page it refuses to unpack) with the same codes,
+// under a status that is no error.
+bool isHttpError(QNetworkReply::NetworkError error, int status)
 {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+    const bool statusCode = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return statusCode && status >= 400;
 }
 
 bool isRedirect(int status)
@@ -357,8 +361,7 @@ void VLFetcher::readAvailable()
 {
     if (!m_reply)
         return;
-    m_buffer += m_reply->readAll();
-    if (m_buffer.size() > s_pageSizeLimit)
+    if (!VLReplySizeGuard::readWithin(m_reply, m_buffer, s_pageSizeLimit))
         failTransfer(pageTooLargeReason());
 }
 
@@ -377,7 +380,7 @@ void VLFetcher::transferFinished()
             return;
         return; // the redirect failed the transfer
     }
-    if (error != QNetworkReply::NoError && !isHttpError(error)) {
+    if (error != QNetworkReply::NoError && !isHttpError(error, status)) {
         failTransfer(reply->errorString());
         return;
     }

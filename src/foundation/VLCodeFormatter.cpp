@@ -254,8 +254,8 @@ void loadPage(
     auto tooLarge = std::make_shared<bool>(false);
     VLReplySizeGuard::guard(reply, VLReplySizeGuard::pageSizeLimit, [tooLarge] { *tooLarge = true; });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
-        *body += reply->readAll();
-        if (body->size() > VLReplySizeGuard::pageSizeLimit && !std::exchange(*tooLarge, true))
+        if (!VLReplySizeGuard::readWithin(reply, *body, VLReplySizeGuard::pageSizeLimit)
+            && !std::exchange(*tooLarge, true))
             reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, tooLarge, done = std::move(done)] {

@@ -276,22 +276,26 @@ TEST_F(FetcherTest, PageOverTheSizeLimitFails)
 
 // However fast a page comes, it stops near the limit and little of it is held: the network layer
 // reads no further ahead than the fetcher reads, and a declared length past the limit ends the
-// transfer before its body.
-// Disabled while an endless answer is still not ended near the limit: the reply, aborted once the
-// fetcher has read past the limit, does not finish, and the fetch waits for its time-out.
-TEST_F(FetcherTest, DISABLED_PagePastTheSizeLimitStopsNearTheLimit)
+// transfer before its body. A compressed endless answer, which the network layer refuses once it
+// unpacks to far more than it weighs, ends there with that layer's reason.
+TEST_F(FetcherTest, PagePastTheSizeLimitStopsNearTheLimit)
 {
     const qint64 limit = VLFetcher::pageSizeLimit();
     server.setEndlessPage(QStringLiteral("/endless"));
+    server.setEndlessPage(QStringLiteral("/compressed"), VLTest::LoopbackHttpServer::Transfer::Compressed);
     server.setStreamedPage(QStringLiteral("/declared"), 64 * limit);
     const struct
     {
         const char *name;
         QString path;
-        qint64 mostWritten;
+        // Filler counts before compression: only what is sent as it is says how far it was read.
+        std::optional<qint64> mostWritten;
+        QString reason;
     } cases[] = {
-        {"an endless answer", QStringLiteral("/endless"), limit + limit / 2},
-        {"a declared length past the limit", QStringLiteral("/declared"), limit},
+        {"an endless answer", QStringLiteral("/endless"), limit + limit / 2, QStringLiteral("larger than")},
+        {"a compressed endless answer", QStringLiteral("/compressed"), std::nullopt,
+            QStringLiteral("Decompression failed")},
+        {"a declared length past the limit", QStringLiteral("/declared"), limit, QStringLiteral("larger than")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,10 +303,13 @@ TEST_F(FetcherTest, DISABLED_PagePastTheSizeLimitStopsNearTheLimit)
         const VLTest::PeakMemory memory;
         const ScriptedFetcher::Seen seen = fetchPage(c.path);
         EXPECT_FALSE(seen.data.has_value());
-        EXPECT_TRUE(lastFailure.contains(QStringLiteral("larger than"))) << lastFailure.toStdString();
-        EXPECT_LT(server.fillerBytesWritten() - writtenBefore, c.mostWritten);
-        if (memory.isAvailable())
+        EXPECT_TRUE(lastFailure.contains(c.reason)) << lastFailure.toStdString();
+        if (c.mostWritten) {
+            EXPECT_LT(server.fillerBytesWritten() - writtenBefore, *c.mostWritten);
+        }
+        if (memory.isAvailable()) {
             EXPECT_LT(memory.riseInBytes(), 100 * 1024 * 1024);
+        }
     }
 }
 

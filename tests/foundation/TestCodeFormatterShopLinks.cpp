@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "LoopbackHttpServer.h"
+#include "PeakMemory.h"
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
 #include "foundation/VLCodeFormatter.h"
@@ -208,17 +209,47 @@ TEST_F(CodeFormatterShopLinks, GivesUpOnAPageThatDoesNotAnswerInTime)
     EXPECT_TRUE(later->isNull());
 }
 
-// A shop page that declares more than the page size limit is given up before its body is read.
-TEST_F(CodeFormatterShopLinks, GivesUpOnAPageDeclaredPastTheSizeLimit)
+// A shop page past the page size limit is given up near the limit, with little of it held: one
+// that declares its length before its body is read, an endless one once the limit is read, a
+// compressed endless one where the network layer refuses to unpack it further. The lookup that
+// waits loads its page the same way.
+TEST_F(CodeFormatterShopLinks, GivesUpOnAPagePastTheSizeLimit)
 {
-    // Long enough that only the limit can end the page.
-    VLCodeFormatter::setShopPageTimeout(waitLimit);
+    using Transfer = VLTest::LoopbackHttpServer::Transfer;
+    // Longer than the test waits for an answer, so that only the limit can end the page.
+    VLCodeFormatter::setShopPageTimeout(3 * waitLimit);
     const qint64 limit = VLReplySizeGuard::pageSizeLimit;
-    const QString number = newProductNumber();
-    server.setStreamedPage(pageTarget(QStringLiteral("1"), number), 64 * limit);
-    const qint64 writtenBefore = server.fillerBytesWritten();
-    EXPECT_TRUE(VLCodeFormatter::isbnFromString(productLink(QStringLiteral("1"), number)).isNull());
-    EXPECT_LT(server.fillerBytesWritten() - writtenBefore, limit);
+    const struct
+    {
+        const char *name;
+        std::optional<Transfer> endless;
+        // Filler counts before compression: only what is sent as it is says how far it was read.
+        std::optional<qint64> mostWritten;
+    } cases[] = {
+        {"a declared length past the limit", std::nullopt, limit},
+        {"an endless answer", Transfer::Plain, limit + limit / 2},
+        {"a compressed endless answer", Transfer::Compressed, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = newProductNumber();
+        const QString target = pageTarget(QStringLiteral("1"), number);
+        if (c.endless)
+            server.setEndlessPage(target, *c.endless);
+        else
+            server.setStreamedPage(target, 64 * limit);
+        const qint64 writtenBefore = server.fillerBytesWritten();
+        const VLTest::PeakMemory memory;
+        const std::optional<QString> answer = answerLater(productLink(QStringLiteral("1"), number), &context);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_TRUE(answer->isNull());
+        if (c.mostWritten) {
+            EXPECT_LT(server.fillerBytesWritten() - writtenBefore, *c.mostWritten);
+        }
+        if (memory.isAvailable()) {
+            EXPECT_LT(memory.riseInBytes(), 100 * 1024 * 1024);
+        }
+    }
 }
 
 TEST_F(CodeFormatterShopLinks, AnswersLaterWithoutHoldingTheCaller)

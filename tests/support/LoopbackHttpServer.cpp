@@ -177,10 +177,13 @@ void LoopbackHttpServer::setStreamedPage(const QString &target, qint64 size)
     d->pages.insert(target, Page {{}, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, -1, size, false});
 }
 
-void LoopbackHttpServer::setEndlessPage(const QString &target)
+void LoopbackHttpServer::setEndlessPage(const QString &target, Transfer transfer)
 {
+    // The server compresses text for a client that accepts it, and other types never.
+    const QByteArray contentType = transfer == Transfer::Compressed ? QByteArrayLiteral("text/html; charset=utf-8")
+                                                                    : QByteArrayLiteral("application/octet-stream");
     const std::lock_guard lock(d->mutex);
-    d->pages.insert(target, Page {{}, QByteArrayLiteral("text/html; charset=utf-8"), 200, {}, -1, -1, true});
+    d->pages.insert(target, Page {{}, contentType, 200, {}, -1, -1, true});
 }
 
 qint64 LoopbackHttpServer::fillerBytesWritten() const

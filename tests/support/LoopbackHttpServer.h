@@ -44,9 +44,12 @@ public:
     void setTruncatedPage(const QString &target, const QByteArray &body, qint64 declaredLength);
     // Answers `size` bytes of filler, written piece by piece as the client reads them.
     void setStreamedPage(const QString &target, qint64 size);
+    // How an endless page travels: as it is, or compressed where the client accepts that, when the
+    // filler shrinks a thousandfold on the wire and unpacks to gigabytes.
+    enum class Transfer { Plain, Compressed };
     // Answers filler without end, in chunks and with no declared length, as fast as the client
     // takes it and until the client goes away.
-    void setEndlessPage(const QString &target);
+    void setEndlessPage(const QString &target, Transfer transfer = Transfer::Plain);
     // The filler bytes that streamed and endless pages have handed to the connection so far.
     qint64 fillerBytesWritten() const;
     void removePage(const QString &target);

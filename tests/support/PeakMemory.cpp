@@ -20,10 +20,23 @@ qint64 statusBytes(const QByteArray &field)
     return -1;
 }
 
+// True when AddressSanitizer keeps freed memory back before reusing it, as it does unless told
+// otherwise.
+bool freedMemoryIsHeld()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return !qgetenv("ASAN_OPTIONS").contains("quarantine_size_mb=0");
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 PeakMemory::PeakMemory()
 {
+    if (freedMemoryIsHeld())
+        return;
     // "5" sets the peak back to the memory now in use.
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     m_available = clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1 && clearRefs.flush();

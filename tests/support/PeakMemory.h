@@ -11,7 +11,9 @@ class PeakMemory
 public:
     PeakMemory();
 
-    // False when the system would not reset its peak; riseInBytes() then means nothing.
+    // False when the system would not reset its peak, or when AddressSanitizer holds freed memory
+    // in quarantine, so that every buffer a transfer ever passed through still counts; riseInBytes()
+    // then means nothing. (The suites run again without quarantine measure there.)
     bool isAvailable() const { return m_available; }
     qint64 riseInBytes() const;
 
