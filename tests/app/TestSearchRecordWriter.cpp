@@ -159,9 +159,9 @@ TEST(SearchRecordWriter, NamesPastTheSpacesTakeTheOidThenANumber)
             << test.name;
 }
 
-// Disabled until the record folders of two libraries sharing a node number are confirmed to hold
-// only their own files; the lookup itself is tested in TestSearchRecordFolders.
-TEST(SearchRecordWriter, DISABLED_LibrariesOfOneNodeNumberOnTwoFileSystemsKeepTheirOwnRecords)
+// Two libraries whose packages share a node number on two file systems keep a record folder each,
+// which holds their own files alone, however often they write in turns.
+TEST(SearchRecordWriter, LibrariesOfOneNodeNumberOnTwoFileSystemsKeepTheirOwnRecords)
 {
     QTemporaryDir firstFolder;
     QTemporaryDir secondFolder;
@@ -186,8 +186,9 @@ TEST(SearchRecordWriter, DISABLED_LibrariesOfOneNodeNumberOnTwoFileSystemsKeepTh
     for (const auto &[library, record] :
         {std::pair(&one, QStringLiteral("Emma.vlbook")), std::pair(&other, QStringLiteral("Persuasion.vlbook"))}) {
         const QString folder = VLSearchRecordFolders::libraryFolder(root, library->path());
+        // Sorted as the other tests list folders: capitals before small letters.
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-            (QStringList {".filenames.xml", "document.xml", record}))
+            (QStringList {".filenames.xml", record, "document.xml"}))
             << record.toStdString();
         EXPECT_EQ(VLPropertyList::fromFile(QDir(folder).filePath(QStringLiteral("document.xml")))
                       .toMap()
