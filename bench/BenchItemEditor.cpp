@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,7 +26,7 @@
 #include <random>
 #include <vector>
 
-#include "BenchBookPackage.h"
+#include "BenchSupport.h"
 #include "app/AppController.h"
 #include "app/VLAppDefaults.h"
 #include "app/VLDocumentController.h"
@@ -51,20 +50,6 @@ constexpr int smallLibrary = 1000;
 {
     std::fprintf(stderr, "bench_item_editor: %s\n", qPrintable(message));
     std::exit(1);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QString makeLibrary(const QString &folder, int books)

@@ -55,7 +55,7 @@
 #include <random>
 #include <vector>
 
-#include "BenchBookPackage.h"
+#include "BenchSupport.h"
 #include "app/AppController.h"
 #include "app/VLAppDefaults.h"
 #include "app/VLDocumentController.h"
@@ -92,12 +92,6 @@ constexpr int runs = 3;
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 QString word(std::mt19937 &random)
@@ -184,14 +178,6 @@ protected:
 private:
     int m_paints = 0;
 };
-
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return milliseconds(timer);
-}
 
 // Settings in the folder given, holding the first-run values as the program's first launch stores
 // them: the window reads the statistics line's among them.

@@ -1,14 +1,35 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "model/VLItem.h"
 #include "model/VLLibraryModel.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
+
+// What the window benchmarks share: their timing and the book libraries they measure on.
+
+// The middle one of the values.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// How long the step took, in milliseconds.
+inline double timed(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
 // A book library package made for a benchmark: the empty store, `books` books that `fillBook` gives
 // their values (after `prepare` made what they share), all of them in the main list, saved. Answers
