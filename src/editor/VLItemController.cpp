@@ -376,6 +376,8 @@ QWidget *VLItemController::dateControl(const FormRow &row, QLineEdit *field)
     auto *control = new QWidget(m_window);
     auto *line = new QHBoxLayout(control);
     line->setContentsMargins(0, 0, 0, 0);
+    // Room for a whole date beside its precision pattern.
+    field->setMinimumWidth(96);
     line->addWidget(field, 1);
     if (!row.formatKey.isEmpty()) {
         auto *precision = new VLDateFormatSelectTextField(control);

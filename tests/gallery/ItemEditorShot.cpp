@@ -78,6 +78,7 @@ int main(int argc, char **argv)
 
     const QString editing = QStringLiteral("item-editor-editing.png");
     GalleryProgram::making(editing);
+    QApplication::setActiveWindow(window);
     window->itemsTableView()->setFocus();
     window->itemsTableView()->selectRow(0);
     sheet = openSheet(window, VLMenuTag::GetInfo);
