@@ -970,6 +970,33 @@ VLItem *VLDocument::itemFromAttributeDictionary(const QVariantMap &dictionary) c
     return m_kind ? VLItem::itemFromAttributeDictionary(dictionary, m_context.get(), itemEntityName()) : nullptr;
 }
 
+void VLDocument::enterNewItems(const QList<VLItem *> &items)
+{
+    const QString entity = itemEntityName();
+    if (!m_context || !m_mainList || entity.isEmpty())
+        return;
+    QList<VLItem *> entered;
+    QList<const VLStoredObject *> stored;
+    QStringList oids;
+    for (VLItem *item : items) {
+        if (!item || item->entityName() != entity)
+            continue;
+        m_context->registerObject(entity, item);
+        entered << item;
+        stored << item;
+        oids << item->oid();
+    }
+    if (entered.isEmpty())
+        return;
+    m_mainList->addItems(stored);
+    for (const QString &oid : std::as_const(oids))
+        insertOid(oid);
+    updateSmartListsWithItems(entered);
+    updateMainCachesWithItems(oids);
+    updateChangeCount();
+    refresh();
+}
+
 std::vector<std::unique_ptr<VLSiteFetcher>> VLDocument::makeFetchers() const
 {
     return VLFetcherRegistry::makeFetchers(fetchers());

@@ -315,6 +315,13 @@ public:
     // A new item of the library's kind in its context with the dictionary's attributes. It joins
     // no list and nothing records it: the caller adds it, reports it and marks the change.
     VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
+    // The one way new items join the library, whoever made them (the item editor, the scan window,
+    // multiple add, the importers): each item made by itemFromAttributeDictionary() is registered
+    // in the oid dictionary and put at the front of the main list in turn (so the last ends up
+    // first), recorded as inserted and tested against the smart lists; the main caches take in the
+    // items alone, the library is marked changed and its window refreshed, once for all. The cost
+    // grows with the items entered, not with the library. Items of another kind are left out.
+    void enterNewItems(const QList<VLItem *> &items);
     // New fetchers for the active sites (makeFetchers over fetchers()), for a fetch session.
     std::vector<std::unique_ptr<VLSiteFetcher>> makeFetchers() const override;
     bool shouldFetchCoverImages() const override { return m_settings.shouldFetchCoverImages; }

@@ -107,12 +107,22 @@ void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int>
 
 void VLList::addItem(const VLStoredObject &item)
 {
-    m_itemOids.prepend(item.value(QStringLiteral("oid")).toString());
-    if (m_addedInFront >= 0)
-        ++m_addedInFront;
+    addItems({&item});
+}
+
+void VLList::addItems(const QList<const VLStoredObject *> &items)
+{
+    if (items.isEmpty())
+        return;
+    for (const VLStoredObject *item : items) {
+        m_itemOids.prepend(item->value(QStringLiteral("oid")).toString());
+        if (m_addedInFront >= 0)
+            ++m_addedInFront;
+    }
     m_orderSinceEncoded.clear();
     m_itemDataStale = true;
-    // Encoding the whole list for each added item made adding items quadratic.
+    // Encoding the whole list for each added item made adding items quadratic, and so did telling
+    // the window once per item: it compares the list it shows with the list's oids.
     markKeyChanged(toItemDataKey);
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }

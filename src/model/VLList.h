@@ -51,6 +51,8 @@ public:
     // the change. The list's data is encoded once, before the next save, however many items are
     // added; "toItemData" reads the working oids meanwhile.
     void addItem(const VLStoredObject &item);
+    // addItem() for each item in turn (so the last ends up first), announced once.
+    void addItems(const QList<const VLStoredObject *> &items);
     // Stores the working item oids in "toItemData" and announces the change. Oids only moved by
     // reorderItemOids() since they were last stored are encoded before the next save, as added
     // ones are.

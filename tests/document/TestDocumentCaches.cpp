@@ -6,6 +6,7 @@
 #include "LibraryPackage.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentValueCache.h"
+#include "document/VLDocumentWindow.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "model/VLSmartList.h"
@@ -155,6 +156,57 @@ TEST_F(DocumentCaches, AnEditedItemIsTakenIntoTheMainCaches)
     document->updateMainCaches();
     EXPECT_EQ(updated, document->cacheDictionary());
     EXPECT_EQ(updated.value("genre").toList(), (QVariantList {"Classic", "Fiction", "Science fiction"}));
+}
+
+// Counts what the library asks of its window.
+class CountingWindow : public VLDocumentWindow
+{
+public:
+    void refresh() override { ++refreshes; }
+    void doneAddingVideoScannedItem() override { }
+
+    int refreshes = 0;
+};
+
+TEST_F(DocumentCaches, EnteredItemsJoinTheLibraryAtOnce)
+{
+    VLItem *older = addBook("Emma", "Classic");
+    document->updateMainCaches();
+    document->clearChangeCount();
+    CountingWindow window;
+    document->setDocumentWindow(&window);
+
+    // Nothing to enter changes nothing.
+    document->enterNewItems({});
+    EXPECT_FALSE(document->isDocumentEdited());
+    EXPECT_EQ(window.refreshes, 0);
+
+    VLItem *dune = document->itemFromAttributeDictionary({{"title", "Dune"}, {"genre", "Science fiction"}});
+    VLItem *persuasion = document->itemFromAttributeDictionary({{"title", "Persuasion"}, {"genre", "Classic"}});
+    auto *album = context().insertNewObject<VLItem>("VLAlbum");
+    ASSERT_TRUE(dune && persuasion && album);
+    VLDocumentTest::NotificationRecorder updates(VLList::listUpdatedNotification);
+
+    document->enterNewItems({dune, nullptr, album, persuasion});
+
+    // Each at the front in turn, as entering them one by one would leave them.
+    EXPECT_EQ(document->mainList()->itemOids(), (QStringList {persuasion->oid(), dune->oid(), older->oid()}));
+    EXPECT_EQ(document->itemForOid(dune->oid()), dune);
+    EXPECT_EQ(document->itemForOid(persuasion->oid()), persuasion);
+    EXPECT_EQ(document->oidsInserted(), (QSet<QString> {dune->oid(), persuasion->oid()}));
+    EXPECT_EQ(smartList->itemOids(), QStringList {dune->oid()});
+    // The main list and the smart list are each announced once.
+    EXPECT_EQ(updates.objects, (QVariantList {document->mainList()->oid(), smartList->oid()}));
+    EXPECT_TRUE(document->isDocumentEdited());
+    EXPECT_EQ(window.refreshes, 1);
+    // The caches took in the items as a rebuild would have.
+    const QVariantMap entered = document->cacheDictionary();
+    document->updateMainCaches();
+    EXPECT_EQ(entered, document->cacheDictionary());
+    EXPECT_EQ(entered.value("genre").toList(), (QVariantList {"Classic", "Science fiction"}));
+    // An item of another kind stays out of the book library.
+    EXPECT_FALSE(document->mainList()->itemOids().contains(album->oid()));
+    document->setDocumentWindow(nullptr);
 }
 
 } // namespace
