@@ -55,6 +55,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/AppController.h"
 #include "app/VLAppDefaults.h"
 #include "app/VLDocumentController.h"
@@ -93,12 +94,6 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 QString word(std::mt19937 &random)
 {
     static const char *const syllables[]
@@ -121,54 +116,40 @@ QString words(std::mt19937 &random, int count)
 // The books, their authors through role records as the item editor makes them, and the main list.
 QString makeLibrary(const QString &folder, int books)
 {
-    const QString package = QDir(folder).filePath(QStringLiteral("Window%1.vlbooklib").arg(books));
-    QDir().mkpath(package);
-    QString error;
-    if (!VLLibraryModel::createEmptyStore(QDir(package).filePath(QStringLiteral("data.sql")), &error))
-        fail(QStringLiteral("cannot make the store: %1").arg(error));
-    VLManagedObjectContext context;
-    context.setDocumentPath(package);
-    if (!context.openLibrary(&error))
-        fail(QStringLiteral("cannot open the store: %1").arg(error));
     std::mt19937 random(20240505);
     QList<VLManagedObject *> authors;
-    for (int index = 0; index < authorNames; ++index) {
-        auto *person = context.insertNewObject<VLManagedObject>(QStringLiteral("VLAuthor"));
-        person->setValue(QStringLiteral("name"), words(random, 1) + QLatin1Char(' ') + words(random, 1));
-        authors.append(person);
-    }
     QVariantList keywordPool;
-    for (int index = 0; index < 200; ++index)
-        keywordPool.append(word(random));
-    QStringList oids;
-    for (int index = 0; index < books; ++index) {
-        auto *book = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
-        book->setValue(QStringLiteral("title"), words(random, 1 + int(random() % 4)));
-        book->setValue(QStringLiteral("genre"), word(random));
-        book->setValue(QStringLiteral("series"), words(random, 2));
+    const auto prepare = [&](VLManagedObjectContext &context) {
+        for (int index = 0; index < authorNames; ++index) {
+            auto *person = context.insertNewObject<VLManagedObject>(QStringLiteral("VLAuthor"));
+            person->setValue(QStringLiteral("name"), words(random, 1) + QLatin1Char(' ') + words(random, 1));
+            authors.append(person);
+        }
+        for (int index = 0; index < 200; ++index)
+            keywordPool.append(word(random));
+    };
+    const auto fillBook = [&](VLItem &book) {
+        book.setValue(QStringLiteral("title"), words(random, 1 + int(random() % 4)));
+        book.setValue(QStringLiteral("genre"), word(random));
+        book.setValue(QStringLiteral("series"), words(random, 2));
         QString description = words(random, 60);
         description.truncate(300);
-        book->setValue(QStringLiteral("productDescription"), description);
-        book->setKeywords({keywordPool.at(int(random() % 200)), keywordPool.at(int(random() % 200))});
+        book.setValue(QStringLiteral("productDescription"), description);
+        book.setKeywords({keywordPool.at(int(random() % 200)), keywordPool.at(int(random() % 200))});
         QStringList roleOids;
         for (int author = 0; author < 1 + int(random() % 2); ++author) {
-            auto *role = context.insertNewObject<VLManagedObject>(QStringLiteral("VLAuthorRole"));
+            auto *role = book.managedObjectContext()->insertNewObject<VLManagedObject>(QStringLiteral("VLAuthorRole"));
             role->setObject(QStringLiteral("toAuthor"), authors.at(int(random() % authorNames)));
             role->setValue(QStringLiteral("role"), QString());
             roleOids << role->oid();
         }
-        book->setStoredValue(QStringLiteral("toAuthorData"), VLOidArray::toData(roleOids));
-        oids.append(book->oid());
-    }
-    for (VLStoredObject *object : context.fetch({VLList::entityName})) {
-        auto *list = dynamic_cast<VLList *>(object);
-        if (list && list->value(VLList::libraryFlagKey).toBool()) {
-            list->setItemOids(oids);
-            list->updateListData();
-        }
-    }
-    if (!context.save(&error))
-        fail(QStringLiteral("cannot save: %1").arg(error));
+        book.setStoredValue(QStringLiteral("toAuthorData"), VLOidArray::toData(roleOids));
+    };
+    QString error;
+    const QString package = makeBookPackage(
+        QDir(folder).filePath(QStringLiteral("Window%1.vlbooklib").arg(books)), books, prepare, fillBook, &error);
+    if (package.isEmpty())
+        fail(QStringLiteral("cannot make the library: %1").arg(error));
     return package;
 }
 
@@ -197,14 +178,6 @@ protected:
 private:
     int m_paints = 0;
 };
-
-double timed(const std::function<void()> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    return milliseconds(timer);
-}
 
 // Settings in the folder given, holding the first-run values as the program's first launch stores
 // them: the window reads the statistics line's among them.

@@ -4,6 +4,7 @@
 #include "app/VLApplicationLaunch.h"
 #include "app/VLFileOpener.h"
 #include "app/VLSingleInstance.h"
+#include "editor/VLEditorSheets.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     // Each wing's registration, in one place.
     VLFetcherFamilies::registerAll();
     VLScanSheets::registerSheets(VLSheetRegistry::shared());
+    VLEditorSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);

@@ -294,6 +294,8 @@ void VLDraggableImageView::dropEvent(QDropEvent *event)
     m_hasChanged = true;
     m_hasUserImage = true;
     event->acceptProposedAction();
+    if (m_itemController)
+        m_itemController->dropOnCoverView();
 }
 
 bool VLDraggableImageView::canTake(const QMimeData *data) const

@@ -9,4 +9,6 @@ public:
 
     // Sent after a paste changed the cover, so the editor can show its remove-cover button.
     virtual void updateRemoveCoverButton() { }
+    // Sent after a cover was dropped on the well.
+    virtual void dropOnCoverView() { }
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <QVariantMap>
+#include <functional>
 
 #include "window/VLSheet.h"
 
@@ -20,4 +22,15 @@ public:
     virtual void handleIsAdding(bool adding) = 0;
     virtual void prepareToOpen() = 0;
     virtual void handleItem(VLItem *item) = 0;
+    // The window's order of items, which Previous and Next page through: the oid after (or before)
+    // the given one, empty at the end or for an oid the window does not show.
+    using NeighbourOid = std::function<QString(const QString &oid)>;
+    virtual void handleNeighbourOids(NeighbourOid next, NeighbourOid previous)
+    {
+        Q_UNUSED(next);
+        Q_UNUSED(previous);
+    }
+    // Whether an item was saved since the sheet was opened (paging saves one), so that the window
+    // shows the new values even when the sheet is then cancelled.
+    virtual bool hasSavedSinceOpening() const { return false; }
 };

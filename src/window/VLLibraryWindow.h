@@ -606,8 +606,10 @@ private:
     // Runs the item editor for adding or for the item.
     void openItemEditor(VLItem *item);
     // Reloads the sidebar and both item tables after items changed, keeping the current table's
-    // selection, and updates the caches and the statistics line.
-    void reloadAfterItemEdit(bool keepSelection);
+    // selection, and updates the statistics line and the main caches (rebuilt, unless whoever
+    // changed the items has already taken them in).
+    enum class MainCaches { Rebuild, AlreadyTakenIn };
+    void reloadAfterItemEdit(bool keepSelection, MainCaches caches = MainCaches::Rebuild);
     // The oids the table's selected rows show, in ascending row order.
     QStringList selectedOids(VLTableView *table) const;
     QList<int> selectedRows(VLTableView *table) const;

@@ -227,6 +227,8 @@ void VLLibraryWindow::openItemEditor(VLItem *item)
     if (!editor)
         return;
     editor->clear();
+    editor->handleNeighbourOids([this](const QString &oid) { return nextOid(oid); },
+        [this](const QString &oid) { return previousOid(oid); });
     editor->handleCacheDictionary(document().cacheDictionary());
     if (item) {
         editor->prepareToOpen();
@@ -236,8 +238,8 @@ void VLLibraryWindow::openItemEditor(VLItem *item)
         editor->handleIsAdding(true);
         editor->prepareToOpen();
     }
-    m_sheets->run(editor, [this](int result) {
-        if (result == 1)
+    m_sheets->run(editor, [this, editor](int result) {
+        if (result == 1 || editor->hasSavedSinceOpening())
             completeSingleItemEditSheet();
     });
 }
@@ -275,16 +277,18 @@ void VLLibraryWindow::getInfo()
 
 void VLLibraryWindow::completeSingleItemEditSheet()
 {
-    // The detail pane follows the selection, which is restored below.
-    reloadAfterItemEdit(true);
+    // The detail pane follows the selection, which is restored below. The editor has taken each
+    // item it saved into the main caches, so a large library is not gone through again.
+    reloadAfterItemEdit(true, MainCaches::AlreadyTakenIn);
 }
 
-void VLLibraryWindow::reloadAfterItemEdit(bool keepSelection)
+void VLLibraryWindow::reloadAfterItemEdit(bool keepSelection, MainCaches caches)
 {
     VLColoredRowTableView *table = currentItemsTableView();
     const QList<int> rows = keepSelection ? selectedRows(table) : QList<int>();
     VLDocument &library = document();
-    library.updateMainCaches();
+    if (caches == MainCaches::Rebuild)
+        library.updateMainCaches();
     reloadListTableView();
     if (!m_quickSearch.usingSearch())
         takeInListChange();

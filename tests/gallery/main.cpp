@@ -173,6 +173,15 @@ void saveScreenCaptures(const QList<GalleryEntry> &entries, const QDir &folder)
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get(), windowTimeoutMilliseconds))
             fail(QStringLiteral("the gallery window was not shown"));
+        // Past the screen's edge the pointer cannot hover its widgets and the capture cuts it.
+        if (!screen->geometry().contains(window->frameGeometry()))
+            fail(QStringLiteral("the gallery window (%1x%2 at %3,%4) does not fit on the screen of %5x%6")
+                     .arg(window->frameGeometry().width())
+                     .arg(window->frameGeometry().height())
+                     .arg(window->frameGeometry().x())
+                     .arg(window->frameGeometry().y())
+                     .arg(screen->geometry().width())
+                     .arg(screen->geometry().height()));
         // The real pointer hovers the first such state; one pointer cannot hover more, so any others
         // are told of it by an entry event as in the pictures of the widgets.
         for (qsizetype index = 0; index < hoverTargets.size(); ++index) {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "model/VLItem.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
+
+// What the window benchmarks share: their timing and the book libraries they measure on.
+
+// The middle one of the values.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// How long the step took, in milliseconds.
+inline double timed(const std::function<void()> &step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// A book library package made for a benchmark: the empty store, `books` books that `fillBook` gives
+// their values (after `prepare` made what they share), all of them in the main list, saved. Answers
+// the package's path, or an empty path with the reason.
+inline QString makeBookPackage(const QString &path, int books,
+    const std::function<void(VLManagedObjectContext &)> &prepare, const std::function<void(VLItem &book)> &fillBook,
+    QString *error)
+{
+    QDir().mkpath(path);
+    if (!VLLibraryModel::createEmptyStore(QDir(path).filePath(QStringLiteral("data.sql")), error))
+        return {};
+    VLManagedObjectContext context;
+    context.setDocumentPath(path);
+    if (!context.openLibrary(error))
+        return {};
+    if (prepare)
+        prepare(context);
+    QStringList oids;
+    for (int index = 0; index < books; ++index) {
+        auto *book = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+        fillBook(*book);
+        oids.append(book->oid());
+    }
+    for (VLStoredObject *object : context.fetch({VLList::entityName})) {
+        auto *list = dynamic_cast<VLList *>(object);
+        if (list && list->value(VLList::libraryFlagKey).toBool()) {
+            list->setItemOids(oids);
+            list->updateListData();
+        }
+    }
+    return context.save(error) ? path : QString();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QStringList>
+
+#include "editor/VLItemController.h"
+
+// The item editor of book libraries: the common sheet with the book's codes, publication fields
+// and its authors and subjects. Author roles are shown by their display names and stored as the
+// role codes.
+class VLBookController : public VLItemController
+{
+    Q_OBJECT
+
+public:
+    VLBookController(VLDocument &document, QWidget *parent);
+
+    // "ed.", "ill.", "trans.", "ent.": the roles besides a plain author's (the empty text).
+    QStringList authorRoleCodes() const { return m_authorRoleCodes; }
+    QStringList authorRoleCodesLocalized() const { return m_authorRoleCodesLocalized; }
+    QHash<QString, QString> authorRoleToLocalizedDictionary() const { return m_authorRoleToLocalized; }
+    QHash<QString, QString> authorRoleFromLocalizedDictionary() const { return m_authorRoleFromLocalized; }
+
+    void clearFields() override;
+    void handleItem(VLItem *item) override;
+    // A dropped ISBN is filled in; the sheet then waits for the user.
+    void handleDraggedInCode(const QString &type, const QString &code) override;
+    QString localizedStringsFileName() const override;
+
+protected:
+    QList<FormRow> kindFormRows() const override;
+    QStringList kindKeys() const override;
+    QString primaryCodeKey() const override;
+    void updatePanelHeaderForAdding(bool adding) override;
+    void prepareToSave() override;
+
+private:
+    QStringList m_authorRoleCodes;
+    QStringList m_authorRoleCodesLocalized;
+    QHash<QString, QString> m_authorRoleToLocalized;
+    QHash<QString, QString> m_authorRoleFromLocalized;
+};

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+#include "editor/VLItemFormBinding.h"
+#include "widgets/VLDateFormatSelectTextFieldDelegate.h"
+#include "widgets/VLDraggableImageViewItemController.h"
+#include "window/VLItemEditorSheet.h"
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class VLComboBox;
+class VLDatePickerPopUpButton;
+class VLDateFormatSelectTextField;
+class VLDocument;
+class VLDraggableImageView;
+class VLFetchGridView;
+class VLGradientPanel;
+class VLImageView;
+class VLItem;
+class VLPanelHeaderView;
+class VLProgressIndicator;
+
+// The sheet in which one item is added to a library or edited: the base of the kinds' editors.
+// Every control is joined to the working copy itemDictionary(); the item itself is written only by
+// save(). The sheet, a gradient panel with a header band, is built when the editor is made, so
+// everything handed in before its first showing is shown. Main thread only.
+class VLItemController : public QObject,
+                         public VLItemEditorSheet,
+                         public VLDateFormatSelectTextFieldDelegate,
+                         public VLDraggableImageViewItemController
+{
+    Q_OBJECT
+
+public:
+    // The moment the date shortcuts and save() take as now; tests fix it.
+    using Clock = std::function<QDateTime()>;
+    static QDateTime currentDate();
+    // Nothing restores the system clock.
+    static void setClock(Clock clock);
+
+    // The height of the sheet's header band.
+    static constexpr qreal gradientHeaderHeight = 58.0;
+
+    ~VLItemController() override;
+
+    // --- What the library window drives ------------------------------------------------------------
+    void setVlDocument(VLDocument *document) override;
+    QDialog *window() override;
+    void clear() override;
+    void handleCacheDictionary(const QVariantMap &cacheDictionary) override;
+    void handleIsAdding(bool adding) override;
+    void prepareToOpen() override;
+    void handleItem(VLItem *item) override;
+    void handleNeighbourOids(NeighbourOid next, NeighbourOid previous) override;
+    bool hasSavedSinceOpening() const override { return m_hasSavedSinceOpening; }
+
+    // --- State -----------------------------------------------------------------------------------------
+    VLDocument *vlDocument() const;
+    VLItem *item() const { return m_item; }
+    const QVariantMap &itemDictionary() const { return m_itemDictionary; }
+    QVariantMap cacheDictionary() const { return m_cacheDictionary; }
+    QVariantMap draggedCodeDictionary() const { return m_draggedCodeDictionary; }
+    bool isAdding() const { return m_isAdding; }
+    bool isLocked() const { return m_isLocked; }
+    bool isFetching() const { return m_isFetching; }
+    bool isDirty() const { return m_isDirty; }
+    bool hasOpened() const { return m_hasOpened; }
+    bool hasPreviousOid() const { return m_hasPreviousOid; }
+    bool hasNextOid() const { return m_hasNextOid; }
+    // false while a look-up runs or the item is locked: every editable control follows it.
+    bool isControlEnabled() const { return !m_isFetching && !m_isLocked; }
+    // The text of a label key ("_title": the kind's strings table's text for "title"); nothing for a
+    // key that is no label key.
+    std::optional<QString> valueForUndefinedKey(const QString &key) const;
+    // The strings table of the kind's labels; none in the base.
+    virtual QString localizedStringsFileName() const { return {}; }
+    // The keys whose fields hold text they cannot read; Save waits until they are corrected or
+    // emptied.
+    QStringList unreadableKeys() const { return m_binding->unreadableKeys(); }
+    // The warning the sheet shows now (a refused Save, a cover that could not be taken in); empty
+    // when none.
+    QString warning() const;
+
+    // --- Actions -----------------------------------------------------------------------------------------
+    // Writes the working copy into the library; answers whether the cover was taken in as asked (the
+    // rest of the save stands either way).
+    bool save();
+    void saveAndClose();
+    void saveAndRemainOpen();
+    void cancel();
+    void showNextItem();
+    void showPreviousItem();
+    void makeDirty();
+    void updatePreviousNextButtonState();
+    void removeCover();
+    void updateRemoveCoverButton() override;
+    void dropOnCoverView() override;
+    // The sender's (the pop-up of the date's row) chosen shortcut title.
+    void clickDateSelector(VLDatePickerPopUpButton *sender, const QString &title);
+    std::optional<bool> canEditDateFormatTextField(VLDateFormatSelectTextField *field) override;
+    void setDateBit(qint64 dateBit, VLDateFormatSelectTextField *sender) override;
+
+protected:
+    // The kind's editor builds its sheet with build() once its own tables are in place.
+    VLItemController(VLDocument &document, QWidget *parent);
+
+    // One row of the form: the working-copy key, how its control reads and shows it, and the key of
+    // its format (a price's currency, a date's precision). The label is the kind's text for the key.
+    struct FormRow
+    {
+        QString key;
+        VLItemFormBinding::Kind kind;
+        QString formatKey = {};
+    };
+    // The kind's own rows, shown first.
+    virtual QList<FormRow> kindFormRows() const = 0;
+    // The kind's keys that "allKeys" names and that are copied from the item, besides the common ones.
+    virtual QStringList kindKeys() const = 0;
+    // The kind's code field, which opening selects.
+    virtual QString primaryCodeKey() const = 0;
+    void build();
+
+    // The kinds' hooks (see each).
+    virtual void clearFields();
+    virtual void updatePanelHeaderForAdding(bool adding) { Q_UNUSED(adding); }
+    virtual void prepareToSave() { }
+    VLPanelHeaderView *panelHeaderView() const { return m_panelHeaderView; }
+    QVariantMap &workingCopy() { return m_itemDictionary; }
+    QVariantMap &draggedCodes() { return m_draggedCodeDictionary; }
+    // Shows the working copy in every control, after a kind changed its keys.
+    void showWorkingCopy();
+    void setItem(VLItem *item) { m_item = item; }
+
+private:
+    QWidget *buildForm();
+    QWidget *buildCommonColumn();
+    QWidget *buildCoverColumn();
+    QWidget *buildButtons();
+    QWidget *controlForRow(const FormRow &row);
+    QWidget *dateControl(const FormRow &row, QLineEdit *field);
+    void addFormRow(QGridLayout *grid, const FormRow &row);
+    void handleEdited(const QString &key);
+    void updateControlsEnabled();
+    void showWarning(const QString &text);
+    void finish(int result);
+    void pageTo(const QString &oid);
+    QString labelText(const QString &key) const;
+    VLDateFormatSelectTextField *precisionField(const QString &dateKey) const;
+
+    QPointer<VLDocument> m_document;
+    QWidget *m_parent = nullptr;
+    VLItem *m_item = nullptr;
+    QVariantMap m_itemDictionary;
+    QVariantMap m_cacheDictionary;
+    QVariantMap m_draggedCodeDictionary;
+    QStringList m_allKeywords;
+    QString m_searchStatus;
+    NeighbourOid m_nextOid;
+    NeighbourOid m_previousOid;
+    bool m_isAdding = false;
+    bool m_isLocked = false;
+    bool m_isFetching = false;
+    bool m_isDirty = false;
+    bool m_hasOpened = false;
+    bool m_hasPreviousOid = false;
+    bool m_hasNextOid = false;
+    bool m_hasSavedSinceOpening = false;
+
+    QPointer<VLGradientPanel> m_window;
+    VLItemFormBinding *m_binding = nullptr;
+    VLPanelHeaderView *m_panelHeaderView = nullptr;
+    QLabel *m_warningField = nullptr;
+    QPushButton *m_previousButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_removeCoverButton = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_cancelSearchButton = nullptr;
+    QLabel *m_searchStatusField = nullptr;
+    VLProgressIndicator *m_searchIndicator = nullptr;
+    VLFetchGridView *m_fetchGridView = nullptr;
+    VLImageView *m_ratingImageView = nullptr;
+    VLDraggableImageView *m_coverView = nullptr;
+    VLComboBox *m_lentOutNameBox = nullptr;
+    QCheckBox *m_lockedButton = nullptr;
+    // Per date key with a precision, its precision field; per shortcut pop-up, its date key.
+    QHash<QString, VLDateFormatSelectTextField *> m_precisionFields;
+    QHash<VLDatePickerPopUpButton *, QString> m_shortcutDateKeys;
+};
