@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -40,7 +41,9 @@
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
+#include "model/VLAttributeKeys.h"
 #include "model/VLBook.h"
+#include "model/VLItem.h"
 #include "model/VLLibraryModel.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
@@ -476,10 +479,11 @@ Result saveOneItem(const QString &package)
 constexpr int itemsAdded = 10000;
 constexpr int itemsDuplicated = 1000;
 
-// A copy of the library to add to, so that every run starts from the same books.
+// A copy of the library to add to, so that every run starts from the same books; named as a book
+// library, so that the document opens it too.
 QString scratchCopy(const QString &package)
 {
-    const QString copy = package + QStringLiteral("-scratch");
+    const QString copy = package + QStringLiteral("-scratch.vlbooklib");
     QDir(copy).removeRecursively();
     QDir().mkpath(copy);
     if (!QFile::copy(package + QStringLiteral("/data.sql"), copy + QStringLiteral("/data.sql"))) {
@@ -502,33 +506,61 @@ Result addThroughTheModel(const QString &package, int size)
     return {timer.seconds(), timer.processor(), 0, 0, itemsAdded};
 }
 
+// The library opened in its window, offscreen, with settings of its own, as a user has it open
+// while adding.
+class OpenWindow
+{
+public:
+    explicit OpenWindow(const QString &package)
+        : m_application(offscreen(m_argc), m_argv)
+    {
+        VLUserDefaults::setStandardFolder(m_settings.filePath(QStringLiteral("standard")));
+        m_defaults = std::make_unique<VLUserDefaults>(m_settings.filePath(QStringLiteral("defaults")));
+        m_documents = std::make_unique<VLDocumentController>(*m_defaults);
+        m_controller = std::make_unique<AppController>(*m_defaults, *m_documents);
+        QString error;
+        m_document = m_documents->openDocument(package, &error);
+        if (!m_document) {
+            std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(package), qPrintable(error));
+            std::exit(1);
+        }
+        m_window = std::make_unique<VLLibraryWindow>(*m_document, *m_documents, *m_controller);
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_window->show();
+        QCoreApplication::processEvents();
+    }
+
+    VLDocument &document() { return *m_document; }
+    VLLibraryWindow &window() { return *m_window; }
+
+private:
+    // The argument count for the application, once the platform it is to use is named.
+    static int &offscreen(int &argc)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    int m_argc = 1;
+    char m_name[12] = "bench_store";
+    char *m_argv[2] = {m_name, nullptr};
+    QApplication m_application;
+    QTemporaryDir m_settings;
+    std::unique_ptr<VLUserDefaults> m_defaults;
+    std::unique_ptr<VLDocumentController> m_documents;
+    std::unique_ptr<AppController> m_controller;
+    VLDocument *m_document = nullptr;
+    std::unique_ptr<VLLibraryWindow> m_window;
+};
+
 // Item > Duplicate in the library window, offscreen, of `count` books spread over the whole list
 // (each copy goes below its source, so every part of the list takes copies in).
 Result duplicateInTheWindow(const QString &package, int count)
 {
-    const QString scratch = scratchCopy(package);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "bench_store";
-    char *argv[] = {name, nullptr};
-    QApplication application(argc, argv);
-    QTemporaryDir settings;
-    VLUserDefaults::setStandardFolder(settings.filePath(QStringLiteral("standard")));
-    VLUserDefaults defaults(settings.filePath(QStringLiteral("defaults")));
-    VLDocumentController documents(defaults);
-    AppController controller(defaults, documents);
-    QString error;
-    VLDocument *document = documents.openDocument(scratch, &error);
-    if (!document) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(scratch), qPrintable(error));
-        std::exit(1);
-    }
-    auto *window = new VLLibraryWindow(*document, documents, controller);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->show();
-    QCoreApplication::processEvents();
-    VLColoredRowTableView *table = window->itemsTableView();
-    const auto rows = int(window->displayedOids().size());
+    OpenWindow open(scratchCopy(package));
+    VLLibraryWindow &window = open.window();
+    VLColoredRowTableView *table = window.itemsTableView();
+    const auto rows = int(window.displayedOids().size());
     QItemSelection selection;
     for (int copy = 0; copy < std::min(count, rows); ++copy) {
         const int row = int(qint64(copy) * rows / std::min(count, rows));
@@ -536,10 +568,37 @@ Result duplicateInTheWindow(const QString &package, int count)
     }
     table->selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     const Stopwatch timer;
-    window->duplicateItems();
-    const Result result {timer.seconds(), timer.processor(), 0, 0, window->displayedOids().size() - rows};
-    delete window;
-    return result;
+    window.duplicateItems();
+    return {timer.seconds(), timer.processor(), 0, 0, window.displayedOids().size() - rows};
+}
+
+// New items entered as the item editor enters each one it saves: made from an attribute
+// dictionary (title, code, date, price and authors, the authors drawn from the library's names) and
+// handed to the document in one call per book, with the library open in its window.
+Result enterInTheWindow(const QString &package, int size)
+{
+    const BookValues values = makeBookValues(itemsAdded, std::max(10, size / 2));
+    QList<QVariantMap> dictionaries;
+    dictionaries.reserve(itemsAdded);
+    const auto poolSize = int(values.authorNames.size());
+    for (int index = 0; index < itemsAdded; ++index) {
+        QVariantList authors;
+        for (int position = 0; position < authorsPerBook; ++position)
+            authors << QVariantMap {{QStringLiteral("name"), values.authorNames.at(authorIndex(index, position, poolSize))}};
+        dictionaries << QVariantMap {{VLAttributeKey::title, values.titles.at(index)},
+            {VLAttributeKey::isbn, values.isbns.at(index)},
+            {VLAttributeKey::datePublished, values.days.at(index % distinctDays)},
+            {VLAttributeKey::price, 5.0 + (index % 400) * 0.25}, {VLAttributeKey::authorRoleDicts, authors}};
+    }
+    OpenWindow open(scratchCopy(package));
+    VLDocument &document = open.document();
+    const qsizetype before = document.mainList()->itemOids().size();
+    const Stopwatch timer;
+    for (const QVariantMap &dictionary : std::as_const(dictionaries)) {
+        if (VLItem *item = document.itemFromAttributeDictionary(dictionary))
+            document.enterNewItems({item});
+    }
+    return {timer.seconds(), timer.processor(), 0, 0, document.mainList()->itemOids().size() - before};
 }
 
 void report(const char *work, const Result &result, const char *baseline = nullptr, const Result *base = nullptr)
@@ -567,21 +626,12 @@ void addThroughEachPath(const std::function<QString(int)> &libraryOf, int smalle
             [](const QString &package, int) { return duplicateInTheWindow(package, itemsDuplicated); }},
         {QStringLiteral("duplicate %1 items in the window").arg(itemsAdded),
             [](const QString &package, int) { return duplicateInTheWindow(package, itemsAdded); }},
-        // Entering a new item as the item editor saves it (the oid dictionary, the front of the main
-        // list, the document's note of the insertion, the smart lists) is to be one call of the
-        // document, shared with the scan window and multiple add. Once it is built, it is measured
-        // here, one call per book, as the model's own way is.
-        {QStringLiteral("enter %1 new items, one call each").arg(itemsAdded), {}},
+        {QStringLiteral("enter %1 new items, one call each").arg(itemsAdded), &enterInTheWindow},
     };
     std::printf("\nAdding to libraries of %d and %d books through each way the application adds items "
                 "(the fastest of %d runs)\n",
         smaller, larger, runs);
     for (const AddingPath &path : paths) {
-        if (!path.add) {
-            std::printf(
-                "%s: not built yet (the item editor's one call that enters a new item)\n", qPrintable(path.work));
-            continue;
-        }
         const QList<Result> results = bestOfEach({[&] { return path.add(libraryOf(smaller), smaller); },
             [&] { return path.add(libraryOf(larger), larger); }});
         report(qPrintable(path.work + QStringLiteral(", %1 books").arg(smaller)), results.first());

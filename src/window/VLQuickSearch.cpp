@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +25,64 @@ constexpr std::size_t maximumThreads = 8;
 bool holdsSurrogate(QStringView text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar unit) { return unit.isSurrogate(); });
+}
+
+// Whether the text's units are two bytes each.
+bool isWide(QAnyStringView text)
+{
+    return text.visit([](auto view) { return std::is_same_v<decltype(view), QStringView>; });
+}
+
+bool fitsInBytes(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() <= 0xFF; });
+}
+
+// Whether the units from the haystack hold the needle's, of one or two bytes a unit.
+template <typename Unit> bool holdsUnits(const Unit *haystack, qsizetype size, const Unit *needle, qsizetype length)
+{
+    static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+    if (length == 0)
+        return true;
+    const qsizetype lastStart = size - length;
+    if (lastStart < 0)
+        return false;
+    // The first and last units are compared before this.
+    const auto middleMatches = [&](qsizetype start) {
+        return length <= 2 || std::memcmp(haystack + start + 1, needle + 1, std::size_t(length - 2) * sizeof(Unit)) == 0;
+    };
+    qsizetype start = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes of starts at a time: those whose first and last units both match are compared
+    // in full.
+    constexpr qsizetype perStep = 16 / qsizetype(sizeof(Unit));
+    const auto matches = [](__m128i units, __m128i unit) {
+        if constexpr (sizeof(Unit) == 1)
+            return _mm_cmpeq_epi8(units, unit);
+        else
+            return _mm_cmpeq_epi16(units, unit);
+    };
+    const __m128i first = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[0])) : _mm_set1_epi16(short(needle[0]));
+    const __m128i last
+        = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[length - 1])) : _mm_set1_epi16(short(needle[length - 1]));
+    for (; start + perStep - 1 <= lastStart; start += perStep) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + start));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + start + length - 1));
+        auto candidates = unsigned(_mm_movemask_epi8(_mm_and_si128(matches(heads, first), matches(tails, last))));
+        while (candidates) {
+            // A bit for each byte of a unit.
+            if (middleMatches(start + std::countr_zero(candidates) / qsizetype(sizeof(Unit))))
+                return true;
+            for (std::size_t bit = 0; bit < sizeof(Unit); ++bit)
+                candidates &= candidates - 1;
+        }
+    }
+#endif
+    for (; start <= lastStart; ++start) {
+        if (haystack[start] == needle[0] && haystack[start + length - 1] == needle[length - 1] && middleMatches(start))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -77,43 +136,28 @@ QString VLQuickSearch::caseFolded(QStringView text)
 
 bool VLQuickSearch::holds(QStringView text, QStringView term)
 {
-    const qsizetype length = term.size();
-    if (length == 0)
-        return true;
-    const qsizetype lastStart = text.size() - length;
-    if (lastStart < 0)
-        return false;
-    const char16_t *haystack = text.utf16();
-    const char16_t *needle = term.utf16();
-    // The first and last units are compared before this.
-    const auto middleMatches = [&](qsizetype start) {
-        return length <= 2
-            || std::memcmp(haystack + start + 1, needle + 1, std::size_t(length - 2) * sizeof(char16_t)) == 0;
-    };
-    qsizetype start = 0;
-#if defined(__SSE2__)
-    // Eight starts at a time: those whose first and last units both match are compared in full.
-    const __m128i first = _mm_set1_epi16(short(needle[0]));
-    const __m128i last = _mm_set1_epi16(short(needle[length - 1]));
-    for (; start + 7 <= lastStart; start += 8) {
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + start));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + start + length - 1));
-        auto candidates
-            = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(heads, first), _mm_cmpeq_epi16(tails, last))));
-        while (candidates) {
-            // Two bits a unit.
-            if (middleMatches(start + std::countr_zero(candidates) / 2))
-                return true;
-            candidates &= candidates - 1;
-            candidates &= candidates - 1;
-        }
-    }
-#endif
-    for (; start <= lastStart; ++start) {
-        if (haystack[start] == needle[0] && haystack[start + length - 1] == needle[length - 1] && middleMatches(start))
-            return true;
-    }
-    return false;
+    return holdsUnits(text.utf16(), text.size(), term.utf16(), term.size());
+}
+
+bool VLQuickSearch::holds(QByteArrayView text, QByteArrayView term)
+{
+    return holdsUnits(text.data(), text.size(), term.data(), term.size());
+}
+
+VLQuickSearch::Term::Term(const QString &folded)
+    : wide(folded)
+{
+    fitsNarrow = fitsInBytes(folded);
+    if (fitsNarrow)
+        narrow = folded.toLatin1();
+}
+
+bool VLQuickSearch::holds(QAnyStringView text, const Term &term)
+{
+    if (isWide(text))
+        return holds(QStringView(static_cast<const char16_t *>(text.data()), text.size()), QStringView(term.wide));
+    return term.fitsNarrow
+        && holds(QByteArrayView(static_cast<const char *>(text.data()), text.size()), QByteArrayView(term.narrow));
 }
 
 void VLQuickSearch::search(const QString &text, const std::function<QStringList()> &scope, const ItemLookup &itemForOid)
@@ -132,7 +176,7 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
     // A term holding the separator could span two values, and one holding half of a surrogate pair
     // is compared by the pair around it: the items' own test answers those.
     const bool usesTexts = !composed.contains(valueSeparator) && !holdsSurrogate(composed);
-    const QString folded = usesTexts ? caseFolded(composed) : QString();
+    const Term folded(usesTexts ? caseFolded(composed) : QString());
     m_searchString = searched;
     if (usesTexts && !narrowing) {
         takeScope(scope(), itemForOid);
@@ -169,14 +213,19 @@ QString VLQuickSearch::makeText(const VLItem &item)
     return caseFolded(foldedText(item));
 }
 
-QStringView VLQuickSearch::Scope::text(std::size_t place) const
+QAnyStringView VLQuickSearch::Scope::text(std::size_t place) const
 {
     switch (states[place]) {
     case InBlock:
-        return QStringView(block).sliced(starts[place], starts[place + 1] - starts[place]);
+        return QLatin1StringView(block.constData() + starts[place], starts[place + 1] - starts[place]);
+    case InBlockWide: {
+        // The block's data starts at an even address, as every array's does.
+        const qsizetype start = starts[place] + (starts[place] & 1);
+        return QStringView(reinterpret_cast<const char16_t *>(block.constData() + start), (starts[place + 1] - start) / 2);
+    }
     case Apart:
         if (const auto kept = apart.constFind(oids.at(qsizetype(place))); kept != apart.cend())
-            return *kept;
+            return QStringView(*kept);
         return {};
     default:
         return {};
@@ -198,7 +247,7 @@ void VLQuickSearch::Scope::markStale(const QString &oid)
         mark(*repeat);
 }
 
-QStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
+QAnyStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
 {
     if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
         const auto index = std::size_t(*place);
@@ -207,17 +256,17 @@ QStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
                 m_scope.apart.insert(oid, makeText(item));
             m_scope.states[index] = Apart;
         }
-        if (const QStringView text = m_scope.text(index); !text.isNull())
+        if (const QAnyStringView text = m_scope.text(index); !text.isNull())
             return text;
     }
     if (const auto place = m_lastScope.places.constFind(oid); place != m_lastScope.places.cend()) {
-        if (const QStringView text = m_lastScope.text(std::size_t(*place)); !text.isNull())
+        if (const QAnyStringView text = m_lastScope.text(std::size_t(*place)); !text.isNull())
             return text;
     }
     auto text = m_foldedTexts.constFind(oid);
     if (text == m_foldedTexts.cend())
         text = m_foldedTexts.insert(oid, makeText(item));
-    return *text;
+    return QStringView(*text);
 }
 
 void VLQuickSearch::beginScope(const QStringList &oids)
@@ -230,7 +279,7 @@ void VLQuickSearch::beginScope(const QStringList &oids)
         // A scope left before all of it was laid: the older one stays the source, and what was made
         // of this one is kept apart.
         for (auto place = m_scope.places.cbegin(); place != m_scope.places.cend(); ++place) {
-            const QStringView text = m_scope.text(std::size_t(place.value()));
+            const QAnyStringView text = m_scope.text(std::size_t(place.value()));
             if (!text.isNull() && !m_foldedTexts.contains(place.key()))
                 m_foldedTexts.insert(place.key(), text.toString());
         }
@@ -259,7 +308,7 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
         m_scope.repeats.insert(oid, int(place));
         const char firstState = m_scope.states[std::size_t(*first)];
         if (!item) {
-        } else if (firstState == InBlock) {
+        } else if (firstState == InBlock || firstState == InBlockWide) {
             // Copied out first: the block may move as it grows.
             text = m_scope.text(std::size_t(*first)).toString();
         } else if (firstState == Apart) {
@@ -272,10 +321,10 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
         m_scope.places.insert(oid, int(place));
         if (item) {
             const auto last = m_lastScope.places.constFind(oid);
-            const QStringView lastText
-                = last != m_lastScope.places.cend() ? m_lastScope.text(std::size_t(*last)) : QStringView();
+            const QAnyStringView lastText
+                = last != m_lastScope.places.cend() ? m_lastScope.text(std::size_t(*last)) : QAnyStringView();
             if (!lastText.isNull()) {
-                append(lastText);
+                state = append(lastText);
             } else if (const auto kept = m_foldedTexts.find(oid); kept != m_foldedTexts.end()) {
                 text = std::move(*kept);
                 m_foldedTexts.erase(kept);
@@ -284,17 +333,19 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
             }
         }
     }
-    if (state == InBlock)
-        append(text);
+    if (state == InBlock && !text.isNull())
+        state = append(text);
     m_scope.starts[place + 1] = m_scope.block.size();
     m_scope.states[place] = state;
     ++m_scope.laid;
 }
 
-void VLQuickSearch::append(QStringView text)
+char VLQuickSearch::append(QAnyStringView text)
 {
-    QString &block = m_scope.block;
-    const qsizetype needed = block.size() + text.size();
+    QByteArray &block = m_scope.block;
+    const bool wide = isWide(text) && !fitsInBytes(QStringView(static_cast<const char16_t *>(text.data()), text.size()));
+    const qsizetype padding = wide ? block.size() & 1 : 0;
+    const qsizetype needed = block.size() + padding + text.size() * (wide ? 2 : 1);
     const qsizetype laid = m_scope.laid + 1;
     const qsizetype count = m_scope.oids.size();
     // Regrowing a block of many megabytes copies it all in one slice: once enough texts are laid
@@ -303,7 +354,21 @@ void VLQuickSearch::append(QStringView text)
         const double perPlace = double(needed) / double(laid);
         block.reserve(std::max(needed, qsizetype(perPlace * double(count) * 1.25) + 1));
     }
-    block.append(text);
+    const qsizetype at = block.size();
+    block.resize(needed);
+    char *bytes = block.data() + at;
+    if (wide) {
+        std::memcpy(bytes + padding, text.data(), std::size_t(text.size_bytes()));
+        return InBlockWide;
+    }
+    if (isWide(text)) {
+        const auto *units = static_cast<const char16_t *>(text.data());
+        for (qsizetype index = 0; index < text.size(); ++index)
+            bytes[index] = char(units[index]);
+    } else {
+        std::memcpy(bytes, text.data(), std::size_t(text.size()));
+    }
+    return InBlock;
 }
 
 void VLQuickSearch::makeStaleTexts(const ItemLookup &itemForOid)
@@ -333,7 +398,7 @@ void VLQuickSearch::finishScope()
     for (auto last = m_lastScope.places.cbegin(); last != m_lastScope.places.cend(); ++last) {
         if (m_scope.places.contains(last.key()))
             continue;
-        const QStringView text = m_lastScope.text(std::size_t(last.value()));
+        const QAnyStringView text = m_lastScope.text(std::size_t(last.value()));
         if (!text.isNull())
             m_foldedTexts.insert(last.key(), text.toString());
     }
@@ -367,7 +432,7 @@ bool VLQuickSearch::holdsScopeTexts() const
 QString VLQuickSearch::keptText(const QString &oid) const
 {
     if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
-        if (const QStringView text = m_scope.text(std::size_t(*place)); !text.isNull())
+        if (const QAnyStringView text = m_scope.text(std::size_t(*place)); !text.isNull())
             return text.toString();
     }
     return m_foldedTexts.value(oid);
@@ -380,7 +445,7 @@ void VLQuickSearch::itemChanged(const QString &oid)
     m_lastScope.markStale(oid);
 }
 
-std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const std::vector<int> *candidates) const
+std::vector<int> VLQuickSearch::scopePositionsHolding(const Term &term, const std::vector<int> *candidates) const
 {
     // The candidates are read in chunks shared among this thread and a few others; the texts are
     // only read meanwhile.
@@ -394,7 +459,7 @@ std::vector<int> VLQuickSearch::scopePositionsHolding(const QString &term, const
                 const int position = candidates ? (*candidates)[index] : int(index);
                 const auto place = std::size_t(position);
                 const char state = m_scope.states[place];
-                if ((state == InBlock || state == Apart) && holds(scopeText(place), term))
+                if ((state == InBlock || state == InBlockWide || state == Apart) && holds(scopeText(place), term))
                     found[chunk].push_back(position);
             }
         },

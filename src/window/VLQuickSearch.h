@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QMultiHash>
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -23,7 +26,10 @@ class VLItem;
 // again. The texts of the scope last searched are also kept in its order, so that testing it whole
 // is one pass over them, shared among a few threads, and the hits are known by their place in it as
 // well as by their oids. The owner may have a scope's texts made ahead of the first letter, a few at
-// a time (makeTexts()); a search makes at once whatever is not made yet.
+// a time (makeTexts()); a search makes at once whatever is not made yet. A text whose units all fit
+// in a byte (most texts of most libraries, a long description among them) takes one byte a unit in
+// the block, half what it would take as it is: the texts of a large library are much of what its
+// window holds.
 class VLQuickSearch
 {
 public:
@@ -59,8 +65,10 @@ public:
     // without such halves, a text holds the term ignoring case exactly when its case-folded form
     // holds the term's case-folded form as it is (see holds()).
     static QString caseFolded(QStringView text);
-    // Whether the text holds the term, unit for unit.
+    // Whether the text holds the term, unit for unit; the second for texts and terms of one byte a
+    // unit.
     static bool holds(QStringView text, QStringView term);
+    static bool holds(QByteArrayView text, QByteArrayView term);
 
     // The item of the oid was inserted, changed or deleted: its text is made again when next needed.
     void itemChanged(const QString &oid);
@@ -81,19 +89,22 @@ private:
         // The oid named no item when its place was laid.
         NoItem,
         Unmade,
+        // One byte a unit.
         InBlock,
+        // Two bytes a unit, from the first even offset of its span.
+        InBlockWide,
         // Made again after its item changed, kept by oid beside the block.
         Apart,
         // Its item changed since it was made.
         Stale,
     };
     // A scope's texts one after another in one block, so that a pass over them reads memory in
-    // order. Places are laid in order: text i runs from start i to start i + 1 for the places laid,
-    // and is empty for a place whose text is not in the block.
+    // order. Places are laid in order: text i spans the bytes from start i to start i + 1 for the
+    // places laid, and none for a place whose text is not in the block.
     struct Scope
     {
         QStringList oids;
-        QString block;
+        QByteArray block;
         std::vector<qsizetype> starts;
         std::vector<char> states;
         qsizetype laid = 0;
@@ -106,24 +117,36 @@ private:
 
         bool complete() const { return !starts.empty() && laid == oids.size() && stale.empty(); }
         // The place's text while it is made; a null view otherwise.
-        QStringView text(std::size_t place) const;
+        QAnyStringView text(std::size_t place) const;
         void markStale(const QString &oid);
     };
 
+    // A case-folded term as each form of text is tested against it: the texts of one byte a unit
+    // cannot hold a term with a wider unit.
+    struct Term
+    {
+        explicit Term(const QString &folded);
+        QString wide;
+        QByteArray narrow;
+        bool fitsNarrow = true;
+    };
+    static bool holds(QAnyStringView text, const Term &term);
+
     QString makeText(const VLItem &item);
-    QStringView textOf(const QString &oid, const VLItem &item);
-    QStringView scopeText(std::size_t place) const { return m_scope.text(place); }
+    QAnyStringView textOf(const QString &oid, const VLItem &item);
+    QAnyStringView scopeText(std::size_t place) const { return m_scope.text(place); }
     void beginScope(const QStringList &oids);
     // Lays the next place of the scope, taking its text from the last scope, from the texts kept
     // apart or from its item.
     void layNext(const ItemLookup &itemForOid);
-    void append(QStringView text);
+    // Puts the text at the block's end and answers its state there.
+    char append(QAnyStringView text);
     void makeStaleTexts(const ItemLookup &itemForOid);
     void finishScope();
     void takeScope(const QStringList &oids, const ItemLookup &itemForOid);
     // The places of the scope's items holding the term, among the candidates' places in their
     // order, or among all of the scope.
-    std::vector<int> scopePositionsHolding(const QString &term, const std::vector<int> *candidates) const;
+    std::vector<int> scopePositionsHolding(const Term &term, const std::vector<int> *candidates) const;
     void takeHits(std::vector<int> positions);
 
     bool m_usingSearch = false;

@@ -334,14 +334,20 @@ TEST_F(DragAndDrop, ItemsOfAnotherLibraryOfTheKindAreCopied)
     VLLibraryWindow *otherWindow = openOther();
     const QStringList otherOids = other->document->mainList()->itemOids();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    // The copies find and make their authors and keywords through the indexes, which are built
+    // once here and kept exact as the copies come in.
     VLManagedObjectContext &context = *library.document->managedObjectContext();
     const auto lookUp = [&context] {
+        context.namedEntityWithName(QStringLiteral("VLAuthor"), QStringLiteral("No One"));
+        context.namedEntityWithName(QStringLiteral("VLKeyword"), QStringLiteral("nothing"));
         context.roleRecordWithNameAndRole(QStringLiteral("VLAuthorRole"), QStringLiteral("No One"), QString());
     };
     lookUp();
+    const qsizetype builds = context.indexBuilds();
     std::unique_ptr<QMimeData> data = beginDrag(otherWindow->itemsTableView(), {0, 1});
     EXPECT_TRUE(dropAt(sidebar, *data, pointAt(sidebar, 2, Where::On)));
     lookUp();
+    EXPECT_EQ(context.indexBuilds(), builds) << "the copies were registered the indexed way";
 
     const QStringList now = library.document->mainList()->itemOids();
     ASSERT_EQ(now.size(), main.size() + 2);
@@ -366,6 +372,8 @@ TEST_F(DragAndDrop, ItemsOfAnotherLibraryOfTheKindAreCopied)
     ASSERT_EQ(again.size(), main.size() + 4);
     EXPECT_EQ(titles(again.mid(main.size() + 2)), (QStringList {"The Hobbit", "an Apple a Day"}));
     EXPECT_EQ(lists.at(1)->itemOids().size(), 3);
+    lookUp();
+    EXPECT_EQ(context.indexBuilds(), builds) << "copying in again";
     // The smart list takes in the copies whose titles hold "the".
     EXPECT_TRUE(lists.at(2)->itemOids().contains(copies[0]));
 }

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QByteArrayView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -149,14 +150,53 @@ TEST(QuickSearchTexts, ACaseFoldedTextHoldsATermExactlyWhenTheTextHoldsItIgnorin
             }
         }
     }
+    const auto fitsInBytes = [](const QString &folded) {
+        return std::all_of(folded.begin(), folded.end(), [](QChar unit) { return unit.unicode() <= 0xFF; });
+    };
     for (const QString &term : std::as_const(terms)) {
         if (std::any_of(term.begin(), term.end(), [](QChar unit) { return unit.isSurrogate(); }))
             continue;
+        const QString foldedTerm = VLQuickSearch::caseFolded(term);
         for (const QString &text : texts) {
-            EXPECT_EQ(VLQuickSearch::holds(VLQuickSearch::caseFolded(text), VLQuickSearch::caseFolded(term)),
-                text.contains(term, Qt::CaseInsensitive))
+            const QString foldedText = VLQuickSearch::caseFolded(text);
+            const bool expected = text.contains(term, Qt::CaseInsensitive);
+            EXPECT_EQ(VLQuickSearch::holds(foldedText, foldedTerm), expected)
                 << text.toStdString() << " / " << term.toStdString();
+            // Texts and terms whose folded units all fit in a byte are also kept and tested so.
+            if (fitsInBytes(foldedText) && fitsInBytes(foldedTerm)) {
+                EXPECT_EQ(VLQuickSearch::holds(QByteArrayView(foldedText.toLatin1()), QByteArrayView(foldedTerm.toLatin1())),
+                    expected)
+                    << "in bytes " << text.toStdString() << " / " << term.toStdString();
+            }
         }
+    }
+}
+
+TEST_F(QuickSearch, TextsOfOneByteAUnitAndWiderOnesAreFoundAlike)
+{
+    // Latin letters fit in a byte once folded; Greek ones and the micro sign (which folds to a
+    // Greek letter) do not; an item may hold both.
+    struct Note
+    {
+        const char *title;
+        const char *notes;
+    };
+    for (const Note &note : {Note {"Dune", "Σίσυφος and Straße"}, Note {"Middlemarch", "5 \u00B5m, Ærø"},
+             Note {"beloved", "straße only"}}) {
+        VLItem *noted = item(note.title);
+        ASSERT_NE(noted, nullptr) << note.title;
+        noted->setValue(QStringLiteral("notes"), QString::fromUtf8(note.notes));
+        library.document->updateOid(noted->oid());
+    }
+    for (const char *term : {"σίσυφ", "ΣΊΣ", "straße", "STRASSE", "\u00B5m", "\u03BCm", "ærø", "and str", "ø", "e"}) {
+        QStringList expected;
+        for (const QString &oid : library.document->mainList()->itemOids()) {
+            if (library.document->itemForOid(oid)->containsString(QString::fromUtf8(term)))
+                expected.append(oid);
+        }
+        field->setText(QString::fromUtf8(term));
+        EXPECT_EQ(window->displayedOids(), expected) << term;
+        field->clear();
     }
 }
 
