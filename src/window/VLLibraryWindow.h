@@ -558,6 +558,8 @@ private:
     bool m_tableViewColumnOrdersAreInSync = false;
     bool m_tableViewColumnWidthsAreInSync = false;
     bool m_isBuildingColumns = false;
+    // The item tables' selections are taken away and given back as they were.
+    bool m_isKeepingSelection = false;
     QList<VLSortKey> m_sortKeys;
     qint64 m_listSortFlag = -1;
     QImage m_upSortImage;
@@ -630,6 +632,7 @@ private:
     // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
     void setUpDetailPane();
     void showSelectedItemInDetailPane(VLColoredRowTableView *table);
+    void currentItemRowDidChange(VLColoredRowTableView *table);
     void makeLayoutCurrent(const VLLayout &layout);
     void removeItemTableColumn(VLColoredRowTableView *table, const QString &identifier);
     void clearSortIndicators();
