@@ -301,10 +301,6 @@ void VLLibraryWindow::configureItemTable(VLColoredRowTableView *table)
         [this, table](int logical, int, int newSize) { columnDidResize(table, logical, newSize); });
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this, table] { itemSelectionDidChange(table); });
-    // The pane shows the row selected last, which is the current row; a click with Ctrl or Shift
-    // moves it only after the selection has changed.
-    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-        [this, table] { currentItemRowDidChange(table); });
 }
 
 void VLLibraryWindow::setUpContent()

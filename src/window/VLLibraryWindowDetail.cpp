@@ -8,7 +8,6 @@
 #include "window/VLDetailPaneHost.h"
 #include "window/VLDocumentDetailController.h"
 #include "window/VLLibraryWindow.h"
-#include "window/VLSingleItemDetailView.h"
 
 namespace {
 
@@ -69,15 +68,4 @@ void VLLibraryWindow::showSelectedItemInDetailPane(VLColoredRowTableView *table)
         m_detailController->handleItem(document().itemForOid(oids.at(row)));
     else
         m_detailController->clear();
-}
-
-void VLLibraryWindow::currentItemRowDidChange(VLColoredRowTableView *table)
-{
-    // A click tells of the selection first and of the current row after it: an item the pane
-    // shows already, cover and all, is not shown again.
-    const int row = table->selectedRow();
-    const QStringList &oids = displayedOids();
-    const VLSingleItemDetailView *shown = m_detailController ? m_detailController->currentDetailView() : nullptr;
-    if (row >= 0 && row < oids.size() && shown && shown->item() != document().itemForOid(oids.at(row)))
-        showSelectedItemInDetailPane(table);
 }

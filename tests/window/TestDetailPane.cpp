@@ -114,8 +114,7 @@ TEST(DetailPane, TheSelectedItemIsShownAndEmptiedOnClear)
     EXPECT_EQ(view->item(), nullptr);
 }
 
-// With several rows selected the pane shows the one clicked last, which is where the table's
-// current row moves after the selection has changed.
+// With several rows selected the pane shows the one clicked last.
 TEST(DetailPane, TheRowClickedLastIsShown)
 {
     WindowLibrary library;
