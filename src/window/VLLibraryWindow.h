@@ -632,7 +632,6 @@ private:
     // --- Detail pane, layouts, columns and the Options panel ------------------------------------------
     void setUpDetailPane();
     void showSelectedItemInDetailPane(VLColoredRowTableView *table);
-    void currentItemRowDidChange(VLColoredRowTableView *table);
     void makeLayoutCurrent(const VLLayout &layout);
     void removeItemTableColumn(VLColoredRowTableView *table, const QString &identifier);
     void clearSortIndicators();
