@@ -399,6 +399,8 @@ void VLLibraryWindow::completeSetUp()
 void VLLibraryWindow::buildColumns(const QVariantList &columns)
 {
     m_isBuildingColumns = true;
+    // The selection goes and comes back as it was: the detail pane keeps its item meanwhile.
+    m_isKeepingSelection = true;
     for (VLColoredRowTableView *table : {m_itemsTableView, m_filteredItemsTableView}) {
         // Taking every column away takes the selection with it; the rows stay, and so does what
         // the user chose among them.
@@ -419,6 +421,10 @@ void VLLibraryWindow::buildColumns(const QVariantList &columns)
         reselectRows(table, rows, currentRow);
     }
     m_isBuildingColumns = false;
+    m_isKeepingSelection = false;
+    // Without columns no row can be selected again, and the pane has nothing to show.
+    if (!currentItemsTableView()->selectionModel()->hasSelection())
+        showSelectedItemInDetailPane(currentItemsTableView());
 }
 
 void VLLibraryWindow::reselectRows(VLColoredRowTableView *table, const QList<int> &rows, int currentRow)

@@ -558,6 +558,8 @@ private:
     bool m_tableViewColumnOrdersAreInSync = false;
     bool m_tableViewColumnWidthsAreInSync = false;
     bool m_isBuildingColumns = false;
+    // The item tables' selections are taken away and given back as they were.
+    bool m_isKeepingSelection = false;
     QList<VLSortKey> m_sortKeys;
     qint64 m_listSortFlag = -1;
     QImage m_upSortImage;

@@ -60,7 +60,7 @@ void VLLibraryWindow::setDetailPanelToOpen(bool open)
 
 void VLLibraryWindow::showSelectedItemInDetailPane(VLColoredRowTableView *table)
 {
-    if (!m_detailController || table != currentItemsTableView())
+    if (!m_detailController || m_isKeepingSelection || table != currentItemsTableView())
         return;
     const int row = table->selectedRow();
     const QStringList &oids = displayedOids();

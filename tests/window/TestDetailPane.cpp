@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QSplitter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "../support/ScopedTranslation.h"
@@ -111,6 +112,27 @@ TEST(DetailPane, TheSelectedItemIsShownAndEmptiedOnClear)
     window->itemsTableView()->selectRow(2);
     window->itemsTableView()->clearSelection();
     EXPECT_EQ(view->item(), nullptr);
+}
+
+// With several rows selected the pane shows the one clicked last.
+TEST(DetailPane, TheRowClickedLastIsShown)
+{
+    WindowLibrary library;
+    VLLibraryWindow *window = library.open();
+    ASSERT_NE(window, nullptr);
+    VLColoredRowTableView *table = window->itemsTableView();
+    struct Click
+    {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Click clicks[]
+        = {{2, Qt::NoModifier}, {5, Qt::ControlModifier}, {7, Qt::ControlModifier}, {3, Qt::ShiftModifier}};
+    for (const Click &click : clicks) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, click.modifiers, table->rectOfRow(click.row).center());
+        EXPECT_EQ(detailView(window)->item(), library.document->itemForOid(window->displayedOids().at(click.row)))
+            << click.row;
+    }
 }
 
 TEST(DetailPane, EveryKindHasItsFields)

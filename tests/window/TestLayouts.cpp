@@ -189,8 +189,7 @@ TEST_F(Layouts, ALayoutIsAppliedAsStoredToBothTablesAndTheSettings)
     EXPECT_EQ(stored.value("columns").toList(), wide.columns());
 }
 
-// Disabled while choosing a layout still shows another item in the detail pane.
-TEST_F(Layouts, DISABLED_ChoosingALayoutKeepsTheSelectionAndTheDetailPane)
+TEST_F(Layouts, ChoosingALayoutKeepsTheSelectionAndTheDetailPane)
 {
     library.document->setLayouts(threeLayouts());
     VLColoredRowTableView *table = window->itemsTableView();

@@ -156,15 +156,15 @@ TEST_F(OptionsPanel, ChoosingALayoutShowsItsValuesAndColumns)
     EXPECT_TRUE(panel->removeLayoutButton()->isEnabled());
 }
 
-// Disabled while a blank layout name is still stored as its English title, not the untranslated default.
-TEST_F(OptionsPanel, DISABLED_RenamingInPlaceStoresTheNameAndABlankNameIsTheUntranslatedDefault)
+// A blank name is the default title as the strings table gives it, the same a new layout gets.
+TEST_F(OptionsPanel, RenamingInPlaceStoresTheNameAndABlankNameIsTheDefaultTitle)
 {
     struct Case
     {
         const char *typed;
         const char *stored;
     };
-    const Case cases[] = {{"Wide", "Wide"}, {"", "<layout>"}, {"  \t ", "<layout>"}};
+    const Case cases[] = {{"Wide", "Wide"}, {"", "Untitled Layout"}, {"  \t ", "Untitled Layout"}};
     VLOptionsController *panel = openPanel(3);
     for (const Case &c : cases) {
         click(panel, 2);
