@@ -782,17 +782,29 @@ bool VLItemController::save()
 
 void VLItemController::saveAndClose()
 {
-    if (!unreadableKeys().isEmpty()) {
-        showWarning(tr("Some fields hold text that cannot be read. Correct or empty the marked fields."));
-        QApplication::beep();
+    if (refusesUnreadableText())
         return;
-    }
     if (!save()) {
         // The rest of the save stands; the sheet stays open to tell of the cover.
-        showWarning(tr("The cover could not be taken in. The other changes were saved."));
+        warnOfCoverNotTakenIn();
         return;
     }
     finish(1);
+}
+
+bool VLItemController::refusesUnreadableText()
+{
+    if (unreadableKeys().isEmpty())
+        return false;
+    showWarning(VLLocalizedString(
+        QStringLiteral("Some fields hold text that cannot be read. Correct or empty the marked fields.")));
+    QApplication::beep();
+    return true;
+}
+
+void VLItemController::warnOfCoverNotTakenIn()
+{
+    showWarning(VLLocalizedString(QStringLiteral("The cover could not be taken in. The other changes were saved.")));
 }
 
 void VLItemController::saveAndRemainOpen()
@@ -840,14 +852,11 @@ void VLItemController::pageTo(const QString &oid)
 {
     if (oid.isEmpty() || !m_document)
         return;
-    if (!unreadableKeys().isEmpty()) {
-        // Paging would save without the text the user typed; it waits for the field instead.
-        showWarning(tr("Some fields hold text that cannot be read. Correct or empty the marked fields."));
-        QApplication::beep();
+    // Paging would save without the text the user typed; it waits for the field instead.
+    if (refusesUnreadableText())
         return;
-    }
     if (m_isDirty && !save())
-        showWarning(tr("The cover could not be taken in. The other changes were saved."));
+        warnOfCoverNotTakenIn();
     m_isDirty = false;
     clearFields();
     handleIsAdding(false);

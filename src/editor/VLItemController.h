@@ -154,6 +154,9 @@ private:
     void handleEdited(const QString &key);
     void updateControlsEnabled();
     void showWarning(const QString &text);
+    // Text a field cannot read holds the sheet: told, and true, until it is corrected or emptied.
+    bool refusesUnreadableText();
+    void warnOfCoverNotTakenIn();
     void finish(int result);
     void pageTo(const QString &oid);
     QString labelText(const QString &key) const;

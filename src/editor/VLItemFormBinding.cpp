@@ -10,6 +10,7 @@
 #include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
 #include "foundation/VLNumberFormatter.h"
+#include "platform/VLLocalizedString.h"
 
 namespace {
 
@@ -165,7 +166,9 @@ void VLItemFormBinding::setUnreadable(const Row &row, bool unreadable)
     else
         m_unreadable.remove(row.key);
     row.control->setProperty(unreadableProperty, unreadable);
-    row.control->setToolTip(unreadable ? tr("This text cannot be read. Correct it or empty the field.") : QString());
+    row.control->setToolTip(unreadable
+            ? VLLocalizedString(QStringLiteral("This text cannot be read. Correct it or empty the field."))
+            : QString());
     row.control->style()->unpolish(row.control);
     row.control->style()->polish(row.control);
 }
