@@ -46,12 +46,6 @@ namespace {
 constexpr int runs = 5;
 constexpr int smallLibrary = 1000;
 
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "bench_item_editor: %s\n", qPrintable(message));
-    std::exit(1);
-}
-
 QString makeLibrary(const QString &folder, int books)
 {
     std::mt19937 random(20240505);

@@ -83,12 +83,6 @@ namespace {
 constexpr int authorNames = 20000;
 constexpr int runs = 3;
 
-[[noreturn]] void fail(const QString &message)
-{
-    std::fprintf(stderr, "bench_library_window: %s\n", qPrintable(message));
-    std::exit(1);
-}
-
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;

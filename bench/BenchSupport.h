@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -14,6 +17,14 @@
 #include "model/VLManagedObjectContext.h"
 
 // What the window benchmarks share: their timing and the book libraries they measure on.
+
+// Ends the benchmark with the reason, named after the program (the application object is made
+// first thing, so it knows the name).
+[[noreturn]] inline void fail(const QString &message)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(message));
+    std::exit(1);
+}
 
 // The middle one of the values.
 inline double median(std::vector<double> values)
