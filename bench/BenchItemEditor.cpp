@@ -161,5 +161,5 @@ int main(int argc, char **argv)
     report("Save to the new row shown", smallTimes.saveNew, largeTimes.saveNew);
     report("Get Info, new title, Save", smallTimes.edit, largeTimes.edit);
     std::printf(met ? "every step within its goal\n" : "a step misses its goal\n");
-    return 0;
+    return met ? 0 : 1;
 }
