@@ -151,9 +151,7 @@ TEST_F(ItemMenu, RatingItemsCarryZeroToFiveWithStarsAsTallAsNone)
 
 // The menu draws the stars as large as they are made: the platform's style would squeeze them
 // into its small square for an item's picture.
-// Disabled while the measured picture of each item is still taller than the text: the stars'
-// drawing at the text's height is not yet confirmed on the offscreen platform.
-TEST_F(ItemMenu, DISABLED_TheRatingSubmenuDrawsItsStarsAtTheTextsHeight)
+TEST_F(ItemMenu, TheRatingSubmenuDrawsItsStarsAtTheTextsHeight)
 {
     host.select({0});
     QAction *rating = itemTitled(host.table.menuForEvent(QPoint()), QStringLiteral("Rating"));
@@ -162,16 +160,20 @@ TEST_F(ItemMenu, DISABLED_TheRatingSubmenuDrawsItsStarsAtTheTextsHeight)
     stars->adjustSize();
     const QImage shot = stars->grab().toImage();
     const int height = int(std::lround(QFontMetricsF(QApplication::font()).boundingRect("None").height()));
+    const int frame = stars->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, stars) + 1;
     for (QAction *item : stars->actions().mid(1)) {
         const QRect place = stars->actionGeometry(item);
-        // The rows and columns of the item that hold anything but its background.
-        const QColor background = shot.pixelColor(place.right() - 1, place.center().y());
+        // The rows and columns of the item that hold anything but its background, read well right
+        // of the stars; the items reach the menu's frame, which lines the sides and the last one's
+        // bottom.
+        const QRect inside = place.adjusted(frame, frame, -frame, -frame);
+        const QColor background = shot.pixelColor(inside.right() - inside.width() / 8, inside.center().y());
         int top = place.bottom();
         int bottom = place.top();
         int left = place.right();
         int right = place.left();
-        for (int y = place.top(); y <= place.bottom(); ++y) {
-            for (int x = place.left(); x <= place.right(); ++x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
                 if (shot.pixelColor(x, y) == background)
                     continue;
                 top = std::min(top, y);
