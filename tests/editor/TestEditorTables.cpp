@@ -11,6 +11,7 @@
 #include "model/VLBook.h"
 #include "platform/VLPropertyList.h"
 #include "widgets/VLStandardGradientTableView.h"
+#include "widgets/VLTokenField.h"
 
 namespace {
 
@@ -405,4 +406,66 @@ TEST_F(BookTables, KeypadEnterInTheNotesSavesAndReturnBreaksTheLine)
     QTest::keyClick(notes, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_FALSE(library.sheet()->isVisible());
     EXPECT_EQ(book->value(VLAttributeKey::notes).toString(), "one\ntwo");
+}
+
+TEST(EditorKeywords, CompletionOffersEveryKeywordThatBeginsWithTheTypedText)
+{
+    EditorLibrary library;
+    ASSERT_NE(library.open(), nullptr);
+    VLBookController book(*library.document, nullptr);
+    struct Case
+    {
+        const char *name;
+        QStringList keywords;
+        QString typed;
+        std::optional<QStringList> offered;
+    };
+    const QStringList art = {"Art", "art history", "Biography"};
+    const Case cases[] = {
+        {"capitals typed", art, "AR", QStringList {"Art", "art history"}},
+        {"lower case typed", art, "bio", QStringList {"Biography"}},
+        {"no match", art, "x", QStringList {}},
+        {"no keywords at all", {}, "a", std::nullopt},
+        {"a keyword sorted between two matches", {"arm", "Ärzte", "art"}, "ar", QStringList {"arm", "art"}},
+        {"the accented one itself", {"arm", "Ärzte", "art"}, "är", QStringList {"Ärzte"}},
+    };
+    for (const Case &c : cases) {
+        book.handleCacheDictionary({{QStringLiteral("keywords"), c.keywords}});
+        EXPECT_EQ(book.tokenFieldCompletions(c.typed), c.offered) << c.name;
+    }
+}
+
+TEST(EditorKeywords, TheFieldGrowsByARowAtItsBottomAndShrinksBackToItsBaseHeight)
+{
+    EditorLibrary library;
+    ASSERT_NE(library.open(), nullptr);
+    VLItem *item = library.document->itemForOid(library.window->displayedOids().at(4));
+    library.getInfo(4);
+    auto *field = library.sheet()->findChild<VLTokenField *>("keywordsTokenField");
+    ASSERT_NE(field, nullptr);
+    QCoreApplication::processEvents();
+    const int base = field->height();
+    const int top = field->mapTo(library.sheet(), QPoint()).y();
+    EXPECT_EQ(field->tokens(), QStringList {"classic"});
+    EXPECT_EQ(field->rowCount(), 1);
+
+    QStringList words {"classic"};
+    while (field->rowCount() < 2) {
+        words.append(QStringLiteral("keyword number %1").arg(words.size()));
+        field->entry()->setFocus();
+        QTest::keyClicks(field->entry(), words.last() + ",");
+        QCoreApplication::processEvents();
+        ASSERT_LT(words.size(), 40);
+    }
+    EXPECT_GT(field->height(), base);
+    EXPECT_EQ(field->mapTo(library.sheet(), QPoint()).y(), top);
+    EXPECT_EQ(library.sheet()->findChild<VLTokenField *>()->tokens(), words);
+
+    while (!field->tokens().isEmpty())
+        QTest::keyClick(field->entry(), Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->height(), base);
+    EXPECT_EQ(field->mapTo(library.sheet(), QPoint()).y(), top);
+    library.save();
+    EXPECT_TRUE(item->keywords().isEmpty());
 }
