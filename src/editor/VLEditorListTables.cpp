@@ -8,6 +8,13 @@
 #include "widgets/VLPrivateDrag.h"
 #include "widgets/VLStandardGradientTableView.h"
 
+namespace {
+
+constexpr int popUpColumnWidth = 76;
+constexpr int rowNumberColumnWidth = 28;
+
+} // namespace
+
 VLEditorListTables::VLEditorListTables(
     QVariantMap &workingCopy, std::function<bool()> editable, std::function<void()> makeDirty, QObject *parent)
     : QObject(parent)
@@ -36,10 +43,25 @@ VLStandardGradientTableView *VLEditorListTables::addTable(const VLEditorTableDes
     table->horizontalHeader()->hide();
     table->verticalHeader()->hide();
     table->setShowGrid(false);
-    table->horizontalHeader()->setStretchLastSection(true);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->verticalHeader()->setDefaultSectionSize(18);
-    for (int column = 0; column + 1 < int(description.columns.size()); ++column)
-        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    // Text columns share the width; a number or a pop-up keeps its own.
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < int(description.columns.size()); ++column) {
+        switch (description.columns.at(column).kind) {
+        case VLEditorTableColumn::Kind::Text:
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+            break;
+        case VLEditorTableColumn::Kind::PopUp:
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->resizeSection(column, popUpColumnWidth);
+            break;
+        case VLEditorTableColumn::Kind::RowNumber:
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->resizeSection(column, rowNumberColumnWidth);
+            break;
+        }
+    }
     m_tables.append(table);
     m_models.insert(table, model);
     m_cells.insert(table, cell);

@@ -242,7 +242,7 @@ QWidget *VLItemController::buildCoverColumn()
     m_coverView->setUseEmptyGradient(true);
     m_coverView->setItemController(this);
     m_coverView->setFocusPolicy(Qt::ClickFocus);
-    layout->addWidget(m_coverView);
+    layout->addWidget(m_coverView, 0, Qt::AlignHCenter);
     m_removeCoverButton = new QPushButton(VLLocalizedString(QStringLiteral("Remove Cover")), column);
     m_removeCoverButton->setObjectName(QStringLiteral("removeCoverButton"));
     connect(m_removeCoverButton, &QPushButton::clicked, this, &VLItemController::removeCover);
@@ -251,6 +251,9 @@ QWidget *VLItemController::buildCoverColumn()
     m_ratingImageView->setObjectName(VLAttributeKey::rating);
     m_ratingImageView->setFixedSize(96, 20);
     layout->addWidget(m_ratingImageView, 0, Qt::AlignHCenter);
+    addListTables(layout);
+    addKeywordsField(layout);
+    // The column's free room is below its last field, so a growing keywords field keeps its top.
     layout->addStretch();
     return column;
 }
@@ -289,24 +292,21 @@ QWidget *VLItemController::buildForm()
     }
     for (const auto &[key, kind] : publicationRows())
         addFormRow(grid, {key, kind, formatKeyFor(key, kind)});
-    addListTables(grid);
-    addKeywordsField(grid);
     return column;
 }
 
-void VLItemController::addListTables(QGridLayout *grid)
+void VLItemController::addListTables(QVBoxLayout *column)
 {
     for (const VLEditorTableDescription &description : tableViewDictionaries()) {
-        const int at = grid->rowCount();
-        auto *label = new QLabel(labelText(description.attribute), grid->parentWidget());
-        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        grid->addWidget(label, at, 0, Qt::AlignTop);
-        auto *box = new QWidget(grid->parentWidget());
+        column->addWidget(new QLabel(labelText(description.attribute), column->parentWidget()));
+        auto *box = new QWidget(column->parentWidget());
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(2);
         VLStandardGradientTableView *table = m_listTables->addTable(description, box);
         table->setFixedHeight(72);
+        // Room for a name beside its role.
+        table->setMinimumWidth(216);
         line->addWidget(table, 1);
         auto *buttons = new QVBoxLayout;
         buttons->setSpacing(2);
@@ -333,17 +333,14 @@ void VLItemController::addListTables(QGridLayout *grid)
         }
         buttons->addStretch();
         line->addLayout(buttons);
-        grid->addWidget(box, at, 1);
+        column->addWidget(box);
     }
 }
 
-void VLItemController::addKeywordsField(QGridLayout *grid)
+void VLItemController::addKeywordsField(QVBoxLayout *column)
 {
-    const int at = grid->rowCount();
-    auto *label = new QLabel(labelText(VLAttributeKey::keywords), grid->parentWidget());
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    grid->addWidget(label, at, 0, Qt::AlignTop);
-    m_keywordsTokenField = new VLTokenField(grid->parentWidget());
+    column->addWidget(new QLabel(labelText(VLAttributeKey::keywords), column->parentWidget()));
+    m_keywordsTokenField = new VLTokenField(column->parentWidget());
     m_keywordsTokenField->setObjectName(QStringLiteral("keywordsTokenField"));
     m_keywordsTokenField->setCompletionFunction(
         [this](const QString &substring) { return tokenFieldCompletions(substring); });
@@ -351,7 +348,7 @@ void VLItemController::addKeywordsField(QGridLayout *grid)
         m_itemDictionary.insert(VLAttributeKey::keywords, m_keywordsTokenField->tokens());
         makeDirty();
     });
-    grid->addWidget(m_keywordsTokenField, at, 1, Qt::AlignTop);
+    column->addWidget(m_keywordsTokenField);
 }
 
 VLTableView *VLItemController::tableView(const QString &outlet) const

@@ -21,6 +21,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class VLComboBox;
 class VLDatePickerPopUpButton;
 class VLDateFormatSelectTextField;
@@ -169,8 +170,8 @@ protected:
 
 private:
     QWidget *buildForm();
-    void addListTables(QGridLayout *grid);
-    void addKeywordsField(QGridLayout *grid);
+    void addListTables(QVBoxLayout *column);
+    void addKeywordsField(QVBoxLayout *column);
     QWidget *buildCommonColumn();
     QWidget *buildCoverColumn();
     QWidget *buildButtons();

@@ -443,7 +443,7 @@ TEST(EditorKeywords, TheFieldGrowsByARowAtItsBottomAndShrinksBackToItsBaseHeight
     library.getInfo(4);
     auto *field = library.sheet()->findChild<VLTokenField *>("keywordsTokenField");
     ASSERT_NE(field, nullptr);
-    QCoreApplication::processEvents();
+    QTest::qWait(20);
     const int base = field->height();
     const int top = field->mapTo(library.sheet(), QPoint()).y();
     EXPECT_EQ(field->tokens(), QStringList {"classic"});
@@ -454,7 +454,7 @@ TEST(EditorKeywords, TheFieldGrowsByARowAtItsBottomAndShrinksBackToItsBaseHeight
         words.append(QStringLiteral("keyword number %1").arg(words.size()));
         field->entry()->setFocus();
         QTest::keyClicks(field->entry(), words.last() + ",");
-        QCoreApplication::processEvents();
+        QTest::qWait(20);
         ASSERT_LT(words.size(), 40);
     }
     EXPECT_GT(field->height(), base);
@@ -463,7 +463,7 @@ TEST(EditorKeywords, TheFieldGrowsByARowAtItsBottomAndShrinksBackToItsBaseHeight
 
     while (!field->tokens().isEmpty())
         QTest::keyClick(field->entry(), Qt::Key_Backspace);
-    QCoreApplication::processEvents();
+    QTest::qWait(20);
     EXPECT_EQ(field->height(), base);
     EXPECT_EQ(field->mapTo(library.sheet(), QPoint()).y(), top);
     library.save();
