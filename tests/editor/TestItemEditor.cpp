@@ -255,6 +255,8 @@ TEST(ItemEditor, AuthorsSubjectsAndKeywordsAreEnteredReorderedAndStoredWithRoleC
         ASSERT_NE(editor, nullptr) << text.toStdString();
         library.typeText(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The cell takes the text once the key's events are through, as between two keys of a person.
+        QCoreApplication::processEvents();
     };
     addRow(authors, "Herodotus");
     addRow(authors, "Tom Holland");

@@ -66,6 +66,8 @@ void addRow(QDialog *sheet, const QString &outlet, const QString &text)
         fail(QStringLiteral("adding to \"%1\" opened no cell").arg(outlet));
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The cell takes the text once the key's events are through, as between two keys of a person.
+    QCoreApplication::processEvents();
 }
 
 } // namespace
