@@ -11,6 +11,10 @@ namespace {
 
 const QString editBookTable = QStringLiteral("EditBook");
 const QString allKeysKey = QStringLiteral("allKeys");
+const QString authorsOutlet = QStringLiteral("authorsTableView");
+const QString subjectsOutlet = QStringLiteral("subjectsTableView");
+const QString nameColumn = QStringLiteral("name");
+const QString popUpColumn = QStringLiteral("popup");
 constexpr int headerIconSize = 48;
 
 // Maps each author's role through the table, leaving roles it does not name as they are.
@@ -125,6 +129,61 @@ void VLBookController::updatePanelHeaderForAdding(bool adding)
                                  : QStringLiteral("Fill in the fields that apply below and click "
                                                   "the save button to save your changes.")));
     header->update();
+}
+
+QStringList VLBookController::rolePopUpTitles() const
+{
+    return QStringList {VLLocalizedString(QStringLiteral("Author"))} + m_authorRoleCodesLocalized;
+}
+
+QList<VLEditorTableDescription> VLBookController::tableViewDictionaries() const
+{
+    using Column = VLEditorTableColumn;
+    namespace K = VLAttributeKey;
+    return VLItemController::tableViewDictionaries()
+        + QList<VLEditorTableDescription> {
+            {authorsOutlet, K::authorRoleDicts,
+                {QStringLiteral("VL_DRAG_AUTHOR_TYPE"), QStringLiteral("VL_ROOT_AUTHOR_KEY"),
+                    QStringLiteral("VL_DRAG_AUTHOR_KEY")},
+                {Column {nameColumn, Column::Kind::Text, K::name, QStringLiteral("<author>")},
+                    Column {popUpColumn, Column::Kind::PopUp, K::role, {}, rolePopUpTitles()}}},
+            {subjectsOutlet, K::locSubjects,
+                {QStringLiteral("VL_DRAG_SUBJECT_TYPE"), QStringLiteral("VL_ROOT_SUBJECT_KEY"),
+                    QStringLiteral("VL_DRAG_SUBJECT_KEY")},
+                {Column {nameColumn, Column::Kind::Text, {}, QStringLiteral("<subject>")}}},
+        };
+}
+
+VLTableView *VLBookController::authorsTableView() const
+{
+    return tableView(authorsOutlet);
+}
+
+VLTableView *VLBookController::subjectsTableView() const
+{
+    return tableView(subjectsOutlet);
+}
+
+void VLBookController::addAuthor()
+{
+    addObject(QVariantMap {{VLAttributeKey::name, QString(QLatin1String(""))},
+                  {VLAttributeKey::role, QString(QLatin1String(""))}},
+        authorsTableView());
+}
+
+void VLBookController::removeAuthor()
+{
+    removeObject(authorsTableView());
+}
+
+void VLBookController::addSubject()
+{
+    addObject(QString(QLatin1String("")), subjectsTableView());
+}
+
+void VLBookController::removeSubject()
+{
+    removeObject(subjectsTableView());
 }
 
 void VLBookController::prepareToSave()

@@ -27,12 +27,24 @@ public:
     void handleDraggedInCode(const QString &type, const QString &code) override;
     QString localizedStringsFileName() const override;
 
+    // The two list tables.
+    VLTableView *authorsTableView() const;
+    VLTableView *subjectsTableView() const;
+    // The role pop-up's entries: the plain author, then the display names of the role codes.
+    QStringList rolePopUpTitles() const;
+
+    void addAuthor();
+    void removeAuthor();
+    void addSubject();
+    void removeSubject();
+
 protected:
     QList<FormRow> kindFormRows() const override;
     QStringList kindKeys() const override;
     QString primaryCodeKey() const override;
     void updatePanelHeaderForAdding(bool adding) override;
     void prepareToSave() override;
+    QList<VLEditorTableDescription> tableViewDictionaries() const override;
 
 private:
     QStringList m_authorRoleCodes;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include "document/VLDocument.h"
 #include "editor/VLDateShortcut.h"
+#include "editor/VLEditorListTables.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "model/VLManagedObjectContext.h"
@@ -34,6 +36,8 @@
 #include "widgets/VLImageView.h"
 #include "widgets/VLPanelHeaderView.h"
 #include "widgets/VLProgressIndicator.h"
+#include "widgets/VLStandardGradientTableView.h"
+#include "widgets/VLTokenField.h"
 
 namespace {
 
@@ -183,6 +187,8 @@ void VLItemController::build()
     m_window->setObjectName(metaObject()->className());
     m_window->setGradientHeaderHeight(gradientHeaderHeight);
     m_binding = new VLItemFormBinding(m_itemDictionary, this);
+    m_listTables = new VLEditorListTables(
+        m_itemDictionary, [this] { return isControlEnabled(); }, [this] { makeDirty(); }, this);
     connect(m_binding, &VLItemFormBinding::edited, this, &VLItemController::handleEdited);
 
     auto *layout = new QVBoxLayout(m_window);
@@ -236,7 +242,7 @@ QWidget *VLItemController::buildCoverColumn()
     m_coverView->setUseEmptyGradient(true);
     m_coverView->setItemController(this);
     m_coverView->setFocusPolicy(Qt::ClickFocus);
-    layout->addWidget(m_coverView);
+    layout->addWidget(m_coverView, 0, Qt::AlignHCenter);
     m_removeCoverButton = new QPushButton(VLLocalizedString(QStringLiteral("Remove Cover")), column);
     m_removeCoverButton->setObjectName(QStringLiteral("removeCoverButton"));
     connect(m_removeCoverButton, &QPushButton::clicked, this, &VLItemController::removeCover);
@@ -245,6 +251,9 @@ QWidget *VLItemController::buildCoverColumn()
     m_ratingImageView->setObjectName(VLAttributeKey::rating);
     m_ratingImageView->setFixedSize(96, 20);
     layout->addWidget(m_ratingImageView, 0, Qt::AlignHCenter);
+    addListTables(layout);
+    addKeywordsField(layout);
+    // The column's free room is below its last field, so a growing keywords field keeps its top.
     layout->addStretch();
     return column;
 }
@@ -284,6 +293,109 @@ QWidget *VLItemController::buildForm()
     for (const auto &[key, kind] : publicationRows())
         addFormRow(grid, {key, kind, formatKeyFor(key, kind)});
     return column;
+}
+
+void VLItemController::addListTables(QVBoxLayout *column)
+{
+    for (const VLEditorTableDescription &description : tableViewDictionaries()) {
+        column->addWidget(new QLabel(labelText(description.attribute), column->parentWidget()));
+        auto *box = new QWidget(column->parentWidget());
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(2);
+        VLStandardGradientTableView *table = m_listTables->addTable(description, box);
+        table->setFixedHeight(72);
+        // Room for a name beside its role.
+        table->setMinimumWidth(216);
+        line->addWidget(table, 1);
+        auto *buttons = new QVBoxLayout;
+        buttons->setSpacing(2);
+        // A new row holds an empty text, or empty texts under each entry a column shows.
+        QVariantMap entries;
+        for (const VLEditorTableColumn &column : description.columns) {
+            if (!column.entryKey.isEmpty())
+                entries.insert(column.entryKey, QString(QLatin1String("")));
+        }
+        const QVariant newElement = entries.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(entries);
+        for (const bool adding : {true, false}) {
+            auto *button = new QPushButton(adding ? QStringLiteral("+") : QStringLiteral("\u2212"), box);
+            button->setObjectName(description.tableView + (adding ? QStringLiteral("Add") : QStringLiteral("Remove")));
+            button->setFixedSize(22, 20);
+            button->setAutoDefault(false);
+            connect(button, &QPushButton::clicked, this, [this, table, adding, newElement] {
+                if (adding)
+                    addObject(newElement, table);
+                else
+                    removeObject(table);
+            });
+            buttons->addWidget(button);
+            m_listButtons.append(button);
+        }
+        buttons->addStretch();
+        line->addLayout(buttons);
+        column->addWidget(box);
+    }
+}
+
+void VLItemController::addKeywordsField(QVBoxLayout *column)
+{
+    column->addWidget(new QLabel(labelText(VLAttributeKey::keywords), column->parentWidget()));
+    m_keywordsTokenField = new VLTokenField(column->parentWidget());
+    m_keywordsTokenField->setObjectName(QStringLiteral("keywordsTokenField"));
+    m_keywordsTokenField->setCompletionFunction(
+        [this](const QString &substring) { return tokenFieldCompletions(substring); });
+    connect(m_keywordsTokenField, &VLTokenField::tokensChanged, this, [this] {
+        m_itemDictionary.insert(VLAttributeKey::keywords, m_keywordsTokenField->tokens());
+        makeDirty();
+    });
+    column->addWidget(m_keywordsTokenField);
+}
+
+VLTableView *VLItemController::tableView(const QString &outlet) const
+{
+    return m_listTables->tableView(outlet);
+}
+
+void VLItemController::addObject(const QVariant &element, VLTableView *tableView)
+{
+    m_listTables->addObject(element, tableView);
+}
+
+void VLItemController::removeObject(VLTableView *tableView)
+{
+    m_listTables->removeObject(tableView);
+}
+
+int VLItemController::baseTokenFieldHeight() const
+{
+    return m_keywordsTokenField->baseHeight();
+}
+
+std::optional<QStringList> VLItemController::tokenFieldCompletions(const QString &substring) const
+{
+    if (m_allKeywords.isEmpty())
+        return std::nullopt;
+    // Every keyword is looked at: a keyword that sorts between two matches ("Ärzte" between "arm"
+    // and "art" in a locale's order) must not end the list before the later ones.
+    const QString typed = substring.toLower();
+    QStringList matches;
+    for (const QString &keyword : m_allKeywords) {
+        if (keyword.toLower().startsWith(typed))
+            matches.append(keyword);
+    }
+    return matches;
+}
+
+bool VLItemController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit *>(watched)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier) {
+            saveAndClose();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *VLItemController::buildCommonColumn()
@@ -343,6 +455,7 @@ QWidget *VLItemController::controlForRow(const FormRow &row)
         auto *notes = new QPlainTextEdit(parent);
         notes->setFixedHeight(48);
         notes->setTabChangesFocus(true);
+        notes->installEventFilter(this);
         bound = shown = notes;
         break;
     }
@@ -485,6 +598,8 @@ void VLItemController::clearFields()
 void VLItemController::showWorkingCopy()
 {
     m_binding->fill();
+    m_listTables->reloadData();
+    m_keywordsTokenField->setTokens(m_itemDictionary.value(VLAttributeKey::keywords).toStringList());
     updateControlsEnabled();
 }
 
@@ -630,6 +745,10 @@ void VLItemController::updateControlsEnabled()
         it.key()->setEnabled(enabled);
     for (VLDateFormatSelectTextField *field : std::as_const(m_precisionFields))
         field->update();
+    m_listTables->setEnabled(enabled);
+    for (QPushButton *button : std::as_const(m_listButtons))
+        button->setEnabled(enabled);
+    m_keywordsTokenField->setEnabled(enabled);
 }
 
 void VLItemController::updateRemoveCoverButton()
@@ -730,6 +849,9 @@ bool VLItemController::save()
     const QDateTime now = currentDate();
     if (!m_document)
         return false;
+    // What is still being typed in a cell or the keywords field is part of what is saved.
+    m_listTables->commitEditing();
+    m_keywordsTokenField->commitEntry();
     bool isNew = false;
     if (!m_item) {
         m_item = m_document->itemFromAttributeDictionary({});

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "editor/VLEditorTableDescription.h"
 #include "editor/VLItemFormBinding.h"
 #include "widgets/VLDateFormatSelectTextFieldDelegate.h"
 #include "widgets/VLDraggableImageViewItemController.h"
@@ -20,10 +21,12 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class VLComboBox;
 class VLDatePickerPopUpButton;
 class VLDateFormatSelectTextField;
 class VLDocument;
+class VLEditorListTables;
 class VLDraggableImageView;
 class VLFetchGridView;
 class VLGradientPanel;
@@ -31,6 +34,8 @@ class VLImageView;
 class VLItem;
 class VLPanelHeaderView;
 class VLProgressIndicator;
+class VLTableView;
+class VLTokenField;
 
 // The sheet in which one item is added to a library or edited: the base of the kinds' editors.
 // Every control is joined to the working copy itemDictionary(); the item itself is written only by
@@ -112,6 +117,21 @@ public:
     std::optional<bool> canEditDateFormatTextField(VLDateFormatSelectTextField *field) override;
     void setDateBit(qint64 dateBit, VLDateFormatSelectTextField *sender) override;
 
+    // --- List tables and keywords ------------------------------------------------------------------
+    // The kind's list tables, made from its tableViewDictionaries().
+    VLEditorListTables *listTables() const { return m_listTables; }
+    VLTableView *tableView(const QString &outlet) const;
+    // Appends the element to the table's list and opens the new row for editing; removes the
+    // table's selected row.
+    void addObject(const QVariant &element, VLTableView *tableView);
+    void removeObject(VLTableView *tableView);
+    VLTokenField *keywordsTokenField() const { return m_keywordsTokenField; }
+    // The lowest the keywords field is made.
+    int baseTokenFieldHeight() const;
+    // The library's keywords that begin with the typed text, case aside, in the library's order;
+    // nothing when the library has no keywords at all.
+    std::optional<QStringList> tokenFieldCompletions(const QString &substring) const;
+
 protected:
     // The kind's editor builds its sheet with build() once its own tables are in place.
     VLItemController(VLDocument &document, QWidget *parent);
@@ -130,6 +150,8 @@ protected:
     virtual QStringList kindKeys() const = 0;
     // The kind's code field, which opening selects.
     virtual QString primaryCodeKey() const = 0;
+    // The kind's list tables, each a row of data; none in the base.
+    virtual QList<VLEditorTableDescription> tableViewDictionaries() const { return {}; }
     void build();
 
     // The kinds' hooks (see each).
@@ -143,8 +165,13 @@ protected:
     void showWorkingCopy();
     void setItem(VLItem *item) { m_item = item; }
 
+    // Keypad Enter in a multi-line field saves and closes the sheet; Return stays a line break.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildForm();
+    void addListTables(QVBoxLayout *column);
+    void addKeywordsField(QVBoxLayout *column);
     QWidget *buildCommonColumn();
     QWidget *buildCoverColumn();
     QWidget *buildButtons();
@@ -202,4 +229,7 @@ private:
     // Per date key with a precision, its precision field; per shortcut pop-up, its date key.
     QHash<QString, VLDateFormatSelectTextField *> m_precisionFields;
     QHash<VLDatePickerPopUpButton *, QString> m_shortcutDateKeys;
+    VLEditorListTables *m_listTables = nullptr;
+    QList<QPushButton *> m_listButtons;
+    VLTokenField *m_keywordsTokenField = nullptr;
 };

@@ -15,9 +15,8 @@ const QString browserContents = QStringLiteral("DRAG_BROWSER_TYPE");
 const QString listContents = QStringLiteral("DRAG_LIST_TYPE");
 const QString rowKey = QStringLiteral("row");
 const QString titleKey = QStringLiteral("title");
-const QString siteListRowKey = QStringLiteral("VL_ROOT_LOCALE_KEY");
-const QString siteListContentsKey = QStringLiteral("VL_DRAG_LOCALE_KEY");
-const QString siteListContents = QStringLiteral("VL_DRAG_LOCALE_TYPE");
+const VLPrivateDrag::RowDragType siteListRowType {
+    QStringLiteral("VL_DRAG_LOCALE_TYPE"), QStringLiteral("VL_ROOT_LOCALE_KEY"), QStringLiteral("VL_DRAG_LOCALE_KEY")};
 
 bool hasType(const QVariant &value, QMetaType::Type type)
 {
@@ -56,7 +55,7 @@ QPointer<QWidget> &dragSource()
 } // namespace
 
 const QString VLPrivateDrag::pbType = QStringLiteral("application/x-vellumo-pbtype");
-const QString VLPrivateDrag::siteListType = QStringLiteral("application/x-vellumo-drag-locale-type");
+const QString VLPrivateDrag::siteListType = VLPrivateDrag::mimeTypeForDragType(siteListRowType.dragType);
 
 std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForBrowserValue(const BrowserValue &value)
 {
@@ -80,24 +79,42 @@ std::optional<VLPrivateDrag::BrowserValue> VLPrivateDrag::browserValue(const QMi
 
 std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForSiteListRow(qint64 row)
 {
-    const QVariantMap payload {
-        {siteListRowKey, QVariant::fromValue<qlonglong>(row)}, {siteListContentsKey, siteListContents}};
-    auto data = std::make_unique<QMimeData>();
-    data->setData(siteListType, VLPropertyList::toData(payload, VLPropertyList::Format::Xml));
-    return data;
+    return mimeDataForTableRow(siteListRowType, row);
 }
 
 std::optional<qint64> VLPrivateDrag::siteListRow(const QMimeData &data)
 {
-    if (!data.hasFormat(siteListType))
+    return tableRow(data, siteListRowType);
+}
+
+QString VLPrivateDrag::mimeTypeForDragType(const QString &dragType)
+{
+    QString name = dragType.toLower();
+    if (name.startsWith(QLatin1String("vl_")))
+        name.remove(0, 3);
+    return QStringLiteral("application/x-vellumo-") + name.replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForTableRow(const RowDragType &type, qint64 row)
+{
+    const QVariantMap payload {{type.rootKey, QVariant::fromValue<qlonglong>(row)}, {type.dragKey, type.dragType}};
+    auto data = std::make_unique<QMimeData>();
+    data->setData(mimeTypeForDragType(type.dragType), VLPropertyList::toData(payload, VLPropertyList::Format::Xml));
+    return data;
+}
+
+std::optional<qint64> VLPrivateDrag::tableRow(const QMimeData &data, const RowDragType &type)
+{
+    const QString mimeType = mimeTypeForDragType(type.dragType);
+    if (!data.hasFormat(mimeType))
         return std::nullopt;
-    const QVariant payload = VLPropertyList::fromData(data.data(siteListType));
+    const QVariant payload = VLPropertyList::fromData(data.data(mimeType));
     if (!hasType(payload, QMetaType::QVariantMap))
         return std::nullopt;
     const QVariantMap dictionary = payload.toMap();
-    const QVariant contents = dictionary.value(siteListContentsKey);
-    const QVariant row = dictionary.value(siteListRowKey);
-    if (dictionary.size() != 2 || !hasType(contents, QMetaType::QString) || contents.toString() != siteListContents
+    const QVariant contents = dictionary.value(type.dragKey);
+    const QVariant row = dictionary.value(type.rootKey);
+    if (dictionary.size() != 2 || !hasType(contents, QMetaType::QString) || contents.toString() != type.dragType
         || !hasType(row, QMetaType::LongLong) || row.toLongLong() < 0)
         return std::nullopt;
     return row.toLongLong();

@@ -66,6 +66,28 @@ public:
     static QWidget *source();
     static void setSource(QWidget *view);
 
+    // A table whose rows are reordered by dragging them: its private drag type ("VL_DRAG_..._TYPE"),
+    // the key under which the payload carries the dragged row and the key under which it carries
+    // the drag type.
+    struct RowDragType
+    {
+        QString dragType;
+        QString rootKey;
+        QString dragKey;
+    };
+
+    // The MIME type of a private drag type: "VL_DRAG_AUTHOR_TYPE" travels as
+    // "application/x-vellumo-drag-author-type".
+    static QString mimeTypeForDragType(const QString &dragType);
+
+    // The data of a row's drag: {rootKey: row, dragKey: dragType} under the drag type's MIME type.
+    static std::unique_ptr<QMimeData> mimeDataForTableRow(const RowDragType &type, qint64 row);
+
+    // The row a drop of that type carries; nothing unless the data holds that dictionary, with a row
+    // of 0 or more, and nothing else. Whether the row stands in the receiver's table is for the
+    // receiver to say.
+    static std::optional<qint64> tableRow(const QMimeData &data, const RowDragType &type);
+
     // The type of a drag of a row of a site list in the preferences.
     static const QString siteListType;
 

@@ -5,14 +5,22 @@
 #include <QTemporaryDir>
 
 #include "EditorLibrary.h"
+#include "RowDrags.h"
 #include "foundation/VLNumberFormatter.h"
+#include "model/VLBook.h"
 #include "model/VLImage.h"
 #include "platform/VLAddressBook.h"
+#include "platform/VLPropertyList.h"
 #include "widgets/VLDraggableImageView.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLImageView.h"
+#include "widgets/VLStandardGradientTableView.h"
+#include "widgets/VLTokenField.h"
 #include "window/VLDocumentDetailController.h"
+#include "window/VLItemTableModel.h"
 #include "window/VLSingleItemDetailView.h"
+#include <QAbstractItemView>
+#include <QCompleter>
 
 namespace {
 
@@ -220,4 +228,104 @@ TEST(ItemEditor, TheSheetShowsItsBandAndTwoButtonPairsOfEqualWidthAtTheOuterEdge
     EXPECT_LT(cancelFrame.right(), saveFrame.left());
     EXPECT_EQ(nextFrame.left() - previousFrame.right(), saveFrame.left() - cancelFrame.right());
     library.cancel();
+}
+
+TEST(ItemEditor, AuthorsSubjectsAndKeywordsAreEnteredReorderedAndStoredWithRoleCodes)
+{
+    EditorLibrary library;
+    ASSERT_TRUE(VLPropertyList::writeToFile(library.package.filePath(VLDocument::displayFileName),
+        QVariantMap {{"columns",
+            QVariantList {QVariantMap {{"identifier", "title"}, {"width", 160.0}},
+                QVariantMap {{"identifier", "authors"}, {"width", 200.0}}}}},
+        VLPropertyList::Format::Binary));
+    ASSERT_NE(library.open(), nullptr);
+    library.command(VLMenuTag::AddItem);
+    QDialog *sheet = library.sheet();
+    ASSERT_NE(sheet, nullptr);
+    QApplication::setActiveWindow(sheet);
+    library.type("title", "The Histories");
+
+    auto *authors = sheet->findChild<VLStandardGradientTableView *>("authorsTableView");
+    auto *subjects = sheet->findChild<VLStandardGradientTableView *>("subjectsTableView");
+    ASSERT_NE(authors, nullptr);
+    ASSERT_NE(subjects, nullptr);
+    const auto addRow = [&library](VLTableView *table, const QString &text) {
+        library.button(qPrintable(table->objectName() + "Add"))->click();
+        QWidget *editor = table->indexWidget(table->currentIndex());
+        ASSERT_NE(editor, nullptr) << text.toStdString();
+        library.typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The cell takes the text once the key's events are through, as between two keys of a person.
+        QCoreApplication::processEvents();
+    };
+    addRow(authors, "Herodotus");
+    addRow(authors, "Tom Holland");
+    ASSERT_TRUE(RowDrags::moveRow(authors, 1, 0));
+
+    // The role pop-up of the selected row: entry 3 is the translator.
+    const QModelIndex role = authors->model()->index(0, 1);
+    authors->selectRow(0);
+    authors->setCurrentIndex(role);
+    authors->edit(role);
+    auto *popUp = qobject_cast<QComboBox *>(authors->indexWidget(role));
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->count(), 5);
+    popUp->setCurrentIndex(3);
+    Q_EMIT popUp->activated(3);
+    EXPECT_EQ(role.data().toString(), QStringLiteral("(%1)").arg(VLLocalizedString("trans.")));
+
+    addRow(subjects, "Greece -- History");
+    addRow(subjects, "Persian Wars");
+
+    // The library's own keyword, completed, and a new one.
+    auto *keywords = sheet->findChild<VLTokenField *>("keywordsTokenField");
+    ASSERT_NE(keywords, nullptr);
+    keywords->entry()->setFocus();
+    QTest::keyClicks(keywords->entry(), "FAN");
+    ASSERT_EQ(keywords->completions(), QStringList {"fantasy"});
+    QAbstractItemView *offered = keywords->completer()->popup();
+    ASSERT_TRUE(offered->isVisible());
+    offered->setCurrentIndex(offered->model()->index(0, 0));
+    QTest::keyClick(offered, Qt::Key_Return);
+    QTest::keyClicks(keywords->entry(), "ancient,");
+    EXPECT_EQ(keywords->tokens(), QStringList({"fantasy", "ancient"}));
+
+    library.save();
+    EXPECT_FALSE(sheet->isVisible());
+
+    const QString translator = QStringLiteral("Tom Holland (%1)").arg(VLLocalizedString("trans."));
+    const int row = library.shownTitles().indexOf("The Histories");
+    ASSERT_GE(row, 0);
+    VLItemTableModel *table = library.window->modelOfTable(library.window->itemsTableView());
+    EXPECT_EQ(table->cellText(row, table->columnForIdentifier("authors")), translator + "\nHerodotus");
+    library.window->itemsTableView()->selectRow(row);
+    // The pane names the authors without their roles.
+    EXPECT_EQ(library.window->detailController()->currentDetailView()->fieldText("authors"), "Tom Holland, Herodotus");
+
+    auto *book = dynamic_cast<VLBook *>(library.itemTitled("The Histories"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->authorRoleDicts(),
+        QVariantList({QVariantMap {{"name", "Tom Holland"}, {"role", "trans."}},
+            QVariantMap {{"name", "Herodotus"}, {"role", ""}}}));
+    EXPECT_EQ(book->locSubjects(), QStringList({"Greece -- History", "Persian Wars"}));
+    EXPECT_EQ(book->keywords(), QStringList({"fantasy", "ancient"}));
+
+    // Reopened, the sheet shows the order and the role by its name.
+    library.getInfo(row);
+    EXPECT_EQ(authors->model()->index(0, 0).data().toString(), "Tom Holland");
+    EXPECT_EQ(authors->model()->index(0, 1).data().toString(), QStringLiteral("(%1)").arg(VLLocalizedString("trans.")));
+    EXPECT_EQ(authors->model()->index(1, 0).data().toString(), "Herodotus");
+    EXPECT_EQ(keywords->tokens(), QStringList({"fantasy", "ancient"}));
+    library.cancel();
+
+    QString error;
+    ASSERT_TRUE(library.document->saveDocument(&error)) << error.toStdString();
+    auto stored = library.package.read();
+    QVariantList storedAuthors;
+    for (VLStoredObject *object : stored->fetch({library.document->itemEntityName()})) {
+        auto *kept = dynamic_cast<VLBook *>(object);
+        if (kept && kept->title() == "The Histories")
+            storedAuthors = kept->authorRoleDicts();
+    }
+    EXPECT_EQ(storedAuthors, book->authorRoleDicts());
 }

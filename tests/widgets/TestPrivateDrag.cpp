@@ -124,6 +124,58 @@ TEST(PrivateDrag, SiteListRowRefusesAnyOtherShape)
     EXPECT_FALSE(VLPrivateDrag::siteListRow(otherType)) << "another type";
 }
 
+const VLPrivateDrag::RowDragType authorRow {
+    QStringLiteral("VL_DRAG_AUTHOR_TYPE"), QStringLiteral("VL_ROOT_AUTHOR_KEY"), QStringLiteral("VL_DRAG_AUTHOR_KEY")};
+
+QVariantMap authorPayload(const QVariant &row)
+{
+    return {{QStringLiteral("VL_ROOT_AUTHOR_KEY"), row}, {QStringLiteral("VL_DRAG_AUTHOR_KEY"), authorRow.dragType}};
+}
+
+TEST(PrivateDrag, AnEditorTableRowReadsBackWhatItWrote)
+{
+    const std::unique_ptr<QMimeData> data = VLPrivateDrag::mimeDataForTableRow(authorRow, 2);
+    const QString type = QStringLiteral("application/x-vellumo-drag-author-type");
+    EXPECT_EQ(VLPrivateDrag::mimeTypeForDragType(authorRow.dragType), type);
+    EXPECT_EQ(data->formats(), QStringList {type});
+    EXPECT_EQ(VLPropertyList::fromData(data->data(type)).toMap(), authorPayload(qlonglong(2)));
+    EXPECT_EQ(VLPrivateDrag::tableRow(*data, authorRow), 2);
+}
+
+TEST(PrivateDrag, AnEditorTableRowRefusesAnyOtherShape)
+{
+    QVariantMap extraKey = authorPayload(qlonglong(1));
+    extraKey.insert(QStringLiteral("more"), true);
+    QVariantMap otherType = authorPayload(qlonglong(1));
+    otherType.insert(QStringLiteral("VL_DRAG_AUTHOR_KEY"), QStringLiteral("VL_DRAG_SUBJECT_TYPE"));
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"cut short", xml(authorPayload(qlonglong(1))).left(90)},
+        {"row as text", xml(authorPayload(QStringLiteral("1")))},
+        {"row as real", xml(authorPayload(1.0))},
+        {"negative row", xml(authorPayload(qlonglong(-1)))},
+        {"another table's type inside", xml(otherType)},
+        {"a further key", xml(extraKey)},
+        {"a site row", xml(siteListPayload(qlonglong(1)))},
+    };
+    const QString type = VLPrivateDrag::mimeTypeForDragType(authorRow.dragType);
+    for (const Case &c : cases) {
+        QMimeData data;
+        data.setData(type, c.bytes);
+        EXPECT_FALSE(VLPrivateDrag::tableRow(data, authorRow)) << c.name;
+    }
+    const std::unique_ptr<QMimeData> subject = VLPrivateDrag::mimeDataForTableRow(
+        {QStringLiteral("VL_DRAG_SUBJECT_TYPE"), QStringLiteral("VL_ROOT_SUBJECT_KEY"),
+            QStringLiteral("VL_DRAG_SUBJECT_KEY")},
+        1);
+    EXPECT_FALSE(VLPrivateDrag::tableRow(*subject, authorRow)) << "another table's drag";
+}
+
 QVariantMap pbPayload(const QVariant &contents, const QVariant &root)
 {
     return {{QStringLiteral("RootArray"), root}, {QStringLiteral("DRAG_CONTENTS_KEY"), contents}};
