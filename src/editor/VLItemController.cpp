@@ -1,6 +1,5 @@
 #include "editor/VLItemController.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -273,7 +272,7 @@ QWidget *VLItemController::buildForm()
         addFormRow(grid, row);
         if (row.key != primaryCodeKey())
             continue;
-        // The look-up's controls wait, laid out and hidden, until the look-up is joined to them.
+        // The look-up stands under the code field it searches by.
         auto *lookup = new QWidget(column);
         lookup->setObjectName(QStringLiteral("lookup"));
         auto *lookupLayout = new QGridLayout(lookup);
