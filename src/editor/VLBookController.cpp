@@ -1,10 +1,12 @@
 #include "editor/VLBookController.h"
 
+#include "editor/VLCodeCheck.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLBook.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLValue.h"
 #include "widgets/VLNamedImages.h"
+#include "widgets/VLNamedSounds.h"
 #include "widgets/VLPanelHeaderView.h"
 
 namespace {
@@ -107,12 +109,32 @@ void VLBookController::handleItem(VLItem *item)
 
 void VLBookController::handleDraggedInCode(const QString &type, const QString &code)
 {
-    if (type != VLAttributeKey::isbn)
+    setShouldSaveAfterFetchingIsDone(true);
+    if (type == VLAttributeKey::isbn) {
+        draggedCodes().clear();
+        draggedCodes().insert(VLAttributeKey::isbn, code);
+        workingCopy().insert(VLAttributeKey::isbn, code);
+        showWorkingCopy();
+    }
+    fetchItemInformation();
+}
+
+void VLBookController::fetchItemInformation()
+{
+    if (isFetching())
         return;
-    draggedCodes().clear();
-    draggedCodes().insert(VLAttributeKey::isbn, code);
-    workingCopy().insert(VLAttributeKey::isbn, code);
-    showWorkingCopy();
+    const VLCodeCheck check = VLCodeCheck::book(workingCopy());
+    for (const QString &key : {VLAttributeKey::isbn, VLAttributeKey::lccn}) {
+        if (check.codes.contains(key))
+            workingCopy().insert(key, check.codes.value(key));
+    }
+    showWorkingCopyKeys({VLAttributeKey::isbn, VLAttributeKey::lccn});
+    if (check.recognisedScan)
+        VLNamedSounds::play(VLNamedSounds::scanBeep);
+    if (check.warning)
+        refuseLookup(check.warning->title, check.warning->message);
+    else
+        startLookup(check.codeDictionary);
 }
 
 void VLBookController::updatePanelHeaderForAdding(bool adding)

@@ -23,8 +23,11 @@ public:
 
     void clearFields() override;
     void handleItem(VLItem *item) override;
-    // A dropped ISBN is filled in; the sheet then waits for the user.
+    // A dropped code is looked up at once, an ISBN filled in first; the sheet saves and closes
+    // itself when the look-up ends.
     void handleDraggedInCode(const QString &type, const QString &code) override;
+    // Checks the ISBN and LCCN (VLCodeCheck::book) before the look-up.
+    void fetchItemInformation() override;
     QString localizedStringsFileName() const override;
 
     // The two list tables.

@@ -1,6 +1,5 @@
 #include "editor/VLItemController.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -19,14 +19,19 @@
 #include <QVBoxLayout>
 
 #include "document/VLDocument.h"
+#include "editor/VLCodeCheck.h"
 #include "editor/VLDateShortcut.h"
 #include "editor/VLEditorListTables.h"
+#include "editor/VLItemLookup.h"
+#include "fetch/VLFetchManager.h"
+#include "foundation/ImageCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "model/VLManagedObjectContext.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLValue.h"
+#include "widgets/AlertCategory.h"
 #include "widgets/VLComboBox.h"
 #include "widgets/VLDateFormatSelectTextField.h"
 #include "widgets/VLDatePickerPopUpButton.h"
@@ -34,6 +39,7 @@
 #include "widgets/VLFetchGridView.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLImageView.h"
+#include "widgets/VLNamedSounds.h"
 #include "widgets/VLPanelHeaderView.h"
 #include "widgets/VLProgressIndicator.h"
 #include "widgets/VLStandardGradientTableView.h"
@@ -215,9 +221,15 @@ void VLItemController::build()
 
     connect(m_window, &QDialog::finished, this, [this](int result) {
         // Escape and the window's own close end the sheet as Cancel does.
+        cancelFetchItemInformation();
         if (result != 1)
             setItem(nullptr);
     });
+    if (m_document) {
+        m_lookup = new VLItemLookup(*m_document, m_fetchGridView, m_searchIndicator, m_searchStatusField, this, this);
+        connect(m_lookup, &VLItemLookup::resultArrived, this, &VLItemController::takeLookupResult);
+        connect(m_lookup, &VLItemLookup::finished, this, &VLItemController::endLookup);
+    }
     VLNotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(VLImageViewUpdatedNotification), this, [this](const VLNotification &notification) {
             if (notification.object.value<QObject *>() == m_ratingImageView)
@@ -269,7 +281,7 @@ QWidget *VLItemController::buildForm()
         addFormRow(grid, row);
         if (row.key != primaryCodeKey())
             continue;
-        // The look-up's controls wait, laid out and hidden, until the look-up is joined to them.
+        // The look-up stands under the code field it searches by.
         auto *lookup = new QWidget(column);
         lookup->setObjectName(QStringLiteral("lookup"));
         auto *lookupLayout = new QGridLayout(lookup);
@@ -285,9 +297,19 @@ QWidget *VLItemController::buildForm()
         lookupLayout->addWidget(m_searchStatusField, 0, 2);
         lookupLayout->addWidget(m_searchIndicator, 1, 0, 1, 3);
         lookupLayout->addWidget(m_fetchGridView, 2, 0, 1, 3);
+        m_searchButton->setObjectName(QStringLiteral("searchButton"));
+        m_cancelSearchButton->setObjectName(QStringLiteral("cancelSearchButton"));
+        m_searchStatusField->setObjectName(QStringLiteral("searchStatus"));
+        m_searchIndicator->setObjectName(QStringLiteral("searchIndicator"));
+        m_fetchGridView->setObjectName(QStringLiteral("fetchGrid"));
+        m_fetchGridView->setMinimumHeight(48);
         for (QPushButton *button : {m_searchButton, m_cancelSearchButton})
             button->setAutoDefault(false);
-        lookup->hide();
+        connect(m_searchButton, &QPushButton::clicked, this, &VLItemController::search);
+        connect(m_cancelSearchButton, &QPushButton::clicked, this, &VLItemController::cancelFetchItemInformation);
+        // Return in the code field does what Search does.
+        if (auto *field = qobject_cast<QLineEdit *>(m_binding->control(row.key)))
+            connect(field, &QLineEdit::returnPressed, this, &VLItemController::search);
         grid->addWidget(lookup, grid->rowCount(), 1);
     }
     for (const auto &[key, kind] : publicationRows())
@@ -561,6 +583,7 @@ QWidget *VLItemController::buildButtons()
 
 void VLItemController::clear()
 {
+    cancelFetchItemInformation();
     m_itemDictionary.clear();
     clearFields();
 }
@@ -581,7 +604,7 @@ void VLItemController::clearFields()
     m_itemDictionary.insert(K::lockedFlag, false);
     m_itemDictionary.remove(imageUserKey);
     m_itemDictionary.remove(K::image);
-    m_searchStatus.clear();
+    m_searchStatusField->clear();
     m_allKeywords.clear();
     m_itemDictionary.insert(K::keywords, QStringList());
     m_isLocked = false;
@@ -601,6 +624,12 @@ void VLItemController::showWorkingCopy()
     m_listTables->reloadData();
     m_keywordsTokenField->setTokens(m_itemDictionary.value(VLAttributeKey::keywords).toStringList());
     updateControlsEnabled();
+}
+
+void VLItemController::showWorkingCopyKeys(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        m_binding->fill(key);
 }
 
 void VLItemController::handleCacheDictionary(const QVariantMap &cacheDictionary)
@@ -741,6 +770,10 @@ void VLItemController::updateControlsEnabled()
     }
     for (QWidget *control : std::initializer_list<QWidget *> {m_coverView, m_ratingImageView, m_removeCoverButton})
         control->setEnabled(enabled);
+    if (m_searchButton) {
+        m_searchButton->setEnabled(enabled);
+        m_cancelSearchButton->setEnabled(m_isFetching);
+    }
     for (auto it = m_shortcutDateKeys.cbegin(); it != m_shortcutDateKeys.cend(); ++it)
         it.key()->setEnabled(enabled);
     for (VLDateFormatSelectTextField *field : std::as_const(m_precisionFields))
@@ -904,6 +937,8 @@ bool VLItemController::save()
 
 void VLItemController::saveAndClose()
 {
+    // A look-up still running would fill the closed sheet, or save a dropped code a second time.
+    cancelFetchItemInformation();
     if (refusesUnreadableText())
         return;
     if (!save()) {
@@ -920,7 +955,7 @@ bool VLItemController::refusesUnreadableText()
         return false;
     showWarning(VLLocalizedString(
         QStringLiteral("Some fields hold text that cannot be read. Correct or empty the marked fields.")));
-    QApplication::beep();
+    VLNamedSounds::beep();
     return true;
 }
 
@@ -936,6 +971,7 @@ void VLItemController::saveAndRemainOpen()
 
 void VLItemController::cancel()
 {
+    cancelFetchItemInformation();
     setItem(nullptr);
     finish(0);
 }
@@ -974,6 +1010,7 @@ void VLItemController::pageTo(const QString &oid)
 {
     if (oid.isEmpty() || !m_document)
         return;
+    cancelFetchItemInformation();
     // Paging would save without the text the user typed; it waits for the field instead.
     if (refusesUnreadableText())
         return;
@@ -984,4 +1021,134 @@ void VLItemController::pageTo(const QString &oid)
     handleIsAdding(false);
     handleCacheDictionary(m_document->cacheDictionary());
     handleItem(m_document->itemForOid(oid));
+}
+
+// --- Looking the item up online ---------------------------------------------------------------------------
+
+std::optional<QString> VLItemController::displayAttributeKeyForKey(const QString &key)
+{
+    const QString displayKey = m_document ? m_document->displayAttributeKeyForKey(key) : QString();
+    if (displayKey.isNull())
+        return std::nullopt;
+    return displayKey;
+}
+
+void VLItemController::search()
+{
+    if (!m_isFetching)
+        fetchItemInformation();
+}
+
+void VLItemController::fetchItemInformation()
+{
+    startLookup(VLCodeCheck::travellingCodes(m_itemDictionary));
+}
+
+void VLItemController::startLookup(const QVariantMap &codeDictionary)
+{
+    if (m_isFetching || !m_lookup)
+        return;
+    m_doneFetchingDictionary.clear();
+    if (m_lookup->start(codeDictionary)) {
+        m_isFetching = true;
+        updateControlsEnabled();
+    } else {
+        // A dropped code stays in the open sheet for the user to act on.
+        m_shouldSaveAfterFetchingIsDone = false;
+    }
+    makeDirty();
+}
+
+void VLItemController::refuseLookup(const QString &title, const QString &message)
+{
+    m_shouldSaveAfterFetchingIsDone = false;
+    VLNamedSounds::beep();
+    QMessageBox *alert
+        = VLCategory::warningAlertWithTitle(VLLocalizedString(title), VLLocalizedString(message), m_window);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+}
+
+void VLItemController::cancelFetchItemInformation()
+{
+    m_shouldSaveAfterFetchingIsDone = false;
+    if (!m_isFetching)
+        return;
+    m_lookup->cancel();
+    m_isFetching = false;
+    updateControlsEnabled();
+}
+
+void VLItemController::takeLookupResult(const QVariantMap &userInfo)
+{
+    namespace K = VLAttributeKey;
+    if (!m_document)
+        return;
+    const QVariantMap result = userInfo.value(VLFetchManager::itemDictKey).toMap();
+    const QVariantMap before = m_itemDictionary;
+    // A site earlier in the user's order keeps its values whichever site answers first.
+    m_document->transferDataFromSourceDictionary(
+        result, m_itemDictionary, m_doneFetchingDictionary, result.value(VLFetchManager::orderKey).toLongLong());
+    showFetchedCover();
+    updateDateBitsFromDictionary(m_itemDictionary);
+    // Only what the site brought is shown again; a field still being corrected keeps its text.
+    QStringList changed;
+    for (auto entry = m_itemDictionary.cbegin(); entry != m_itemDictionary.cend(); ++entry) {
+        if (before.value(entry.key()) != entry.value())
+            changed << entry.key();
+    }
+    for (auto entry = before.cbegin(); entry != before.cend(); ++entry) {
+        if (!m_itemDictionary.contains(entry.key()))
+            changed << entry.key();
+    }
+    showWorkingCopyKeys(changed);
+    // The price is shown in the currency the site gave it in.
+    m_binding->reformat(K::price);
+    makeDirty();
+}
+
+void VLItemController::showFetchedCover()
+{
+    namespace K = VLAttributeKey;
+    if (const QByteArray userImage = m_itemDictionary.value(imageUserKey).toByteArray(); !userImage.isEmpty()) {
+        QImage picture = QImage::fromData(userImage);
+        VLCategory::normalizeSize(picture);
+        m_coverView->setImage(picture);
+        m_coverView->setHasUserImage(true);
+    } else if (const QByteArray image = m_itemDictionary.value(K::image).toByteArray(); !image.isEmpty()) {
+        QImage picture = QImage::fromData(image);
+        VLCategory::normalizeSize(picture);
+        m_coverView->setImage(picture);
+        // Save stores the fetched cover.
+        m_coverView->setHasChanged(true);
+        m_coverView->setHasUserImage(false);
+    } else {
+        // Nothing changed: Save keeps the item's stored cover.
+        m_coverView->setImage(QImage());
+        m_coverView->setHasUserImage(true);
+    }
+    updateRemoveCoverButton();
+}
+
+void VLItemController::updateDateBitsFromDictionary(const QVariantMap &dictionary)
+{
+    for (const QString &date : {VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished}) {
+        const auto bit = dictionary.constFind(date + bitFlagSuffix);
+        VLDateFormatSelectTextField *field = precisionField(date);
+        if (bit == dictionary.cend() || !field)
+            continue;
+        field->handleDateBit(bit->toLongLong());
+        setDateBit(bit->toLongLong(), field);
+    }
+}
+
+void VLItemController::endLookup()
+{
+    m_isFetching = false;
+    m_doneFetchingDictionary.clear();
+    updateControlsEnabled();
+    if (m_shouldSaveAfterFetchingIsDone) {
+        m_shouldSaveAfterFetchingIsDone = false;
+        saveAndClose();
+    }
 }

@@ -13,6 +13,7 @@
 #include "editor/VLItemFormBinding.h"
 #include "widgets/VLDateFormatSelectTextFieldDelegate.h"
 #include "widgets/VLDraggableImageViewItemController.h"
+#include "widgets/VLFetchGridViewDelegate.h"
 #include "window/VLItemEditorSheet.h"
 
 class QCheckBox;
@@ -32,6 +33,7 @@ class VLFetchGridView;
 class VLGradientPanel;
 class VLImageView;
 class VLItem;
+class VLItemLookup;
 class VLPanelHeaderView;
 class VLProgressIndicator;
 class VLTableView;
@@ -44,7 +46,8 @@ class VLTokenField;
 class VLItemController : public QObject,
                          public VLItemEditorSheet,
                          public VLDateFormatSelectTextFieldDelegate,
-                         public VLDraggableImageViewItemController
+                         public VLDraggableImageViewItemController,
+                         public VLFetchGridViewDelegate
 {
     Q_OBJECT
 
@@ -80,6 +83,8 @@ public:
     bool isAdding() const { return m_isAdding; }
     bool isLocked() const { return m_isLocked; }
     bool isFetching() const { return m_isFetching; }
+    // Set for a dropped code: the sheet saves and closes itself when its look-up ends.
+    bool shouldSaveAfterFetchingIsDone() const { return m_shouldSaveAfterFetchingIsDone; }
     bool isDirty() const { return m_isDirty; }
     bool hasOpened() const { return m_hasOpened; }
     bool hasPreviousOid() const { return m_hasPreviousOid; }
@@ -116,6 +121,15 @@ public:
     void clickDateSelector(VLDatePickerPopUpButton *sender, const QString &title);
     std::optional<bool> canEditDateFormatTextField(VLDateFormatSelectTextField *field) override;
     void setDateBit(qint64 dateBit, VLDateFormatSelectTextField *sender) override;
+    // The Search button and Return in the code field: looks the item up by its codes, unless a
+    // look-up runs already.
+    void search();
+    // Looks the item up by the working copy's codes; a kind checks its codes first.
+    virtual void fetchItemInformation();
+    // Stops a running look-up; what it brought stays in the working copy, and a dropped code no
+    // longer saves.
+    void cancelFetchItemInformation();
+    std::optional<QString> displayAttributeKeyForKey(const QString &key) override;
 
     // --- List tables and keywords ------------------------------------------------------------------
     // The kind's list tables, made from its tableViewDictionaries().
@@ -163,7 +177,15 @@ protected:
     QVariantMap &draggedCodes() { return m_draggedCodeDictionary; }
     // Shows the working copy in every control, after a kind changed its keys.
     void showWorkingCopy();
+    // Shows these keys again, leaving every other field as it is (text being corrected among them).
+    void showWorkingCopyKeys(const QStringList &keys);
     void setItem(VLItem *item) { m_item = item; }
+    void setShouldSaveAfterFetchingIsDone(bool save) { m_shouldSaveAfterFetchingIsDone = save; }
+    // Starts the look-up of the code dictionary; a refused start leaves the sheet as it was.
+    void startLookup(const QVariantMap &codeDictionary);
+    // Refuses a look-up as the user is told: a beep and a warning sheet (both texts keys of the
+    // default strings table); a dropped code no longer saves.
+    void refuseLookup(const QString &title, const QString &message);
 
     // Keypad Enter in a multi-line field saves and closes the sheet; Return stays a line break.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -185,6 +207,10 @@ private:
     bool refusesUnreadableText();
     void warnOfCoverNotTakenIn();
     void finish(int result);
+    void takeLookupResult(const QVariantMap &userInfo);
+    void showFetchedCover();
+    void updateDateBitsFromDictionary(const QVariantMap &dictionary);
+    void endLookup();
     void pageTo(const QString &oid);
     QString labelText(const QString &key) const;
     VLDateFormatSelectTextField *precisionField(const QString &dateKey) const;
@@ -196,7 +222,6 @@ private:
     QVariantMap m_cacheDictionary;
     QVariantMap m_draggedCodeDictionary;
     QStringList m_allKeywords;
-    QString m_searchStatus;
     NeighbourOid m_nextOid;
     NeighbourOid m_previousOid;
     bool m_isAdding = false;
@@ -207,6 +232,9 @@ private:
     bool m_hasPreviousOid = false;
     bool m_hasNextOid = false;
     bool m_hasSavedSinceOpening = false;
+    bool m_shouldSaveAfterFetchingIsDone = false;
+    // Attribute key -> the order of the site whose value the working copy holds, for one look-up.
+    QVariantMap m_doneFetchingDictionary;
 
     QPointer<VLGradientPanel> m_window;
     VLItemFormBinding *m_binding = nullptr;
@@ -222,6 +250,7 @@ private:
     QLabel *m_searchStatusField = nullptr;
     VLProgressIndicator *m_searchIndicator = nullptr;
     VLFetchGridView *m_fetchGridView = nullptr;
+    VLItemLookup *m_lookup = nullptr;
     VLImageView *m_ratingImageView = nullptr;
     VLDraggableImageView *m_coverView = nullptr;
     VLComboBox *m_lentOutNameBox = nullptr;

@@ -190,6 +190,14 @@ QStringList VLFetchSession::fetcherClassNames() const
     return names;
 }
 
+QStringList VLFetchSession::fetcherNames() const
+{
+    QStringList names;
+    for (const VLFetcher *fetcher : m_fetchers)
+        names << fetcher->name();
+    return names;
+}
+
 bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
 {
     if (m_fetching || !m_library)

@@ -70,6 +70,8 @@ public:
     // The run's fetchers (class names, in the user's order) and managers (one per type, in the
     // order each type first occurs); empty once the run has completed or was cancelled.
     QStringList fetcherClassNames() const;
+    // The sites' display names, in the same order.
+    QStringList fetcherNames() const;
     qsizetype fetcherCount() const { return qsizetype(m_fetchers.size()); }
     QList<VLFetchManager *> managers() const { return m_managers; }
 

@@ -272,7 +272,7 @@ bool VLLibraryWindow::isItemEditorOpen() const
 
 void VLLibraryWindow::openSheetForDraggedInCode(const VLDraggedInCode &code)
 {
-    // Nothing is looked up here: the sheet shows the code, and fetches when the user asks.
+    // The item editor looks the code up at once and saves what it finds by itself.
     const QString name = code.opensMultipleAdd ? VLSheetRegistry::multipleItemAddControllerName
                                                : VLSheetRegistry::itemControllerName(document().itemType());
     if (code.opensMultipleAdd)

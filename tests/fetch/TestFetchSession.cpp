@@ -141,6 +141,7 @@ TEST_F(FetchSessionTest, FetchersOfOneTypeShareAManagerInTheLibrarysOrder)
             EXPECT_EQ(fetcher->fetchManager(), manager);
     }
     EXPECT_EQ(session.fetcherClassNames(), QStringList({"A1", "A2", "B"}));
+    EXPECT_EQ(session.fetcherNames(), QStringList({"Scripted", "Scripted", "Scripted"}));
     EXPECT_EQ(session.fetcherCount(), 3);
     EXPECT_EQ(session.row(isbnRow)->count, 2);
 

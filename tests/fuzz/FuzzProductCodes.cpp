@@ -1,4 +1,8 @@
+#include <cstdlib>
+
 #include "FuzzInput.h"
+#include "editor/VLCodeCheck.h"
+#include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
 
@@ -7,6 +11,26 @@ static bool namesShopPage(const QString &text)
 {
     const QString imageHost = VLSiteHosts::authority(QStringLiteral("SubmarinoImages"));
     return text.contains(QLatin1String("ProdTypeId=")) || (!imageHost.isEmpty() && text.contains(imageHost));
+}
+
+// The text up to its first line break as the ISBN field, the rest as the LCCN field, as a person
+// or a reader types them. A check refuses with a warning or lets valid codes travel, never both.
+static void checkCodes(const QString &text)
+{
+    const qsizetype lineBreak = text.indexOf(u'\n');
+    const QVariantMap codes = {{QStringLiteral("isbn"), text.left(lineBreak)},
+        {QStringLiteral("lccn"), lineBreak < 0 ? QString() : text.mid(lineBreak + 1)}};
+    for (const bool allowsAsins : {false, true}) {
+        VLCodeFormatter::setIsbnValidationAllowsASINs(allowsAsins);
+        const VLCodeCheck check = VLCodeCheck::book(codes);
+        if (check.warning.has_value() == !check.codeDictionary.isEmpty())
+            abort();
+        const QString isbn = check.codeDictionary.value(QStringLiteral("isbn")).toString();
+        if (!isbn.isEmpty() && !VLCodeFormatter::isValidISBNorASIN(isbn))
+            abort();
+        VLCodeCheck::travellingCodes(codes);
+    }
+    VLCodeFormatter::setIsbnValidationAllowsASINs(false);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -27,5 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VLCodeFormatter::codeFromURLCBDBSeries(text);
     VLCodeFormatter::codeFromURLGCD(text);
     VLCodeFormatter::codeFromURLGCDSeries(text);
+    VLCategory::decodedValueFromValidEncodedCueCatCode(text);
+    checkCodes(text);
     return 0;
 }

@@ -1,12 +1,12 @@
 // Pictures of the book editor over a sample book library, for a person to look at: the sheet adding
-// a new book, filled in as a user would, the sheet editing a sample book, and the sheet with authors
-// (the selected one showing its role pop-up), subjects and keywords wrapped onto two rows. It
-// compares nothing.
+// a new book, filled in as a user would, the sheet editing a sample book, the sheet with authors
+// (the selected one showing its role pop-up), subjects and keywords wrapped onto two rows, and the
+// sheet in the middle of a look-up (two of four sites have answered). It compares nothing.
 //
 //   vellumo_item_editor_shot <folder>
 //
-// Writes <folder>/item-editor-adding.png, <folder>/item-editor-editing.png and
-// <folder>/item-editor-lists.png; any failure is reported and ends with status 1.
+// Writes item-editor-adding.png, item-editor-editing.png, item-editor-lists.png and
+// item-editor-looking-up.png into <folder>; any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDialog>
@@ -19,11 +19,17 @@
 
 #include "GalleryProgram.h"
 #include "GalleryShell.h"
+#include "ScriptedFetcher.h"
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "document/VLDocumentSettings.h"
+#include "document/VLFetcherRegistry.h"
 #include "editor/VLEditorSheets.h"
+#include "fetch/VLFetcher.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLFetcherFactory.h"
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLStandardGradientTableView.h"
@@ -68,6 +74,65 @@ void addRow(QDialog *sheet, const QString &outlet, const QString &text)
     QTest::keyClick(editor, Qt::Key_Return);
     // The cell takes the text once the key's events are through, as between two keys of a person.
     QCoreApplication::processEvents();
+}
+
+// A site of the picture: it answers at once with the attributes, or, without any, waits for ever.
+class ShotSite : public ScriptedFetcher
+{
+public:
+    ShotSite(const QString &className, const QString &name, const QVariantMap &answer)
+        : ScriptedFetcher(className)
+        , m_name(name)
+    {
+        siteType = className;
+        fetchable = {VLAttributeKey::title, VLAttributeKey::publisher, VLAttributeKey::authors,
+            VLAttributeKey::datePublished, VLAttributeKey::pages, VLAttributeKey::image};
+        answerAtStart = answer;
+        allowFetch = false;
+        if (answer.isEmpty())
+            pages = {{QStringLiteral("main"), QUrl(QStringLiteral("http://127.0.0.1:9/"))}};
+    }
+    QString name() const override { return m_name; }
+
+private:
+    QString m_name;
+};
+
+// The library's sites for the picture: four, each of a type of its own, the first two answering.
+void useShotSites(VLDocument *document)
+{
+    namespace K = VLAttributeKey;
+    struct Source
+    {
+        const char *source;
+        const char *className;
+        const char *name;
+        QVariantMap answer;
+    };
+    const QList<Source> sources = {
+        {"Books_US_LibraryOfCongress", "VLFetcherBooksLOC", "Library of Congress",
+            {{K::title, QStringLiteral("Harbour Tales")}, {K::publisher, QStringLiteral("Harbour House")},
+                {K::authors, QStringList {QStringLiteral("Ann Lee")}}}},
+        {"Books_UK_BritishLibrary", "VLFetcherBooksBritishLibrary", "British Library",
+            {{K::title, QStringLiteral("Harbour Tales")}, {K::pages, 320}}},
+        {"Books_DE_NationalLibrary", "VLFetcherBooksNationalLibraryOfGermany_DE", "Deutsche Nationalbibliothek", {}},
+        {"Books_FR_NationalLibrary", "VLFetcherBooksBNF_FR", "Biblioth\u00e8que nationale", {}},
+    };
+    QVariantList siteList;
+    for (const Source &source : sources) {
+        const QString className = QString::fromLatin1(source.className);
+        const QString name = QString::fromUtf8(source.name);
+        const QVariantMap answer = source.answer;
+        VLFetcherFactory::registerClass(className, [className, name, answer]() -> std::unique_ptr<VLSiteFetcher> {
+            return std::make_unique<ShotSite>(className, name, answer);
+        });
+        siteList << QVariantMap {{VLFetcherRegistry::localeKey, QString::fromLatin1(source.source)},
+            {VLFetcherRegistry::activeFlagKey, true}};
+    }
+    VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
+    VLUserDefaults::standardUserDefaults().setObject(VLDocumentSettings::coverImagesStateKey, true);
+    document->reloadDefaults();
+    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
 }
 
 } // namespace
@@ -133,6 +198,20 @@ int main(int argc, char **argv)
     authors->setFocus();
     QTest::qWait(100);
     GalleryProgram::save(sheet->grab().toImage(), folder, lists);
+    sheet->reject();
+
+    const QString lookingUp = QStringLiteral("item-editor-looking-up.png");
+    GalleryProgram::making(lookingUp);
+    useShotSites(document);
+    QApplication::setActiveWindow(window);
+    sheet = openSheet(window, VLMenuTag::AddItem);
+    type(sheet, "isbn", QStringLiteral("9780306406157"));
+    auto *search = sheet->findChild<QPushButton *>(QStringLiteral("searchButton"));
+    if (!search)
+        fail(QStringLiteral("the sheet has no Search button"));
+    search->click();
+    QTest::qWait(300);
+    GalleryProgram::save(sheet->grab().toImage(), folder, lookingUp);
     sheet->reject();
 
     delete window;

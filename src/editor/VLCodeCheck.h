@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// What checking an item's codes before a look-up gives: the codes as the sheet keeps them (trimmed,
+// a scanner's output turned into the code it stands for), whether such output was recognised, and
+// either the codes that travel to the sites or the warning that refuses the look-up. Each kind has
+// one check; every check is a pure function of the codes, so it can be tried on any text.
+struct VLCodeCheck
+{
+    // Both texts are keys of the default strings table.
+    struct Warning
+    {
+        QString title;
+        QString message;
+
+        bool operator==(const Warning &other) const = default;
+    };
+
+    // The working copy's codes after the check, to be written back whether or not it refused.
+    QVariantMap codes;
+    // A scanner's output (a CueCat reader's, a "978" EAN) became the code; the sheet plays
+    // "ScanBeep" for it.
+    bool recognisedScan = false;
+    // Set when the look-up is refused; the sheet beeps and shows it.
+    std::optional<Warning> warning;
+    // The code dictionary handed to the sites; empty when refused.
+    QVariantMap codeDictionary;
+
+    // The book's check: "isbn" and "lccn" trimmed; both blank refuses; reader output decoded and a
+    // "978" EAN turned into its ISBN-10; neither valid refuses; each valid code travels alone.
+    static VLCodeCheck book(const QVariantMap &codes);
+
+    // The codes that travel for a working copy: "isbn", "lccn", "upc" and "asin" when valid, "gcdn"
+    // and "cbdbn" as they stand, each only when it is not blank.
+    static QVariantMap travellingCodes(const QVariantMap &workingCopy);
+};
