@@ -4,7 +4,7 @@
 //     bench_item_editor [books]      (default 100000; the small library has 1,000)
 //
 // Makes two book libraries (titles and genres) and opens each in its window, offscreen, with the
-// editor registered as the program registers it. Then, as medians of five runs each:
+// editor registered as the program registers it. Then, as medians of nine runs each:
 //   - add: Add Item… up to the sheet shown;
 //   - save new: Save of a typed title up to the new row in the item table;
 //   - edit: Get Info on the first book and Save of a new title for it, up to the table shown again.
@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr int runs = 5;
+constexpr int runs = 9;
 constexpr int smallLibrary = 1000;
 
 QString makeLibrary(const QString &folder, int books)
@@ -106,12 +106,16 @@ Times measure(const QString &package, VLUserDefaults &defaults)
         if (window->displayedOids().size() != before + 1)
             fail(QStringLiteral("the new book is not shown"));
 
+        // As a click on the window would: the closed sheet leaves no window active offscreen.
+        QApplication::setActiveWindow(window);
         window->itemsTableView()->setFocus();
         window->itemsTableView()->selectRow(0);
         shown();
         times.edit.push_back(timed([&] {
             command(VLMenuTag::GetInfo);
             shown();
+            if (!sheet()->isVisible())
+                fail(QStringLiteral("Get Info opened no sheet"));
             auto *field = sheet()->findChild<QLineEdit *>(QStringLiteral("title"));
             field->setText(QStringLiteral("Edited %1").arg(run));
             Q_EMIT field->textEdited(field->text());

@@ -86,6 +86,70 @@ QString fitted(QString name, qsizetype tailBytes)
     return name;
 }
 
+// The names one naming run has given. A run asks mostly whether a name is free, and in a large
+// library the names it keeps lie far apart in memory: a flat table of their hashes, beside the
+// index of each name, answers without reading a name unless its hash matches.
+class GivenNames
+{
+public:
+    explicit GivenNames(qsizetype expected)
+    {
+        m_names.reserve(expected);
+        grow(std::size_t(expected) * 2 + 16);
+    }
+
+    bool contains(const QString &name) const { return m_slots[find(name, hashOf(name))].index >= 0; }
+    // The name is not given yet.
+    void insert(const QString &name)
+    {
+        if (std::size_t(m_names.size() + 1) * 2 > m_slots.size())
+            grow(m_slots.size() * 2);
+        const std::size_t hash = hashOf(name);
+        m_slots[find(name, hash)] = {quint32(hash), qint32(m_names.size())};
+        m_names.append(name);
+    }
+
+private:
+    // Small, so that the table of a large run stays in the processor's nearer caches: the hash's
+    // low half, which tells names apart nearly always, and the name's index.
+    struct Slot
+    {
+        quint32 hash = 0;
+        qint32 index = -1;
+    };
+
+    static std::size_t hashOf(const QString &name) { return qHash(name); }
+    // The slot of the name, or the empty slot where it would go.
+    std::size_t find(const QString &name, std::size_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const Slot &held = m_slots[slot];
+            if (held.index < 0 || (held.hash == quint32(hash) && m_names.at(held.index) == name))
+                return slot;
+        }
+    }
+    void grow(std::size_t least)
+    {
+        std::size_t size = 16;
+        while (size < least)
+            size *= 2;
+        std::vector<Slot> slots(size);
+        for (const Slot &held : m_slots) {
+            if (held.index < 0)
+                continue;
+            std::size_t slot = hashOf(m_names.at(held.index)) & (size - 1);
+            while (slots[slot].index >= 0)
+                slot = (slot + 1) & (size - 1);
+            slots[slot] = held;
+        }
+        m_slots = std::move(slots);
+    }
+
+    QStringList m_names;
+    std::vector<Slot> m_slots;
+};
+
 // What the last run left in a record folder, as this program wrote it, so that a save of a large
 // library need neither read the name map back nor list the folder again. Each half is used only
 // while the file system still shows what the run left: the map file with the same time and size,
@@ -366,14 +430,23 @@ QStringList VLSearchRecordWriter::recordNames(
 {
     const QString dottedExtension = QLatin1Char('.') + extension;
     const qsizetype extensionBytes = utf8Size(dottedExtension);
-    QSet<QString> given;
-    given.reserve(titles.size());
+    GivenNames given(titles.size());
     // By name a title asks for: the next number to try, once spaces and the oid are taken.
     QHash<QString, int> nextNumbers;
     QStringList names;
     names.reserve(titles.size());
-    const auto candidate = [&](const QString &name, const QString &tail) {
-        return fitted(name, utf8Size(tail) + extensionBytes) + tail + dottedExtension;
+    // Each name tried is laid in one buffer; only the name given is copied out of it. A large run
+    // otherwise makes and drops several texts per item among the thousands it keeps.
+    QString tried;
+    QString tail;
+    const auto spaceThen = [&tail](QStringView text) -> QStringView {
+        tail.resize(0);
+        return tail.append(u' ').append(text);
+    };
+    const auto candidate = [&](const QString &name, QStringView tail) -> const QString & {
+        tried.resize(0);
+        tried.append(fitted(name, utf8Size(tail) + extensionBytes)).append(tail).append(dottedExtension);
+        return tried;
     };
     const auto isFree = [&](const QString &name) {
         if (!given.contains(name))
@@ -382,25 +455,26 @@ QStringList VLSearchRecordWriter::recordNames(
             passedOver->insert(name);
         return false;
     };
+    static constexpr char16_t spaces[] = u"   ";
+    static_assert(std::size(spaces) - 1 >= spacedNames);
     for (qsizetype index = 0; index < titles.size(); ++index) {
         const QString &title = titles.at(index);
         QString name;
-        for (int spaces = 0; spaces <= spacedNames && name.isEmpty(); ++spaces) {
-            const QString spaced = candidate(title, QString(spaces, u' '));
-            if (isFree(spaced))
-                name = spaced;
+        for (int spaced = 0; spaced <= spacedNames && name.isEmpty(); ++spaced) {
+            if (isFree(candidate(title, QStringView(spaces, spaced))))
+                name = QString(tried.constData(), tried.size());
         }
         const QString oid = name.isEmpty() ? safeName(oids.value(index), QString()) : QString();
         if (!oid.isEmpty() && utf8Size(oid) <= maximumOidBytes) {
-            const QString withOid = candidate(title, QLatin1Char(' ') + oid);
-            if (isFree(withOid))
-                name = withOid;
+            if (isFree(candidate(title, spaceThen(oid))))
+                name = QString(tried.constData(), tried.size());
         }
         if (name.isEmpty()) {
-            int &number = nextNumbers[candidate(title, QString())];
+            int &number = nextNumbers[candidate(title, QStringView())];
             number = std::max(number, 2);
-            while (!isFree(name = candidate(title, QLatin1Char(' ') + QString::number(number))))
+            while (!isFree(candidate(title, spaceThen(QString::number(number)))))
                 ++number;
+            name = QString(tried.constData(), tried.size());
             ++number;
         }
         given.insert(name);

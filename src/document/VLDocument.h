@@ -468,8 +468,8 @@ private:
     mutable std::unique_ptr<VLDocumentValueCache> m_subCache;
     quint64 m_valueCachesGeneration = 0;
     qint64 m_totalItemCount = 0;
-    // The items' statistics figures as of the value caches' generation; any reported change of an
-    // item drops them.
+    // The items' statistics figures as of the value caches' generation: a rebuild of the caches
+    // drops them; items taken into the caches one by one are taken into them too.
     VLItemStatisticsTable m_statisticsTable;
     quint64 m_statisticsGeneration = 0;
 };

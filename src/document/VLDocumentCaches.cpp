@@ -79,10 +79,17 @@ void VLDocument::updateMainCaches()
 
 void VLDocument::updateMainCachesWithItems(const QStringList &oids)
 {
+    // The statistics figures follow the items named here as the value caches do, rather than
+    // being read again from every item when the line is next shown.
+    const bool statisticsCurrent = m_statisticsGeneration == m_valueCachesGeneration;
     ++m_valueCachesGeneration;
     VLDocumentValueCache &cache = valueCache(false);
-    for (const QString &oid : oids)
+    for (const QString &oid : oids) {
         cache.updateItem(oid, itemForOid(oid));
+        m_statisticsTable.itemChanged(oid);
+    }
+    if (statisticsCurrent)
+        m_statisticsGeneration = m_valueCachesGeneration;
 }
 
 void VLDocument::updateSubCaches(int selectedListRow)

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -104,7 +105,9 @@ private:
         QStringList sortedTexts;
         bool sorted = true;
         // What each item gave, by its slot; filled when built, or for an item given by updateItem().
-        std::vector<Part> parts;
+        // A deque grows without moving what it holds: one new item in a large library must not
+        // move every item's part of every attribute.
+        std::deque<Part> parts;
     };
 
     // One distinct oid taken in.

@@ -2,6 +2,8 @@
 
 #include "platform/store/VLStoredObject.h"
 
+#include <algorithm>
+
 void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath)
 {
     clear();
@@ -25,15 +27,21 @@ void VLItemStatisticsTable::clear()
     m_figures.clear();
     m_currencies.clear();
     m_indexOfCurrency.clear();
-    m_keptOids.clear();
-    m_keptIndexes.clear();
+    m_listIndexes = {};
+    m_hitIndexes = {};
     m_changedOids.clear();
 }
 
 void VLItemStatisticsTable::itemChanged(const QString &oid)
 {
-    if (m_built && m_indexOfOid.contains(oid))
-        m_changedOids.insert(oid);
+    if (!m_built)
+        return;
+    if (!m_indexOfOid.contains(oid)) {
+        m_indexOfOid.insert(oid, int(m_figures.size()));
+        m_figures.emplace_back();
+        // Kept indexes name it -1 and read it from its item, as before it was taken in.
+    }
+    m_changedOids.insert(oid);
 }
 
 void VLItemStatisticsTable::readChangedItems(const ItemLookup &lookup)
@@ -103,37 +111,50 @@ template <typename Entry> VLItemStatistics::Totals VLItemStatisticsTable::sum(qs
 VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, const ItemLookup &lookup)
 {
     readChangedItems(lookup);
-    if (!m_keptOids.isEmpty() && oids.isSharedWith(m_keptOids)) {
-        return sum(oids.size(), [&](qsizetype entry) {
-            const int index = m_keptIndexes[std::size_t(entry)];
-            return index >= 0 ? m_figures[std::size_t(index)] : figuresOf(lookup(oids.at(entry)));
-        });
-    }
-    return sum(oids.size(), [&](qsizetype entry) {
-        const QString &oid = oids.at(entry);
-        const auto index = m_indexOfOid.constFind(oid);
-        return index != m_indexOfOid.cend() ? m_figures[std::size_t(index.value())] : figuresOf(lookup(oid));
-    });
+    keepIndexesOf(m_listIndexes, oids);
+    return sumOfEntries(m_listIndexes, oids.size(), nullptr, lookup);
 }
 
 VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
     const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup)
 {
     readChangedItems(lookup);
-    keepIndexesOf(oids);
-    return sum(qsizetype(positions.size()), [&](qsizetype entry) {
-        const auto position = std::size_t(positions[std::size_t(entry)]);
-        const int index = m_keptIndexes[position];
-        return index >= 0 ? m_figures[std::size_t(index)] : figuresOf(lookup(oids.at(qsizetype(position))));
+    keepIndexesOf(m_hitIndexes, oids);
+    return sumOfEntries(m_hitIndexes, qsizetype(positions.size()), &positions, lookup);
+}
+
+VLItemStatistics::Totals VLItemStatisticsTable::sumOfEntries(
+    const KeptIndexes &kept, qsizetype count, const std::vector<int> *positions, const ItemLookup &lookup)
+{
+    return sum(count, [&](qsizetype entry) {
+        const auto position = positions ? std::size_t((*positions)[std::size_t(entry)]) : std::size_t(entry);
+        const int index = kept.indexes[position];
+        return index >= 0 ? m_figures[std::size_t(index)] : figuresOf(lookup(kept.oids.at(qsizetype(position))));
     });
 }
 
-void VLItemStatisticsTable::keepIndexesOf(const QStringList &oids)
+void VLItemStatisticsTable::keepIndexesOf(KeptIndexes &kept, const QStringList &oids)
 {
-    if (oids.isSharedWith(m_keptOids) && m_keptIndexes.size() == std::size_t(oids.size()))
+    const auto count = std::size_t(oids.size());
+    if (oids.isSharedWith(kept.oids) && kept.indexes.size() == count)
         return;
-    m_keptOids = oids;
-    m_keptIndexes.resize(std::size_t(oids.size()));
-    for (qsizetype entry = 0; entry < oids.size(); ++entry)
-        m_keptIndexes[std::size_t(entry)] = m_indexOfOid.value(oids.at(entry), -1);
+    const qsizetype added = oids.size() - kept.oids.size();
+    // The oids of one list share their texts with its earlier copies, so most compare by address.
+    const auto same = [](const QString &a, const QString &b) {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    };
+    const bool gainedAtFront = !kept.oids.isEmpty() && added >= 0
+        && std::equal(oids.cbegin() + added, oids.cend(), kept.oids.cbegin(), kept.oids.cend(), same);
+    const auto indexOf = [this](const QString &oid) { return m_indexOfOid.value(oid, -1); };
+    std::vector<int> indexes(count);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        if (gainedAtFront && entry >= std::size_t(added)) {
+            const int known = kept.indexes[entry - std::size_t(added)];
+            indexes[entry] = known >= 0 ? known : indexOf(oids.at(qsizetype(entry)));
+        } else {
+            indexes[entry] = indexOf(oids.at(qsizetype(entry)));
+        }
+    }
+    kept.oids = oids;
+    kept.indexes = std::move(indexes);
 }

@@ -29,16 +29,19 @@ public:
     void rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath);
     void clear();
     // The item of the oid was inserted, changed or deleted: its figures are read again when next
-    // totalled, by then as the item stands (a deleted one adds nothing).
+    // totalled, by then as the item stands (a deleted one adds nothing). An oid the table was not
+    // built over is taken in, so that a library growing item by item is not read whole again.
     void itemChanged(const QString &oid);
     bool isBuilt() const { return m_built; }
     const QString &subItemKeyPath() const { return m_subItemKeyPath; }
 
+    // The figures' index of each entry is kept for the array passed last, so the line over the
+    // same list costs no oid look-up; an array that only gained entries at its front, as the main
+    // list does when items are entered, looks up only those.
     VLItemStatistics::Totals totals(const QStringList &oids, const ItemLookup &lookup);
     // The totals of the entries of `oids` at the positions, in their order, equal to totals() over
-    // those entries. The figures' index of each entry is kept for the array passed last, so a
-    // search's hits cost no oid look-up while they come from the same list; totals() of that very
-    // array reads the kept indexes too.
+    // those entries. The figures' index of each entry is kept for the array passed last, apart from
+    // totals()' own, so a search's hits cost no oid look-up while they come from the same list.
     VLItemStatistics::Totals totalsAt(
         const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup);
 
@@ -61,7 +64,16 @@ private:
     // The figures of each of `count` entries in turn, the entry's kept index or its oid given by
     // `entry`, added up per currency.
     template <typename Entry> VLItemStatistics::Totals sum(qsizetype count, const Entry &entry);
-    void keepIndexesOf(const QStringList &oids);
+    // The figures' index of each entry of an array, -1 for an oid the table did not hold when
+    // it was looked up.
+    struct KeptIndexes
+    {
+        QStringList oids;
+        std::vector<int> indexes;
+    };
+    void keepIndexesOf(KeptIndexes &kept, const QStringList &oids);
+    VLItemStatistics::Totals sumOfEntries(
+        const KeptIndexes &kept, qsizetype count, const std::vector<int> *positions, const ItemLookup &lookup);
     void readChangedItems(const ItemLookup &lookup);
 
     bool m_built = false;
@@ -70,8 +82,7 @@ private:
     std::vector<Figures> m_figures;
     QStringList m_currencies;
     QHash<QString, int> m_indexOfCurrency;
-    QStringList m_keptOids;
-    // The figures' index of each entry of m_keptOids, -1 for an oid the table was not built over.
-    std::vector<int> m_keptIndexes;
+    KeptIndexes m_listIndexes;
+    KeptIndexes m_hitIndexes;
     QSet<QString> m_changedOids;
 };

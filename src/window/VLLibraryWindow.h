@@ -493,9 +493,13 @@ public:
     // The quick search's texts of the shown list are made from the event loop, a slice at a time,
     // after the window is shown and again after items change. A slice makes texts for about this
     // many milliseconds, or this many items when set above zero; a negative count leaves the texts
-    // to the first letter typed (tests then drive the slices themselves).
+    // to the first letter typed (tests then drive the slices themselves). After a change the slices
+    // wait until the items have been left alone for the settling time, so that a run of changes
+    // (items saved or scanned one after another) does not make the texts again after each one.
     static constexpr int quickSearchSliceMilliseconds = 4;
+    static constexpr int quickSearchSettlingMilliseconds = 400;
     static void setQuickSearchItemsPerSlice(int items);
+    static void setQuickSearchSettlingMilliseconds(int milliseconds);
     // Makes one slice; true while texts are still to be made.
     bool makeQuickSearchTextSlice();
 
@@ -657,4 +661,5 @@ private:
     // The items a search with a new term looks at: the sidebar's list.
     QStringList quickSearchScope() const;
     QTimer *m_quickSearchTextTimer = nullptr;
+    QTimer *m_quickSearchSettlingTimer = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "window/VLLibraryWindow.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <limits>
 
 #include "document/VLDocument.h"
@@ -10,12 +11,18 @@
 namespace {
 
 int itemsPerSlice = 0;
+int settlingMilliseconds = VLLibraryWindow::quickSearchSettlingMilliseconds;
 
 } // namespace
 
 void VLLibraryWindow::setQuickSearchItemsPerSlice(int items)
 {
     itemsPerSlice = items;
+}
+
+void VLLibraryWindow::setQuickSearchSettlingMilliseconds(int milliseconds)
+{
+    settlingMilliseconds = milliseconds;
 }
 
 void VLLibraryWindow::setUpQuickSearchTexts()
@@ -25,19 +32,28 @@ void VLLibraryWindow::setUpQuickSearchTexts()
     m_quickSearchTextTimer = new QTimer(this);
     m_quickSearchTextTimer->setInterval(0);
     connect(m_quickSearchTextTimer, &QTimer::timeout, this, [this] { makeQuickSearchTextSlice(); });
+    m_quickSearchSettlingTimer = new QTimer(this);
+    m_quickSearchSettlingTimer->setSingleShot(true);
+    connect(m_quickSearchSettlingTimer, &QTimer::timeout, m_quickSearchTextTimer, qOverload<>(&QTimer::start));
     connect(&document(), &VLDocument::itemChanged, this, [this](const QString &oid) {
         m_quickSearch.itemChanged(oid);
         makeQuickSearchTextsLater();
     });
     // The items are gone with the document.
     connect(&document(), &VLDocument::closing, m_quickSearchTextTimer, &QTimer::stop);
-    makeQuickSearchTextsLater();
+    connect(&document(), &VLDocument::closing, m_quickSearchSettlingTimer, &QTimer::stop);
+    // Nothing to wait for when the window opens: the first letter typed should find the texts.
+    if (itemsPerSlice >= 0)
+        m_quickSearchTextTimer->start();
 }
 
 void VLLibraryWindow::makeQuickSearchTextsLater()
 {
-    if (m_quickSearchTextTimer && itemsPerSlice >= 0 && !m_quickSearchTextTimer->isActive())
-        m_quickSearchTextTimer->start();
+    if (!m_quickSearchTextTimer || itemsPerSlice < 0)
+        return;
+    // Each change starts the wait again; what was made so far is kept for the next slice.
+    m_quickSearchTextTimer->stop();
+    m_quickSearchSettlingTimer->start(std::max(settlingMilliseconds, 0));
 }
 
 bool VLLibraryWindow::makeQuickSearchTextSlice()

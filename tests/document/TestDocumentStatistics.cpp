@@ -8,6 +8,7 @@
 #include "document/VLItemStatistics.h"
 #include "foundation/VLNumberFormatter.h"
 #include "model/VLAlbum.h"
+#include "model/VLItem.h"
 #include "model/VLList.h"
 
 namespace {
@@ -126,6 +127,47 @@ TEST_F(DocumentStatisticsLine, SubItemsOfAKindAndTheLibraryCount)
     document->itemStatisticsRuns(document->mainList()->itemOids());
     EXPECT_EQ(document->totalItemCount(), 2);
     EXPECT_EQ(document->itemDescriptionStringForCount(1), "1 " + document->itemNameSingular());
+}
+
+// Items entered or changed one by one are taken into the line's figures, which then read as a
+// rebuild of the caches gives them.
+TEST_F(DocumentStatisticsLine, ItemsTakenInOneByOneReadAsARebuild)
+{
+    set(VLDocumentSettings::statisticsDisplayKey,
+        QVariantMap {{"itemCount", 1}, {"subItemCount", 0}, {"totalValue", 1}, {"totalPaid", 0}});
+    LibraryPackage package(VLDocumentKind::book());
+    auto document = package.open();
+    ASSERT_NE(document->mainList(), nullptr);
+    const auto book = [&](const char *title, double price) {
+        return document->itemFromAttributeDictionary({{"title", title}, {"price", price}, {"priceLocale", "USD"}});
+    };
+    const auto line = [&] { return document->itemStatisticsRuns(document->mainList()->itemOids()); };
+    const auto rebuilt = [&] {
+        document->updateMainCaches();
+        return line();
+    };
+    VLItem *dune = book("Dune", 10);
+    document->enterNewItems({dune});
+    const Runs first = line();
+    EXPECT_EQ(first, rebuilt());
+
+    document->enterNewItems({book("Emma", 2.5), book("Persuasion", 4)});
+    const Runs entered = line();
+    EXPECT_NE(entered, first);
+    EXPECT_EQ(entered, rebuilt());
+    EXPECT_EQ(document->totalItemCount(), 3);
+
+    dune->setValue("price", 1);
+    document->updateMainCachesWithItems({dune->oid()});
+    const Runs changed = line();
+    EXPECT_NE(changed, entered);
+    EXPECT_EQ(changed, rebuilt());
+    // A copy of the list with an item more at its front, as a search's scope can be.
+    VLItem *loose = book("Loose", 7);
+    const QStringList wider = QStringList {loose->oid()} + document->mainList()->itemOids();
+    const Runs widerLine = document->itemStatisticsRuns(wider);
+    document->updateMainCaches();
+    EXPECT_EQ(widerLine, document->itemStatisticsRuns(wider));
 }
 
 } // namespace

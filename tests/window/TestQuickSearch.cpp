@@ -164,7 +164,8 @@ TEST(QuickSearchTexts, ACaseFoldedTextHoldsATermExactlyWhenTheTextHoldsItIgnorin
                 << text.toStdString() << " / " << term.toStdString();
             // Texts and terms whose folded units all fit in a byte are also kept and tested so.
             if (fitsInBytes(foldedText) && fitsInBytes(foldedTerm)) {
-                EXPECT_EQ(VLQuickSearch::holds(QByteArrayView(foldedText.toLatin1()), QByteArrayView(foldedTerm.toLatin1())),
+                EXPECT_EQ(
+                    VLQuickSearch::holds(QByteArrayView(foldedText.toLatin1()), QByteArrayView(foldedTerm.toLatin1())),
                     expected)
                     << "in bytes " << text.toStdString() << " / " << term.toStdString();
             }
@@ -447,6 +448,28 @@ TEST_F(QuickSearch, AnItemListedTwiceIsMadeAgainOnceAndFoundAtBothPlaces)
     EXPECT_EQ(search().textsMade() - made, 1);
 }
 
+// The window makes the texts from its event loop at once when it opens; after a change it waits
+// until the items have been left alone for the settling time.
+TEST_F(QuickSearch, AfterAChangeTheTextsWaitUntilTheItemsSettle)
+{
+    EXPECT_TRUE(QTest::qWaitFor([this] { return search().holdsScopeTexts(); }));
+    const QString oid = library.document->mainList()->itemOids().at(2);
+    const auto change = [&](const char *title) {
+        library.document->itemForOid(oid)->setValue(QStringLiteral("title"), QString::fromUtf8(title));
+        library.document->updateOid(oid);
+    };
+    VLLibraryWindow::setQuickSearchSettlingMilliseconds(60 * 60 * 1000);
+    change("Dune Messiah");
+    for (int turn = 0; turn < 5; ++turn)
+        QApplication::processEvents();
+    EXPECT_FALSE(search().holdsScopeTexts());
+    VLLibraryWindow::setQuickSearchSettlingMilliseconds(0);
+    change("Children of Dune");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return search().holdsScopeTexts(); }));
+    VLLibraryWindow::setQuickSearchSettlingMilliseconds(VLLibraryWindow::quickSearchSettlingMilliseconds);
+    expectItemsOwnAnswers("settled");
+}
+
 // The slices are driven here, a few items each; the window makes them from the event loop.
 class QuickSearchAhead : public QuickSearch
 {
@@ -454,10 +477,15 @@ protected:
     void SetUp() override
     {
         VLLibraryWindow::setQuickSearchItemsPerSlice(-1);
+        VLLibraryWindow::setQuickSearchSettlingMilliseconds(0);
         QuickSearch::SetUp();
         VLLibraryWindow::setQuickSearchItemsPerSlice(itemsPerSlice);
     }
-    void TearDown() override { VLLibraryWindow::setQuickSearchItemsPerSlice(0); }
+    void TearDown() override
+    {
+        VLLibraryWindow::setQuickSearchItemsPerSlice(0);
+        VLLibraryWindow::setQuickSearchSettlingMilliseconds(VLLibraryWindow::quickSearchSettlingMilliseconds);
+    }
     int makeAll()
     {
         int slices = 1;
