@@ -22,7 +22,11 @@
 #include "model/VLLayout.h"
 #include "widgets/VLColoredRowTableViewDataSource.h"
 #include "widgets/VLListCellDocument.h"
+#include "window/VLItemCommandsOwner.h"
 #include "window/VLItemSorter.h"
+#include "window/VLLibraryCommandsOwner.h"
+#include "window/VLLibraryDragDropOwner.h"
+#include "window/VLLibraryKeysOwner.h"
 #include "window/VLLibraryToolbarOwner.h"
 #include "window/VLLibraryWindowContext.h"
 #include "window/VLOptionsOwner.h"
@@ -30,7 +34,6 @@
 
 class QAction;
 class QButtonGroup;
-class QDialog;
 class QFileDialog;
 class QLabel;
 class QMessageBox;
@@ -40,18 +43,18 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class QWidget;
-class VLBatchSheet;
 class VLColoredRowTableView;
-class VLDocumentResponder;
-struct VLDraggedInCode;
 class VLDetailPaneHost;
 class VLDocumentDetailController;
 class VLCustomizeToolbarDialog;
-class VLExportFormat;
 class VLFilterBrowserController;
 class VLGradientTableView;
 class VLItem;
+class VLItemCommands;
 class VLItemTableModel;
+class VLLibraryCommands;
+class VLLibraryDragDrop;
+class VLLibraryKeys;
 class VLLibraryToolbar;
 class VLList;
 class VLListTableViewController;
@@ -83,6 +86,10 @@ class VLLibraryWindow : public VLShellLibraryWindow,
                         public VLListCellDocument,
                         public VLDocumentWindow,
                         public VLLibraryWindowContext,
+                        public VLLibraryKeysOwner,
+                        public VLLibraryDragDropOwner,
+                        public VLItemCommandsOwner,
+                        public VLLibraryCommandsOwner,
                         public VLOptionsOwner
 {
     Q_OBJECT
@@ -109,7 +116,7 @@ public:
     // --- Outlets ----------------------------------------------------------------------------------
     VLColoredRowTableView *itemsTableView() const override { return m_itemsTableView; }
     VLColoredRowTableView *filteredItemsTableView() const override { return m_filteredItemsTableView; }
-    VLGradientTableView *itemListsTableView() const { return m_itemListsTableView; }
+    VLGradientTableView *itemListsTableView() const override { return m_itemListsTableView; }
     QSplitter *verticalSplitView() const { return m_verticalSplitView; }
     QWidget *verticalSplitSubViewLeft() const { return m_verticalSplitSubViewLeft; }
     QSplitter *horizontalSplitView() const { return m_horizontalSplitView; }
@@ -118,19 +125,19 @@ public:
     VLTabView *browseTabView() const { return m_browseTabView; }
     QToolBar *toolbar() const { return m_toolbar; }
     VLSearchField *searchField() const { return m_searchField; }
-    VLFilterBrowserController *filterBrowserController() const { return m_filterBrowser.get(); }
+    VLFilterBrowserController *filterBrowserController() const override { return m_filterBrowser.get(); }
     QLabel *statisticsTextField() const { return m_statisticsTextField; }
-    VLListTableViewController *listTableViewController() const { return m_listTableViewController; }
-    VLItemTableModel *modelOfTable(const VLTableView *table) const;
+    VLListTableViewController *listTableViewController() const override { return m_listTableViewController; }
+    VLItemTableModel *modelOfTable(const VLTableView *table) const override;
 
     // --- Shown items --------------------------------------------------------------------------------
     // The item table of the shown view mode.
-    VLColoredRowTableView *currentItemsTableView() const;
-    bool isListViewShown() const;
+    VLColoredRowTableView *currentItemsTableView() const override;
+    bool isListViewShown() const override;
     // The oids the current item table shows, row by row.
-    const QStringList &displayedOids() const;
+    const QStringList &displayedOids() const override;
     // The oids the browse view shows; set by the filter browser and the tag cloud.
-    const QStringList &subItemOids() const { return m_subItemOids; }
+    const QStringList &subItemOids() const override { return m_subItemOids; }
     void setSubItemOids(const QStringList &oids) override;
     // The sidebar's selected row; -1 without one.
     int selectedListRow() const override;
@@ -151,17 +158,17 @@ public:
     void controlTextDidChange(const QString &text);
     // Ends the search and empties the search field; the callers reload what they show.
     void clearSearch();
-    const VLQuickSearch &quickSearch() const { return m_quickSearch; }
+    const VLQuickSearch &quickSearch() const override { return m_quickSearch; }
     const VLItemSorter &itemSorter() const { return *m_sorter; }
 
     // --- Display settings and geometry --------------------------------------------------------------
-    double minimumLeftFrameWidth() const;
-    double maximumLeftFrameWidth() const;
-    double minimumTopFrameHeight() const;
-    double maximumTopFrameHeight() const;
+    double minimumLeftFrameWidth() const override;
+    double maximumLeftFrameWidth() const override;
+    double minimumTopFrameHeight() const override;
+    double maximumTopFrameHeight() const override;
     // Places the divider at the width within the limits and keeps that width in the settings
     // (written with the next write).
-    void setVerticalSplitViewWidth(double width);
+    void setVerticalSplitViewWidth(double width) override;
     void updateFontSize(double fontSize, bool save) override;
     void updateRowHeight(double rowHeight, bool save) override;
     // The main item table's columns, left to right as shown.
@@ -174,7 +181,7 @@ public:
     void selectItemWithOid(const QString &oid) override;
 
     // --- Sorting --------------------------------------------------------------------------------------
-    const QList<VLSortKey> &currentSortedColumnDictArray() const { return m_sortKeys; }
+    const QList<VLSortKey> &currentSortedColumnDictArray() const override { return m_sortKeys; }
     qint64 listSortFlag() const { return m_listSortFlag; }
     QImage upSortImage() const { return m_upSortImage; }
     QImage downSortImage() const { return m_downSortImage; }
@@ -189,7 +196,7 @@ public:
 
     // --- Lists ------------------------------------------------------------------------------------
     void updateListAtIndex(int index, const QString &name) override;
-    void reloadListTableView();
+    void reloadListTableView() override;
     void addList();
     // Asks before removing the sidebar's selected list; the question is open until answered.
     void removeSelectedRowsInTableView(VLTableView *tableView, bool force) override;
@@ -247,15 +254,15 @@ public:
 
     // --- Drag and drop -----------------------------------------------------------------------------
     // A drag from one of the window's tables is under way.
-    bool isDragging() const { return m_isDragging; }
+    bool isDragging() const;
     // The window's frame when an item drag began, and the frame it takes while the pointer is
     // outside its content: the same centre, half the width and half the height.
-    QRect storedRect() const { return m_storedRect; }
-    QRect storedRectSmall() const { return m_storedRectSmall; }
+    QRect storedRect() const;
+    QRect storedRectSmall() const;
     static QRect shrunkenFrame(const QRect &frame);
     // Where the pointer is on the screen; the cursor's position unless set (tests set it).
     using PointerPosition = std::function<QPoint()>;
-    void setPointerPosition(PointerPosition position) { m_pointerPosition = std::move(position); }
+    void setPointerPosition(PointerPosition position);
     // The window effect of an item drag: a 0.05-second check of the pointer that shrinks and fades
     // the window while the pointer is outside its content and restores it inside; the end of the
     // drag restores it for good.
@@ -264,7 +271,7 @@ public:
     void stopDragging() override;
     bool isDragTimerActive() const;
     // The folder of the saved-search file a smart-list drag offers; empty outside such a drag.
-    QString draggedSavedSearchFolder() const { return m_draggedSavedSearchFolder; }
+    QString draggedSavedSearchFolder() const;
 
     // What the item tables and the sidebar ask and tell about drags.
     std::optional<QMimeData *> writeRowsWithIndexes(VLTableView *tableView, const QList<int> &rows) override;
@@ -275,9 +282,9 @@ public:
     bool acceptDrop(VLTableView *tableView, const QMimeData &data, int row, VLTableDropOperation operation) override;
     // --- Sheets and item commands -------------------------------------------------------------------
     // The sheets of the neighbouring subsystems that this window has opened.
-    VLSheetHost &sheets() const { return *m_sheets; }
+    VLSheetHost &sheets() const override { return *m_sheets; }
     // Where files are revealed and links opened; the desktop's unless a test sets another.
-    VLWorkspace &workspace() const { return *m_workspace; }
+    VLWorkspace &workspace() const override { return *m_workspace; }
     void setWorkspace(std::unique_ptr<VLWorkspace> workspace);
     // The folder that "save as smart folder" writes into; the user's desktop unless set.
     QString desktopFolder() const;
@@ -285,7 +292,7 @@ public:
 
     // The selected items of the current item table, in ascending row order.
     QList<VLItem *> selectedItems() const override;
-    void addItem();
+    void addItem() override;
     // One selected item opens the item editor on it, several the kind's multiple-edit sheet.
     void editItem() override;
     // With the sidebar key: the smart-list editor on its selected smart list; else editItem().
@@ -304,7 +311,7 @@ public:
     // Opens the selected items' web links at once; warns when there were links but none opened.
     void openSelectedRowsInBrowser() override;
     void removeItem();
-    void addMultipleItems();
+    void addMultipleItems() override;
     void playGame();
     // The Edit menu's Delete: the sidebar's selected list, or the current item table's items.
     void deleteSelection();
@@ -314,8 +321,8 @@ public:
     // The open removal question; none once it is answered.
     QMessageBox *removeItemQuestion() const;
     void removeSelectedItemsInTableView(VLTableView *tableView, bool force);
-    void completeSingleItemEditSheet();
-    void completeAddMultipleItemsSheet();
+    void completeSingleItemEditSheet() override;
+    void completeAddMultipleItemsSheet() override;
     void refresh() override;
     void doneAddingVideoScannedItem() override;
     // The displayed oid after or before the given one; empty at the ends and for an oid not shown.
@@ -347,7 +354,7 @@ public:
     // Writes the sidebar's selected smart list as a saved search into the desktop folder; nothing
     // for the library row, a plain list or no selection. Answers the path written.
     QString saveSmartListAsSmartFolder();
-    QString filenameOfSavedSmartFolderFromSmartList(const VLSmartList *smartList, const QString &folder) const;
+    QString filenameOfSavedSmartFolderFromSmartList(const VLSmartList *smartList, const QString &folder) const override;
     // Shows the library's package in the file manager.
     void showInFinder();
     void selectBluetoothDevice();
@@ -358,7 +365,7 @@ public:
     void findUnlisted();
     void findDuplicates();
     // The oids the print command last chose (the selected rows or every shown item).
-    const QStringList &printableOids() const { return m_printableOids; }
+    const QStringList &printableOids() const;
     // Chooses what to print for a sender: a menu item's tag (the main menu's and the context menu's
     // print items have one), 0 for a toolbar item or none.
     void choosePrintableOids(int senderTag);
@@ -409,7 +416,7 @@ public:
     // The library's printer and page settings.
     QPrinter &printer();
     // Whether the print commands show the print panel first (they do unless told otherwise).
-    void setShowsPrintPanel(bool shows) { m_showsPrintPanel = shows; }
+    void setShowsPrintPanel(bool shows);
 
     // --- Toolbar ------------------------------------------------------------------------------------
     VLLibraryToolbar *libraryToolbar() const { return m_libraryToolbar; }
@@ -515,17 +522,17 @@ private:
     void columnDidMove(VLColoredRowTableView *table, int oldVisual, int newVisual);
     void columnDidResize(VLColoredRowTableView *table, int logical, int newSize);
     void storeColumns();
-    void splitViewDidResizeSubviews();
-    void updateItemStatistics();
+    void splitViewDidResizeSubviews() override;
+    void updateItemStatistics() override;
     void clickItemTableHeader(VLColoredRowTableView *table, int column);
     void clickListTableHeader();
     void setIndicator(VLColoredRowTableView *table, const QString &sortKey, const QImage &image);
     void sortItemTable(VLColoredRowTableView *table);
     void removeSelectedList(VLList *list);
-    void selectListRow(int row);
+    void selectListRow(int row) override;
     void selectItemRowAndScroll(int row, int lastRow);
-    QStringList &displayedOidsForWriting();
-    std::vector<int> &displayedIndexesForWriting();
+    QStringList &displayedOidsForWriting() override;
+    std::vector<int> &displayedIndexesForWriting() override;
     void buildToolbar();
     void openSmartList(VLSmartList *smartList);
 
@@ -571,67 +578,41 @@ private:
 
     // --- Keyboard navigation and type-ahead -------------------------------------------------------
     void setUpKeyboard();
-    void focusTable(VLColoredRowTableView *table);
-    void typeAheadInItemTable(const QString &typed, VLColoredRowTableView *table);
-    void typeAheadInSidebar(const QString &typed);
-    void typeAheadInBrowser(const QString &typed);
-    VLDocumentResponder *m_documentResponder = nullptr;
+    std::unique_ptr<VLLibraryKeys> m_keys;
 
     // --- Drag and drop -----------------------------------------------------------------------------
     void setUpDragAndDrop();
-    void applyDragFrame(const QRect &frame, double opacity);
-    void restoreDragFrame();
-    QMimeData *itemDragData(const QList<int> &rows);
-    std::optional<QMimeData *> listDragData(const QList<int> &rows);
-    Qt::DropAction validateItemTableDrop(int row, VLTableDropOperation &operation);
-    Qt::DropAction validateSidebarDrop(const QMimeData &data, int &row, VLTableDropOperation &operation);
-    bool acceptItemTableDrop(const QMimeData &data, int row);
-    bool acceptSidebarDrop(const QMimeData &data, int row, VLTableDropOperation operation);
-    bool acceptBrowserValueDrop(const QMimeData &data, int row, VLTableDropOperation operation);
-    bool acceptItemsDrop(QWidget *source, const QStringList &oids, int row);
-    bool acceptListMove(qint64 draggedRow, int row);
-    bool isOwnBrowserMatrix(const QWidget *source) const;
-    bool isItemEditorOpen() const;
-    void openSheetForDraggedInCode(const VLDraggedInCode &code);
-    void removeDraggedSavedSearch();
-    static VLLibraryWindow *windowOfItemTable(const QWidget *source);
-    bool m_isDragging = false;
-    QRect m_storedRect;
-    QRect m_storedRectSmall;
-    QTimer *m_dragTimer = nullptr;
-    PointerPosition m_pointerPosition;
-    QString m_draggedSavedSearchFolder;
+    void takeInListOrder(const QStringList &oids) override;
+    std::unique_ptr<VLLibraryDragDrop> m_dragDrop;
 
     // --- Sheets and item commands -------------------------------------------------------------------
     void setUpCommands();
     void tearDownCommands();
     // Reloads the filter browser's two columns in place and recomputes the filtered items; nothing
     // unless a value column is chosen.
-    void refreshFilterBrowser();
-    void reselectFilterBrowserRows();
-    // Runs the item editor for adding or for the item.
-    void openItemEditor(VLItem *item);
+    void refreshFilterBrowser() override;
+    void reselectFilterBrowserRows() override;
     // Reloads the sidebar and both item tables after items changed, keeping the current table's
     // selection, and updates the statistics line and the main caches (rebuilt, unless whoever
     // changed the items has already taken them in).
     enum class MainCaches { Rebuild, AlreadyTakenIn };
     void reloadAfterItemEdit(bool keepSelection, MainCaches caches = MainCaches::Rebuild);
     // The oids the table's selected rows show, in ascending row order.
-    QStringList selectedOids(VLTableView *table) const;
+    QStringList selectedOids(VLTableView *table) const override;
     QList<int> selectedRows(VLTableView *table) const;
     // The shown list's oids are read again after a change to the list behind them.
-    void takeInListChange();
+    void takeInListChange() override;
+    void takeOutOids(const QSet<QString> &removed) override;
+    void completeMultipleEditSheet() override;
     void selectItemRows(VLColoredRowTableView *table, const QList<int> &rows);
-    void setValueOfSelectedItems(const QString &key, const QVariant &value);
     bool isSmartListSelected() const;
     bool canGetInfo() const;
-    QUrl selectedItemURL() const;
     bool currentTableHasSelection() const;
 
     std::unique_ptr<VLSheetHost> m_sheets;
     std::unique_ptr<VLWorkspace> m_workspace;
     QString m_desktopFolder;
-    QPointer<QMessageBox> m_removeItemQuestion;
+    std::unique_ptr<VLItemCommands> m_itemCommands;
     QMap<VLMenuTag, QPointer<QAction>> m_menuCommands;
     bool m_commandsDetached = false;
 
@@ -654,35 +635,12 @@ private:
     // The toolbar goes before the views its items ask about.
     void tearDownLibraryToolbar();
     void triggerMenuItem(VLMenuTag tag);
-    void addFoundList(const QString &name, const QStringList &oids);
-    void runBatchSheet(const QString &className);
     void reloadAfterItemsChanged() override;
-    void runImportSheet(const QString &className);
-    // A window-modal save panel; the completion gets the result and the path with the file type's
-    // extension (empty when cancelled).
-    void runSavePanel(const QString &fileType, std::function<void(int, const QString &)> completion);
-    // A save panel for the format, then the chooser's format of the class: the first function on
-    // any result, the second with the path on OK.
-    void runFormatExport(const QString &fileType, const QString &className,
-        std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK);
-    QStringList oidsToExport();
-    void writeExportText(const QString &text, const QString &path);
-    void exportFormatToFile(VLExportFormat &format, const QString &path);
-    void warnExportFailed(const QString &reason);
 
-    QStringList m_printableOids;
+    std::unique_ptr<VLLibraryCommands> m_libraryCommands;
     VLLibraryToolbar *m_libraryToolbar = nullptr;
     std::unique_ptr<VLLibraryToolbarOwner> m_toolbarOwner;
     QPointer<VLCustomizeToolbarDialog> m_customizeToolbarDialog;
-    // Shared pointers, which free what they hold without this header knowing its type.
-    // The batch sheet open on the window; the sheet host owns it.
-    VLBatchSheet *m_batchSheet = nullptr;
-    std::shared_ptr<QPrinter> m_printer;
-    QPointer<QFileDialog> m_savePanel;
-    QPointer<QMessageBox> m_exportWarning;
-    QPointer<QDialog> m_printPanel;
-    QPointer<QDialog> m_pageSetupPanel;
-    bool m_showsPrintPanel = true;
 
     // --- Tag cloud ---
     std::unique_ptr<VLTagController> m_tagController;

@@ -11,7 +11,9 @@ class VLColoredRowTableView;
 class VLDocument;
 class VLGradientColorProvider;
 class VLItem;
+class VLItemTableModel;
 class VLList;
+class VLTableView;
 
 // The narrow face of the library window that its controllers (the filter browser, the tag cloud,
 // the list sidebar, the Options panel, the sidebar's tool tips, the browser's key handling) work
@@ -35,9 +37,16 @@ public:
     virtual QList<VLItem *> selectedItems() const = 0;
     // Shows the items afresh after they changed.
     virtual void reloadAfterItemsChanged() = 0;
-    // The browse view's item table.
+    // The list view's and the browse view's item tables, and the model behind either.
+    virtual VLColoredRowTableView *itemsTableView() const = 0;
     virtual VLColoredRowTableView *filteredItemsTableView() const = 0;
+    virtual VLItemTableModel *modelOfTable(const VLTableView *table) const = 0;
     virtual bool isFilterViewShown() const = 0;
+    virtual bool isListViewShown() const = 0;
+    // The item table of the shown view mode.
+    virtual VLColoredRowTableView *currentItemsTableView() const = 0;
+    // The oids the current item table shows, row by row.
+    virtual const QStringList &displayedOids() const = 0;
     // The colours the window's tables and sidebar are drawn in.
     virtual VLGradientColorProvider *gradientColors() = 0;
 
