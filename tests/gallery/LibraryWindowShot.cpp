@@ -171,11 +171,11 @@ void saveSaveAlert(VLLibraryWindow &window, const QDir &folder)
     window.document().updateChangeCount();
     window.close();
     QMessageBox *question = nullptr;
-    QTest::qWaitFor([&] {
+    const bool asked = QTest::qWaitFor([&] {
         question = window.findChild<QMessageBox *>();
         return question && question->isVisible();
     });
-    if (!question || !question->isVisible())
+    if (!asked)
         fail(QStringLiteral("closing a changed library asked nothing"));
     QTest::qWait(200);
     GalleryProgram::save(question->grab().toImage(), folder, QStringLiteral("library-window-save-alert.png"));
