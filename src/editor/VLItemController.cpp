@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "document/VLDocument.h"
 #include "editor/VLCodeCheck.h"
@@ -289,6 +290,8 @@ QWidget *VLItemController::buildForm()
         m_searchButton = new QPushButton(VLLocalizedString(QStringLiteral("Search")), lookup);
         m_cancelSearchButton = new QPushButton(VLLocalizedString(QStringLiteral("Cancel")), lookup);
         m_searchStatusField = new QLabel(lookup);
+        // A long site name must not widen the sheet: the text is cut at the sheet's edge.
+        m_searchStatusField->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_searchIndicator = new VLProgressIndicator(lookup);
         m_searchIndicator->setFixedHeight(3);
         m_fetchGridView = new VLFetchGridView(lookup);
@@ -630,6 +633,13 @@ void VLItemController::showWorkingCopyKeys(const QStringList &keys)
 {
     for (const QString &key : keys)
         m_binding->fill(key);
+    // The lists and the keywords are shown whole when any of them changed.
+    const QList<VLEditorTableDescription> tables = tableViewDictionaries();
+    if (std::any_of(tables.cbegin(), tables.cend(),
+            [&keys](const VLEditorTableDescription &table) { return keys.contains(table.attribute); }))
+        m_listTables->reloadData();
+    if (keys.contains(VLAttributeKey::keywords))
+        m_keywordsTokenField->setTokens(m_itemDictionary.value(VLAttributeKey::keywords).toStringList());
 }
 
 void VLItemController::handleCacheDictionary(const QVariantMap &cacheDictionary)

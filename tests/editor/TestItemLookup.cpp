@@ -1,3 +1,5 @@
+#include <QAbstractItemView>
+
 #include "LookupLibrary.h"
 #include "model/VLImage.h"
 #include "widgets/VLDateFormatSelectTextField.h"
@@ -83,6 +85,38 @@ TEST_F(ItemLookup, TheEarlierSitesValueWinsWhicheverAnswersFirst)
         EXPECT_EQ(library.field(Key::series)->text(), "Only Later");
         library.cancel();
     }
+}
+
+// The lists are shown whole again when a site fills them, as the fields are.
+TEST_F(ItemLookup, FetchedAuthorsAndSubjectsShowInTheirLists)
+{
+    library.useSites({{"Books_US_LibraryOfCongress", congress, "Catalogue",
+        {{Key::title, "Listed"}, {Key::authors, QStringList {"Ann Lee", "Bo Chan"}},
+            {Key::locSubjects, QStringList {"Harbours -- Fiction"}}},
+        {Key::title, Key::authors, Key::locSubjects}}});
+    lookUp();
+    ASSERT_TRUE(library.waitForLookupEnd());
+    const auto shown = [this](const char *outlet) {
+        QStringList texts;
+        auto *table = library.sheet()->findChild<QAbstractItemView *>(QString::fromLatin1(outlet));
+        EXPECT_NE(table, nullptr) << outlet;
+        for (int row = 0; table && row < table->model()->rowCount(); ++row)
+            texts << table->model()->index(row, 0).data().toString();
+        return texts;
+    };
+    EXPECT_EQ(shown("authorsTableView"), (QStringList {"Ann Lee", "Bo Chan"}));
+    EXPECT_EQ(shown("subjectsTableView"), QStringList {"Harbours -- Fiction"});
+}
+
+// A site's long name in the status line is cut at the sheet's edge rather than widening the sheet.
+TEST_F(ItemLookup, ALongStatusLineDoesNotWidenTheSheet)
+{
+    library.addItem();
+    QApplication::processEvents();
+    const int width = library.sheet()->width();
+    library.sheet()->findChild<QLabel *>(QStringLiteral("searchStatus"))->setText(QString(300, u'W'));
+    QApplication::processEvents();
+    EXPECT_EQ(library.sheet()->width(), width);
 }
 
 TEST_F(ItemLookup, AYearOnlyPublicationDateShowsAsTheYear)
