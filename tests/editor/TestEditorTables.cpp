@@ -443,7 +443,17 @@ TEST(EditorKeywords, TheFieldGrowsByARowAtItsBottomAndShrinksBackToItsBaseHeight
     library.getInfo(4);
     auto *field = library.sheet()->findChild<VLTokenField *>("keywordsTokenField");
     ASSERT_NE(field, nullptr);
-    QTest::qWait(20);
+    // The sheet takes its size over a few turns of the event loop after it is shown, later on a busy
+    // machine: the field is measured once the sheet and the field stay as they are.
+    const auto geometry = [&] { return QPair(library.sheet()->geometry(), field->geometry()); };
+    const auto settle = [&] {
+        for (int still = 0, turn = 0; still < 5 && turn < 500; ++turn) {
+            const auto before = geometry();
+            QTest::qWait(10);
+            still = geometry() == before ? still + 1 : 0;
+        }
+    };
+    settle();
     const int base = field->height();
     const int top = field->mapTo(library.sheet(), QPoint()).y();
     EXPECT_EQ(field->tokens(), QStringList {"classic"});
@@ -457,13 +467,14 @@ TEST(EditorKeywords, TheFieldGrowsByARowAtItsBottomAndShrinksBackToItsBaseHeight
         QTest::qWait(20);
         ASSERT_LT(words.size(), 40);
     }
+    settle();
     EXPECT_GT(field->height(), base);
     EXPECT_EQ(field->mapTo(library.sheet(), QPoint()).y(), top);
     EXPECT_EQ(library.sheet()->findChild<VLTokenField *>()->tokens(), words);
 
     while (!field->tokens().isEmpty())
         QTest::keyClick(field->entry(), Qt::Key_Backspace);
-    QTest::qWait(20);
+    settle();
     EXPECT_EQ(field->height(), base);
     EXPECT_EQ(field->mapTo(library.sheet(), QPoint()).y(), top);
     library.save();
