@@ -297,9 +297,11 @@ QWidget *VLItemController::buildForm()
         m_fetchGridView = new VLFetchGridView(lookup);
         lookupLayout->addWidget(m_searchButton, 0, 0);
         lookupLayout->addWidget(m_cancelSearchButton, 0, 1);
-        lookupLayout->addWidget(m_searchStatusField, 0, 2);
         lookupLayout->addWidget(m_searchIndicator, 1, 0, 1, 3);
         lookupLayout->addWidget(m_fetchGridView, 2, 0, 1, 3);
+        // Under the grid, as wide as the fields: room for a site's name.
+        lookupLayout->addWidget(m_searchStatusField, 3, 0, 1, 3);
+        lookupLayout->setColumnStretch(2, 1);
         m_searchButton->setObjectName(QStringLiteral("searchButton"));
         m_cancelSearchButton->setObjectName(QStringLiteral("cancelSearchButton"));
         m_searchStatusField->setObjectName(QStringLiteral("searchStatus"));
