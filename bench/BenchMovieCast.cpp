@@ -10,23 +10,11 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchTiming.h"
 #include "fetch/productpages/VLMovieCastLookup.h"
 #include "foundation/StringCategory.h"
 
 namespace {
-
-// The fastest of a few runs, in milliseconds.
-double milliseconds(const std::function<void()> &work, int runs = 5)
-{
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 // A full-credits page: crew tables before the cast, 2,000 cast rows, filler after, ~500 kB.
 QString creditsPage()
@@ -56,9 +44,9 @@ int main(int argc, char **argv)
     const QString page = creditsPage();
     const VLMovieCastLookup lookup(VLMovieCastLookup::CellCleaner::DecodeHTML);
     qsizetype rows = 0;
-    const double reading = milliseconds([&] { rows = lookup.read(page).cast.value_or(QVariantList()).size(); });
+    const double reading = fastestMilliseconds([&] { rows = lookup.read(page).cast.value_or(QVariantList()).size(); });
     qsizetype characters = 0;
-    const double baseline = milliseconds([&] { characters = VLCategory::decodeHTML(page).size(); });
+    const double baseline = fastestMilliseconds([&] { characters = VLCategory::decodeHTML(page).size(); });
     if (rows != 2000 || characters == 0) {
         std::fprintf(stderr, "the page read as %lld rows\n", static_cast<long long>(rows));
         return 1;

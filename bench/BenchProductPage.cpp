@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchTiming.h"
 #include "fetch/VLFetchedFieldCaps.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "foundation/StringCategory.h"
@@ -34,19 +35,6 @@ public:
             QStringLiteral("format"), QStringLiteral("k")});
     }
 };
-
-// The fastest of a few runs, in milliseconds.
-double milliseconds(const std::function<void()> &work, int runs = 5)
-{
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 void report(const char *what, double time, const char *baselineName, double baseline, double goal)
 {
@@ -100,8 +88,8 @@ int main(int argc, char **argv)
 
     const QString realistic = padded(readFixture(fixtures, QStringLiteral("bulleted-movie.html")), size);
     const QString absent = QStringLiteral("<marker that is not there>");
-    const double search = milliseconds([&] { (void)realistic.indexOf(absent); });
-    const double scrape = milliseconds([&] { fetcher.dictionaryForString(realistic, QStringLiteral("US")); });
+    const double search = fastestMilliseconds([&] { (void)realistic.indexOf(absent); });
+    const double scrape = fastestMilliseconds([&] { fetcher.dictionaryForString(realistic, QStringLiteral("US")); });
     report("scrape a 300 kB page", scrape, "one absent-marker search", search, 80);
 
     QString hostile = QStringLiteral("<h1 id=\"title\"><span>T</span><h2>Product Details</h2><ul>");
@@ -109,7 +97,8 @@ int main(int argc, char **argv)
         hostile += QStringLiteral("<li><b>Label %1:</b> value</li>").arg(label);
     while (hostile.size() < size)
         hostile += QStringLiteral("<h1 <span class=\"author<b><a href=<div id=\"productDescription\"");
-    const double hostileScrape = milliseconds([&] { fetcher.dictionaryForString(hostile, QStringLiteral("US")); }, 2);
+    const double hostileScrape
+        = fastestMilliseconds([&] { fetcher.dictionaryForString(hostile, QStringLiteral("US")); }, 2);
     report("scrape a 300 kB hostile page", hostileScrape, "the realistic page", scrape, 20);
 
     QString nested;
@@ -118,18 +107,18 @@ int main(int argc, char **argv)
     QString paragraphs;
     while (paragraphs.size() < nested.size())
         paragraphs += QStringLiteral("<p>x</p>");
-    const double flatParagraphs = milliseconds([&] { VLCategory::flattenHTML(paragraphs); }, 2);
-    const double flatNested = milliseconds([&] { VLCategory::flattenHTML(nested); }, 2);
+    const double flatParagraphs = fastestMilliseconds([&] { VLCategory::flattenHTML(paragraphs); }, 2);
+    const double flatNested = fastestMilliseconds([&] { VLCategory::flattenHTML(nested); }, 2);
     report("flatten 10,000 nested lists", flatNested, "plain paragraphs, same length", flatParagraphs, 10);
 
     QString list;
     for (int element = 0; element < 10000; ++element)
         list += QStringLiteral("<td class=\"t\">Track %1 with a longer title</td>").arg(element);
-    const double scan = milliseconds([&] {
+    const double scan = fastestMilliseconds([&] {
         (void)list.indexOf(QLatin1String("<td class=\"none\">"));
         (void)list.indexOf(QLatin1String("</td >"));
     });
-    const double cut = milliseconds([&] {
+    const double cut = fastestMilliseconds([&] {
         fetcher.updateMultipleStringForKey(
             QStringLiteral("k"), list, QStringLiteral("<td class=\"t\">"), QStringLiteral("</td>"), false);
     });
@@ -137,7 +126,7 @@ int main(int argc, char **argv)
 
     const QString movie = readFixture(fixtures, QStringLiteral("bulleted-movie.html"));
     const auto read = [&](const QString &page) {
-        return milliseconds(
+        return fastestMilliseconds(
             [&] { (void)VLFetchedFieldCaps::capped(fetcher.dictionaryForString(page, QStringLiteral("US"))); }, 2);
     };
     const struct

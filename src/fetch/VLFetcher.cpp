@@ -154,6 +154,7 @@ void VLFetcher::cancelFetch()
     abortTransfer();
     m_state = State::Idle;
     m_run = 0;
+    fetchEnded();
 }
 
 void VLFetcher::fetchURLWithCurrentKey()
@@ -233,6 +234,7 @@ void VLFetcher::handOver(const std::optional<QVariantMap> &result, quint64 run)
     m_state = State::Idle;
     m_run = 0;
     ++m_generation;
+    fetchEnded();
     if (m_fetchManager)
         m_fetchManager->handleFetchDictionary(result, this, run);
 }
@@ -463,6 +465,19 @@ std::optional<QString> VLFetcher::processedISBN() const
     if (VLCodeFormatter::isValidEAN(stripped, QStringLiteral("978")))
         return VLCodeFormatter::isbnFromEAN(stripped);
     return stripped;
+}
+
+std::optional<QString> VLFetcher::processedEAN() const
+{
+    const std::optional<QString> isbn = processedISBN();
+    if (!isbn)
+        return std::nullopt;
+    if (isbn->size() == 13 && VLCodeFormatter::isValidEAN(*isbn))
+        return isbn;
+    if (!VLCodeFormatter::isValidISBN(*isbn))
+        return std::nullopt;
+    const QString ean = VLCodeFormatter::eanFromISBN(VLCodeFormatter::isbnFromFormattedISBN(*isbn));
+    return ean.isEmpty() ? std::nullopt : std::optional<QString>(ean);
 }
 
 void VLFetcher::processImageKeys()

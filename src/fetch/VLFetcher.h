@@ -124,6 +124,9 @@ public:
     // The ISBN to search for: "originalIsbn" without dashes and white space, an ISBN-13 of the
     // 978 range turned into its ISBN-10; nothing when there is no code.
     std::optional<QString> processedISBN() const;
+    // The EAN-13 of the processed ISBN: a valid 13-digit code is its own EAN (a 979 code has no
+    // ISBN-10), an ISBN-10 gets the 978 prefix and a new check digit; nothing otherwise.
+    std::optional<QString> processedEAN() const;
     // Folds the size-specific picture keys of the result into "imageUrl" and "image", each only
     // when it is requested.
     void processImageKeys();
@@ -229,6 +232,9 @@ protected:
     virtual void processData() { }
     // Answers false to hold the request; the subclass then calls fetchURLWithCurrentKey() later.
     virtual bool canFetch() { return true; }
+    // The fetch has ended, by a hand-over or a cancel: whatever the subclass still has waiting
+    // (a held request's timer) must not go on.
+    virtual void fetchEnded() { }
     // The GET request of an address: made https (except on a site configured with plain http),
     // fetched from the network only, with the fetch User-Agent.
     virtual QNetworkRequest urlRequestWithURL(const QUrl &url) const;

@@ -3,6 +3,7 @@
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 #include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
+#include "fetch/catalogues/VLCatalogueFetchers.h"
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "fetch/productpages/VLFetcherMoviesAmazon.h"
@@ -23,6 +24,7 @@ QList<VLFetcherFamily> VLFetcherFamilies::list()
                VLFetcherBooksAmazon::family(),
                VLFetcherAlbumsAmazon::family(),
                VLFetcherMoviesAmazon::family(),
+               VLCatalogueFetchers::family(),
                // No library lists the product-advertising service's fetchers among its sites: they
                // run only where a site list names them, and without the service's credentials they
                // give up at once.

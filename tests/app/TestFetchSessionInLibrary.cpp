@@ -1,12 +1,17 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 
+#include "CatalogueTestSupport.h"
 #include "FetchSessionTestSupport.h"
 #include "FetchTestSupport.h"
+#include "LoopbackHttpServer.h"
+#include "SiteHostsOverride.h"
 #include "document/VLBookDocument.h"
 #include "document/VLDocumentKind.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLFetcherRegistry.h"
+#include "fetch/VLFetcherFamilies.h"
+#include "fetch/catalogues/VLCatalogueRateLimit.h"
 #include "model/VLFetcherFactory.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLUserDefaults.h"
@@ -58,7 +63,6 @@ protected:
 
     VLBookDocument library;
 
-private:
     QStringList m_registered;
 };
 
@@ -116,6 +120,68 @@ TEST_F(FetchSessionInLibrary, AChangedSiteListTakesEffectFromTheNextStart)
     EXPECT_TRUE(session.managers().constFirst()->requestedFetchKeys().isEmpty());
     ASSERT_TRUE(FetchTest::waitFor([&] { return !session.isFetching(); }));
     EXPECT_EQ(session.row(QStringLiteral("1_____"))->dict.value(Key::title), QStringLiteral("T2"));
+}
+
+// The real catalogues of the US and Australia and the shop's US pages, on a loopback server: the
+// shop finds nothing, both catalogues answer, and the row takes each value from the earlier of them
+// in the user's order.
+TEST_F(FetchSessionInLibrary, RealCataloguesAndAShopMergeByTheSiteOrder)
+{
+    using namespace std::chrono_literals;
+    using Milliseconds = std::chrono::milliseconds;
+    const QStringList classes
+        = {"VLFetcherBooksLOC", "VLFetcherBooksNationalLibraryOfAustralia", "VLFetcherBooksAmazonUS"};
+    for (const VLFetcherFamily &family : VLFetcherFamilies::list()) {
+        for (const VLFetcherFamily::Row &row : family.rows()) {
+            if (classes.contains(row.className)) {
+                VLFetcherFactory::registerClass(row.className, row.make);
+                m_registered << row.className;
+            }
+        }
+    }
+    ASSERT_EQ(m_registered.size(), classes.size());
+    VLTest::LoopbackHttpServer server;
+    VLTest::SiteHostsOverride hosts(
+        {"LibraryOfCongress", "NationalLibraryOfAustralia", "AmazonUS", "AmazonImages"}, server.baseUrl());
+    FetchTest::ScopedSetting<Milliseconds> pause {&VLFetcher::requestPause, &VLFetcher::setRequestPause, 0ms};
+    FetchTest::ScopedSetting<Milliseconds> interval {
+        &VLCatalogueRateLimit::interval, &VLCatalogueRateLimit::setInterval, 0ms};
+    server.setPage("/vwebv/search", CatalogueTest::page("loc-search.html", server.baseUrl()));
+    server.setPage("/vwebv/exportRecord.do?bibId=4711&format=marcxml", CatalogueTest::page("loc-record.xml"));
+    server.setPage("/Search/Home", CatalogueTest::page("au-search.html"));
+    server.setPage("/Record/4711234/Details", CatalogueTest::page("au-details.html"));
+
+    struct Case
+    {
+        QStringList sources;
+        qint64 pages;
+        qsizetype authors;
+    };
+    const QList<Case> cases = {
+        {{"Books_US_Amazon", "Books_AU_NationalLibrary", "Books_US_LibraryOfCongress"}, 320, 3},
+        {{"Books_US_LibraryOfCongress", "Books_US_Amazon", "Books_AU_NationalLibrary"}, 345, 2},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.sources.join(u' ').toStdString());
+        QVariantList siteList;
+        for (const QString &source : test.sources)
+            siteList << QVariantMap {{VLFetcherRegistry::localeKey, source}, {VLFetcherRegistry::activeFlagKey, true}};
+        defaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
+        library.reloadDefaults();
+
+        VLFetchSession session(&library);
+        FetchSessionTest::SessionRecorder recorder(session);
+        ASSERT_TRUE(session.start({isbnCodes("0394529235")}));
+        EXPECT_EQ(session.managers().size(), 3);
+        ASSERT_TRUE(FetchTest::waitFor([&] { return !session.isFetching(); }));
+        const QString row = QStringLiteral("0394529235_____");
+        EXPECT_EQ(session.row(row)->status, VLLocalizedString(QStringLiteral("ok")));
+        const QVariantMap attributes = session.attributesForRow(row);
+        EXPECT_EQ(attributes.value(Key::pages).toLongLong(), test.pages);
+        EXPECT_EQ(attributes.value(Key::authorRoleDicts).toList().size(), test.authors);
+        EXPECT_EQ(attributes.value(Key::title), QStringLiteral("Harbour lights & lanterns : a novel"));
+        EXPECT_EQ(recorder.named(QStringLiteral("merged")).size(), 3);
+    }
 }
 
 } // namespace

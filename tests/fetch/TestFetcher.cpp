@@ -526,6 +526,31 @@ TEST(Fetcher, ProcessedIsbnIsTheCodeToSearchFor)
     }
 }
 
+// The EAN of the searched code: a 979 code is its own, never "978" and nine of its digits.
+TEST(Fetcher, ProcessedEanOfTheSearchedCode)
+{
+    const struct
+    {
+        QVariant original;
+        std::optional<QString> expected;
+    } cases[] = {
+        {QStringLiteral("0-306-40615-2"), QStringLiteral("9780306406157")},
+        {QStringLiteral("978-0-306-40615-7"), QStringLiteral("9780306406157")},
+        {QStringLiteral("0 8044 2957 x"), QStringLiteral("9780804429573")},
+        {QStringLiteral("979-10-90636-07-1"), QStringLiteral("9791090636071")},
+        {QStringLiteral("9791090636072"), std::nullopt},
+        {QStringLiteral("0306406153"), std::nullopt},
+        {QStringLiteral("no code"), std::nullopt},
+        {QVariant(), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        ScriptedFetcher fetcher;
+        if (c.original.isValid())
+            fetcher.dict().insert(QStringLiteral("originalIsbn"), c.original);
+        EXPECT_EQ(fetcher.processedEAN(), c.expected) << c.original.toString().toStdString();
+    }
+}
+
 TEST(Fetcher, StatusNamesOnlyTheCodesTheInputHolds)
 {
     ScriptedFetcher fetcher;

@@ -62,6 +62,7 @@ struct LoopbackHttpServer::Private
     void answer(const httplib::Request &request, httplib::Response &response)
     {
         Request recorded;
+        recorded.arrived = std::chrono::steady_clock::now();
         recorded.method = QString::fromStdString(request.method);
         recorded.target = QString::fromStdString(request.target);
         recorded.path = recorded.target.section(QLatin1Char('?'), 0, 0);

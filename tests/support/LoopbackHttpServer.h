@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <memory>
 
 namespace VLTest {
@@ -23,6 +24,8 @@ public:
         QString path;
         QMap<QString, QString> headers; // names in lower case
         QByteArray body;
+        // When the request arrived, for tests of how requests are spaced.
+        std::chrono::steady_clock::time_point arrived;
     };
 
     LoopbackHttpServer();
