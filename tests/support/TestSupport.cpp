@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
+#include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -16,7 +18,24 @@ QTemporaryDir &runFolder()
     static QTemporaryDir folder;
     return folder;
 }
+class LoopbackOnlyProxyFactory : public QNetworkProxyFactory
+{
+public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
+    {
+        const QString host = query.peerHostName();
+        if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback())
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
+        // The discard port: nothing answers there, so the connection is refused at once.
+        return {QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9)};
+    }
+};
 } // namespace
+
+void keepRequestsOnThisMachine()
+{
+    QNetworkProxyFactory::setApplicationProxyFactory(new LoopbackOnlyProxyFactory);
+}
 
 void isolateUserFiles()
 {

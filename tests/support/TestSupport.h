@@ -10,6 +10,11 @@ namespace VLTest {
 // test reads or changes the files of the person running it.
 void isolateUserFiles();
 
+// Sends every network request for a host other than this machine's to a proxy that refuses it, so
+// that a test which forgot to point a site at its loopback server fails at once instead of
+// reaching the internet.
+void keepRequestsOnThisMachine();
+
 // The folder isolateUserFiles() made for this run.
 QString isolatedHome();
 

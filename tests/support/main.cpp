@@ -12,5 +12,6 @@ int main(int argc, char **argv)
     VLTest::isolateUserFiles();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VellumoTests"));
+    VLTest::keepRequestsOnThisMachine();
     return RUN_ALL_TESTS();
 }
