@@ -5,7 +5,9 @@
 
 #include <iterator>
 
-const QString VLScanCodeList::waitingStatus = VLFetchSession::waitingStatus;
+// As the fetch session marks a row no site has reported on; spelled out, as statics of two files
+// are made in no fixed order.
+const QString VLScanCodeList::waitingStatus = QStringLiteral("-");
 
 VLScanCodeList::VLScanCodeList(QObject *parent)
     : QAbstractTableModel(parent)

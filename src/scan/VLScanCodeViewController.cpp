@@ -33,7 +33,8 @@ void VLScanCodeViewController::addCode()
 {
     const QString typed = m_codeTextField->text();
     if (VLCategory::isValidEncodedCueCatCode(typed)) {
-        if (const std::optional<QString> decoded = VLCategory::decodedValueFromValidEncodedCueCatCode(typed)) {
+        const std::optional<QString> decoded = VLCategory::decodedValueFromValidEncodedCueCatCode(typed);
+        if (decoded && !decoded->isEmpty()) {
             m_codeTextField->setText(*decoded);
             m_codeTextField->repaint();
         }

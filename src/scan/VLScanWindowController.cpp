@@ -126,6 +126,12 @@ VLScanWindowController::~VLScanWindowController()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
     dropSession();
+    // The panels are hidden, and so stop, after this part of the window is gone.
+    for (QObject *panel :
+        {static_cast<QObject *>(m_scanVideoViewController), static_cast<QObject *>(m_scanCodeViewController)}) {
+        if (panel)
+            panel->disconnect(this);
+    }
     // The rows go before the child widgets: the table lets go of them first.
     m_codeTableView->setModel(nullptr);
 }
