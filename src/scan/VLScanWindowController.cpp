@@ -615,15 +615,17 @@ void VLScanWindowController::updateWindowFrameFromMainSubview(QWidget *view)
 {
     if (view == m_activeSubview)
         return;
+    // The window is first laid out for the camera panel.
+    int oldHeight = videoPanelHeight;
     if (m_activeSubview) {
         if (m_activeSubview == m_scanVideoViewController)
             m_scanVideoViewController->stopVideo();
-        const int oldHeight = m_activeSubview->height();
+        oldHeight = m_activeSubview->height();
         m_activeSubview->hide();
-        // The top edge stays; the window grows or shrinks at the bottom.
-        const QRect frame = geometry();
-        setGeometry(frame.x(), frame.y(), frame.width(), frame.height() - oldHeight + view->height());
     }
+    // The top edge stays; the window grows or shrinks at the bottom.
+    const QRect frame = geometry();
+    setGeometry(frame.x(), frame.y(), frame.width(), frame.height() - oldHeight + view->height());
     m_activeSubview = view;
     layOutContent();
     view->show();
