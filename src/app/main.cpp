@@ -68,12 +68,12 @@ int main(int argc, char **argv)
 
     // Each wing's registration, in one place.
     VLFetcherFamilies::registerAll();
-    VLScanSheets::registerSheets(VLSheetRegistry::shared());
     VLEditorSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
         });
+    VLScanSheets::registerSheets(VLSheetRegistry::shared(), launch.documents());
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);
     QObject::connect(&instance, &VLSingleInstance::raiseRequested, &launch, &VLApplicationLaunch::raiseWindow);
     launch.start(paths);

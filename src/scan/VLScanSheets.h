@@ -1,5 +1,6 @@
 #pragma once
 
+class VLDocumentController;
 class VLSheetRegistry;
 
 // The scan wing's front door: what it offers the library window (its scan services, its sheets) is
@@ -7,6 +8,8 @@ class VLSheetRegistry;
 // start, as they call every wing's.
 namespace VLScanSheets {
 
-void registerSheets(VLSheetRegistry &registry);
+// Makes the program's scan window (once), lets it follow the controller's open libraries and
+// installs it as the registry's scan services.
+void registerSheets(VLSheetRegistry &registry, VLDocumentController &documents);
 
 } // namespace VLScanSheets

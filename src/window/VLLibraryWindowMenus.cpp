@@ -47,11 +47,16 @@ std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
     case VLMenuTag::FindDuplicates:
         enabled = document().mainList() && document().mainList()->itemOids().size() > 1;
         break;
-    case VLMenuTag::SelectBluetoothScanner: {
+    case VLMenuTag::SelectBluetoothScanner:
+    case VLMenuTag::Bluetooth: {
         const VLScanServices *scan = VLSheetRegistry::shared().scanServices();
         enabled = scan && scan->isBluetoothScanningAllowed();
         break;
     }
+    case VLMenuTag::Video:
+    case VLMenuTag::Code:
+        enabled = VLSheetRegistry::shared().scanServices() != nullptr;
+        break;
     case VLMenuTag::ShowInFinder:
         enabled = !document().packagePath().isEmpty();
         break;
@@ -169,6 +174,14 @@ void VLLibraryWindow::connectMenuCommands()
     addMenuCommand(VLMenuTag::Delete, [this] { deleteSelection(); });
     addMenuCommand(VLMenuTag::ShowInFinder, [this] { showInFinder(); });
     addMenuCommand(VLMenuTag::SelectBluetoothScanner, [this] { selectBluetoothDevice(); });
+    for (const auto &[tag, toggle] : {std::pair {VLMenuTag::Video, &VLScanServices::toggleVideoPanel},
+             std::pair {VLMenuTag::Bluetooth, &VLScanServices::toggleBluetoothPanel},
+             std::pair {VLMenuTag::Code, &VLScanServices::toggleCodePanel}}) {
+        addMenuCommand(tag, [toggle] {
+            if (VLScanServices *scan = VLSheetRegistry::shared().scanServices())
+                (scan->*toggle)();
+        });
+    }
     addMenuCommand(VLMenuTag::SwitchLayout, [this] { switchLayout(); });
     addMenuCommand(VLMenuTag::ToggleDetail, [this] { toggleDetailPanel(); });
     addMenuCommand(VLMenuTag::ToggleOptionsPanel, [this] { toggleOptionsPanel(); });

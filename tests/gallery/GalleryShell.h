@@ -29,6 +29,8 @@ struct GalleryShell
     VLDocumentController documents {defaults};
     AppController controller {defaults, documents};
 
+    GalleryShell() { VLScanSheets::registerSheets(VLSheetRegistry::shared(), documents); }
+
     // The window of a sample library of the kind, written into its own folder of the scratch folder,
     // shown in the frame and active; any failure ends the program.
     VLLibraryWindow *openSampleWindow(const VLDocumentKind &kind, const QRect &frame)
@@ -63,7 +65,6 @@ private:
         VLUserDefaults &standard = VLUserDefaults::standardUserDefaults();
         AppController::initialize(standard);
         VLFetcherFamilies::registerAll();
-        VLScanSheets::registerSheets(VLSheetRegistry::shared());
         return standard;
     }
 };

@@ -208,6 +208,24 @@ TEST_F(MenuValidation, TheScannerChoiceNeedsABluetoothController)
     VLSheetRegistry::shared().setScanServices(nullptr);
 }
 
+TEST_F(MenuValidation, ViewVideoAndCodeToggleTheScanWindowsPanels)
+{
+    // Video, Bluetooth, Code.
+    for (int tag : {6008, 6011, 6012})
+        EXPECT_FALSE(*window->validateMenuItem(tag)) << tag;
+    FakeScanServices scan;
+    VLSheetRegistry::shared().setScanServices(&scan);
+    EXPECT_TRUE(*window->validateMenuItem(6008));
+    EXPECT_TRUE(*window->validateMenuItem(6012));
+    // The Bluetooth panel needs a controller, as the scanner choice does.
+    EXPECT_FALSE(*window->validateMenuItem(6011));
+    window->updateMenuItemStates();
+    action(6012)->trigger();
+    action(6008)->trigger();
+    EXPECT_EQ(scan.calls, QStringList({"toggleCodePanel", "toggleVideoPanel"}));
+    VLSheetRegistry::shared().setScanServices(nullptr);
+}
+
 TEST_F(MenuValidation, FindDuplicatesNeedsTwoItems)
 {
     VLList *main = library.document->mainList();

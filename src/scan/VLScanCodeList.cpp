@@ -1,0 +1,117 @@
+#include "scan/VLScanCodeList.h"
+
+#include "fetch/VLFetchSession.h"
+#include "platform/VLLocalizedString.h"
+
+#include <iterator>
+
+// As the fetch session marks a row no site has reported on; spelled out, as statics of two files
+// are made in no fixed order.
+const QString VLScanCodeList::waitingStatus = QStringLiteral("-");
+
+VLScanCodeList::VLScanCodeList(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+const VLScanCodeList::Row *VLScanCodeList::row(const QString &key) const
+{
+    const auto found = m_rows.constFind(key);
+    return found == m_rows.cend() ? nullptr : &found.value();
+}
+
+VLScanCodeList::Row *VLScanCodeList::row(const QString &key)
+{
+    const auto found = m_rows.find(key);
+    return found == m_rows.end() ? nullptr : &found.value();
+}
+
+QString VLScanCodeList::shownCode(const Row &row)
+{
+    for (const QString &type : VLFetchSession::codeKeys) {
+        const QString code = row.codes.value(type).toString();
+        if (!code.isEmpty())
+            return code;
+    }
+    return {};
+}
+
+QStringList VLScanCodeList::waitingKeys() const
+{
+    QStringList waiting;
+    for (const QString &key : m_keys) {
+        if (m_rows.value(key).status == waitingStatus)
+            waiting << key;
+    }
+    return waiting;
+}
+
+bool VLScanCodeList::hasCode(const QVariantMap &codeDictionary) const
+{
+    if (codeDictionary.isEmpty())
+        return false;
+    // A code dictionary holds a single code; its last key is that code's type.
+    const auto last = std::prev(codeDictionary.cend());
+    return m_codesByType.value(last.key()).contains(last.value().toString());
+}
+
+QString VLScanCodeList::append(const QVariantMap &codeDictionary)
+{
+    Row row;
+    for (const QString &type : VLFetchSession::codeKeys)
+        row.codes.insert(type, QString());
+    for (auto entry = codeDictionary.cbegin(); entry != codeDictionary.cend(); ++entry) {
+        row.codes.insert(entry.key(), entry.value().toString());
+        m_codesByType[entry.key()].insert(entry.value().toString());
+    }
+    row.status = waitingStatus;
+    const QString key = VLFetchSession::rowKey(row.codes);
+    beginInsertRows({}, int(m_keys.size()), int(m_keys.size()));
+    m_keys << key;
+    m_rows.insert(key, row);
+    endInsertRows();
+    return key;
+}
+
+void VLScanCodeList::rowChanged(const QString &key)
+{
+    const int place = int(m_keys.indexOf(key));
+    if (place >= 0)
+        Q_EMIT dataChanged(index(place, 0), index(place, columnTotal - 1));
+}
+
+void VLScanCodeList::clear()
+{
+    if (m_keys.isEmpty())
+        return;
+    beginResetModel();
+    m_keys.clear();
+    m_rows.clear();
+    m_codesByType.clear();
+    endResetModel();
+}
+
+int VLScanCodeList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_keys.size());
+}
+
+int VLScanCodeList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : columnTotal;
+}
+
+QVariant VLScanCodeList::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_keys.size())
+        return {};
+    const Row row = m_rows.value(m_keys.at(index.row()));
+    return index.column() == codeColumn ? shownCode(row) : row.status;
+}
+
+QVariant VLScanCodeList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    return VLLocalizedString(section == codeColumn ? QStringLiteral("Code") : QStringLiteral("Status"));
+}

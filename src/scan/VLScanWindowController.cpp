@@ -1,0 +1,714 @@
+#include "scan/VLScanWindowController.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QTableView>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+#include "app/VLDocumentController.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentSettings.h"
+#include "fetch/VLFetchSession.h"
+#include "foundation/StringCategory.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItem.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLNotificationCenter.h"
+#include "scan/VLScanCodeViewController.h"
+#include "scan/VLScanVideoViewController.h"
+#include "scan/VLTitleSpeaker.h"
+#include "widgets/VLNamedSounds.h"
+#include "widgets/VLPopUpButton.h"
+#include "window/VLLibraryWindow.h"
+
+namespace {
+
+namespace K = VLAttributeKey;
+
+std::chrono::milliseconds g_fetchInterval {1000};
+std::chrono::milliseconds g_fadeDuration {300};
+
+constexpr int windowWidth = 480;
+constexpr int codeTableHeight = 150;
+constexpr int statusFieldHeight = 22;
+// The code table and the status line stand above the panel.
+constexpr int headerHeight = codeTableHeight + statusFieldHeight + 6;
+constexpr int videoPanelHeight = 360;
+
+QString libraryDisplayName(const VLDocument *library)
+{
+    return QFileInfo(library->packagePath()).completeBaseName();
+}
+
+// The codes of a row that hold a visible character, as the status line names them.
+QString shownCodes(const VLScanCodeList::Row &row)
+{
+    QStringList codes;
+    for (const QString &type : VLFetchSession::codeKeys) {
+        const QString code = row.codes.value(type).toString();
+        if (VLCategory::containsNonWhitespace(code))
+            codes << code;
+    }
+    return codes.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+const QString VLScanWindowController::touchScanCompleteNotification = QStringLiteral("VLTouchScanComplete");
+
+VLScanWindowController &VLScanWindowController::sharedInstance()
+{
+    // Never destroyed: the window lives as long as the program, and a widget must not outlive the
+    // application object in a static's destructor.
+    static VLScanWindowController *instance = new VLScanWindowController;
+    return *instance;
+}
+
+VLScanWindowController::VLScanWindowController(VLDocumentController *documents, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    , m_documents(documents)
+    , m_speaker(VLTitleSpeaker::make())
+    , m_fade(new QPropertyAnimation(this, "windowOpacity", this))
+    , m_codeTableView(new QTableView(this))
+    , m_statusField(new QLabel(this))
+    , m_documentLabel(new QLabel(this))
+    , m_documentPopUpButton(new VLPopUpButton(this))
+    , m_addNowLaterLabel(new QLabel(this))
+    , m_addNowLaterPopUpButton(new VLPopUpButton(this))
+{
+    setObjectName(QStringLiteral("VLScanWindowController"));
+    setWindowTitle(VLLocalizedString(QStringLiteral("Video")));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(true);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    setPalette(dark);
+
+    m_codeTableView->setObjectName(QStringLiteral("codeTable"));
+    m_codeTableView->setModel(&m_codes);
+    m_codeTableView->verticalHeader()->hide();
+    m_codeTableView->horizontalHeader()->setStretchLastSection(true);
+    m_codeTableView->horizontalHeader()->resizeSection(VLScanCodeList::codeColumn, 220);
+    m_codeTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_codeTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_statusField->setObjectName(QStringLiteral("statusField"));
+
+    m_documentLabel->setObjectName(QStringLiteral("documentLabel"));
+    m_documentPopUpButton->setObjectName(QStringLiteral("documentPopUpButton"));
+    m_addNowLaterLabel->setObjectName(QStringLiteral("addNowLaterLabel"));
+    m_addNowLaterPopUpButton->setObjectName(QStringLiteral("addNowLaterPopUpButton"));
+    for (VLPopUpButton *popUp : {m_documentPopUpButton, m_addNowLaterPopUpButton})
+        popUp->cell().setUsingHUD(true);
+    m_addNowLaterPopUpButton->addItem(VLLocalizedString(QStringLiteral("now")));
+    m_addNowLaterPopUpButton->addItem(VLLocalizedString(QStringLiteral("later")));
+    connect(m_documentPopUpButton, &QComboBox::activated, this, &VLScanWindowController::clickDocumentButton);
+
+    resize(windowWidth, headerHeight + videoPanelHeight + choicesHeight);
+    layOutChoices();
+
+    m_fetchTimer.setSingleShot(false);
+    connect(&m_fetchTimer, &QTimer::timeout, this, &VLScanWindowController::startFetching);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        if (m_open)
+            return;
+        hide();
+        Q_EMIT closed();
+    });
+}
+
+VLScanWindowController::~VLScanWindowController()
+{
+    VLNotificationCenter::defaultCenter().removeObserver(this);
+    dropSession();
+    // The panels are hidden, and so stop, after this part of the window is gone.
+    for (QObject *panel :
+        {static_cast<QObject *>(m_scanVideoViewController), static_cast<QObject *>(m_scanCodeViewController)}) {
+        if (panel)
+            panel->disconnect(this);
+    }
+    // The rows go before the child widgets: the table lets go of them first.
+    m_codeTableView->setModel(nullptr);
+}
+
+void VLScanWindowController::setDocumentController(VLDocumentController *documents)
+{
+    m_documents = documents;
+}
+
+void VLScanWindowController::setFetchInterval(std::chrono::milliseconds interval)
+{
+    g_fetchInterval = interval;
+}
+
+std::chrono::milliseconds VLScanWindowController::fetchInterval()
+{
+    return g_fetchInterval;
+}
+
+void VLScanWindowController::setFadeDuration(std::chrono::milliseconds duration)
+{
+    g_fadeDuration = duration;
+}
+
+std::chrono::milliseconds VLScanWindowController::fadeDuration()
+{
+    return g_fadeDuration;
+}
+
+// --- Intake ------------------------------------------------------------------------------------------
+
+void VLScanWindowController::addCode(const QString &raw)
+{
+    if (QThread::currentThread() != thread()) {
+        // Queued calls to one object run in the order they were posted: codes keep their order.
+        QMetaObject::invokeMethod(
+            this, [this, raw] { takeCode(raw); }, Qt::QueuedConnection);
+        return;
+    }
+    takeCode(raw);
+}
+
+void VLScanWindowController::takeCode(const QString &raw)
+{
+    if (!VLCategory::containsNonWhitespace(raw) || !m_target)
+        return;
+    const QVariantMap codeDictionary = m_target->codeDictionaryForRawCode(raw);
+    if (codeDictionary.isEmpty() || hasCode(codeDictionary))
+        return;
+    m_codes.append(codeDictionary);
+    VLNamedSounds::play(VLNamedSounds::scanBeep);
+    m_shouldFetch = true;
+}
+
+void VLScanWindowController::updateStatusString(const QString &status)
+{
+    m_statusString = status;
+    m_statusField->setText(status);
+    Q_EMIT statusStringChanged(status);
+}
+
+// --- Fetch cycles -------------------------------------------------------------------------------------
+
+void VLScanWindowController::prepareForFetching()
+{
+    m_fetchTimer.start(g_fetchInterval);
+    m_shouldFetch = true;
+    if (!m_followingLibraries) {
+        VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
+        center.addObserver(VLLibraryWindow::documentOpeningNotification, this,
+            [this](const VLNotification &notification) { documentOpening(notification); });
+        center.addObserver(VLDocument::documentClosingNotification, this,
+            [this](const VLNotification &notification) { documentClosing(notification); });
+        m_followingLibraries = true;
+    }
+}
+
+bool VLScanWindowController::isOfTargetKind(const VLScanCodeList::Row &row) const
+{
+    if (!m_target)
+        return false;
+    for (const QString &type : m_target->itemCodeTypes()) {
+        if (!row.codes.value(type).toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QStringList VLScanWindowController::rowsToFetch() const
+{
+    QStringList keys;
+    // A row of another kind's code waits for a library of its kind.
+    for (const QString &key : m_codes.waitingKeys()) {
+        if (isOfTargetKind(*m_codes.row(key)))
+            keys << key;
+    }
+    return keys;
+}
+
+bool VLScanWindowController::moreCodesToFetch() const
+{
+    return !rowsToFetch().isEmpty();
+}
+
+VLScanWindowController::SearchChoice VLScanWindowController::searchChoice() const
+{
+    return m_addNowLaterPopUpButton->currentIndex() == searchLater ? searchLater : searchNow;
+}
+
+void VLScanWindowController::startFetching()
+{
+    if (!m_shouldFetch || m_fetching || !m_target)
+        return;
+    const QStringList keys = rowsToFetch();
+    if (keys.isEmpty())
+        return;
+    m_fetching = true;
+    if (searchChoice() == searchLater)
+        startLaterCycle(keys);
+    else
+        startNowCycle(keys);
+}
+
+void VLScanWindowController::startLaterCycle(const QStringList &keys)
+{
+    QList<VLItem *> items;
+    for (const QString &key : keys) {
+        VLScanCodeList::Row *row = m_codes.row(key);
+        if (VLItem *item = itemFromRow(*row))
+            items << item;
+        row->status = VLLocalizedString(QStringLiteral("ok"));
+        row->added = VLScanCodeList::Added::item;
+        m_codes.rowChanged(key);
+    }
+    enterItems(items);
+    m_fetching = false;
+}
+
+void VLScanWindowController::startNowCycle(const QStringList &keys)
+{
+    m_session = new VLFetchSession(m_target.data(), this);
+    connect(m_session, &VLFetchSession::rowStatusChanged, this, &VLScanWindowController::rowStatusChanged);
+    connect(m_session, &VLFetchSession::rowCompleted, this, &VLScanWindowController::rowCompleted);
+    connect(m_session, &VLFetchSession::finished, this, &VLScanWindowController::cycleFinished);
+    QList<QVariantMap> codeDictionaries;
+    for (const QString &key : keys)
+        codeDictionaries << m_codes.row(key)->codes;
+    if (!m_session->start(codeDictionaries)) {
+        // No active site: the rows wait for a library with sites.
+        dropSession();
+        m_fetching = false;
+        return;
+    }
+    const qint64 managers = m_session->managers().size();
+    for (const QString &key : keys) {
+        VLScanCodeList::Row *row = m_codes.row(key);
+        row->count = managers;
+        row->status = VLScanCodeList::waitingStatus;
+        row->dict.clear();
+    }
+}
+
+void VLScanWindowController::rowStatusChanged(const QString &key)
+{
+    VLScanCodeList::Row *row = m_codes.row(key);
+    const std::optional<VLFetchSession::Row> fetched = m_session ? m_session->row(key) : std::nullopt;
+    if (!row || !fetched)
+        return;
+    row->status = fetched->status;
+    row->count = fetched->count;
+    m_codes.rowChanged(key);
+    updateStatusString(QStringLiteral("%1 - %2").arg(shownCodes(*row), fetched->status));
+}
+
+void VLScanWindowController::rowCompleted(const QString &key)
+{
+    VLScanCodeList::Row *row = m_codes.row(key);
+    const std::optional<VLFetchSession::Row> fetched = m_session ? m_session->row(key) : std::nullopt;
+    if (!row || !fetched)
+        return;
+    row->dict = m_session->attributesForRow(key);
+    row->status = fetched->status;
+    row->count = 0;
+    if (row->added == VLScanCodeList::Added::none)
+        row->added = VLScanCodeList::Added::fetched;
+    m_codes.rowChanged(key);
+    updateStatusString(QStringLiteral("%1 - %2").arg(shownCodes(*row), fetched->status));
+    makeFetchedItems();
+}
+
+void VLScanWindowController::makeFetchedItems()
+{
+    QList<VLItem *> items;
+    QStringList titles;
+    for (const QString &key : m_codes.keys()) {
+        VLScanCodeList::Row *row = m_codes.row(key);
+        if (row->added != VLScanCodeList::Added::fetched)
+            continue;
+        row->added = VLScanCodeList::Added::item;
+        VLItem *item = itemFromRow(*row);
+        if (!item)
+            continue;
+        items << item;
+        titles << item->value(K::title).toString();
+    }
+    enterItems(items);
+    if (!m_target || !m_target->settings().shouldSpeakTitles)
+        return;
+    for (const QString &title : std::as_const(titles)) {
+        if (VLCategory::containsNonWhitespace(title))
+            m_speaker->speak(title);
+    }
+}
+
+VLItem *VLScanWindowController::itemFromRow(const VLScanCodeList::Row &row) const
+{
+    if (!m_target)
+        return nullptr;
+    QVariantMap attributes = row.dict;
+    for (const QString &type : VLFetchSession::codeKeys) {
+        const QString code = row.codes.value(type).toString();
+        if (!code.isEmpty())
+            attributes.insert(type, code);
+    }
+    if (!attributes.contains(K::priceLocale) && attributes.contains(K::locale)) {
+        const QVariant currency = VLItem::countryCodeToCurrencyCodeDict().value(attributes.value(K::locale).toString());
+        if (currency.isValid())
+            attributes.insert(K::priceLocale, currency);
+    }
+    VLItem *item = m_target->itemFromAttributeDictionary(attributes);
+    if (item && (attributes.contains(K::image) || attributes.contains(K::imageUrl)))
+        item->takeInCover(QImage(), attributes.value(K::image).toByteArray(), attributes.value(K::imageUrl).toString());
+    return item;
+}
+
+void VLScanWindowController::enterItems(const QList<VLItem *> &items)
+{
+    if (items.isEmpty() || !m_target)
+        return;
+    m_target->enterNewItems(items);
+    m_target->doneAddingVideoScannedItem();
+}
+
+void VLScanWindowController::cycleFinished()
+{
+    dropSession();
+    m_fetching = false;
+    updateStatusString(QString());
+}
+
+void VLScanWindowController::dropSession()
+{
+    if (!m_session)
+        return;
+    m_session->cancel();
+    m_session->disconnect(this);
+    // Later: the session may be in the middle of its own signal.
+    m_session->deleteLater();
+    m_session = nullptr;
+}
+
+void VLScanWindowController::cancelFetches()
+{
+    dropSession();
+    m_codes.clear();
+    m_fetching = false;
+}
+
+void VLScanWindowController::stopFetchActivity()
+{
+    cancelFetches();
+    VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
+    center.removeObserver(this, VLLibraryWindow::documentOpeningNotification);
+    center.removeObserver(this, VLDocument::documentClosingNotification);
+    m_followingLibraries = false;
+    m_fetchTimer.stop();
+    m_shouldFetch = false;
+}
+
+// --- Target library -----------------------------------------------------------------------------------
+
+QList<VLDocument *> VLScanWindowController::openLibraries(const VLDocument *except) const
+{
+    QList<VLDocument *> libraries = m_documents ? m_documents->userDocuments() : QList<VLDocument *>();
+    libraries.removeAll(except);
+    return libraries;
+}
+
+void VLScanWindowController::fillDocumentPopup(const QList<VLDocument *> &libraries, bool withKindNames)
+{
+    m_documentPopUpButton->clear();
+    m_docs.clear();
+    for (VLDocument *library : libraries) {
+        m_docs << library->oid();
+        m_documentPopUpButton->addItem(withKindNames
+                ? QStringLiteral("%1 (%2)").arg(libraryDisplayName(library), library->mediaTypeDisplayName())
+                : libraryDisplayName(library));
+    }
+}
+
+void VLScanWindowController::populateDocumentPopupButton()
+{
+    m_target = nullptr;
+    const QList<VLDocument *> libraries = openLibraries();
+    fillDocumentPopup(libraries, true);
+    if (libraries.isEmpty())
+        return;
+    m_documentPopUpButton->setCurrentIndex(0);
+    m_target = libraries.first();
+}
+
+void VLScanWindowController::chooseSelectedDocument()
+{
+    VLDocument *current = m_documents ? m_documents->currentDocument() : nullptr;
+    const qsizetype place = current ? m_docs.indexOf(current->oid()) : -1;
+    if (place >= 0)
+        m_documentPopUpButton->setCurrentIndex(int(place));
+    // No library window in front: the pop-up still shows the first, but codes wait for a choice.
+    handleDocumentChange(place >= 0 ? current : nullptr);
+}
+
+void VLScanWindowController::handleDocumentChange(VLDocument *document)
+{
+    if (document == m_target)
+        return;
+    VLNotificationCenter::defaultCenter().removeObserver(this, touchScanCompleteNotification);
+    m_target = document;
+    if (document)
+        observeTouchCodes();
+}
+
+void VLScanWindowController::observeTouchCodes()
+{
+    VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
+    center.removeObserver(this, touchScanCompleteNotification);
+    center.addObserver(touchScanCompleteNotification, this, [this](const VLNotification &notification) {
+        const QVariant code = notification.userInfo.value(QStringLiteral("code"));
+        if (code.isValid())
+            addCode(code.toString());
+    });
+}
+
+// The pop-up's entries follow the open libraries; the target stays unless it closed, and without one
+// the first library becomes the target.
+void VLScanWindowController::selectTarget()
+{
+    const qsizetype place = m_target ? m_docs.indexOf(m_target->oid()) : -1;
+    if (place >= 0) {
+        m_documentPopUpButton->setCurrentIndex(int(place));
+        return;
+    }
+    if (m_docs.isEmpty())
+        return;
+    m_documentPopUpButton->setCurrentIndex(0);
+    const QList<VLDocument *> libraries = openLibraries();
+    for (VLDocument *library : libraries) {
+        if (library->oid() == m_docs.first())
+            handleDocumentChange(library);
+    }
+}
+
+void VLScanWindowController::documentOpening(const VLNotification &)
+{
+    fillDocumentPopup(openLibraries(), false);
+    selectTarget();
+}
+
+void VLScanWindowController::documentClosing(const VLNotification &notification)
+{
+    auto *closing = qobject_cast<VLDocument *>(notification.object.value<QObject *>());
+    if (!closing)
+        return;
+    if (closing == m_target) {
+        m_shouldFetch = false;
+        dropSession();
+        m_fetching = false;
+        for (const QString &key : m_codes.keys()) {
+            VLScanCodeList::Row *row = m_codes.row(key);
+            if (row->added == VLScanCodeList::Added::item)
+                continue;
+            row->dict.clear();
+            row->count.reset();
+            row->status = VLScanCodeList::waitingStatus;
+            m_codes.rowChanged(key);
+        }
+        handleDocumentChange(nullptr);
+    }
+    fillDocumentPopup(openLibraries(closing), false);
+    // The closing library is still among the open ones: the new target is taken from the rest.
+    const QPointer<VLDocument> kept = m_target;
+    if (kept) {
+        selectTarget();
+        return;
+    }
+    if (m_docs.isEmpty())
+        return;
+    m_documentPopUpButton->setCurrentIndex(0);
+    for (VLDocument *library : openLibraries(closing)) {
+        if (library->oid() == m_docs.first())
+            handleDocumentChange(library);
+    }
+}
+
+void VLScanWindowController::clickDocumentButton(int index)
+{
+    if (index < 0 || index >= m_docs.size())
+        return;
+    for (VLDocument *library : openLibraries()) {
+        if (library->oid() == m_docs.at(index)) {
+            handleDocumentChange(library);
+            return;
+        }
+    }
+}
+
+// --- Panels and the window ----------------------------------------------------------------------------
+
+void VLScanWindowController::toggleVideoPanel()
+{
+    togglePanel(videoMode, [this]() -> QWidget * {
+        if (!m_scanVideoViewController) {
+            m_scanVideoViewController = new VLScanVideoViewController(this);
+            m_scanVideoViewController->setObjectName(QStringLiteral("scanVideoView"));
+            m_scanVideoViewController->resize(windowWidth, videoPanelHeight);
+            m_scanVideoViewController->hide();
+            connect(m_scanVideoViewController, &VLScanVideoViewController::codeScanned, this,
+                &VLScanWindowController::addCode);
+            connect(m_scanVideoViewController, &VLScanVideoViewController::stopFetchActivity, this,
+                &VLScanWindowController::stopFetchActivity);
+        }
+        return m_scanVideoViewController;
+    });
+}
+
+void VLScanWindowController::toggleBluetoothPanel()
+{
+    // The Bluetooth scanner panel is not part of this window yet; its menu command stays off.
+}
+
+void VLScanWindowController::toggleCodePanel()
+{
+    togglePanel(codeMode, [this]() -> QWidget * {
+        if (!m_scanCodeViewController) {
+            m_scanCodeViewController = new VLScanCodeViewController(this);
+            m_scanCodeViewController->setObjectName(QStringLiteral("scanCodeView"));
+            m_scanCodeViewController->resize(windowWidth, m_scanCodeViewController->height());
+            m_scanCodeViewController->hide();
+            connect(m_scanCodeViewController, &VLScanCodeViewController::codeEntered, this,
+                &VLScanWindowController::addCode);
+        }
+        return m_scanCodeViewController;
+    });
+}
+
+void VLScanWindowController::togglePanel(ScanMode mode, const PanelMaker &maker)
+{
+    if (m_open && m_scanMode == mode) {
+        beginClosing();
+        return;
+    }
+    QWidget *panel = maker();
+    m_scanMode = mode;
+    setWindowTitle(VLLocalizedString(mode == videoMode ? QStringLiteral("Video") : QStringLiteral("Code")));
+    observeTouchCodes();
+    const bool wasOpen = m_open;
+    updateWindowFrameFromMainSubview(panel);
+    if (!wasOpen) {
+        populateDocumentPopupButton();
+        chooseSelectedDocument();
+    }
+    if (mode == videoMode)
+        m_scanVideoViewController->startVideo();
+    prepareForFetching();
+    if (mode == videoMode && !m_scanVideoViewController->keepScanning())
+        m_scanVideoViewController->startScanning();
+    if (!wasOpen)
+        beginFadingInWindow();
+}
+
+void VLScanWindowController::updateWindowFrameFromMainSubview(QWidget *view)
+{
+    if (view == m_activeSubview)
+        return;
+    // The window is first laid out for the camera panel.
+    int oldHeight = videoPanelHeight;
+    if (m_activeSubview) {
+        if (m_activeSubview == m_scanVideoViewController)
+            m_scanVideoViewController->stopVideo();
+        oldHeight = m_activeSubview->height();
+        m_activeSubview->hide();
+    }
+    // The top edge stays; the window grows or shrinks at the bottom.
+    const QRect frame = geometry();
+    setGeometry(frame.x(), frame.y(), frame.width(), frame.height() - oldHeight + view->height());
+    m_activeSubview = view;
+    layOutContent();
+    view->show();
+}
+
+void VLScanWindowController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutContent();
+}
+
+void VLScanWindowController::layOutContent()
+{
+    m_codeTableView->setGeometry(0, 0, width(), codeTableHeight);
+    m_statusField->setGeometry(choicesMargin, codeTableHeight + 2, width() - 2 * choicesMargin, statusFieldHeight);
+    if (m_activeSubview)
+        m_activeSubview->setGeometry(
+            0, height() - choicesHeight - m_activeSubview->height(), width(), m_activeSubview->height());
+    layOutChoices();
+}
+
+void VLScanWindowController::layOutChoices()
+{
+    const int right = width() - choicesMargin;
+    const int rowTop = height() - choicesHeight;
+    const auto centred = [rowTop](int itemHeight) { return rowTop + (choicesHeight - itemHeight) / 2; };
+
+    m_documentLabel->setText(VLLocalizedString(QStringLiteral("Add to")));
+    m_documentLabel->adjustSize();
+    m_documentLabel->move(choicesMargin, centred(m_documentLabel->height()));
+
+    m_addNowLaterPopUpButton->setItemText(searchNow, VLLocalizedString(QStringLiteral("now")));
+    m_addNowLaterPopUpButton->setItemText(searchLater, VLLocalizedString(QStringLiteral("later")));
+    const QString longer
+        = m_addNowLaterPopUpButton->itemText(searchNow).size() > m_addNowLaterPopUpButton->itemText(searchLater).size()
+        ? m_addNowLaterPopUpButton->itemText(searchNow)
+        : m_addNowLaterPopUpButton->itemText(searchLater);
+    // Wide enough for either title, so the row does not move when the choice changes.
+    const int searchWidth = int(std::nearbyint(m_addNowLaterPopUpButton->cell().cellSize(longer).width())) + 5;
+    const int popUpHeight = m_addNowLaterPopUpButton->sizeHint().height();
+    m_addNowLaterPopUpButton->setGeometry(right - searchWidth, centred(popUpHeight), searchWidth, popUpHeight);
+
+    m_addNowLaterLabel->setText(VLLocalizedString(QStringLiteral("Search")));
+    m_addNowLaterLabel->adjustSize();
+    m_addNowLaterLabel->move(m_addNowLaterPopUpButton->x() - choicesGap - m_addNowLaterLabel->width(),
+        centred(m_addNowLaterLabel->height()));
+
+    const int documentLeft = choicesMargin + m_documentLabel->width() + choicesGap;
+    m_documentPopUpButton->setGeometry(documentLeft, centred(popUpHeight),
+        std::max(0, m_addNowLaterLabel->x() - choicesGap - documentLeft), popUpHeight);
+}
+
+void VLScanWindowController::beginFadingInWindow()
+{
+    m_open = true;
+    m_fade->stop();
+    if (!isVisible() || windowOpacity() >= 1.0)
+        setWindowOpacity(0.0);
+    show();
+    raise();
+    activateWindow();
+    m_fade->setDuration(int(g_fadeDuration.count()));
+    m_fade->setStartValue(windowOpacity());
+    m_fade->setEndValue(1.0);
+    m_fade->start();
+}
+
+void VLScanWindowController::beginClosing()
+{
+    m_open = false;
+    VLNotificationCenter::defaultCenter().removeObserver(this, touchScanCompleteNotification);
+    m_speaker->stop();
+    // Codes still arrive while the window fades; it hides (and the camera stops) when the fade ends.
+    m_fade->stop();
+    m_fade->setDuration(int(g_fadeDuration.count()));
+    m_fade->setStartValue(windowOpacity());
+    m_fade->setEndValue(0.0);
+    m_fade->start();
+}
+
+void VLScanWindowController::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (m_open)
+        beginClosing();
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "document/VLDocument.h"
+#include "scan/VLScanCodeList.h"
+#include "window/VLScanServices.h"
+
+class QLabel;
+class QPropertyAnimation;
+class QTableView;
+class VLDocumentController;
+class VLFetchSession;
+class VLItem;
+class VLPopUpButton;
+class VLScanCodeViewController;
+class VLScanVideoViewController;
+class VLTitleSpeaker;
+struct VLNotification;
+
+// The scan window: the one floating tool window where scanned and typed codes become items of a
+// library. Every source hands its raw codes to addCode(); the window keeps each accepted code as a
+// row, and a one-second timer looks the waiting rows up online ("now") or makes items of their
+// codes alone ("later") in the library chosen under "Add to". It shows the camera panel or the
+// typed-code panel above its row of choices.
+//
+// addCode() may be called on any thread; everything else belongs to the main thread.
+class VLScanWindowController : public QWidget, public VLScanServices
+{
+    Q_OBJECT
+
+public:
+    enum ScanMode { videoMode = 0, bluetoothMode = 1, codeMode = 2 };
+    enum SearchChoice { searchNow = 0, searchLater = 1 };
+
+    // The row of choices: R is the margin at the window's right edge (and the library label's x),
+    // G the gap between a label and its pop-up.
+    static constexpr int choicesMargin = 14;
+    static constexpr int choicesGap = 8;
+    // The height of the row of choices under the panel.
+    static constexpr int choicesHeight = 45;
+
+    static const QString touchScanCompleteNotification;
+
+    // The program's window, made on first use (on the main thread) and kept for the program's life.
+    static VLScanWindowController &sharedInstance();
+    // The window follows the open libraries of the controller; tests make windows of their own.
+    explicit VLScanWindowController(VLDocumentController *documents = nullptr, QWidget *parent = nullptr);
+    ~VLScanWindowController() override;
+
+    void setDocumentController(VLDocumentController *documents);
+
+    // --- Intake -----------------------------------------------------------------------------------
+    // Takes a raw code from any source: blank text, a text that is no code of the target library's
+    // kind, a code the window already holds, or any code while there is no target, is dropped
+    // silently; an accepted code becomes a waiting row and plays "ScanBeep". From another thread
+    // the code is handed to the main thread in arrival order, without waiting.
+    void addCode(const QString &raw);
+    bool hasCode(const QVariantMap &codeDictionary) const { return m_codes.hasCode(codeDictionary); }
+    const VLScanCodeList &codes() const { return m_codes; }
+    QString statusString() const { return m_statusString; }
+
+    // --- Fetch cycles -----------------------------------------------------------------------------
+    // Starts the timer (replacing a running one) and follows the libraries opening and closing.
+    void prepareForFetching();
+    // One tick: starts a cycle when rows of the target's kind wait and none runs.
+    void startFetching();
+    // Stops the cycle and empties the rows.
+    void cancelFetches();
+    // cancelFetches(), and the timer and the following of libraries stop.
+    void stopFetchActivity();
+    bool isFetching() const { return m_fetching; }
+    bool shouldFetch() const { return m_shouldFetch; }
+    bool moreCodesToFetch() const;
+    SearchChoice searchChoice() const;
+
+    // --- Target library ---------------------------------------------------------------------------
+    VLDocument *targetDocument() const { return m_target; }
+    void populateDocumentPopupButton();
+    void chooseSelectedDocument();
+    void handleDocumentChange(VLDocument *document);
+
+    // --- Panels and the window --------------------------------------------------------------------
+    void toggleVideoPanel() override;
+    void toggleBluetoothPanel() override;
+    void toggleCodePanel() override;
+    bool isBluetoothScanningAllowed() const override { return false; }
+    void selectBluetoothDevice() override { }
+    ScanMode scanMode() const { return m_scanMode; }
+    // Whether the window is open (shown, or fading in); false as soon as its close has begun.
+    bool isOpen() const { return m_open; }
+    QWidget *activeSubview() const { return m_activeSubview; }
+    VLScanVideoViewController *scanVideoViewController() const { return m_scanVideoViewController; }
+    VLScanCodeViewController *scanCodeViewController() const { return m_scanCodeViewController; }
+    VLPopUpButton *documentPopUpButton() const { return m_documentPopUpButton; }
+    VLPopUpButton *addNowLaterPopUpButton() const { return m_addNowLaterPopUpButton; }
+    QLabel *documentLabel() const { return m_documentLabel; }
+    QLabel *addNowLaterLabel() const { return m_addNowLaterLabel; }
+    QTableView *codeTableView() const { return m_codeTableView; }
+
+    // The pause between fetch ticks, and the length of a fade in or out; tests shorten them.
+    static void setFetchInterval(std::chrono::milliseconds interval);
+    static std::chrono::milliseconds fetchInterval();
+    static void setFadeDuration(std::chrono::milliseconds duration);
+    static std::chrono::milliseconds fadeDuration();
+
+Q_SIGNALS:
+    void statusStringChanged(const QString &status);
+    // The window finished its close and is hidden.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    using PanelMaker = std::function<QWidget *()>;
+
+    void takeCode(const QString &raw);
+    void updateStatusString(const QString &status);
+    // Whether the row's code is of a type the target library keeps.
+    bool isOfTargetKind(const VLScanCodeList::Row &row) const;
+    QStringList rowsToFetch() const;
+
+    void startLaterCycle(const QStringList &keys);
+    void startNowCycle(const QStringList &keys);
+    void rowStatusChanged(const QString &key);
+    void rowCompleted(const QString &key);
+    void cycleFinished();
+    // Ends the running look-up; nothing it still had on its way reaches a row.
+    void dropSession();
+    void makeFetchedItems();
+    VLItem *itemFromRow(const VLScanCodeList::Row &row) const;
+    void enterItems(const QList<VLItem *> &items);
+
+    QList<VLDocument *> openLibraries(const VLDocument *except = nullptr) const;
+    void fillDocumentPopup(const QList<VLDocument *> &libraries, bool withKindNames);
+    void selectTarget();
+    void documentOpening(const VLNotification &notification);
+    void documentClosing(const VLNotification &notification);
+    void clickDocumentButton(int index);
+    void observeTouchCodes();
+
+    void togglePanel(ScanMode mode, const PanelMaker &maker);
+    void updateWindowFrameFromMainSubview(QWidget *view);
+    void layOutChoices();
+    void layOutContent();
+    void beginFadingInWindow();
+    void beginClosing();
+
+    QPointer<VLDocumentController> m_documents;
+    QPointer<VLDocument> m_target;
+    QStringList m_docs;
+
+    VLScanCodeList m_codes;
+    QString m_statusString;
+    std::unique_ptr<VLTitleSpeaker> m_speaker;
+
+    QTimer m_fetchTimer;
+    bool m_shouldFetch = false;
+    bool m_fetching = false;
+    bool m_followingLibraries = false;
+    VLFetchSession *m_session = nullptr;
+
+    ScanMode m_scanMode = videoMode;
+    bool m_open = false;
+    QPointer<QWidget> m_activeSubview;
+    VLScanVideoViewController *m_scanVideoViewController = nullptr;
+    VLScanCodeViewController *m_scanCodeViewController = nullptr;
+    QPropertyAnimation *m_fade;
+
+    QTableView *m_codeTableView;
+    QLabel *m_statusField;
+    QLabel *m_documentLabel;
+    VLPopUpButton *m_documentPopUpButton;
+    QLabel *m_addNowLaterLabel;
+    VLPopUpButton *m_addNowLaterPopUpButton;
+};

@@ -1,0 +1,119 @@
+#include <QThread>
+#include <thread>
+
+#include "ScanWindowLibrary.h"
+#include "platform/VLNotificationCenter.h"
+
+namespace {
+
+using Added = VLScanCodeList::Added;
+
+class ScanWindowIntake : public ScanWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ScanWindowTest::SetUp();
+        books = open(bookPackage);
+    }
+
+    LibraryPackage bookPackage {VLDocumentKind::book()};
+    VLDocument *books = nullptr;
+};
+
+TEST_F(ScanWindowIntake, WithoutTargetEveryCodeIsDroppedSilently)
+{
+    window->addCode(QStringLiteral("0306406152"));
+    EXPECT_TRUE(window->codes().isEmpty());
+    EXPECT_TRUE(sounds.isEmpty());
+    EXPECT_FALSE(window->shouldFetch());
+}
+
+TEST_F(ScanWindowIntake, AcceptedCodesBecomeWaitingRowsWithOneBeepEach)
+{
+    struct Case
+    {
+        const char *why;
+        QString text;
+        QStringList keys;
+    };
+    const QList<Case> cases = {
+        {"an ISBN", "0201379627", {"0201379627_____"}},
+        {"an EAN of a book becomes its ISBN", "9780306406157", {"0306406152_____"}},
+        {"a control number of the same book is another row", "85000002", {"_85000002____"}},
+        {"blank text", " \n\t ", {}},
+        {"no code of the kind", "not a code", {}},
+        {"the same code again", "0201379627", {}},
+    };
+    window->handleDocumentChange(books);
+    QStringList expectedKeys;
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.why);
+        const qsizetype beeps = sounds.size();
+        window->addCode(test.text);
+        expectedKeys << test.keys;
+        EXPECT_EQ(rowKeys(), expectedKeys);
+        EXPECT_EQ(sounds.size() - beeps, test.keys.size());
+    }
+    EXPECT_EQ(sounds, QStringList(3, VLNamedSounds::scanBeep));
+    EXPECT_TRUE(window->shouldFetch());
+    const VLScanCodeList::Row *row = window->codes().row(QStringLiteral("0201379627_____"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->status, QStringLiteral("-"));
+    EXPECT_EQ(row->added, Added::none);
+    EXPECT_TRUE(row->dict.isEmpty());
+    EXPECT_EQ(row->codes.size(), 6);
+}
+
+TEST_F(ScanWindowIntake, ComicCodesTakePlacesFiveAndSix)
+{
+    LibraryPackage comicPackage(VLDocumentKind::comic());
+    VLDocument *comics = open(comicPackage);
+    window->handleDocumentChange(comics);
+    window->addCode(QStringLiteral("g12"));
+    window->addCode(QStringLiteral("c12"));
+    window->addCode(QStringLiteral("12"));
+    EXPECT_EQ(rowKeys(), (QStringList {"____12_", "_____12"}));
+    EXPECT_EQ(window->codes().data(window->codes().index(1, VLScanCodeList::codeColumn)).toString(), "12");
+    // Before its package goes.
+    documents.closeDocument(comics);
+}
+
+TEST_F(ScanWindowIntake, CodeStaysADuplicateAfterBecomingAnItem)
+{
+    window->handleDocumentChange(books);
+    chooseLater();
+    window->prepareForFetching();
+    window->addCode(QStringLiteral("0306406152"));
+    ASSERT_TRUE(waitForCycleEnd());
+    ASSERT_EQ(window->codes().row(QStringLiteral("0306406152_____"))->added, Added::item);
+    window->addCode(QStringLiteral("0306406152"));
+    EXPECT_EQ(window->codes().size(), 1);
+    EXPECT_EQ(sounds.size(), 1);
+}
+
+TEST_F(ScanWindowIntake, CodesFromOtherThreadsBecomeRowsOnTheMainThreadInArrivalOrder)
+{
+    window->handleDocumentChange(books);
+    window->prepareForFetching();
+    // A decoding thread calls in directly; the phone posts its notification on its own thread.
+    const QStringList isbns = {"0306406152", "0201379627", "0131103628", "0262510871"};
+    std::thread other([this, &isbns] {
+        window->addCode(isbns.at(0));
+        VLNotificationCenter::defaultCenter().post(
+            VLScanWindowController::touchScanCompleteNotification, {}, {{QStringLiteral("code"), isbns.at(1)}});
+        window->addCode(isbns.at(2));
+        VLNotificationCenter::defaultCenter().post(
+            VLScanWindowController::touchScanCompleteNotification, {}, {{QStringLiteral("code"), isbns.at(3)}});
+    });
+    other.join();
+    // Nothing was taken on the calling thread.
+    EXPECT_TRUE(window->codes().isEmpty());
+    ASSERT_TRUE(waitFor([this] { return window->codes().size() == 4; }));
+    QStringList expected;
+    for (const QString &isbn : isbns)
+        expected << isbn + QStringLiteral("_____");
+    EXPECT_EQ(rowKeys(), expected);
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "../window/WindowLibrary.h"
+#include "ScanTestSupport.h"
+#include "ScopedTranslation.h"
+#include "app/VLMainMenu.h"
+#include "app/VLMenuTag.h"
+#include "scan/VLScanCodeViewController.h"
+#include "scan/VLScanSheets.h"
+#include "scan/VLScanVideoViewController.h"
+#include "scan/VLScanWindowController.h"
+#include "scan/VLTitleSpeaker.h"
+#include "widgets/VLNamedSounds.h"
+#include "widgets/VLPopUpButton.h"
+#include "window/VLSheetRegistry.h"
+
+namespace {
+
+// The typed-code panel alone: what goes on to the scan window for what was typed.
+TEST(ScanCodePanel, SendsTypedTextOnDecodingReaderOutput)
+{
+    struct Case
+    {
+        const char *why;
+        QString typed;
+        QString sent;
+    };
+    const QList<Case> cases = {
+        {"reader output", ".C3nZC3nZC3nYD3b6ENnZCNnY.cGen.ENr7CNT3Chz3ENj1CG.", "9781843549161"},
+        {"reader output that decodes to nothing", "...", "..."},
+        {"a dot elsewhere", "0306.406152", "0306.406152"},
+        {"an empty field", "", ""},
+    };
+    VLScanCodeViewController panel;
+    EXPECT_EQ(panel.codeLabel()->text(), "Code:");
+    EXPECT_EQ(panel.addCodeButton()->text(), "Add");
+    QStringList sent;
+    QObject::connect(&panel, &VLScanCodeViewController::codeEntered, [&sent](const QString &code) { sent << code; });
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.why);
+        sent.clear();
+        panel.codeTextField()->setText(test.typed);
+        QTest::mouseClick(panel.addCodeButton(), Qt::LeftButton);
+        EXPECT_EQ(sent, QStringList {test.sent});
+        EXPECT_TRUE(panel.codeTextField()->text().isEmpty());
+    }
+    sent.clear();
+    panel.handleFullScreenCode(QStringLiteral("0306406152"));
+    EXPECT_EQ(panel.codeTextField()->text(), "0306406152");
+    EXPECT_TRUE(sent.isEmpty());
+}
+
+class Silent : public VLTitleSpeaker
+{
+public:
+    void speak(const QString &) override { }
+    void stop() override { }
+};
+
+// A sample book library in its window, and a scan window of the test's installed as the program's
+// scan services, as the registration does.
+class ScanWindowPanels : public ShortDecodingTimes
+{
+protected:
+    void SetUp() override
+    {
+        ShortDecodingTimes::SetUp();
+        VLNamedSounds::setListener([this](const QString &name) { sounds << name; });
+        VLTitleSpeaker::setMaker([]() -> std::unique_ptr<VLTitleSpeaker> { return std::make_unique<Silent>(); });
+        m_interval = VLScanWindowController::fetchInterval();
+        m_fade = VLScanWindowController::fadeDuration();
+        VLScanWindowController::setFetchInterval(std::chrono::milliseconds(5));
+        VLScanWindowController::setFadeDuration(std::chrono::milliseconds(20));
+        // Nothing is looked up online: "now" leaves the codes waiting.
+        VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey, QVariantList());
+        ASSERT_NE(library.open(), nullptr);
+        scan = std::make_unique<VLScanWindowController>(&library.documents);
+        VLSheetRegistry::shared().setScanServices(scan.get());
+    }
+    void TearDown() override
+    {
+        VLSheetRegistry::shared().setScanServices(nullptr);
+        scan.reset();
+        VLNamedSounds::setListener({});
+        VLTitleSpeaker::setMaker({});
+        VLScanWindowController::setFetchInterval(m_interval);
+        VLScanWindowController::setFadeDuration(m_fade);
+        qunsetenv("VELLUMO_CAMERA_FRAMES");
+        VLUserDefaults::standardUserDefaults().removeObject(VLDocumentKind::book().localeArrayKey);
+        ShortDecodingTimes::TearDown();
+    }
+
+    void command(VLMenuTag tag)
+    {
+        QAction *action = VLMainMenu::actionForTag(library.window->menuBar(), tag);
+        ASSERT_NE(action, nullptr);
+        // The menu asks its rules as it opens.
+        library.window->updateMenuItemStates();
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+    }
+    bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 20000); }
+    bool waitForOpen()
+    {
+        return waitFor([this] { return scan->isVisible() && scan->windowOpacity() >= 1.0; });
+    }
+    bool waitForClosed()
+    {
+        return waitFor([this] { return !scan->isVisible(); });
+    }
+    void type(const QString &text)
+    {
+        QLineEdit *field = scan->scanCodeViewController()->codeTextField();
+        field->setFocus();
+        QTest::keyClicks(field, text);
+    }
+    void chooseLater() { scan->addNowLaterPopUpButton()->setCurrentIndex(VLScanWindowController::searchLater); }
+
+    WindowLibrary library;
+    std::unique_ptr<VLScanWindowController> scan;
+    QStringList sounds;
+
+private:
+    std::chrono::milliseconds m_interval {};
+    std::chrono::milliseconds m_fade {};
+};
+
+TEST_F(ScanWindowPanels, RegistrationInstallsTheProgramsScanWindow)
+{
+    VLScanSheets::registerSheets(VLSheetRegistry::shared(), library.documents);
+    EXPECT_EQ(VLSheetRegistry::shared().scanServices(), &VLScanWindowController::sharedInstance());
+    // Without a Bluetooth panel its command does nothing, and so is off.
+    EXPECT_FALSE(library.window->validateMenuItem(int(VLMenuTag::Bluetooth)).value_or(true));
+    EXPECT_TRUE(library.window->validateMenuItem(int(VLMenuTag::Code)).value_or(false));
+}
+
+TEST_F(ScanWindowPanels, TypedAndReaderCodesBecomeItemsOfTheLibraryInFront)
+{
+    const qsizetype before = library.window->displayedOids().size();
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    EXPECT_EQ(scan->scanMode(), VLScanWindowController::codeMode);
+    EXPECT_EQ(scan->windowTitle(), "Code");
+    EXPECT_EQ(scan->targetDocument(), library.document);
+    EXPECT_EQ(scan->documentPopUpButton()->currentText(), "Library (Books)");
+    chooseLater();
+
+    type(QStringLiteral("0306406152"));
+    QTest::keyClick(scan->scanCodeViewController()->codeTextField(), Qt::Key_Return);
+    scan->scanCodeViewController()->codeTextField()->setText(
+        QStringLiteral(".C3nZC3nZC3nYD3b6ENnZCNnY.cGen.ENr7CNT3Chz3ENj1CG."));
+    QTest::mouseClick(scan->scanCodeViewController()->addCodeButton(), Qt::LeftButton);
+    EXPECT_EQ(scan->codes().keys(), (QStringList {"0306406152_____", "1843549166_____"}));
+    EXPECT_EQ(sounds, QStringList(2, VLNamedSounds::scanBeep));
+
+    ASSERT_TRUE(waitFor([&] { return library.window->displayedOids().size() == before + 2; }));
+    EXPECT_EQ(library.document->itemForOid(library.window->displayedOids().constFirst())->value("isbn").toString(),
+        "1843549166");
+}
+
+TEST_F(ScanWindowPanels, CameraPanelAddsTheCodeOfItsFrames)
+{
+    QTemporaryDir frames;
+    const QString path = frames.filePath(QStringLiteral("frame.png"));
+    ASSERT_TRUE(barcodeFrame(SyntheticBarcode::withCheckDigit("978030640615")).save(path));
+    qputenv("VELLUMO_CAMERA_FRAMES", path.toUtf8());
+    command(VLMenuTag::Video);
+    ASSERT_TRUE(waitForOpen());
+    EXPECT_EQ(scan->windowTitle(), "Video");
+    ASSERT_TRUE(waitFor([this] { return scan->codes().size() == 1; }));
+    EXPECT_EQ(scan->codes().keys(), QStringList {"0306406152_____"});
+    EXPECT_EQ(sounds, QStringList {VLNamedSounds::scanBeep});
+}
+
+TEST_F(ScanWindowPanels, SwitchingPanelsKeepsTheTopEdgeAndEmptiesRowsOnlyWhenLeavingTheCamera)
+{
+    QTemporaryDir frames;
+    const QString path = frames.filePath(QStringLiteral("frame.png"));
+    ASSERT_TRUE(frameWithoutSymbol().save(path));
+    qputenv("VELLUMO_CAMERA_FRAMES", path.toUtf8());
+
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    const int top = scan->geometry().top();
+    scan->addCode(QStringLiteral("0306406152"));
+    const int codeHeight = scan->height();
+
+    command(VLMenuTag::Video);
+    EXPECT_EQ(scan->scanMode(), VLScanWindowController::videoMode);
+    EXPECT_TRUE(scan->isOpen());
+    EXPECT_EQ(scan->codes().size(), 1) << "leaving the code panel keeps the rows";
+    EXPECT_EQ(scan->geometry().top(), top);
+    EXPECT_GT(scan->height(), codeHeight);
+    // The panel stands on the row of choices.
+    EXPECT_EQ(scan->activeSubview()->geometry().bottom() + 1, scan->height() - VLScanWindowController::choicesHeight);
+
+    command(VLMenuTag::Code);
+    EXPECT_TRUE(scan->codes().isEmpty()) << "leaving the camera empties the rows";
+    EXPECT_EQ(scan->geometry().top(), top);
+    EXPECT_EQ(scan->height(), codeHeight);
+    EXPECT_FALSE(scan->scanVideoViewController()->isVideoRunning());
+}
+
+TEST_F(ScanWindowPanels, TheSameToggleClosesAndACodeArrivingDuringTheFadeIsTaken)
+{
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    QSignalSpy closed(scan.get(), &VLScanWindowController::closed);
+    command(VLMenuTag::Code);
+    EXPECT_FALSE(scan->isOpen());
+    EXPECT_TRUE(scan->isVisible()) << "the window fades before it goes";
+    scan->addCode(QStringLiteral("0306406152"));
+    ASSERT_TRUE(waitForClosed());
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_EQ(scan->codes().keys(), QStringList {"0306406152_____"});
+    // Closed from the code panel, the rows still go on to the library.
+    chooseLater();
+    ASSERT_TRUE(waitFor([this] { return scan->codes().row("0306406152_____")->status == "ok"; }));
+
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    EXPECT_EQ(scan->windowOpacity(), 1.0);
+}
+
+TEST_F(ScanWindowPanels, RowOfChoicesStandsAtTheRightMarginInEnglishAndGerman)
+{
+    struct Case
+    {
+        const char *language;
+        QHash<QString, QString> translations;
+    };
+    const QList<Case> cases = {
+        {"English", {}},
+        {"German", {{"Add to", "Hinzufügen zu"}, {"Search", "Suchen"}, {"now", "jetzt"}, {"later", "später"}}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.language);
+        ScopedTranslation translation(test.translations);
+        VLScanWindowController window(&library.documents);
+        window.toggleCodePanel();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const int R = VLScanWindowController::choicesMargin;
+        const int G = VLScanWindowController::choicesGap;
+        QLabel *documentLabel = window.documentLabel();
+        QLabel *searchLabel = window.addNowLaterLabel();
+        VLPopUpButton *search = window.addNowLaterPopUpButton();
+        VLPopUpButton *libraries = window.documentPopUpButton();
+        EXPECT_EQ(documentLabel->text(), test.translations.value("Add to", "Add to"));
+        EXPECT_EQ(searchLabel->text(), test.translations.value("Search", "Search"));
+        EXPECT_EQ(search->itemText(0), test.translations.value("now", "now"));
+        EXPECT_EQ(search->currentIndex(), 0);
+        EXPECT_EQ(documentLabel->x(), R);
+        EXPECT_EQ(window.width() - (search->geometry().right() + 1), R);
+        EXPECT_EQ(search->x() - (searchLabel->geometry().right() + 1), G);
+        EXPECT_EQ(libraries->x(), R + documentLabel->width() + G);
+        EXPECT_EQ(searchLabel->x() - (libraries->geometry().right() + 1), G);
+        // Wide enough for the longer title, so the row stays put whichever is chosen.
+        const QString longer
+            = search->itemText(1).size() >= search->itemText(0).size() ? search->itemText(1) : search->itemText(0);
+        EXPECT_EQ(search->width(), int(std::nearbyint(search->cell().cellSize(longer).width())) + 5);
+        window.toggleCodePanel();
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 20000));
+    }
+}
+
+} // namespace
