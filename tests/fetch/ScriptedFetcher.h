@@ -53,8 +53,9 @@ public:
     // Runs instead of the default handling of a page when set.
     std::function<void(ScriptedFetcher &)> onPage;
 
-    // What happened.
+    // What happened: the starts, the dictionary the last one was given, the pages read.
     int starts = 0;
+    QVariantMap startedWith;
     QList<Seen> seen;
 
     // A script sets up and reads what a fetch writes.
