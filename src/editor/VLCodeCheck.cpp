@@ -49,6 +49,12 @@ bool normaliseScannedIsbn(QString &isbn)
     return recognised;
 }
 
+// A UPC typed as printed stands in groups, blanks or dashes between them.
+bool isValidPrintedUpc(const QString &text)
+{
+    return VLCodeFormatter::isValidUPC(VLCategory::stringByStrippingDashesAndWhitespace(text));
+}
+
 // How a kind whose barcode is a UPC checks its codes: the keys trimmed, in order; the keys of which
 // one must not be blank; the validity tests, of which one must pass.
 struct UpcRules
@@ -119,7 +125,7 @@ VLCodeCheck VLCodeCheck::upcAndAsin(const QVariantMap &codes)
     static const UpcRules rules {{K::upc, K::asin}, {K::upc, K::asin},
         {QStringLiteral("Blank UPC and ASIN."),
             QStringLiteral("You must enter either a valid UPC or a valid ASIN, or both in the fields provided.")},
-        {{K::upc, &VLCodeFormatter::isValidUPC}, {K::asin, &VLCodeFormatter::isValidASIN}},
+        {{K::upc, &isValidPrintedUpc}, {K::asin, &VLCodeFormatter::isValidASIN}},
         {QStringLiteral("Invalid UPC and ASIN."), QStringLiteral("The UPC and ASIN you entered are invalid.")}};
     return checkUpcKind(codes, rules);
 }
@@ -129,7 +135,7 @@ VLCodeCheck VLCodeCheck::comic(const QVariantMap &codes)
     static const UpcRules rules {{K::gcdn, K::cbdbn, K::upc, K::isbn}, {K::upc, K::gcdn, K::cbdbn},
         {QStringLiteral("Blank UPC, GCD, and CBDB Code."),
             QStringLiteral("You must enter a valid UPC, GCD or CBDB code in the fields provided.")},
-        {{K::upc, &VLCodeFormatter::isValidUPC}, {K::gcdn, &VLCodeFormatter::isValidGCDN},
+        {{K::upc, &isValidPrintedUpc}, {K::gcdn, &VLCodeFormatter::isValidGCDN},
             {K::cbdbn, &VLCodeFormatter::isValidCBDBN}},
         {QStringLiteral("Invalid UPC and GCD and CBDB Code."),
             QStringLiteral("The UPC, GCD and CBDB codes you entered are invalid.")}};
@@ -171,7 +177,7 @@ QVariantMap VLCodeCheck::travellingCodes(const QVariantMap &workingCopy)
     const Rule rules[] = {
         {K::isbn, &VLCodeFormatter::isValidISBNorASIN},
         {K::lccn, &VLCodeFormatter::isValidLCCN},
-        {K::upc, &VLCodeFormatter::isValidUPC},
+        {K::upc, &isValidPrintedUpc},
         {K::asin, &VLCodeFormatter::isValidASIN},
         {K::gcdn, nullptr},
         {K::cbdbn, nullptr},

@@ -44,7 +44,8 @@ struct VLCodeCheck
     // other text as it is (a UPC printed in groups keeps its last group).
     static QString withoutAddOn(const QString &upc);
 
-    // The codes that travel for a working copy: "isbn", "lccn", "upc" and "asin" when valid, "gcdn"
-    // and "cbdbn" as they stand, each only when it is not blank.
+    // The codes that travel for a working copy: "isbn", "lccn", "upc" (valid once the blanks and
+    // dashes of its printed groups are left out) and "asin" when valid, "gcdn" and "cbdbn" as they
+    // stand, each only when it is not blank.
     static QVariantMap travellingCodes(const QVariantMap &workingCopy);
 };

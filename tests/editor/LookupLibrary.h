@@ -141,7 +141,7 @@ public:
     void search() { QTest::mouseClick(button("searchButton"), Qt::LeftButton); }
     bool waitForLookupEnd()
     {
-        return FetchTest::waitFor([this] { return !editor()->isFetching(); });
+        return FetchTest::waitFor([this] { return !editor<VLItemController>()->isFetching(); });
     }
     QString status() const { return sheet()->findChild<QLabel *>(QStringLiteral("searchStatus"))->text(); }
     VLProgressIndicator *bar() const { return sheet()->findChild<VLProgressIndicator *>("searchIndicator"); }

@@ -16,6 +16,8 @@ void ScriptedFetcher::startFetchingWithDictionary(const QVariantMap &input)
 {
     ++starts;
     startedWith = input;
+    ++allStarts;
+    lastStartedWith = input;
     if (giveUpAtStart) {
         bail(QStringLiteral("scripted to give up"));
         return;

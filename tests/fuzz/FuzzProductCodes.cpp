@@ -46,7 +46,7 @@ static void checkUpcCodes(const QString &text)
         if (check->warning.has_value() == !check->codeDictionary.isEmpty())
             abort();
         const QString sent = check->codeDictionary.value(QStringLiteral("upc")).toString();
-        if (!sent.isEmpty() && !VLCodeFormatter::isValidUPC(sent))
+        if (!sent.isEmpty() && !VLCodeFormatter::isValidUPC(VLCategory::stringByStrippingDashesAndWhitespace(sent)))
             abort();
     }
     if (VLCodeCheck::withoutAddOn(upc).size() > upc.size())
