@@ -21,20 +21,14 @@ public:
     QHash<QString, QString> authorRoleToLocalizedDictionary() const { return m_authorRoleToLocalized; }
     QHash<QString, QString> authorRoleFromLocalizedDictionary() const { return m_authorRoleFromLocalized; }
 
-    void clearFields() override;
+    // The authors' roles are shown by their display names.
     void handleItem(VLItem *item) override;
-    // A dropped code is looked up at once, an ISBN filled in first; the sheet saves and closes
-    // itself when the look-up ends.
-    void handleDraggedInCode(const QString &type, const QString &code) override;
-    // Checks the ISBN and LCCN (VLCodeCheck::book) before the look-up.
-    void fetchItemInformation() override;
-    QString localizedStringsFileName() const override;
 
     // The two list tables.
     VLTableView *authorsTableView() const;
     VLTableView *subjectsTableView() const;
     // The role pop-up's entries: the plain author, then the display names of the role codes.
-    QStringList rolePopUpTitles() const;
+    static QStringList rolePopUpTitles();
 
     void addAuthor();
     void removeAuthor();
@@ -42,12 +36,8 @@ public:
     void removeSubject();
 
 protected:
-    QList<FormRow> kindFormRows() const override;
-    QStringList kindKeys() const override;
-    QString primaryCodeKey() const override;
-    void updatePanelHeaderForAdding(bool adding) override;
+    // The roles go back to their codes.
     void prepareToSave() override;
-    QList<VLEditorTableDescription> tableViewDictionaries() const override;
 
 private:
     QStringList m_authorRoleCodes;

@@ -82,7 +82,7 @@ bool VLEditorListModel::setData(const QModelIndex &index, const QVariant &value,
     } else if (column.kind == VLEditorTableColumn::Kind::Text) {
         // A blank name or heading is dropped: the row keeps what it had.
         text = value.toString();
-        if (!VLCategory::containsNonWhitespace(text))
+        if (!column.takesBlankText && !VLCategory::containsNonWhitespace(text))
             return false;
     } else {
         return false;
@@ -103,10 +103,9 @@ bool VLEditorListModel::setData(const QModelIndex &index, const QVariant &value,
 
 QVariant VLEditorListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    Q_UNUSED(section);
-    Q_UNUSED(orientation);
-    Q_UNUSED(role);
-    return {};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
+        return {};
+    return m_description.columns.at(section).title;
 }
 
 Qt::ItemFlags VLEditorListModel::flags(const QModelIndex &index) const

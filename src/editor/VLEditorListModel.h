@@ -29,9 +29,10 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    // Text is taken when it holds more than white space; a pop-up takes the chosen entry's index.
+    // Text is taken when it holds more than white space (or as typed where the column says so); a pop-up takes the chosen entry's index.
     // Nothing is taken while edits are refused.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The column's title.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 

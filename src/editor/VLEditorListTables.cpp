@@ -4,6 +4,7 @@
 #include <QMimeData>
 
 #include "editor/VLEditorListCell.h"
+#include "editor/VLEditorListHeaderView.h"
 #include "editor/VLEditorListModel.h"
 #include "widgets/VLPrivateDrag.h"
 #include "widgets/VLStandardGradientTableView.h"
@@ -40,7 +41,14 @@ VLStandardGradientTableView *VLEditorListTables::addTable(const VLEditorTableDes
     table->setDefaultDropAction(Qt::CopyAction);
     table->registerForDraggedTypes({VLPrivateDrag::mimeTypeForDragType(description.drag.dragType)});
     table->setUsesGradientSelection(true);
-    table->horizontalHeader()->hide();
+    if (description.headerFontSize > 0) {
+        auto *titles = new VLEditorListHeaderView(description.headerFontSize, table);
+        table->setHorizontalHeader(titles);
+        if (description.headerHeight > 0)
+            titles->setFixedHeight(description.headerHeight);
+    } else {
+        table->horizontalHeader()->hide();
+    }
     table->verticalHeader()->hide();
     table->setShowGrid(false);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -112,6 +120,19 @@ void VLEditorListTables::addObject(const QVariant &element, VLTableView *tableVi
     tableView->setCurrentIndex(index);
     tableView->setFocus();
     tableView->edit(index);
+}
+
+void VLEditorListTables::addRow(VLTableView *tableView)
+{
+    const VLEditorTableDescription *found = description(tableView);
+    if (!found)
+        return;
+    QVariantMap entries;
+    for (const VLEditorTableColumn &column : found->columns) {
+        if (!column.entryKey.isEmpty())
+            entries.insert(column.entryKey, QString(QLatin1String("")));
+    }
+    addObject(entries.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(entries), tableView);
 }
 
 void VLEditorListTables::removeObject(VLTableView *tableView)

@@ -39,6 +39,9 @@ public:
     // Appends the element to the table's list, selects the new row alone and opens it for editing in
     // the table's first editable column.
     void addObject(const QVariant &element, VLTableView *tableView);
+    // Adds the table's new row as addObject() does: an empty text, or empty texts under each entry
+    // the columns show.
+    void addRow(VLTableView *tableView);
     // Removes the selected row; the row that moves into its place is selected. Nothing without a
     // selection.
     void removeObject(VLTableView *tableView);

@@ -25,6 +25,11 @@ struct VLEditorTableColumn
     QString placeholder = {};
     // The pop-up's entries as shown, the first standing for the empty value.
     QStringList popUpTitles = {};
+    // The column's header title as shown; only a table that shows its header uses it.
+    QString title = {};
+    // Text is taken as typed, blank text too (a role cleared by the user); otherwise a blank text
+    // is dropped and the cell keeps its value.
+    bool takesBlankText = false;
 };
 
 // One list table of an item editor: a row of the kind's table of tables. The table and its model
@@ -43,4 +48,11 @@ struct VLEditorTableDescription
     // The cells' font, in points of the drawing model.
     QString fontName = QStringLiteral("Helvetica");
     qreal fontSize = 11;
+    // The table shows its column titles, drawn by the program's header cell at this size, when it
+    // is set; the header stands headerHeight high, or at its own height when that is 0.
+    qreal headerFontSize = 0;
+    int headerHeight = 0;
+    // The key under which a look-up brings the list when it is not the attribute ("actorRoles");
+    // the list moves into the attribute. Empty when the look-up brings it under the attribute.
+    QString fetchedKey = {};
 };

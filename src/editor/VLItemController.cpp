@@ -40,11 +40,13 @@
 #include "widgets/VLFetchGridView.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLImageView.h"
+#include "widgets/VLNamedImages.h"
 #include "widgets/VLNamedSounds.h"
 #include "widgets/VLPanelHeaderView.h"
 #include "widgets/VLProgressIndicator.h"
 #include "widgets/VLStandardGradientTableView.h"
 #include "widgets/VLTokenField.h"
+#include "window/VLSheetRegistry.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ const QString imageUserKey = QStringLiteral("imageUser");
 const QString personNameKey = QStringLiteral("personName");
 const QString keywordsCacheKey = QStringLiteral("keywords");
 const QString bitFlagSuffix = QStringLiteral("BitFlag");
+constexpr int headerIconSize = 48;
 
 // The common keys the sheet copies from an item, in their order.
 const QStringList &commonKeys()
@@ -146,11 +149,13 @@ void VLItemController::setClock(Clock newClock)
     editorClock() = std::move(newClock);
 }
 
-VLItemController::VLItemController(VLDocument &document, QWidget *parent)
-    : m_document(&document)
+VLItemController::VLItemController(VLDocument &document, QWidget *parent, VLEditorKind kind)
+    : m_kind(std::move(kind))
+    , m_document(&document)
     , m_parent(parent)
 {
     m_itemDictionary.insert(VLAttributeKey::keywords, QStringList());
+    build();
 }
 
 VLItemController::~VLItemController()
@@ -179,6 +184,11 @@ QString VLItemController::labelText(const QString &key) const
     return valueForUndefinedKey(QLatin1Char('_') + key).value_or(key);
 }
 
+QString VLItemController::localizedStringsFileName() const
+{
+    return QStringLiteral("Edit") + m_kind.itemType;
+}
+
 std::optional<QString> VLItemController::valueForUndefinedKey(const QString &key) const
 {
     if (key.size() < 2 || !key.startsWith(QLatin1Char('_')))
@@ -191,8 +201,12 @@ std::optional<QString> VLItemController::valueForUndefinedKey(const QString &key
 void VLItemController::build()
 {
     m_window = new VLGradientPanel(m_parent);
-    m_window->setObjectName(metaObject()->className());
+    // Named as the library window asks for the kind's editor.
+    m_window->setObjectName(VLSheetRegistry::itemControllerName(m_kind.itemType));
     m_window->setGradientHeaderHeight(gradientHeaderHeight);
+    // The kind's lists are in the working copy from the start.
+    for (const VLEditorTableDescription &description : m_kind.tables)
+        m_itemDictionary.insert(description.attribute, QVariantList());
     m_binding = new VLItemFormBinding(m_itemDictionary, this);
     m_listTables = new VLEditorListTables(
         m_itemDictionary, [this] { return isControlEnabled(); }, [this] { makeDirty(); }, this);
@@ -277,10 +291,9 @@ QWidget *VLItemController::buildForm()
     auto *grid = new QGridLayout(column);
     grid->setContentsMargins(0, 0, 0, 0);
     addFormRow(grid, {VLAttributeKey::title, Kind::Text});
-    const QList<FormRow> kindRows = kindFormRows();
-    for (const FormRow &row : kindRows) {
+    for (const VLEditorFormRow &row : m_kind.formRows) {
         addFormRow(grid, row);
-        if (row.key != primaryCodeKey())
+        if (row.key != m_kind.codeKeys.value(0))
             continue;
         // The look-up stands under the code field it searches by.
         auto *lookup = new QWidget(column);
@@ -324,7 +337,7 @@ QWidget *VLItemController::buildForm()
 
 void VLItemController::addListTables(QVBoxLayout *column)
 {
-    for (const VLEditorTableDescription &description : tableViewDictionaries()) {
+    for (const VLEditorTableDescription &description : m_kind.tables) {
         column->addWidget(new QLabel(labelText(description.attribute), column->parentWidget()));
         auto *box = new QWidget(column->parentWidget());
         auto *line = new QHBoxLayout(box);
@@ -337,21 +350,14 @@ void VLItemController::addListTables(QVBoxLayout *column)
         line->addWidget(table, 1);
         auto *buttons = new QVBoxLayout;
         buttons->setSpacing(2);
-        // A new row holds an empty text, or empty texts under each entry a column shows.
-        QVariantMap entries;
-        for (const VLEditorTableColumn &column : description.columns) {
-            if (!column.entryKey.isEmpty())
-                entries.insert(column.entryKey, QString(QLatin1String("")));
-        }
-        const QVariant newElement = entries.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(entries);
         for (const bool adding : {true, false}) {
             auto *button = new QPushButton(adding ? QStringLiteral("+") : QStringLiteral("\u2212"), box);
             button->setObjectName(description.tableView + (adding ? QStringLiteral("Add") : QStringLiteral("Remove")));
             button->setFixedSize(22, 20);
             button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, table, adding, newElement] {
+            connect(button, &QPushButton::clicked, this, [this, table, adding] {
                 if (adding)
-                    addObject(newElement, table);
+                    addRow(table);
                 else
                     removeObject(table);
             });
@@ -386,6 +392,11 @@ VLTableView *VLItemController::tableView(const QString &outlet) const
 void VLItemController::addObject(const QVariant &element, VLTableView *tableView)
 {
     m_listTables->addObject(element, tableView);
+}
+
+void VLItemController::addRow(VLTableView *tableView)
+{
+    m_listTables->addRow(tableView);
 }
 
 void VLItemController::removeObject(VLTableView *tableView)
@@ -436,7 +447,7 @@ QWidget *VLItemController::buildCommonColumn()
     return column;
 }
 
-void VLItemController::addFormRow(QGridLayout *grid, const FormRow &row)
+void VLItemController::addFormRow(QGridLayout *grid, const VLEditorFormRow &row)
 {
     const int at = grid->rowCount();
     QWidget *control = controlForRow(row);
@@ -450,7 +461,7 @@ void VLItemController::addFormRow(QGridLayout *grid, const FormRow &row)
     grid->addWidget(control, at, 1);
 }
 
-QWidget *VLItemController::controlForRow(const FormRow &row)
+QWidget *VLItemController::controlForRow(const VLEditorFormRow &row)
 {
     QWidget *parent = m_window;
     QWidget *bound = nullptr;
@@ -491,7 +502,9 @@ QWidget *VLItemController::controlForRow(const FormRow &row)
         break;
     case Kind::Code: {
         auto *box = new QComboBox(parent);
-        for (const QString &code : VLItem::locales()) {
+        for (const QString &choice : row.choices)
+            box->addItem(choice, choice);
+        for (const QString &code : row.choices.isEmpty() ? VLItem::locales() : QStringList()) {
             const QString name = QLocale::territoryToString(QLocale::codeToTerritory(code));
             box->addItem(name.isEmpty() || name == QStringLiteral("Default") ? code : name, code);
         }
@@ -511,7 +524,7 @@ QWidget *VLItemController::controlForRow(const FormRow &row)
     return shown;
 }
 
-QWidget *VLItemController::dateControl(const FormRow &row, QLineEdit *field)
+QWidget *VLItemController::dateControl(const VLEditorFormRow &row, QLineEdit *field)
 {
     auto *control = new QWidget(m_window);
     auto *line = new QHBoxLayout(control);
@@ -620,6 +633,11 @@ void VLItemController::clearFields()
     m_itemDictionary.insert(K::signedFlag, false);
     m_itemDictionary.insert(K::lentOutFlag, false);
     m_warningField->hide();
+    for (const QString &code : m_kind.codeKeys)
+        m_itemDictionary.insert(code, QString(QLatin1String("")));
+    for (const VLEditorTableDescription &description : m_kind.tables)
+        m_itemDictionary.insert(description.attribute, QVariantList());
+    setItem(nullptr);
     showWorkingCopy();
 }
 
@@ -636,7 +654,7 @@ void VLItemController::showWorkingCopyKeys(const QStringList &keys)
     for (const QString &key : keys)
         m_binding->fill(key);
     // The lists and the keywords are shown whole when any of them changed.
-    const QList<VLEditorTableDescription> tables = tableViewDictionaries();
+    const QList<VLEditorTableDescription> &tables = m_kind.tables;
     if (std::any_of(tables.cbegin(), tables.cend(),
             [&keys](const VLEditorTableDescription &table) { return keys.contains(table.attribute); }))
         m_listTables->reloadData();
@@ -678,7 +696,7 @@ void VLItemController::prepareToOpen()
     m_hasSavedSinceOpening = false;
     // The code field is selected once the sheet is up.
     QTimer::singleShot(0, this, [this] {
-        if (auto *field = qobject_cast<QLineEdit *>(m_binding->control(primaryCodeKey()));
+        if (auto *field = qobject_cast<QLineEdit *>(m_binding->control(m_kind.codeKeys.value(0)));
             field && m_window->isVisible()) {
             field->setFocus();
             field->selectAll();
@@ -696,11 +714,13 @@ void VLItemController::handleNeighbourOids(NeighbourOid next, NeighbourOid previ
 
 void VLItemController::handleItem(VLItem *item)
 {
-    if (!m_item || !item)
+    setItem(item);
+    if (!item)
         return;
     namespace K = VLAttributeKey;
-    QStringList allKeys = m_itemDictionary.value(allKeysKey).toStringList();
-    for (const QString &key : commonKeys()) {
+    // The kind's keys, then the common ones, are copied; a value the item lacks is removed.
+    QStringList allKeys;
+    for (const QString &key : m_kind.kindKeys + commonKeys()) {
         allKeys.append(key);
         const QVariant value = item->value(key);
         if (!VLValue::isNothing(value))
@@ -708,6 +728,8 @@ void VLItemController::handleItem(VLItem *item)
         else
             m_itemDictionary.remove(key);
     }
+    for (const VLEditorTableDescription &description : m_kind.tables)
+        m_itemDictionary.insert(description.attribute, item->value(description.attribute).toList());
     m_itemDictionary.insert(allKeysKey, allKeys);
     for (const QString &date : datesWithPrecision())
         m_precisionFields.value(date)->handleDateBit(m_itemDictionary.value(date + bitFlagSuffix).toLongLong());
@@ -1053,7 +1075,50 @@ void VLItemController::search()
 
 void VLItemController::fetchItemInformation()
 {
-    startLookup(VLCodeCheck::travellingCodes(m_itemDictionary));
+    if (m_isFetching)
+        return;
+    const VLCodeCheck check = m_kind.checkCodes(m_itemDictionary);
+    for (const QString &key : m_kind.codeKeys) {
+        if (check.codes.contains(key))
+            m_itemDictionary.insert(key, check.codes.value(key));
+    }
+    showWorkingCopyKeys(m_kind.codeKeys);
+    if (check.recognisedScan)
+        VLNamedSounds::play(VLNamedSounds::scanBeep);
+    if (check.warning)
+        refuseLookup(check.warning->title, check.warning->message);
+    else
+        startLookup(check.codeDictionary);
+}
+
+void VLItemController::handleDraggedInCode(const QString &type, const QString &code)
+{
+    m_shouldSaveAfterFetchingIsDone = true;
+    if ((m_kind.droppedCodeTypes.isEmpty() ? m_kind.codeKeys : m_kind.droppedCodeTypes).contains(type)) {
+        m_draggedCodeDictionary.clear();
+        m_draggedCodeDictionary.insert(type, code);
+        m_itemDictionary.insert(type, code);
+        showWorkingCopyKeys({type});
+    }
+    fetchItemInformation();
+}
+
+void VLItemController::updatePanelHeaderForAdding(bool adding)
+{
+    if (!m_panelHeaderView)
+        return;
+    const QString &type = m_kind.itemType;
+    const QSize iconSize(headerIconSize, headerIconSize);
+    m_panelHeaderView->setIcon(
+        VLNamedImages::image((adding ? QStringLiteral("Add-") : QStringLiteral("Edit-")) + type, iconSize));
+    m_panelHeaderView->setTitle(
+        VLLocalizedString((adding ? QStringLiteral("Add ") : QStringLiteral("Edit ")) + type));
+    m_panelHeaderView->setDescriptor(
+        VLLocalizedString(adding ? QStringLiteral("Fill in the fields that apply below and click "
+                                                  "the save button to add a new item to your library.")
+                                 : QStringLiteral("Fill in the fields that apply below and click "
+                                                  "the save button to save your changes.")));
+    m_panelHeaderView->update();
 }
 
 void VLItemController::startLookup(const QVariantMap &codeDictionary)
@@ -1101,6 +1166,7 @@ void VLItemController::takeLookupResult(const QVariantMap &userInfo)
     // A site earlier in the user's order keeps its values whichever site answers first.
     m_document->transferDataFromSourceDictionary(
         result, m_itemDictionary, m_doneFetchingDictionary, result.value(VLFetchManager::orderKey).toLongLong());
+    takeFetchedLists();
     showFetchedCover();
     updateDateBitsFromDictionary(m_itemDictionary);
     // Only what the site brought is shown again; a field still being corrected keeps its text.
@@ -1117,6 +1183,25 @@ void VLItemController::takeLookupResult(const QVariantMap &userInfo)
     // The price is shown in the currency the site gave it in.
     m_binding->reformat(K::price);
     makeDirty();
+}
+
+void VLItemController::takeFetchedLists()
+{
+    for (const VLEditorTableDescription &description : m_kind.tables) {
+        if (description.fetchedKey.isEmpty() || !m_itemDictionary.contains(description.fetchedKey))
+            continue;
+        // A site leaves out a name or a role it does not know; the table's rows hold both.
+        QVariantList rows = m_itemDictionary.take(description.fetchedKey).toList();
+        for (QVariant &row : rows) {
+            QVariantMap entries = row.toMap();
+            for (const VLEditorTableColumn &column : description.columns) {
+                if (!column.entryKey.isEmpty() && !entries.contains(column.entryKey))
+                    entries.insert(column.entryKey, QString(QLatin1String("")));
+            }
+            row = entries;
+        }
+        m_itemDictionary.insert(description.attribute, rows);
+    }
 }
 
 void VLItemController::showFetchedCover()

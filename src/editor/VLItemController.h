@@ -9,8 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "editor/VLEditorTableDescription.h"
-#include "editor/VLItemFormBinding.h"
+#include "editor/VLEditorKind.h"
 #include "widgets/VLDateFormatSelectTextFieldDelegate.h"
 #include "widgets/VLDraggableImageViewItemController.h"
 #include "widgets/VLFetchGridViewDelegate.h"
@@ -73,6 +72,9 @@ public:
     void handleItem(VLItem *item) override;
     void handleNeighbourOids(NeighbourOid next, NeighbourOid previous) override;
     bool hasSavedSinceOpening() const override { return m_hasSavedSinceOpening; }
+    // A dropped code of one of the kind's dropped code types is filled in alone, and looked up at
+    // once whatever its type; the sheet saves and closes itself when the look-up ends.
+    void handleDraggedInCode(const QString &type, const QString &code) override;
 
     // --- State -----------------------------------------------------------------------------------------
     VLDocument *vlDocument() const;
@@ -94,8 +96,8 @@ public:
     // The text of a label key ("_title": the kind's strings table's text for "title"); nothing for a
     // key that is no label key.
     std::optional<QString> valueForUndefinedKey(const QString &key) const;
-    // The strings table of the kind's labels; none in the base.
-    virtual QString localizedStringsFileName() const { return {}; }
+    // The strings table of the kind's labels: "Edit" and the item type ("EditBook").
+    QString localizedStringsFileName() const;
     // The keys whose fields hold text they cannot read; Save waits until they are corrected or
     // emptied.
     QStringList unreadableKeys() const { return m_binding->unreadableKeys(); }
@@ -124,20 +126,23 @@ public:
     // The Search button and Return in the code field: looks the item up by its codes, unless a
     // look-up runs already.
     void search();
-    // Looks the item up by the working copy's codes; a kind checks its codes first.
-    virtual void fetchItemInformation();
+    // Looks the item up by the working copy's codes once the kind's check let them pass; the
+    // checked codes are written back into the working copy either way.
+    void fetchItemInformation();
     // Stops a running look-up; what it brought stays in the working copy, and a dropped code no
     // longer saves.
     void cancelFetchItemInformation();
     std::optional<QString> displayAttributeKeyForKey(const QString &key) override;
 
     // --- List tables and keywords ------------------------------------------------------------------
-    // The kind's list tables, made from its tableViewDictionaries().
+    // The kind's list tables, made from its table descriptions.
     VLEditorListTables *listTables() const { return m_listTables; }
     VLTableView *tableView(const QString &outlet) const;
     // Appends the element to the table's list and opens the new row for editing; removes the
     // table's selected row.
     void addObject(const QVariant &element, VLTableView *tableView);
+    // Appends the table's new row (an empty text, or a name and a role both empty) as addObject() does.
+    void addRow(VLTableView *tableView);
     void removeObject(VLTableView *tableView);
     VLTokenField *keywordsTokenField() const { return m_keywordsTokenField; }
     // The lowest the keywords field is made.
@@ -146,41 +151,25 @@ public:
     // nothing when the library has no keywords at all.
     std::optional<QStringList> tokenFieldCompletions(const QString &substring) const;
 
+    // The kind the editor is of.
+    const VLEditorKind &kind() const { return m_kind; }
+
 protected:
-    // The kind's editor builds its sheet with build() once its own tables are in place.
-    VLItemController(VLDocument &document, QWidget *parent);
+    // Builds the sheet of the kind at once, so everything handed in before its first showing is
+    // shown.
+    VLItemController(VLDocument &document, QWidget *parent, VLEditorKind kind);
 
-    // One row of the form: the working-copy key, how its control reads and shows it, and the key of
-    // its format (a price's currency, a date's precision). The label is the kind's text for the key.
-    struct FormRow
-    {
-        QString key;
-        VLItemFormBinding::Kind kind;
-        QString formatKey = {};
-    };
-    // The kind's own rows, shown first.
-    virtual QList<FormRow> kindFormRows() const = 0;
-    // The kind's keys that "allKeys" names and that are copied from the item, besides the common ones.
-    virtual QStringList kindKeys() const = 0;
-    // The kind's code field, which opening selects.
-    virtual QString primaryCodeKey() const = 0;
-    // The kind's list tables, each a row of data; none in the base.
-    virtual QList<VLEditorTableDescription> tableViewDictionaries() const { return {}; }
-    void build();
-
-    // The kinds' hooks (see each).
+    // The kinds' hooks (see each). Clearing empties the codes and the lists and lets go of the item.
     virtual void clearFields();
-    virtual void updatePanelHeaderForAdding(bool adding) { Q_UNUSED(adding); }
+    // The header's icon, title and descriptor for adding or editing an item of the kind.
+    void updatePanelHeaderForAdding(bool adding);
     virtual void prepareToSave() { }
-    VLPanelHeaderView *panelHeaderView() const { return m_panelHeaderView; }
     QVariantMap &workingCopy() { return m_itemDictionary; }
-    QVariantMap &draggedCodes() { return m_draggedCodeDictionary; }
     // Shows the working copy in every control, after a kind changed its keys.
     void showWorkingCopy();
     // Shows these keys again, leaving every other field as it is (text being corrected among them).
     void showWorkingCopyKeys(const QStringList &keys);
     void setItem(VLItem *item) { m_item = item; }
-    void setShouldSaveAfterFetchingIsDone(bool save) { m_shouldSaveAfterFetchingIsDone = save; }
     // Starts the look-up of the code dictionary; a refused start leaves the sheet as it was.
     void startLookup(const QVariantMap &codeDictionary);
     // Refuses a look-up as the user is told: a beep and a warning sheet (both texts keys of the
@@ -191,15 +180,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void build();
     QWidget *buildForm();
     void addListTables(QVBoxLayout *column);
     void addKeywordsField(QVBoxLayout *column);
     QWidget *buildCommonColumn();
     QWidget *buildCoverColumn();
     QWidget *buildButtons();
-    QWidget *controlForRow(const FormRow &row);
-    QWidget *dateControl(const FormRow &row, QLineEdit *field);
-    void addFormRow(QGridLayout *grid, const FormRow &row);
+    QWidget *controlForRow(const VLEditorFormRow &row);
+    QWidget *dateControl(const VLEditorFormRow &row, QLineEdit *field);
+    void addFormRow(QGridLayout *grid, const VLEditorFormRow &row);
     void handleEdited(const QString &key);
     void updateControlsEnabled();
     void showWarning(const QString &text);
@@ -208,6 +198,8 @@ private:
     void warnOfCoverNotTakenIn();
     void finish(int result);
     void takeLookupResult(const QVariantMap &userInfo);
+    // Lists a look-up brought under another key than their table's move into the table's list.
+    void takeFetchedLists();
     void showFetchedCover();
     void updateDateBitsFromDictionary(const QVariantMap &dictionary);
     void endLookup();
@@ -215,6 +207,7 @@ private:
     QString labelText(const QString &key) const;
     VLDateFormatSelectTextField *precisionField(const QString &dateKey) const;
 
+    const VLEditorKind m_kind;
     QPointer<VLDocument> m_document;
     QWidget *m_parent = nullptr;
     VLItem *m_item = nullptr;

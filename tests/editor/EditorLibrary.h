@@ -19,15 +19,18 @@
 #include "editor/VLBookController.h"
 #include "editor/VLEditorSheets.h"
 #include "platform/VLLocalizedString.h"
+#include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
-// A sample book library in its window with the editor wing registered as the program does it, the
-// editor's clock pinned to the window's fixed day, and helpers that reach the sheet's controls by
-// the working-copy keys they show.
+// A sample library (of books unless told) in its window with the editor wing registered as the
+// program does it, the editor's clock pinned to the window's fixed day, and helpers that reach the
+// sheet's controls by the working-copy keys they show.
 class EditorLibrary : public WindowLibrary
 {
 public:
-    EditorLibrary()
+    explicit EditorLibrary(const VLDocumentKind &kind = VLDocumentKind::book())
+        : WindowLibrary(kind)
+        , kind(kind)
     {
         VLEditorSheets::registerSheets(VLSheetRegistry::shared());
         VLItemController::setClock(&WindowLibrary::fixedNow);
@@ -42,7 +45,13 @@ public:
         window->itemsTableView()->selectRow(row);
         command(VLMenuTag::GetInfo);
     }
-    QDialog *sheet() const { return window->findChild<QDialog *>(QStringLiteral("VLBookController")); }
+    // The kind's editor, as the window made it, and its sheet.
+    QString controllerName() const { return VLSheetRegistry::itemControllerName(kind.itemType); }
+    template <typename Controller = VLBookController> Controller *editor() const
+    {
+        return window->sheets().sheet<Controller>(controllerName());
+    }
+    QDialog *sheet() const { return window->findChild<QDialog *>(controllerName()); }
     template <typename T = QLineEdit> T *field(const QString &key) const { return sheet()->findChild<T *>(key); }
     QPushButton *button(const char *name) const { return sheet()->findChild<QPushButton *>(name); }
 
@@ -121,6 +130,8 @@ public:
     }
     void save() { QTest::mouseClick(button("saveButton"), Qt::LeftButton); }
     void cancel() { QTest::mouseClick(button("cancelButton"), Qt::LeftButton); }
+    const VLDocumentKind &kind;
+
     VLItem *itemTitled(const QString &title) const
     {
         for (const QString &oid : document->mainList()->itemOids()) {

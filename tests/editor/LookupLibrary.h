@@ -65,7 +65,8 @@ public:
         bool slow = false;
     };
 
-    LookupLibrary()
+    explicit LookupLibrary(const VLDocumentKind &kind = VLDocumentKind::book())
+        : EditorLibrary(kind)
     {
         VLNamedSounds::setListener([this](const QString &name) { sounds << name; });
         m_pause = VLFetcher::requestPause();
@@ -81,7 +82,7 @@ public:
         VLFetcher::setRequestPause(m_pause);
         for (const QString &className : std::as_const(m_registered))
             VLFetcherFactory::unregisterClass(className);
-        defaults().removeObject(VLDocumentKind::book().localeArrayKey);
+        defaults().removeObject(kind.localeArrayKey);
         defaults().removeObject(VLDocumentSettings::coverImagesStateKey);
     }
 
@@ -126,15 +127,11 @@ public:
         for (const QString &source : sources) {
             siteList << QVariantMap {{VLFetcherRegistry::localeKey, source}, {VLFetcherRegistry::activeFlagKey, true}};
         }
-        defaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
+        defaults().setObject(kind.localeArrayKey, siteList);
         defaults().setObject(VLDocumentSettings::coverImagesStateKey, covers);
         document->reloadDefaults();
     }
 
-    VLBookController *editor() const
-    {
-        return window->sheets().sheet<VLBookController>(VLSheetRegistry::itemControllerName(QStringLiteral("Book")));
-    }
     void addItem()
     {
         command(VLMenuTag::AddItem);
@@ -144,7 +141,7 @@ public:
     void search() { QTest::mouseClick(button("searchButton"), Qt::LeftButton); }
     bool waitForLookupEnd()
     {
-        return FetchTest::waitFor([this] { return !editor()->isFetching(); });
+        return FetchTest::waitFor([this] { return !editor<VLItemController>()->isFetching(); });
     }
     QString status() const { return sheet()->findChild<QLabel *>(QStringLiteral("searchStatus"))->text(); }
     VLProgressIndicator *bar() const { return sheet()->findChild<VLProgressIndicator *>("searchIndicator"); }

@@ -85,3 +85,26 @@ TEST(CodeCheck, OnlyCheckedCodesTravelWhileTheComicDatabasesNumbersGoAsTheyStand
         (QVariantMap {{"lccn", "2001012345"}, {"upc", "036000291452"}, {"gcdn", "anything"}}));
     EXPECT_TRUE(VLCodeCheck::travellingCodes({}).isEmpty());
 }
+
+TEST(CodeCheck, APrintedAddOnIsCutOnlyWhenAWholeCodeStandsBeforeIt)
+{
+    const struct
+    {
+        const char *typed;
+        const char *kept;
+    } cases[] = {
+        {"036000291452 12345", "036000291452"},
+        {"036000291452 12", "036000291452"},
+        {" 036000291452  12345 ", "036000291452"},
+        {"0 36000 29145 2 12345", "0 36000 29145 2"},
+        // Printed in groups, the code ends in a group of one digit: nothing is cut.
+        {"0 36000 29145 2", "0 36000 29145 2"},
+        {"0 36000 29145 12", "0 36000 29145 12"},
+        {"036000291452 123", "036000291452 123"},
+        {"036000291452 1234a", "036000291452 1234a"},
+        {"036000291452", "036000291452"},
+        {"B000FC1PJI 12", "B000FC1PJI 12"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VLCodeCheck::withoutAddOn(QString::fromLatin1(c.typed)), QString::fromLatin1(c.kept)) << c.typed;
+}

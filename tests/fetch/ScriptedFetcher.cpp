@@ -12,9 +12,12 @@ QVariantMap ScriptedFetcher::fetchKeyIdentifierDictionary() const
         {QStringLiteral("lccn"), QStringLiteral("originalLccn")}};
 }
 
-void ScriptedFetcher::startFetchingWithDictionary(const QVariantMap &)
+void ScriptedFetcher::startFetchingWithDictionary(const QVariantMap &input)
 {
     ++starts;
+    startedWith = input;
+    ++allStarts;
+    lastStartedWith = input;
     if (giveUpAtStart) {
         bail(QStringLiteral("scripted to give up"));
         return;

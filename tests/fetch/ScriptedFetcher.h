@@ -53,8 +53,13 @@ public:
     // Runs instead of the default handling of a page when set.
     std::function<void(ScriptedFetcher &)> onPage;
 
-    // What happened.
+    // What happened: the starts, the dictionary the last one was given, the pages read.
     int starts = 0;
+    QVariantMap startedWith;
+    // Every scripted fetcher's starts, and the dictionary the latest was given, kept after the
+    // fetchers of a run are gone.
+    static inline int allStarts = 0;
+    static inline QVariantMap lastStartedWith;
     QList<Seen> seen;
 
     // A script sets up and reads what a fetch writes.

@@ -33,6 +33,26 @@ static void checkCodes(const QString &text)
     VLCodeFormatter::setIsbnValidationAllowsASINs(false);
 }
 
+// The text up to its first line break as the UPC field, the rest as the ASIN field of an album or a
+// movie and as the GCD number of a comic. The same rule holds, and a UPC travels only when valid.
+static void checkUpcCodes(const QString &text)
+{
+    const qsizetype lineBreak = text.indexOf(u'\n');
+    const QString upc = text.left(lineBreak);
+    const QString rest = lineBreak < 0 ? QString() : text.mid(lineBreak + 1);
+    const VLCodeCheck product = VLCodeCheck::upcAndAsin({{QStringLiteral("upc"), upc}, {QStringLiteral("asin"), rest}});
+    const VLCodeCheck comic = VLCodeCheck::comic({{QStringLiteral("upc"), upc}, {QStringLiteral("gcdn"), rest}});
+    for (const VLCodeCheck *check : {&product, &comic}) {
+        if (check->warning.has_value() == !check->codeDictionary.isEmpty())
+            abort();
+        const QString sent = check->codeDictionary.value(QStringLiteral("upc")).toString();
+        if (!sent.isEmpty() && !VLCodeFormatter::isValidUPC(VLCategory::stringByStrippingDashesAndWhitespace(sent)))
+            abort();
+    }
+    if (VLCodeCheck::withoutAddOn(upc).size() > upc.size())
+        abort();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = VLFuzz::text(data, size);
@@ -53,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     VLCodeFormatter::codeFromURLGCDSeries(text);
     VLCategory::decodedValueFromValidEncodedCueCatCode(text);
     checkCodes(text);
+    checkUpcCodes(text);
     return 0;
 }

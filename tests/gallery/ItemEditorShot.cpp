@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "EditorShotSteps.h"
 #include "GalleryProgram.h"
 #include "GalleryShell.h"
 #include "ScriptedFetcher.h"
@@ -39,42 +40,10 @@
 
 namespace {
 
+using EditorShotSteps::addRow;
+using EditorShotSteps::openSheet;
+using EditorShotSteps::type;
 using GalleryProgram::fail;
-
-QDialog *openSheet(VLLibraryWindow *window, VLMenuTag command)
-{
-    VLMainMenu::actionForTag(window->menuBar(), command)->trigger();
-    auto *sheet = window->findChild<QDialog *>(QStringLiteral("VLBookController"));
-    if (!sheet || !sheet->isVisible())
-        fail(QStringLiteral("the command opened no book editor"));
-    QTest::qWait(200);
-    return sheet;
-}
-
-void type(QDialog *sheet, const char *key, const QString &text)
-{
-    auto *field = sheet->findChild<QLineEdit *>(QString::fromLatin1(key));
-    if (!field)
-        fail(QStringLiteral("the sheet has no field \"%1\"").arg(QString::fromLatin1(key)));
-    QTest::keyClicks(field, text);
-}
-
-// Adds a row to the sheet's table and types its text, as a person does.
-void addRow(QDialog *sheet, const QString &outlet, const QString &text)
-{
-    auto *table = sheet->findChild<VLStandardGradientTableView *>(outlet);
-    auto *add = sheet->findChild<QPushButton *>(outlet + QStringLiteral("Add"));
-    if (!table || !add)
-        fail(QStringLiteral("the sheet has no table \"%1\"").arg(outlet));
-    add->click();
-    QWidget *editor = table->indexWidget(table->currentIndex());
-    if (!editor)
-        fail(QStringLiteral("adding to \"%1\" opened no cell").arg(outlet));
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The cell takes the text once the key's events are through, as between two keys of a person.
-    QCoreApplication::processEvents();
-}
 
 // A site of the picture: it answers at once with the attributes, or, without any, waits for ever.
 class ShotSite : public ScriptedFetcher
