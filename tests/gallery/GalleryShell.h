@@ -11,6 +11,7 @@
 #include "GalleryProgram.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "batch/VLBatchSheets.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "fetch/VLFetcherFamilies.h"
@@ -64,6 +65,7 @@ private:
         AppController::initialize(standard);
         VLFetcherFamilies::registerAll();
         VLScanSheets::registerSheets(VLSheetRegistry::shared());
+        VLBatchSheets::registerSheets(VLSheetRegistry::shared());
         return standard;
     }
 };
