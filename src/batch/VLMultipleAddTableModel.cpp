@@ -1,5 +1,7 @@
 #include "batch/VLMultipleAddTableModel.h"
 
+#include <algorithm>
+
 #include "fetch/VLFetchSession.h"
 #include "foundation/ApplicationCategory.h"
 #include "platform/VLLocalizedString.h"

@@ -27,7 +27,6 @@
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "widgets/VLColoredRowTableView.h"
-#include "widgets/VLGradientPanel.h"
 #include "widgets/VLIndeterminateProgressIndicator.h"
 #include "widgets/VLNamedImages.h"
 #include "widgets/VLNamedSounds.h"
@@ -72,10 +71,7 @@ VLMultipleItemAddController::VLMultipleItemAddController(VLDocument &document, Q
     , m_model(new VLMultipleAddTableModel(this))
     , m_reader(new VLComicSeriesReader(this))
 {
-    m_session = new VLFetchSession(&document, this);
-    connect(m_session, &VLFetchSession::rowStatusChanged, this, &VLMultipleItemAddController::showRowStatus);
-    connect(m_session, &VLFetchSession::rowCompleted, this, &VLMultipleItemAddController::showRowStatus);
-    connect(m_session, &VLFetchSession::finished, this, &VLMultipleItemAddController::applyFetchedRows);
+    makeSession();
     connect(m_reader, &VLComicSeriesReader::finished, this, &VLMultipleItemAddController::takeSeriesCodes);
     build();
     setUpForDocument();
@@ -85,19 +81,28 @@ VLMultipleItemAddController::~VLMultipleItemAddController()
 {
     stopListening();
     VLNotificationCenter::defaultCenter().removeObserver(this);
+    delete m_window.data();
 }
 
 void VLMultipleItemAddController::setVlDocument(VLDocument *document)
 {
     if (!document || document == m_document)
         return;
+    stopListening();
+    dropReading();
     m_document = document;
+    makeSession();
+    setUpForDocument();
+}
+
+void VLMultipleItemAddController::makeSession()
+{
+    // A session looks up in one library; a new library needs a new one.
     delete m_session;
-    m_session = new VLFetchSession(document, this);
+    m_session = new VLFetchSession(m_document, this);
     connect(m_session, &VLFetchSession::rowStatusChanged, this, &VLMultipleItemAddController::showRowStatus);
     connect(m_session, &VLFetchSession::rowCompleted, this, &VLMultipleItemAddController::showRowStatus);
     connect(m_session, &VLFetchSession::finished, this, &VLMultipleItemAddController::applyFetchedRows);
-    setUpForDocument();
 }
 
 QDialog *VLMultipleItemAddController::window()

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "widgets/VLGradientPanel.h"
 #include "widgets/VLTableViewDataSource.h"
 #include "window/VLBatchSheet.h"
 
@@ -18,7 +19,6 @@ class VLColoredRowTableView;
 class VLComicSeriesReader;
 class VLDocument;
 class VLFetchSession;
-class VLGradientPanel;
 class VLIndeterminateProgressIndicator;
 class VLItem;
 class VLMultipleAddTableModel;
@@ -91,6 +91,7 @@ private:
     // Who entered the code in the field: refusing a person's code beeps, refusing a device's does not.
     enum class CodeSource { Person, Device };
 
+    void makeSession();
     void build();
     void layOutControls();
     void setUpForDocument();
@@ -112,7 +113,7 @@ private:
 
     QPointer<VLDocument> m_document;
     QWidget *m_parent;
-    VLGradientPanel *m_window = nullptr;
+    QPointer<VLGradientPanel> m_window;
     VLPanelHeaderView *m_panelHeaderView = nullptr;
     VLColoredRowTableView *m_itemsTableView = nullptr;
     QLabel *m_codeLabelField = nullptr;

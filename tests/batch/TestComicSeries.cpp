@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "BatchLibrary.h"
@@ -186,6 +187,36 @@ TEST_F(ComicSeriesSheet, ClosingTheSheetDropsTheReading)
     BatchLibrary::waitFor([] { return false; }, 300);
     EXPECT_FALSE(library.sheet()->isReading());
     EXPECT_EQ(library.model()->rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A series link dropped on the comic library's sidebar, as a browser drops it.
+TEST(ComicSeriesWindowDrop, OpensTheSheetAndReadsTheSeries)
+{
+    BatchLibrary library(VLDocumentKind::comic());
+    VLTest::LoopbackHttpServer server;
+    VLTest::SiteHostsOverride hosts {{QStringLiteral("GrandComicsDatabase")}, server.baseUrl()};
+    server.setPage("/series/678/", R"(<a href="/issue/101/">1</a><a href="/issue/102/">2</a>)");
+    ASSERT_NE(library.open(), nullptr);
+
+    QMimeData data;
+    data.setUrls({QUrl(server.baseUrl().toString() + "/series/678/")});
+    auto *sidebar = static_cast<QTableView *>(library.window->itemListsTableView());
+    QCoreApplication::processEvents();
+    const QPoint point(10, sidebar->rowViewportPosition(0) + sidebar->rowHeight(0) / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &drop);
+    ASSERT_TRUE(BatchLibrary::waitFor([&library] { return library.dialog() && library.dialog()->isVisible(); }));
+    ASSERT_TRUE(BatchLibrary::waitFor([&library] { return library.model()->rowCount() == 2; }));
+    EXPECT_EQ(library.column("gcdn"), (QStringList {"101", "102"}));
+    EXPECT_FALSE(library.sheet()->isReading());
 }
 
 } // namespace

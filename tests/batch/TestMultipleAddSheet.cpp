@@ -220,7 +220,7 @@ TEST_F(MultipleAddSheet, DeleteRemovesTheSelectedRow)
 TEST_F(MultipleAddSheet, LaterMakesCodeOnlyItemsInRowOrder)
 {
     const qsizetype before = library.document->mainList()->itemOids().size();
-    for (const QString &code : {emma, dune, "85000002"})
+    for (const QString &code : {emma, dune, QStringLiteral("85000002")})
         library.typeCode(code);
     library.chooseLater();
     library.clickAdd();
