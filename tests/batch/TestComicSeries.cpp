@@ -1,5 +1,4 @@
 #include <QSignalSpy>
-#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "BatchLibrary.h"
@@ -193,7 +192,6 @@ TEST_F(ComicSeriesSheet, ClosingTheSheetDropsTheReading)
 
 namespace {
 
-// A series link dropped on the comic library's sidebar, as a browser drops it.
 TEST(ComicSeriesWindowDrop, OpensTheSheetAndReadsTheSeries)
 {
     BatchLibrary library(VLDocumentKind::comic());
@@ -202,17 +200,7 @@ TEST(ComicSeriesWindowDrop, OpensTheSheetAndReadsTheSeries)
     server.setPage("/series/678/", R"(<a href="/issue/101/">1</a><a href="/issue/102/">2</a>)");
     ASSERT_NE(library.open(), nullptr);
 
-    QMimeData data;
-    data.setUrls({QUrl(server.baseUrl().toString() + "/series/678/")});
-    auto *sidebar = static_cast<QTableView *>(library.window->itemListsTableView());
-    QCoreApplication::processEvents();
-    const QPoint point(10, sidebar->rowViewportPosition(0) + sidebar->rowHeight(0) / 2);
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &enter);
-    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &move);
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &drop);
+    EXPECT_TRUE(dropLinkOnSidebar(library.window, QUrl(server.baseUrl().toString() + "/series/678/")));
     ASSERT_TRUE(BatchLibrary::waitFor([&library] { return library.dialog() && library.dialog()->isVisible(); }));
     ASSERT_TRUE(BatchLibrary::waitFor([&library] { return library.model()->rowCount() == 2; }));
     EXPECT_EQ(library.column("gcdn"), (QStringList {"101", "102"}));

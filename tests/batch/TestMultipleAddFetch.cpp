@@ -4,6 +4,7 @@
 #include "BatchLibrary.h"
 #include "FetchTestSupport.h"
 #include "LoopbackHttpServer.h"
+#include "ProductPageRows.h"
 #include "ScriptedFetcher.h"
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
@@ -12,7 +13,6 @@
 #include "fetch/VLFetchSession.h"
 #include "fetch/VLFetcher.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
-#include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLFetcherFactory.h"
 
@@ -165,34 +165,13 @@ TEST_F(MultipleAddFetch, WhileFetchingCodesAndDropsAreRefused)
 
 TEST_F(MultipleAddFetch, TheShopsProductPageGivesTitleAndCover)
 {
-    const VLProductPageMember *us = nullptr;
-    for (const VLFetcherBooksAmazon::Member &member : VLFetcherBooksAmazon::members()) {
-        if (member.site.country == QLatin1String("US"))
-            us = &member.site;
-    }
-    ASSERT_NE(us, nullptr);
+    const VLProductPageMember &us = ProductPageRows::bookMember(QStringLiteral("US")).site;
     VLTest::SiteHostsOverride hosts;
-    hosts.set(us->site, server.baseUrl().toString());
+    hosts.set(us.site, server.baseUrl().toString());
     hosts.set(VLFetcherAmazon::imageSite, server.baseUrl().toString() + "/images");
-    const QUrl product = us->productUrl(codes[0]);
+    const QUrl product = us.productUrl(codes[0]);
     server.setPage(product.path(QUrl::FullyEncoded) + (product.hasQuery() ? "?" + product.query(QUrl::FullyEncoded) : ""),
-        [&] {
-            const QString locale = us->locale;
-            const auto label = [&locale](const char *key) {
-                return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
-            };
-            QString page = QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/book-bulleted.html")));
-            page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-                .replace("PUBLISHER_LABEL", label("publisher"))
-                .replace("LANGUAGE_LABEL", label("language"))
-                .replace("SERIES_LABEL", label("series"))
-                .replace("PAGES_WORD", "pages")
-                .replace("EDITION_TEXT", "2nd edition")
-                .replace("DATE_TEXT", "March 3, 2005")
-                .replace("IMAGES_BASE", server.baseUrl().toString() + "/images");
-            return page.toUtf8();
-        }(),
-        "text/html");
+        ProductPageRows::usBookPage(server.baseUrl().toString() + "/images"), "text/html");
     server.setPage(QStringLiteral("/images/I/41book._SL500_.jpg"), FetchTest::picture(40, 60), "image/png");
     useSources({QStringLiteral("Books_US_Amazon")});
 

@@ -14,6 +14,9 @@
 #include "batch/VLBatchSheets.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "document/VLDocumentSettings.h"
+#include "document/VLFetcherRegistry.h"
+#include "fetch/VLFetcher.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "scan/VLScanSheets.h"
@@ -56,6 +59,19 @@ struct GalleryShell
     }
 
     static constexpr int windowTimeoutMilliseconds = 5000;
+
+    // The book library's active sites (registry sources, in order), covers wanted or not, looked
+    // up without the pause before a request.
+    static void useBookSources(VLDocument *document, const QStringList &sources, bool covers)
+    {
+        QVariantList siteList;
+        for (const QString &source : sources)
+            siteList << QVariantMap {{VLFetcherRegistry::localeKey, source}, {VLFetcherRegistry::activeFlagKey, true}};
+        VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
+        VLUserDefaults::standardUserDefaults().setObject(VLDocumentSettings::coverImagesStateKey, covers);
+        document->reloadDefaults();
+        VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    }
 
 private:
     static VLUserDefaults &firstRunDefaultsIn(const QTemporaryDir &folder)

@@ -19,9 +19,6 @@
 #include "app/VLMenuTag.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
-#include "document/VLDocumentSettings.h"
-#include "document/VLFetcherRegistry.h"
-#include "fetch/VLFetcher.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLFetcherFactory.h"
 #include "window/VLLibraryWindow.h"
@@ -58,12 +55,7 @@ void useShotCatalogue(VLDocument *document)
 {
     VLFetcherFactory::registerClass(QStringLiteral("VLFetcherBooksLOC"),
         []() -> std::unique_ptr<VLSiteFetcher> { return std::make_unique<ShotCatalogue>(); });
-    const QVariantList siteList = {QVariantMap {{VLFetcherRegistry::localeKey, QStringLiteral("Books_US_LibraryOfCongress")},
-        {VLFetcherRegistry::activeFlagKey, true}}};
-    VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
-    VLUserDefaults::standardUserDefaults().setObject(VLDocumentSettings::coverImagesStateKey, false);
-    document->reloadDefaults();
-    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    GalleryShell::useBookSources(document, {QStringLiteral("Books_US_LibraryOfCongress")}, false);
 }
 
 } // namespace
