@@ -8,8 +8,9 @@
 
 namespace {
 
-const QString gcd = VLComicSeriesReader::gcdnSeriesType;
-const QString cbdb = VLComicSeriesReader::cbdbnSeriesType;
+// Spelled out: the reader's own names may not be made yet when these are.
+const QString gcd = QStringLiteral("gcdn_series");
+const QString cbdb = QStringLiteral("cbdbn_series");
 
 TEST(ComicSeriesPage, CutsOneCodePerIssue)
 {
