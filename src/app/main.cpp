@@ -4,6 +4,7 @@
 #include "app/VLApplicationLaunch.h"
 #include "app/VLFileOpener.h"
 #include "app/VLSingleInstance.h"
+#include "batch/VLBatchSheets.h"
 #include "editor/VLEditorSheets.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
     // Each wing's registration, in one place.
     VLFetcherFamilies::registerAll();
     VLEditorSheets::registerSheets(VLSheetRegistry::shared());
+    VLBatchSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);

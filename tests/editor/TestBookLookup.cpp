@@ -2,6 +2,7 @@
 #include <QTableView>
 
 #include "LookupLibrary.h"
+#include "ProductPageRows.h"
 #include "TestSupport.h"
 #include "foundation/VLNumberFormatter.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
@@ -32,23 +33,6 @@ QString targetOf(const QUrl &url)
         + (url.hasQuery() ? QStringLiteral("?") + url.query(QUrl::FullyEncoded) : QString());
 }
 
-// A link dropped on the sidebar's library row, as a browser drops it.
-bool dropLinkOnSidebar(VLLibraryWindow *window, const QUrl &link)
-{
-    QMimeData data;
-    data.setUrls({link});
-    auto *sidebar = static_cast<QTableView *>(window->itemListsTableView());
-    QCoreApplication::processEvents();
-    const QPoint point(10, sidebar->rowViewportPosition(0) + sidebar->rowHeight(0) / 2);
-    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &enter);
-    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &move);
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(sidebar->viewport(), &drop);
-    return drop.isAccepted();
-}
-
 // A book library whose one site is the shop's US product pages, served with the book's cover from
 // a loopback server.
 class BookLookup : public ::testing::Test
@@ -68,20 +52,7 @@ protected:
 
     QByteArray productPage() const
     {
-        const QString locale = usMember().site.locale;
-        const auto label = [&locale](const char *key) {
-            return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
-        };
-        QString page = QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/book-bulleted.html")));
-        page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-            .replace("PUBLISHER_LABEL", label("publisher"))
-            .replace("LANGUAGE_LABEL", label("language"))
-            .replace("SERIES_LABEL", label("series"))
-            .replace("PAGES_WORD", "pages")
-            .replace("EDITION_TEXT", "2nd edition")
-            .replace("DATE_TEXT", "March 3, 2005")
-            .replace("IMAGES_BASE", library.server.baseUrl().toString() + "/images");
-        return page.toUtf8();
+        return ProductPageRows::usBookPage(library.server.baseUrl().toString() + "/images");
     }
 
     int requestsOf(const QString &target) const { return library.server.requestCount(target); }

@@ -11,8 +11,12 @@
 #include "GalleryProgram.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
+#include "batch/VLBatchSheets.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "document/VLDocumentSettings.h"
+#include "document/VLFetcherRegistry.h"
+#include "fetch/VLFetcher.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "scan/VLScanSheets.h"
@@ -58,6 +62,19 @@ struct GalleryShell
 
     static constexpr int windowTimeoutMilliseconds = 5000;
 
+    // The book library's active sites (registry sources, in order), covers wanted or not, looked
+    // up without the pause before a request.
+    static void useBookSources(VLDocument *document, const QStringList &sources, bool covers)
+    {
+        QVariantList siteList;
+        for (const QString &source : sources)
+            siteList << QVariantMap {{VLFetcherRegistry::localeKey, source}, {VLFetcherRegistry::activeFlagKey, true}};
+        VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
+        VLUserDefaults::standardUserDefaults().setObject(VLDocumentSettings::coverImagesStateKey, covers);
+        document->reloadDefaults();
+        VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    }
+
 private:
     static VLUserDefaults &firstRunDefaultsIn(const QTemporaryDir &folder)
     {
@@ -65,6 +82,7 @@ private:
         VLUserDefaults &standard = VLUserDefaults::standardUserDefaults();
         AppController::initialize(standard);
         VLFetcherFamilies::registerAll();
+        VLBatchSheets::registerSheets(VLSheetRegistry::shared());
         return standard;
     }
 };

@@ -87,7 +87,7 @@ void useShotSites(VLDocument *document)
         {"Books_DE_NationalLibrary", "VLFetcherBooksNationalLibraryOfGermany_DE", "Deutsche Nationalbibliothek", {}},
         {"Books_FR_NationalLibrary", "VLFetcherBooksBNF_FR", "Biblioth\u00e8que nationale", {}},
     };
-    QVariantList siteList;
+    QStringList sourceNames;
     for (const Source &source : sources) {
         const QString className = QString::fromLatin1(source.className);
         const QString name = QString::fromUtf8(source.name);
@@ -95,13 +95,9 @@ void useShotSites(VLDocument *document)
         VLFetcherFactory::registerClass(className, [className, name, answer]() -> std::unique_ptr<VLSiteFetcher> {
             return std::make_unique<ShotSite>(className, name, answer);
         });
-        siteList << QVariantMap {{VLFetcherRegistry::localeKey, QString::fromLatin1(source.source)},
-            {VLFetcherRegistry::activeFlagKey, true}};
+        sourceNames << QString::fromLatin1(source.source);
     }
-    VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey, siteList);
-    VLUserDefaults::standardUserDefaults().setObject(VLDocumentSettings::coverImagesStateKey, true);
-    document->reloadDefaults();
-    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    GalleryShell::useBookSources(document, sourceNames, true);
 }
 
 } // namespace

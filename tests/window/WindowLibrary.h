@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLocale>
+#include <QMimeData>
 #include <QStringList>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -110,4 +114,21 @@ inline QPoint headerPoint(VLColoredRowTableView *table, int column)
 inline void clickHeader(VLColoredRowTableView *table, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, modifiers, headerPoint(table, column));
+}
+
+// A link dropped on the sidebar's library row, as a browser drops it; answers whether it was taken.
+inline bool dropLinkOnSidebar(VLLibraryWindow *window, const QUrl &link)
+{
+    QMimeData data;
+    data.setUrls({link});
+    auto *sidebar = static_cast<QTableView *>(window->itemListsTableView());
+    QCoreApplication::processEvents();
+    const QPoint point(10, sidebar->rowViewportPosition(0) + sidebar->rowHeight(0) / 2);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &move);
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sidebar->viewport(), &drop);
+    return drop.isAccepted();
 }

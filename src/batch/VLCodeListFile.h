@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// A plain-text file of codes dropped on the multiple add sheet, one code per line. Which files are
+// taken and how they are read is decided here, so that the sheet's drag validation and its drop
+// agree, and so that the reader can be tried on any bytes.
+class VLCodeListFile
+{
+public:
+    VLCodeListFile() = delete;
+
+    // The largest file read; a larger one is refused without being read.
+    static constexpr qint64 sizeLimit = 16 * 1024 * 1024;
+
+    // Whether the path names an existing file (not a folder) that is plain text: its extension is
+    // "txt" or "text" (exactly so, upper case is no match), or it has none and its contents look
+    // like plain text.
+    static bool isCodeListFile(const QString &path);
+
+    // The file's lines; nothing when it is no code list file, is over the size limit, cannot be
+    // read, is not valid UTF-8 or is empty.
+    static std::optional<QStringList> read(const QString &path);
+
+    // The lines of a file's bytes, split at every line separator, each as it stands; nothing when
+    // the bytes are empty or not valid UTF-8.
+    static std::optional<QStringList> linesFromData(const QByteArray &data);
+};

@@ -1,0 +1,155 @@
+#include "batch/VLMultipleAddTableModel.h"
+
+#include <algorithm>
+
+#include "fetch/VLFetchSession.h"
+#include "foundation/ApplicationCategory.h"
+#include "platform/VLLocalizedString.h"
+#include "widgets/VLNamedColors.h"
+
+const QString VLMultipleAddTableModel::newStatus = QStringLiteral("-");
+const QString VLMultipleAddTableModel::statusColumn = QStringLiteral("status");
+
+VLMultipleAddTableModel::VLMultipleAddTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void VLMultipleAddTableModel::setColumns(const QStringList &codeTypes)
+{
+    beginResetModel();
+    m_columns = codeTypes.mid(0, 2);
+    m_columns.append(statusColumn);
+    endResetModel();
+}
+
+QString VLMultipleAddTableModel::columnIdentifier(int column) const
+{
+    return m_columns.value(column);
+}
+
+QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
+{
+    QVariantMap entry;
+    for (const QString &key : VLFetchSession::codeKeys)
+        entry.insert(key, codeDictionary.value(key).toString());
+    return entry;
+}
+
+bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
+{
+    // A code dictionary holds one code, so its row key names the one row that could hold it.
+    return m_rowIndex.contains(VLFetchSession::rowKey(rowEntry(codeDictionary)));
+}
+
+bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
+{
+    const QVariantMap entry = rowEntry(codeDictionary);
+    const bool holdsCode = std::any_of(entry.cbegin(), entry.cend(), [](const QVariant &code) {
+        return !code.toString().isEmpty();
+    });
+    const QString key = VLFetchSession::rowKey(entry);
+    if (!holdsCode || m_rowIndex.contains(key))
+        return false;
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append(Row {entry, newStatus});
+    m_rowIndex.insert(key, row);
+    endInsertRows();
+    return true;
+}
+
+void VLMultipleAddTableModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rowIndex.remove(VLFetchSession::rowKey(m_rows.at(row).codes));
+    m_rows.removeAt(row);
+    reindexFrom(row);
+    endRemoveRows();
+}
+
+void VLMultipleAddTableModel::removeAll()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rowIndex.clear();
+    endResetModel();
+}
+
+QStringList VLMultipleAddTableModel::rowKeys() const
+{
+    QStringList keys;
+    keys.reserve(m_rows.size());
+    for (const Row &row : m_rows)
+        keys.append(VLFetchSession::rowKey(row.codes));
+    return keys;
+}
+
+void VLMultipleAddTableModel::setStatus(const QString &rowKey, const QString &status)
+{
+    const int row = m_rowIndex.value(rowKey, -1);
+    if (row < 0 || m_rows.at(row).status == status)
+        return;
+    m_rows[row].status = status;
+    const QModelIndex changed = index(row, int(m_columns.size()) - 1);
+    Q_EMIT dataChanged(index(row, 0), changed);
+}
+
+void VLMultipleAddTableModel::setAllStatuses(const QString &status)
+{
+    for (const QString &key : rowKeys())
+        setStatus(key, status);
+}
+
+bool VLMultipleAddTableModel::isFinishedStatus(const QString &status)
+{
+    return status == VLLocalizedString(QStringLiteral("ok")) || status == VLLocalizedString(QStringLiteral("no data"));
+}
+
+void VLMultipleAddTableModel::reindexFrom(int row)
+{
+    for (int index = row; index < m_rows.size(); ++index)
+        m_rowIndex.insert(VLFetchSession::rowKey(m_rows.at(index).codes), index);
+}
+
+int VLMultipleAddTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int VLMultipleAddTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant VLMultipleAddTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const Row &row = m_rows.at(index.row());
+    const QString column = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        const QString text = column == statusColumn ? row.status : row.codes.value(column).toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case Qt::ForegroundRole:
+        // A finished row steps back, so the rows still to come stand out.
+        if (isFinishedStatus(row.status))
+            return VLNamedColors::color(
+                VLCategory::isLightAppearance() ? VLNamedColors::Name::LightGray : VLNamedColors::Name::DarkGray);
+        return VLNamedColors::color(VLNamedColors::Name::Label);
+    default:
+        return {};
+    }
+}
+
+QVariant VLMultipleAddTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_columns.size())
+        return {};
+    const QString column = m_columns.at(section);
+    return column == statusColumn ? VLLocalizedString(QStringLiteral("Status")) : column.toUpper();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// The rows of the multiple add sheet: one code each, in the order they were added, with the
+// status of its look-up. The columns are the library's two code types and "status". A row is
+// found by its row key (its six codes), so the test for a code already in the table is one
+// look-up. A row's status changes only that row.
+class VLMultipleAddTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Row
+    {
+        // The six code keys, the row's one code under its key and empty text under the others.
+        QVariantMap codes;
+        QString status;
+    };
+
+    // The status of a row not yet looked up.
+    static const QString newStatus;
+    static const QString statusColumn;
+
+    explicit VLMultipleAddTableModel(QObject *parent = nullptr);
+
+    // The identifiers of the columns: the two code types, then "status".
+    void setColumns(const QStringList &codeTypes);
+    QString columnIdentifier(int column) const;
+
+    // The row entry of a code dictionary: the six code keys, overlaid by the dictionary's codes.
+    static QVariantMap rowEntry(const QVariantMap &codeDictionary);
+
+    // Whether a row holds the same text under the dictionary's code key.
+    bool hasCode(const QVariantMap &codeDictionary) const;
+    // Appends a row for the dictionary and answers whether it did: not for an empty dictionary or
+    // a code already in the table.
+    bool addCode(const QVariantMap &codeDictionary);
+    void removeRowAt(int row);
+    void removeAll();
+
+    const QList<Row> &rows() const { return m_rows; }
+    QStringList rowKeys() const;
+    // Sets the status of the row of that key, if there is one.
+    void setStatus(const QString &rowKey, const QString &status);
+    void setAllStatuses(const QString &status);
+    // Whether the status shows the row as finished ("ok" or "no data", as translated).
+    static bool isFinishedStatus(const QString &status);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void reindexFrom(int row);
+
+    QStringList m_columns;
+    QList<Row> m_rows;
+    QHash<QString, int> m_rowIndex;
+};
