@@ -38,8 +38,8 @@ protected:
     }
 };
 
-// A site of a kind of its own that knows one code: it gives the others up at once and answers its
-// own after reading a number of pages, noting when it did.
+// A site of a kind of its own that knows one code: it gives the others up at once, and reads its
+// page again and again until the code it waits for has been answered, then answers its own.
 class OneCodeFetcher : public ScriptedFetcher
 {
 public:
@@ -49,7 +49,7 @@ public:
         QString source;
         QString type;
         QString code;
-        int pageCount = 0;
+        QString after; // none: it answers on its first reading
     };
 
     OneCodeFetcher(const Site &site, const QUrl &page, QStringList &answered)
@@ -57,13 +57,14 @@ public:
         , m_site(site)
     {
         siteType = site.type;
-        for (int index = 0; index < site.pageCount; ++index)
-            pages << Page {QStringLiteral("page%1").arg(index), page};
+        pages = {{QStringLiteral("page"), page}};
         onPage = [this, &answered](ScriptedFetcher &) {
-            if (seen.size() == m_site.pageCount) {
-                answered << m_site.code;
-                dict().insert(Key::title, "Title " + m_site.code);
+            if (!m_site.after.isEmpty() && !answered.contains(m_site.after)) {
+                fetchURLWithCurrentKey();
+                return;
             }
+            answered << m_site.code;
+            dict().insert(Key::title, "Title " + m_site.code);
             advanceToNextFetchKey();
         };
     }
@@ -71,7 +72,6 @@ public:
 protected:
     void startFetchingWithDictionary(const QVariantMap &input) override
     {
-        seen.clear();
         giveUpAtStart = input.value(QStringLiteral("originalIsbn"), input.value(Key::isbn)) != m_site.code;
         ScriptedFetcher::startFetchingWithDictionary(input);
     }
@@ -165,14 +165,14 @@ TEST_F(MultipleAddFetch, NowLooksEveryRowUpAndAddsTheItemsInTableOrder)
         library.document->itemDescriptionStringForCount(before + 3)));
 }
 
-// Three sites of three kinds, each knowing one code of the table and reading more pages the
-// higher its code stands, so that the answers arrive from the last row up.
+// Three sites of three kinds, each knowing one code of the table and holding its answer until the
+// row below it has been answered, so that the answers arrive from the last row up.
 TEST_F(MultipleAddFetch, SitesAnsweringInReverseOrderStillGiveItemsInTableOrder)
 {
     const QList<OneCodeFetcher::Site> sites = {
-        {congress, "Books_US_LibraryOfCongress", "Catalogue", codes[0], 5},
-        {"VLFetcherBooksBritishLibrary", "Books_UK_BritishLibrary", "Library", codes[1], 3},
-        {"VLFetcherBooksNationalLibraryOfAustralia", "Books_AU_NationalLibrary", "Archive", codes[2], 1},
+        {congress, "Books_US_LibraryOfCongress", "Catalogue", codes[0], codes[1]},
+        {"VLFetcherBooksBritishLibrary", "Books_UK_BritishLibrary", "Library", codes[1], codes[2]},
+        {"VLFetcherBooksNationalLibraryOfAustralia", "Books_AU_NationalLibrary", "Archive", codes[2], {}},
     };
     QStringList answered;
     QStringList sources;
@@ -187,7 +187,7 @@ TEST_F(MultipleAddFetch, SitesAnsweringInReverseOrderStillGiveItemsInTableOrder)
     openWithCodes();
     const qsizetype before = library.document->mainList()->itemOids().size();
     library.clickAdd();
-    const bool closed = BatchLibrary::waitFor([this] { return !library.dialog()->isVisible(); });
+    const bool closed = BatchLibrary::waitFor([this] { return !library.dialog()->isVisible(); }, 30000);
     for (const OneCodeFetcher::Site &site : sites)
         VLFetcherFactory::unregisterClass(site.className);
     ASSERT_TRUE(closed);
