@@ -38,6 +38,48 @@ protected:
     }
 };
 
+// A site of a kind of its own that knows one code: it gives the others up at once, and reads its
+// page again and again until the code it waits for has been answered, then answers its own.
+class OneCodeFetcher : public ScriptedFetcher
+{
+public:
+    struct Site
+    {
+        QString className;
+        QString source;
+        QString type;
+        QString code;
+        QString after; // none: it answers on its first reading
+    };
+
+    OneCodeFetcher(const Site &site, const QUrl &page, QStringList &answered)
+        : ScriptedFetcher(site.className)
+        , m_site(site)
+    {
+        siteType = site.type;
+        pages = {{QStringLiteral("page"), page}};
+        onPage = [this, &answered](ScriptedFetcher &) {
+            if (!m_site.after.isEmpty() && !answered.contains(m_site.after)) {
+                fetchURLWithCurrentKey();
+                return;
+            }
+            answered << m_site.code;
+            dict().insert(Key::title, "Title " + m_site.code);
+            advanceToNextFetchKey();
+        };
+    }
+
+protected:
+    void startFetchingWithDictionary(const QVariantMap &input) override
+    {
+        giveUpAtStart = input.value(QStringLiteral("originalIsbn"), input.value(Key::isbn)) != m_site.code;
+        ScriptedFetcher::startFetchingWithDictionary(input);
+    }
+
+private:
+    Site m_site;
+};
+
 VLUserDefaults &defaults()
 {
     return VLUserDefaults::standardUserDefaults();
@@ -121,6 +163,36 @@ TEST_F(MultipleAddFetch, NowLooksEveryRowUpAndAddsTheItemsInTableOrder)
     EXPECT_EQ(newTitles(before), (QStringList {"Title " + codes[0], "Title " + codes[1], "Title " + codes[2]}));
     EXPECT_TRUE(library.window->statisticsTextField()->text().contains(
         library.document->itemDescriptionStringForCount(before + 3)));
+}
+
+// Three sites of three kinds, each knowing one code of the table and holding its answer until the
+// row below it has been answered, so that the answers arrive from the last row up.
+TEST_F(MultipleAddFetch, SitesAnsweringInReverseOrderStillGiveItemsInTableOrder)
+{
+    const QList<OneCodeFetcher::Site> sites = {
+        {congress, "Books_US_LibraryOfCongress", "Catalogue", codes[0], codes[1]},
+        {"VLFetcherBooksBritishLibrary", "Books_UK_BritishLibrary", "Library", codes[1], codes[2]},
+        {"VLFetcherBooksNationalLibraryOfAustralia", "Books_AU_NationalLibrary", "Archive", codes[2], {}},
+    };
+    QStringList answered;
+    QStringList sources;
+    const QUrl page(server.baseUrl().toString() + "/slow");
+    for (const OneCodeFetcher::Site &site : sites) {
+        VLFetcherFactory::registerClass(site.className, [site, page, &answered]() -> std::unique_ptr<VLSiteFetcher> {
+            return std::make_unique<OneCodeFetcher>(site, page, answered);
+        });
+        sources << site.source;
+    }
+    useSources(sources);
+    openWithCodes();
+    const qsizetype before = library.document->mainList()->itemOids().size();
+    library.clickAdd();
+    const bool closed = BatchLibrary::waitFor([this] { return !library.dialog()->isVisible(); }, 30000);
+    for (const OneCodeFetcher::Site &site : sites)
+        VLFetcherFactory::unregisterClass(site.className);
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(answered, (QStringList {codes[2], codes[1], codes[0]}));
+    EXPECT_EQ(newTitles(before), (QStringList {"Title " + codes[0], "Title " + codes[1], "Title " + codes[2]}));
 }
 
 TEST_F(MultipleAddFetch, CancelDuringAFetchKeepsTheRowsAndASecondCancelCloses)

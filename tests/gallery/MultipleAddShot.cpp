@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "GalleryProgram.h"
@@ -17,6 +18,7 @@
 #include "ScriptedFetcher.h"
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
+#include "batch/VLMultipleAddTableModel.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "model/VLAttributeKeys.h"
@@ -89,7 +91,18 @@ int main(int argc, char **argv)
         addToList->click();
     }
     add->click();
-    QTest::qWait(300);
+    // The picture waits for the state it shows, not for a time: under load the first answer can take
+    // longer than any fixed wait.
+    const auto *model = qobject_cast<const VLMultipleAddTableModel *>(sheet->findChild<QTableView *>()->model());
+    if (!model)
+        fail(QStringLiteral("the sheet lacks its table"));
+    const bool shown = QTest::qWaitFor([model] {
+        const QList<VLMultipleAddTableModel::Row> &rows = model->rows();
+        return rows.size() == 3 && VLMultipleAddTableModel::isFinishedStatus(rows.at(0).status)
+            && rows.at(1).status != VLMultipleAddTableModel::newStatus;
+    });
+    if (!shown)
+        fail(QStringLiteral("the first row was not answered while the second waited"));
     GalleryProgram::save(sheet->grab().toImage(), folder, fetching);
     sheet->reject();
 
