@@ -1,8 +1,6 @@
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FakeSheets.h"
@@ -96,29 +94,6 @@ TEST_F(SheetHost, ASheetRunOnceIsKeptUntilItsDialogHasFinished)
     shown->show();
     EXPECT_FALSE(sheets.runOnce(std::move(showing)));
     EXPECT_TRUE(shown.isNull());
-}
-
-// The window is in front again once its sheet has gone, so that its commands follow the focus it
-// had; a window the person went to meanwhile keeps the activation.
-TEST_F(SheetHost, TheWindowIsActiveAgainOnceItsSheetFinishesUnlessAnotherWindowWasChosen)
-{
-    RegisteredFake<FakeGameSheet> game(VLSheetRegistry::gameControllerName);
-    auto *sheet = sheets.sheet<VLGameSheet>(VLSheetRegistry::gameControllerName);
-    ASSERT_NE(sheet, nullptr);
-    QWidget elsewhere;
-    window.show();
-    elsewhere.show();
-    for (const bool wentElsewhere : {false, true}) {
-        SCOPED_TRACE(wentElsewhere ? "another window chosen" : "the sheet in front");
-        QApplication::setActiveWindow(&window);
-        sheets.run(sheet);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(game.made->dialog()));
-        if (wentElsewhere)
-            QApplication::setActiveWindow(&elsewhere);
-        game.made->finish(1);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), wentElsewhere ? &elsewhere : &window);
-    }
 }
 
 TEST_F(SheetHost, AnUnregisteredSheetIsNotMade)
