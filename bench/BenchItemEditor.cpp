@@ -106,7 +106,7 @@ Times measure(const QString &package, VLUserDefaults &defaults)
         if (window->displayedOids().size() != before + 1)
             fail(QStringLiteral("the new book is not shown"));
 
-        // As a click on the window would: the closed sheet leaves no window active offscreen.
+        // At once, as a click on the window would, rather than when the closed sheet hands it back.
         QApplication::setActiveWindow(window);
         window->itemsTableView()->setFocus();
         window->itemsTableView()->selectRow(0);

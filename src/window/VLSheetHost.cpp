@@ -1,5 +1,6 @@
 #include "window/VLSheetHost.h"
 
+#include <QApplication>
 #include <QDialog>
 
 #include "window/VLSheet.h"
@@ -36,6 +37,18 @@ void VLSheetHost::run(VLSheet *sheet, std::function<void(int)> completion)
     if (!dialog || dialog->isVisible())
         return;
     dialog->setWindowModality(Qt::WindowModal);
+    // A sheet belongs to its window, which stays the one in front once the sheet is gone: its
+    // commands (Get Info on the selected row) follow the focus it had, and not every window system
+    // hands activation back to the parent of a closed dialog. Made first, so that a sheet the
+    // completion opens next takes the activation from the window.
+    QObject::connect(
+        dialog, &QDialog::finished, &m_window,
+        [this, dialog] {
+            const QWidget *active = QApplication::activeWindow();
+            if (!active || active == dialog)
+                m_window.activateWindow();
+        },
+        Qt::SingleShotConnection);
     if (completion)
         QObject::connect(dialog, &QDialog::finished, &m_window, std::move(completion), Qt::SingleShotConnection);
     dialog->open();

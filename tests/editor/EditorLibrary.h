@@ -38,12 +38,23 @@ public:
     ~EditorLibrary() { VLItemController::setClock(nullptr); }
 
     void command(VLMenuTag tag) { VLMainMenu::actionForTag(window->menuBar(), tag)->trigger(); }
-    // Selects the row and opens the editor on it, as Get Info does.
+    // Selects the row and opens the editor on it, as Get Info does: once the window is in front again
+    // after a sheet it had, as a person's next command comes.
     void getInfo(int row)
     {
+        QTest::qWaitFor([this] { return window->isActiveWindow(); });
         window->itemsTableView()->setFocus();
         window->itemsTableView()->selectRow(row);
         command(VLMenuTag::GetInfo);
+    }
+    // Get Info on the shown item of the title; whether its sheet opened.
+    bool getInfo(const QString &title)
+    {
+        const int row = int(shownTitles().indexOf(title));
+        if (row < 0)
+            return false;
+        getInfo(row);
+        return sheet()->isVisible();
     }
     // The kind's editor, as the window made it, and its sheet.
     QString controllerName() const { return VLSheetRegistry::itemControllerName(kind.itemType); }

@@ -333,7 +333,7 @@ QVariantMap castMember(const char *name, const char *role)
 
 } // namespace
 
-TEST(KindEndToEnd, AnAlbumByUpcComesBackWithItsArtistsAndTracksAndIsSavedAndKept)
+TEST(KindEndToEnd, AnAlbumByUpcComesBackWithItsArtistsAndTracksAndIsSavedEditedAndKept)
 {
     ShopLibrary library(Kind::album());
     ASSERT_TRUE(library.openOnTheShop());
@@ -358,8 +358,16 @@ TEST(KindEndToEnd, AnAlbumByUpcComesBackWithItsArtistsAndTracksAndIsSavedAndKept
     ASSERT_NE(detail, nullptr);
     EXPECT_FALSE(detail->coverView()->image().isNull());
 
+    ASSERT_TRUE(library.getInfo("Night Songs"));
+    EXPECT_EQ(library.field(Key::upc)->text(), shopUpc);
+    library.type(Key::title, "Night Songs Live");
+    library.save();
+    EXPECT_EQ(library.shownTitles().count("Night Songs Live"), 1);
+    EXPECT_FALSE(library.shownTitles().contains("Night Songs"));
+
     auto stored = library.reopened();
-    auto *kept = dynamic_cast<VLAlbum *>(ShopLibrary::titled(*stored, library.document->itemEntityName(), "Night Songs"));
+    auto *kept
+        = dynamic_cast<VLAlbum *>(ShopLibrary::titled(*stored, library.document->itemEntityName(), "Night Songs Live"));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->value(Key::upc), shopUpc);
     EXPECT_EQ(kept->value(Key::label), "Quiet Records");
@@ -367,7 +375,7 @@ TEST(KindEndToEnd, AnAlbumByUpcComesBackWithItsArtistsAndTracksAndIsSavedAndKept
     EXPECT_EQ(kept->tracks(), tracks);
 }
 
-TEST(KindEndToEnd, AMovieByUpcComesBackWithItsDirectorsAndCastAndIsSavedAndKept)
+TEST(KindEndToEnd, AMovieByUpcComesBackWithItsDirectorsAndCastAndIsSavedEditedAndKept)
 {
     ShopLibrary library(Kind::movie());
     ASSERT_TRUE(library.openOnTheShop());
@@ -387,9 +395,16 @@ TEST(KindEndToEnd, AMovieByUpcComesBackWithItsDirectorsAndCastAndIsSavedAndKept)
     library.save();
     ASSERT_NE(library.showInTable("Harbour Lights"), nullptr);
 
+    ASSERT_TRUE(library.getInfo("Harbour Lights"));
+    EXPECT_EQ(library.field<QComboBox>(Key::regionCode)->currentText(), "2");
+    library.type(Key::title, "Harbour Lights Restored");
+    library.save();
+    EXPECT_EQ(library.shownTitles().count("Harbour Lights Restored"), 1);
+    EXPECT_FALSE(library.shownTitles().contains("Harbour Lights"));
+
     auto stored = library.reopened();
-    auto *kept
-        = dynamic_cast<VLMovie *>(ShopLibrary::titled(*stored, library.document->itemEntityName(), "Harbour Lights"));
+    auto *kept = dynamic_cast<VLMovie *>(
+        ShopLibrary::titled(*stored, library.document->itemEntityName(), "Harbour Lights Restored"));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->value(Key::regionCode), "2");
     EXPECT_EQ(kept->directors(), QStringList {"Cy Director"});
@@ -416,12 +431,12 @@ TEST(KindEndToEnd, AComicComesBackThroughItsScriptedSiteAndIsSavedEditedAndKept)
     EXPECT_EQ(workingCopy.value(Key::stories).toStringList(), (QStringList {"Night Watch", "Low Tide"}));
     library.chooseText(Key::grade, "VF+");
     library.save();
-    ASSERT_GE(library.shownTitles().indexOf("Harbour Comics #3"), 0);
 
-    library.getInfo(int(library.shownTitles().indexOf("Harbour Comics #3")));
+    ASSERT_TRUE(library.getInfo("Harbour Comics #3"));
     EXPECT_EQ(library.field<QComboBox>(Key::grade)->currentText(), "VF+");
     library.type(Key::publisher, "Quay Press");
     library.save();
+    EXPECT_EQ(library.shownTitles().count("Harbour Comics #3"), 1);
 
     QString error;
     ASSERT_TRUE(library.document->saveDocument(&error)) << error.toStdString();
