@@ -1,11 +1,12 @@
 #include <QMimeData>
 #include <QTableView>
 
+#include "BookProductPage.h"
 #include "LookupLibrary.h"
 #include "TestSupport.h"
-#include "foundation/VLNumberFormatter.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "foundation/VLNumberFormatter.h"
 #include "widgets/VLDraggableImageView.h"
 #include "window/VLDocumentDetailController.h"
 #include "window/VLSingleItemDetailView.h"
@@ -16,21 +17,7 @@ namespace Key = VLAttributeKey;
 
 const QString coverPath = QStringLiteral("/images/I/41book._SL500_.jpg");
 
-const VLFetcherBooksAmazon::Member &usMember()
-{
-    for (const VLFetcherBooksAmazon::Member &member : VLFetcherBooksAmazon::members()) {
-        if (member.site.country == QLatin1String("US"))
-            return member;
-    }
-    throw std::out_of_range("no US member");
-}
-
-// The path and query of an address, as the server records a request for it.
-QString targetOf(const QUrl &url)
-{
-    return url.path(QUrl::FullyEncoded)
-        + (url.hasQuery() ? QStringLiteral("?") + url.query(QUrl::FullyEncoded) : QString());
-}
+using FetchTest::targetOf;
 
 // A link dropped on the sidebar's library row, as a browser drops it.
 bool dropLinkOnSidebar(VLLibraryWindow *window, const QUrl &link)
@@ -57,7 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(library.open(), nullptr);
-        const VLProductPageMember &site = usMember().site;
+        const VLProductPageMember &site = FetchTest::usBookMember().site;
         library.hosts.set(site.site, library.server.baseUrl().toString());
         library.hosts.set(VLFetcherAmazon::imageSite, library.server.baseUrl().toString() + "/images");
         productTarget = targetOf(site.productUrl(QStringLiteral("0306406152")));
@@ -68,20 +55,7 @@ protected:
 
     QByteArray productPage() const
     {
-        const QString locale = usMember().site.locale;
-        const auto label = [&locale](const char *key) {
-            return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
-        };
-        QString page = QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/book-bulleted.html")));
-        page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-            .replace("PUBLISHER_LABEL", label("publisher"))
-            .replace("LANGUAGE_LABEL", label("language"))
-            .replace("SERIES_LABEL", label("series"))
-            .replace("PAGES_WORD", "pages")
-            .replace("EDITION_TEXT", "2nd edition")
-            .replace("DATE_TEXT", "March 3, 2005")
-            .replace("IMAGES_BASE", library.server.baseUrl().toString() + "/images");
-        return page.toUtf8();
+        return FetchTest::usBookProductPage(library.server.baseUrl().toString() + "/images");
     }
 
     int requestsOf(const QString &target) const { return library.server.requestCount(target); }
