@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "document/VLDocument.h"
 #include "model/VLItem.h"
 #include "model/VLLibraryModel.h"
 #include "model/VLList.h"
@@ -72,4 +74,32 @@ inline QString makeBookPackage(const QString &path, int books,
         }
     }
     return context.save(error) ? path : QString();
+}
+
+// A book library open in memory, from an empty store in a package under `folder`: `books` books that
+// `fillBook` gives their values, all of them in the main list, not saved. Ends the benchmark when
+// the store cannot be made or opened.
+inline std::unique_ptr<VLDocument> openBookLibrary(
+    const QString &folder, int books, const std::function<void(VLItem &book, int index)> &fillBook)
+{
+    const QString package = QDir(folder).filePath(QStringLiteral("Bench%1.vlbooklib").arg(books));
+    QDir(package).removeRecursively();
+    QDir().mkpath(package);
+    QString error;
+    if (!VLLibraryModel::createEmptyStore(QDir(package).filePath(VLDocument::dataFileName), &error))
+        fail(QStringLiteral("cannot make the store: %1").arg(error));
+    auto document = VLDocument::documentForPackage(package);
+    if (!document || !document->openPackage(package, &error))
+        fail(QStringLiteral("cannot open the library: %1").arg(error));
+    document->loadInitialObjects();
+    QStringList oids;
+    oids.reserve(books);
+    for (int index = 0; index < books; ++index) {
+        auto *book = document->managedObjectContext()->insertNewObject<VLItem>(QStringLiteral("VLBook"));
+        document->managedObjectContext()->registerObject(QStringLiteral("VLBook"), book);
+        fillBook(*book, index);
+        oids << book->oid();
+    }
+    document->mainList()->setItemOids(oids);
+    return document;
 }

@@ -16,13 +16,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentFilters.h"
 #include "document/VLDocumentValueCache.h"
 #include "model/VLItem.h"
-#include "model/VLLibraryModel.h"
 #include "model/VLList.h"
-#include "model/VLManagedObjectContext.h"
 
 namespace {
 
@@ -33,39 +32,19 @@ double seconds(const QElapsedTimer &timer)
 
 std::unique_ptr<VLDocument> makeLibrary(const QString &folder, int items)
 {
-    const QString package = QDir(folder).filePath(QStringLiteral("Bench%1.vlbooklib").arg(items));
-    QDir().mkpath(package);
-    QString error;
-    if (!VLLibraryModel::createEmptyStore(QDir(package).filePath(VLDocument::dataFileName), &error)) {
-        std::fprintf(stderr, "cannot make the store: %s\n", qPrintable(error));
-        std::exit(1);
-    }
-    auto document = VLDocument::documentForPackage(package);
-    if (!document || !document->openPackage(package, &error)) {
-        std::fprintf(stderr, "cannot open the library: %s\n", qPrintable(error));
-        std::exit(1);
-    }
-    document->loadInitialObjects();
-    QStringList oids;
-    oids.reserve(items);
-    for (int index = 0; index < items; ++index) {
-        auto *book = document->managedObjectContext()->insertNewObject<VLItem>(QStringLiteral("VLBook"));
-        document->managedObjectContext()->registerObject(QStringLiteral("VLBook"), book);
-        book->setValue(QStringLiteral("title"), QStringLiteral("Book number %1").arg(index));
-        book->setValue(QStringLiteral("genre"), QStringLiteral("Genre %1").arg(index % 300));
-        book->setValue(QStringLiteral("series"), QStringLiteral("Series %1").arg(index % 500));
-        book->setValue(QStringLiteral("location"), QStringLiteral("Shelf %1").arg(index % 40));
-        book->setValue(QStringLiteral("format"), index % 2 ? QStringLiteral("Hardcover") : QStringLiteral("Paperback"));
-        book->setValue(QStringLiteral("language"), index % 3 ? QStringLiteral("English") : QStringLiteral("German"));
-        book->setValue(QStringLiteral("year"), 1900 + index % 120);
-        book->setValue(QStringLiteral("rating"), index % 6);
-        book->setValue(QStringLiteral("copies"), 1 + index % 3);
-        book->setValue(QStringLiteral("isOwned"), index % 4 != 0);
-        book->setValue(QStringLiteral("isSigned"), index % 50 == 0);
-        oids << book->oid();
-    }
-    document->mainList()->setItemOids(oids);
-    return document;
+    return openBookLibrary(folder, items, [](VLItem &book, int index) {
+        book.setValue(QStringLiteral("title"), QStringLiteral("Book number %1").arg(index));
+        book.setValue(QStringLiteral("genre"), QStringLiteral("Genre %1").arg(index % 300));
+        book.setValue(QStringLiteral("series"), QStringLiteral("Series %1").arg(index % 500));
+        book.setValue(QStringLiteral("location"), QStringLiteral("Shelf %1").arg(index % 40));
+        book.setValue(QStringLiteral("format"), index % 2 ? QStringLiteral("Hardcover") : QStringLiteral("Paperback"));
+        book.setValue(QStringLiteral("language"), index % 3 ? QStringLiteral("English") : QStringLiteral("German"));
+        book.setValue(QStringLiteral("year"), 1900 + index % 120);
+        book.setValue(QStringLiteral("rating"), index % 6);
+        book.setValue(QStringLiteral("copies"), 1 + index % 3);
+        book.setValue(QStringLiteral("isOwned"), index % 4 != 0);
+        book.setValue(QStringLiteral("isSigned"), index % 50 == 0);
+    });
 }
 
 // Every cacheable attribute of every item of the main list, read and kept nowhere.

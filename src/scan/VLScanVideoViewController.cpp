@@ -47,6 +47,11 @@ VLScanVideoViewController::FrameSourceFactory VLScanVideoViewController::default
 
 VLScanVideoViewController::~VLScanVideoViewController()
 {
+    stopThreads();
+}
+
+void VLScanVideoViewController::stopThreads()
+{
     m_decodingLoop.stop();
     if (m_frameSource)
         m_frameSource->stop();

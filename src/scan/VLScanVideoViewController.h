@@ -45,6 +45,9 @@ public:
     void startScanning();
     // Ends decoding after its current cycle, without waiting, and stops the video.
     void viewWillDisappear();
+    // Ends the capture and decode threads and waits for them, telling nobody: for a program that
+    // ends with the panel still showing, whose threads must not run on into its teardown.
+    void stopThreads();
 
 Q_SIGNALS:
     void codeScanned(const QString &code);

@@ -1,6 +1,7 @@
 #include "scan/VLScanWindowController.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,8 +65,16 @@ const QString VLScanWindowController::touchScanCompleteNotification = QStringLit
 VLScanWindowController &VLScanWindowController::sharedInstance()
 {
     // Never destroyed: the window lives as long as the program, and a widget must not outlive the
-    // application object in a static's destructor.
-    static VLScanWindowController *instance = new VLScanWindowController;
+    // application object in a static's destructor. Its camera's threads must not outlive it either:
+    // they would go on scaling frames while the program's statics are torn down, so the
+    // application's end stops them.
+    static VLScanWindowController *instance = [] {
+        qAddPostRoutine([] {
+            if (VLScanVideoViewController *panel = sharedInstance().scanVideoViewController())
+                panel->stopThreads();
+        });
+        return new VLScanWindowController;
+    }();
     return *instance;
 }
 

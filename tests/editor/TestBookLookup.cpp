@@ -1,12 +1,13 @@
 #include <QMimeData>
 #include <QTableView>
 
+#include "BookProductPage.h"
 #include "LookupLibrary.h"
 #include "ProductPageRows.h"
 #include "TestSupport.h"
-#include "foundation/VLNumberFormatter.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
+#include "foundation/VLNumberFormatter.h"
 #include "widgets/VLDraggableImageView.h"
 #include "window/VLDocumentDetailController.h"
 #include "window/VLSingleItemDetailView.h"
@@ -17,21 +18,7 @@ namespace Key = VLAttributeKey;
 
 const QString coverPath = QStringLiteral("/images/I/41book._SL500_.jpg");
 
-const VLFetcherBooksAmazon::Member &usMember()
-{
-    for (const VLFetcherBooksAmazon::Member &member : VLFetcherBooksAmazon::members()) {
-        if (member.site.country == QLatin1String("US"))
-            return member;
-    }
-    throw std::out_of_range("no US member");
-}
-
-// The path and query of an address, as the server records a request for it.
-QString targetOf(const QUrl &url)
-{
-    return url.path(QUrl::FullyEncoded)
-        + (url.hasQuery() ? QStringLiteral("?") + url.query(QUrl::FullyEncoded) : QString());
-}
+using FetchTest::targetOf;
 
 // A book library whose one site is the shop's US product pages, served with the book's cover from
 // a loopback server.
@@ -41,7 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(library.open(), nullptr);
-        const VLProductPageMember &site = usMember().site;
+        const VLProductPageMember &site = ProductPageRows::bookMember(QStringLiteral("US")).site;
         library.hosts.set(site.site, library.server.baseUrl().toString());
         library.hosts.set(VLFetcherAmazon::imageSite, library.server.baseUrl().toString() + "/images");
         productTarget = targetOf(site.productUrl(QStringLiteral("0306406152")));

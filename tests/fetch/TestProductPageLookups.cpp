@@ -2,6 +2,7 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include "BookProductPage.h"
 #include "FetchTestSupport.h"
 #include "ProductPageRows.h"
 #include "TestSupport.h"
@@ -42,13 +43,6 @@ const QStringList movieKeys = {"title", "format", "datePublished", "originalDate
 QString fixture(const QString &name)
 {
     return QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/") + name));
-}
-
-// The path and query of an address, as the server records a request for it.
-QString targetOf(const QUrl &url)
-{
-    return url.path(QUrl::FullyEncoded)
-        + (url.hasQuery() ? QStringLiteral("?") + url.query(QUrl::FullyEncoded) : QString());
 }
 
 // The Japanese site sends Shift JIS, the others UTF-8.

@@ -1,15 +1,20 @@
-// A picture of the scan window for a person to look at, over a sample book library in its window: on
-// the typed-code panel with rows made into items and a row waiting. It compares nothing.
+// Pictures of the scan window for a person to look at, over a sample book library in its window: on
+// the typed-code panel with rows made into items and a row waiting, and on the camera panel playing
+// a generated barcode frame from an image file. It compares nothing.
 //
 //   vellumo_scan_window_shot <folder>
 //
-// Writes <folder>/scan-window-code.png; any failure is reported
+// Writes <folder>/scan-window-code.png and <folder>/scan-window-camera.png; any failure is reported
 // and ends with status 1.
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QTemporaryDir>
 
 #include "GalleryShell.h"
+#include "SyntheticBarcode.h"
+#include "scan/VLImageFileFrameSource.h"
+#include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
 #include "widgets/VLPopUpButton.h"
 
@@ -60,6 +65,24 @@ int main(int argc, char **argv)
         scan.addNowLaterPopUpButton()->setCurrentIndex(VLScanWindowController::searchNow);
         scan.addCode(QStringLiteral("0201379627"));
         GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-code.png"));
+    }
+    {
+        GalleryProgram::making(QStringLiteral("scan-window-camera.png"));
+        QTemporaryDir scratch;
+        const QString framePath = scratch.filePath(QStringLiteral("frame.png"));
+        SyntheticBarcode::Options options;
+        options.moduleWidth = 4;
+        if (!SyntheticBarcode::render(SyntheticBarcode::withCheckDigit("978014044913"), options).save(framePath))
+            fail(QStringLiteral("cannot write %1").arg(framePath));
+        qputenv("VELLUMO_CAMERA_FRAMES", framePath.toUtf8());
+        const qsizetype rowsBefore = scan.codes().size();
+        scan.toggleVideoPanel();
+        VLScanVideoViewController *panel = scan.scanVideoViewController();
+        waitUntil([panel] { return panel && panel->frameSlot().frame(); }, QStringLiteral("the first frame"));
+        waitUntil([&scan, rowsBefore] { return scan.codes().size() > rowsBefore; },
+            QStringLiteral("reading the frame's code"));
+        GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-camera.png"));
+        // The camera stops before the application goes, as it does when the person closes the window.
     }
     return 0;
 }

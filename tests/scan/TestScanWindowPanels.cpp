@@ -5,11 +5,23 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include <QFile>
+#include <QJsonDocument>
+
 #include "../window/WindowLibrary.h"
+#include "BookProductPage.h"
+#include "ProductPageRows.h"
+#include "FetchTestSupport.h"
+#include "LoopbackHttpServer.h"
 #include "ScanTestSupport.h"
 #include "ScopedTranslation.h"
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
+#include "document/VLFetcherRegistry.h"
+#include "fetch/VLFetcher.h"
+#include "foundation/VLSiteHosts.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLItem.h"
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLScanSheets.h"
 #include "scan/VLScanVideoViewController.h"
@@ -266,6 +278,57 @@ TEST_F(ScanWindowPanels, RowOfChoicesStandsAtTheRightMarginInEnglishAndGerman)
         window.toggleCodePanel();
         ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 20000));
     }
+}
+
+// Names a site hosts file in the environment for the life of this object.
+class SiteHostsFile
+{
+public:
+    explicit SiteHostsFile(const QVariantMap &hosts)
+    {
+        QFile file(m_folder.filePath(QStringLiteral("hosts.json")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument::fromVariant(hosts).toJson());
+        qputenv(VLSiteHosts::environmentVariable, file.fileName().toUtf8());
+    }
+    ~SiteHostsFile() { qunsetenv(VLSiteHosts::environmentVariable); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+TEST_F(ScanWindowPanels, ShopsProductPageTurnsATypedIsbnIntoAnItemWithItsTitleAndCover)
+{
+    VLTest::LoopbackHttpServer server;
+    const QString base = server.baseUrl().toString();
+    const VLProductPageMember &site = ProductPageRows::bookMember(QStringLiteral("US")).site;
+    const SiteHostsFile hostsFile({{site.site, base}, {VLFetcherAmazon::imageSite, base + "/images"}});
+    const QString productTarget = FetchTest::targetOf(site.productUrl(QStringLiteral("0306406152")));
+    const QString coverTarget = QStringLiteral("/images/I/41book._SL500_.jpg");
+    server.setPage(productTarget, ProductPageRows::usBookPage(base + "/images"), "text/html");
+    server.setPage(coverTarget, FetchTest::picture(40, 60), "image/png");
+    const std::chrono::milliseconds pause = VLFetcher::requestPause();
+    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey,
+        QVariantList {QVariantMap {{VLFetcherRegistry::localeKey, QStringLiteral("Books_US_Amazon")},
+            {VLFetcherRegistry::activeFlagKey, true}}});
+    library.document->reloadDefaults();
+    const qsizetype before = library.window->displayedOids().size();
+
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    type(QStringLiteral("9780306406157"));
+    QTest::keyClick(scan->scanCodeViewController()->codeTextField(), Qt::Key_Return);
+    const bool made = waitFor([&] { return library.window->displayedOids().size() == before + 1; });
+    VLFetcher::setRequestPause(pause);
+    ASSERT_TRUE(made);
+
+    const VLItem *item = library.document->itemForOid(library.window->displayedOids().constFirst());
+    EXPECT_EQ(item->value(VLAttributeKey::isbn).toString(), "0306406152");
+    EXPECT_EQ(item->value(VLAttributeKey::title).toString(), "Harbour Tales");
+    EXPECT_FALSE(item->image().isNull());
+    EXPECT_EQ(server.requestCount(productTarget), 1);
+    EXPECT_EQ(server.requestCount(coverTarget), 1);
 }
 
 } // namespace

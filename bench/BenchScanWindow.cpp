@@ -1,0 +1,172 @@
+// 1,000 codes through the scan window into a library of 100,000 books: "later" (items made at the
+// next tick) and "now" (looked up on a site that answers at once), against making the same items
+// with the document's calls and one cache update; and the same codes into a library of 1,000 books,
+// so that the cost of a code can be compared across library sizes.
+//
+//   bench_scan_window [large-library-size]
+//
+// Goals: each way within 2x of its baseline; a code in the large library within 1.5x of its cost in
+// the small one.
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "ScriptedFetcher.h"
+#include "app/AppController.h"
+#include "app/VLDocumentController.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLFetcherRegistry.h"
+#include "fetch/VLFetcher.h"
+#include "fetch/VLFetcherFamilies.h"
+#include "model/VLAttributeKeys.h"
+#include "model/VLFetcherFactory.h"
+#include "model/VLItem.h"
+#include "model/VLList.h"
+#include "platform/VLUserDefaults.h"
+#include "scan/VLScanWindowController.h"
+#include "widgets/VLPopUpButton.h"
+
+namespace {
+
+constexpr int codeCount = 1000;
+const QString siteClass = QStringLiteral("VLFetcherBooksLOC");
+const QString siteSource = QStringLiteral("Books_US_LibraryOfCongress");
+
+double milliseconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Distinct ISBN-10s with their check digits.
+QStringList isbns(int count)
+{
+    QStringList codes;
+    for (int index = 0; index < count; ++index) {
+        const QString body = QString::number(100000000 + index * 7919);
+        int sum = 0;
+        for (int place = 0; place < 9; ++place)
+            sum += (10 - place) * body.at(place).digitValue();
+        const int check = (11 - sum % 11) % 11;
+        codes << body + (check == 10 ? QStringLiteral("X") : QString::number(check));
+    }
+    return codes;
+}
+
+// A book library of `items` books in memory, its caches built.
+std::unique_ptr<VLDocument> makeLibrary(const QString &folder, int items)
+{
+    auto document = openBookLibrary(folder, items, [](VLItem &book, int index) {
+        book.setValue(VLAttributeKey::title, QStringLiteral("Book number %1").arg(index));
+        book.setValue(QStringLiteral("genre"), QStringLiteral("Genre %1").arg(index % 300));
+        book.setValue(QStringLiteral("year"), 1900 + index % 120);
+    });
+    document->reloadDefaults();
+    document->updateMainCaches();
+    return document;
+}
+
+// The baseline: the same items made and entered by the document's own calls, in one go.
+double documentCalls(VLDocument &document, const QStringList &codes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QList<VLItem *> items;
+    for (const QString &code : codes)
+        items << document.itemFromAttributeDictionary({{VLAttributeKey::isbn, code}});
+    document.enterNewItems(items);
+    return milliseconds(timer);
+}
+
+// The codes through a scan window aimed at the library, until the last has become an item.
+double scanned(VLDocument &document, const QStringList &codes, VLScanWindowController::SearchChoice choice)
+{
+    VLScanWindowController window;
+    window.handleDocumentChange(&document);
+    window.prepareForFetching();
+    window.addNowLaterPopUpButton()->setCurrentIndex(choice);
+    const qsizetype before = document.mainList()->itemOids().size();
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &code : codes)
+        window.addCode(code);
+    const QDeadlineTimer deadline(600000);
+    while ((window.moreCodesToFetch() || window.isFetching()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double elapsed = milliseconds(timer);
+    if (document.mainList()->itemOids().size() != before + codes.size())
+        fail(QStringLiteral("%1 of %2 codes became items")
+                 .arg(document.mainList()->itemOids().size() - before)
+                 .arg(codes.size()));
+    return elapsed;
+}
+
+struct Figures
+{
+    double baseline = 0;
+    double later = 0;
+    double now = 0;
+};
+
+Figures measure(const QString &folder, int items, const QStringList &codes)
+{
+    Figures figures;
+    figures.baseline = documentCalls(*makeLibrary(folder, items), codes);
+    figures.later = scanned(*makeLibrary(folder, items), codes, VLScanWindowController::searchLater);
+    figures.now = scanned(*makeLibrary(folder, items), codes, VLScanWindowController::searchNow);
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int large = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+
+    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
+    AppController::initialize(defaults);
+    VLFetcherFamilies::registerAll();
+    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    VLScanWindowController::setFetchInterval(std::chrono::milliseconds(1));
+    // One site that answers at once with a title.
+    VLFetcherFactory::registerClass(siteClass, []() -> std::unique_ptr<VLSiteFetcher> {
+        auto fetcher = std::make_unique<ScriptedFetcher>(siteClass);
+        fetcher->siteType = QStringLiteral("Catalogue");
+        fetcher->answerAtStart = {{VLAttributeKey::title, QStringLiteral("Found")}};
+        return fetcher;
+    });
+    defaults.setObject(VLDocumentKind::book().localeArrayKey,
+        QVariantList {
+            QVariantMap {{VLFetcherRegistry::localeKey, siteSource}, {VLFetcherRegistry::activeFlagKey, true}}});
+
+    QTemporaryDir folder;
+    const QStringList codes = isbns(codeCount);
+    const Figures big = measure(folder.path(), large, codes);
+    const Figures small = measure(folder.path(), 1000, codes);
+
+    std::printf("%d codes into a library of %d books:\n", codeCount, large);
+    std::printf("  document's calls (baseline) %9.1f ms\n", big.baseline);
+    std::printf("  \"later\"                     %9.1f ms  %.2fx the baseline (goal 2x)\n", big.later,
+        big.later / big.baseline);
+    std::printf(
+        "  \"now\"                       %9.1f ms  %.2fx the baseline (goal 2x)\n", big.now, big.now / big.baseline);
+    std::printf("%d codes into a library of 1000 books:\n", codeCount);
+    std::printf("  document's calls            %9.1f ms\n", small.baseline);
+    std::printf("  \"later\"                     %9.1f ms\n", small.later);
+    std::printf("  \"now\"                       %9.1f ms\n", small.now);
+    std::printf("a code in %d against 1000 books: \"later\" %.2fx, \"now\" %.2fx (goal 1.5x)\n", large,
+        big.later / small.later, big.now / small.now);
+    return 0;
+}
