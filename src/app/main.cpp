@@ -75,9 +75,11 @@ int main(int argc, char **argv)
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
         });
-    VLScanSheets::registerSheets(VLSheetRegistry::shared(), launch.documents());
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);
     QObject::connect(&instance, &VLSingleInstance::raiseRequested, &launch, &VLApplicationLaunch::raiseWindow);
     launch.start(paths);
+    // The scan window follows the libraries the launch made; menus ask for it only once the event
+    // loop runs.
+    VLScanSheets::registerSheets(VLSheetRegistry::shared(), launch.documents());
     return application.exec();
 }
