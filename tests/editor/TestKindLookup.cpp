@@ -79,12 +79,12 @@ QList<CheckRow> checkRows()
             nullptr, {{Key::asin, validAsin}}},
         {"neither valid", upcAndAsinKinds, {{Key::upc, "12345"}, {Key::asin, "B0"}}, {}, {VLNamedSounds::systemBeep},
             "Invalid UPC and ASIN.", {}},
-        {"a comic with only an ISBN", {&Kind::comic()}, {{Key::isbn, "0306406152"}}, {},
-            {VLNamedSounds::systemBeep}, "Blank UPC, GCD, and CBDB Code.", {}},
+        {"a comic with only an ISBN", {&Kind::comic()}, {{Key::isbn, "0306406152"}}, {}, {VLNamedSounds::systemBeep},
+            "Blank UPC, GCD, and CBDB Code.", {}},
         {"letters in the UPC and digits in the GCD number", {&Kind::comic()},
             {{Key::upc, "ABCDEF"}, {Key::gcdn, "12345"}}, {}, {}, nullptr, {{Key::gcdn, "12345"}}},
-        {"a GCD number with a letter alone", {&Kind::comic()}, {{Key::gcdn, "123a"}}, {},
-            {VLNamedSounds::systemBeep}, "Invalid UPC and GCD and CBDB Code.", {}},
+        {"a GCD number with a letter alone", {&Kind::comic()}, {{Key::gcdn, "123a"}}, {}, {VLNamedSounds::systemBeep},
+            "Invalid UPC and GCD and CBDB Code.", {}},
         {"the database numbers travel unchecked", {&Kind::comic()},
             {{Key::upc, validUpc}, {Key::gcdn, "x9"}, {Key::cbdbn, " abc "}}, {{Key::cbdbn, "abc"}},
             {VLNamedSounds::scanBeep}, nullptr, {{Key::upc, validUpc}, {Key::gcdn, "x9"}, {Key::cbdbn, "abc"}}},
@@ -231,11 +231,6 @@ QString fixture(const QString &name)
     return QString::fromUtf8(VLTest::fixtureData(QStringLiteral("fetch/") + name));
 }
 
-QString labelOf(const QString &locale, const char *key)
-{
-    return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
-}
-
 const QString shopAsin = QStringLiteral("B000TEST01");
 const QString shopUpc = QStringLiteral("012345678905");
 
@@ -261,34 +256,14 @@ public:
         const QString images = base + "/images";
         if (&kind == &Kind::album()) {
             const QString locale = albumMember("US").locale;
-            QString page = fixture("album-bulleted.html");
-            page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-                .replace("DISCS_LABEL", labelOf(locale, "numberOfDiscs"))
-                .replace("LABEL_LABEL", labelOf(locale, "label"))
-                .replace("LABEL_VALUE", "Quiet Records")
-                .replace("DATE_TEXT", "June 1, 2004")
-                .replace("IMAGES_BASE", images);
+            const QString page = albumPage(locale, "Quiet Records", "June 1, 2004", images);
             server.setPage(targetOf(albumMember("US").productUrl(shopAsin)), page.toUtf8(), "text/html");
             server.setPage(QStringLiteral("/gp/tracks/B000TEST01"), fixture("track-list.html").toUtf8());
             server.setPage(QStringLiteral("/images/I/41album._SL500_.jpg"), FetchTest::picture(40, 60), "image/png");
             useSources({QStringLiteral("Music_US_Amazon")});
         } else {
             const QString locale = movieMember("US").site.locale;
-            QString page = fixture("movie-bulleted.html");
-            page.replace("TITLE_TEXT", "Harbour Lights [DVD] (1999)")
-                .replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-                .replace("ACTORS_LABEL", labelOf(locale, "actors"))
-                .replace("DIRECTORS_LABEL", labelOf(locale, "directors"))
-                .replace("RATIO_LABEL", labelOf(locale, "aspectRatio"))
-                .replace("REGION_LABEL", labelOf(locale, "regionCode"))
-                .replace("DISCS_LABEL", labelOf(locale, "numberOfDiscs"))
-                .replace("RATING_LABEL", labelOf(locale, "audienceRating"))
-                .replace("STUDIO_LABEL", labelOf(locale, "studio"))
-                .replace("DATE_LABEL", labelOf(locale, "datePublished"))
-                .replace("RUNTIME_LABEL", labelOf(locale, "duration"))
-                .replace("DATE_TEXT", "March 3, 2009")
-                .replace("EXTRA_DETAILS", "")
-                .replace("IMAGES_BASE", images);
+            const QString page = moviePage(locale, "Harbour Lights [DVD] (1999)", "March 3, 2009", "", images);
             server.setPage(targetOf(movieMember("US").site.productUrl(shopAsin)), page.toUtf8(), "text/html");
             server.setPage(QStringLiteral("/find?s=all&q=Harbour+Lights+%281999%29&x=0&y=0"),
                 fixture("movie-search-one.html").toUtf8());

@@ -56,11 +56,6 @@ QByteArray encodedFor(const QString &country, const QString &page)
     return bytes;
 }
 
-QString labelOf(const QString &locale, const char *key)
-{
-    return VLFetcherAmazon::labelsForLocale(locale).value(QLatin1String(key)).value(0);
-}
-
 // How each site writes the parts of a book page that differ.
 struct BookWording
 {
@@ -173,34 +168,16 @@ protected:
     QByteArray albumPage(const AlbumWording &wording)
     {
         const QString locale = albumMember(wording.country).locale;
-        QString page = fixture(QStringLiteral("album-bulleted.html"));
-        page.replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-            .replace("DISCS_LABEL", labelOf(locale, "numberOfDiscs"))
-            .replace("LABEL_LABEL", labelOf(locale, "label"))
-            .replace("LABEL_VALUE", QString::fromUtf8(wording.label))
-            .replace("DATE_TEXT", QString::fromUtf8(wording.date))
-            .replace("IMAGES_BASE", imagesBase());
+        const QString page = ProductPageRows::albumPage(
+            locale, QString::fromUtf8(wording.label), QString::fromUtf8(wording.date), imagesBase());
         return encodedFor(wording.country, page);
     }
 
     QByteArray moviePage(const MovieWording &wording)
     {
         const QString locale = movieMember(wording.country).site.locale;
-        QString page = fixture(QStringLiteral("movie-bulleted.html"));
-        page.replace("TITLE_TEXT", QString::fromUtf8(wording.title))
-            .replace("DETAILS_HEADING", VLFetcherAmazon::detailsHeading(locale))
-            .replace("ACTORS_LABEL", labelOf(locale, "actors"))
-            .replace("DIRECTORS_LABEL", labelOf(locale, "directors"))
-            .replace("RATIO_LABEL", labelOf(locale, "aspectRatio"))
-            .replace("REGION_LABEL", labelOf(locale, "regionCode"))
-            .replace("DISCS_LABEL", labelOf(locale, "numberOfDiscs"))
-            .replace("RATING_LABEL", labelOf(locale, "audienceRating"))
-            .replace("STUDIO_LABEL", labelOf(locale, "studio"))
-            .replace("DATE_LABEL", labelOf(locale, "datePublished"))
-            .replace("RUNTIME_LABEL", labelOf(locale, "duration"))
-            .replace("DATE_TEXT", QString::fromUtf8(wording.date))
-            .replace("EXTRA_DETAILS", QString::fromUtf8(wording.extraDetails))
-            .replace("IMAGES_BASE", imagesBase());
+        const QString page = ProductPageRows::moviePage(locale, QString::fromUtf8(wording.title),
+            QString::fromUtf8(wording.date), QString::fromUtf8(wording.extraDetails), imagesBase());
         return encodedFor(wording.country, page);
     }
 
