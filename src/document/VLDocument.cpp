@@ -992,7 +992,7 @@ void VLDocument::enterNewItems(const QList<VLItem *> &items)
     for (const QString &oid : std::as_const(oids))
         insertOid(oid);
     updateSmartListsWithItems(entered);
-    updateMainCachesWithItems(oids);
+    updateMainCachesWithNewItems(entered);
     updateChangeCount();
     refresh();
 }

@@ -359,6 +359,8 @@ public:
     const VLDocumentValueCache &cacheForRow(int selectedListRow) const;
     void updateMainCaches();
     void updateMainCachesWithItems(const QStringList &oids);
+    // Items just entered: taken in without looking their oids up in the library.
+    void updateMainCachesWithNewItems(const QList<VLItem *> &items);
     // With the library row selected the sub caches' values read as empty; their counts stay.
     void updateSubCaches(int selectedListRow);
     // Counts the caches' updates, so that what is made from the same item values can tell it is out of date.
@@ -464,6 +466,8 @@ private:
     DraggedInCodeHandler m_draggedInCodeHandler;
 
     VLDocumentValueCache &valueCache(bool sub) const;
+    // Applies a change to the main caches, the statistics line following it.
+    void changeMainCaches(const std::function<void(VLDocumentValueCache &)> &change);
     mutable std::unique_ptr<VLDocumentValueCache> m_mainCache;
     mutable std::unique_ptr<VLDocumentValueCache> m_subCache;
     quint64 m_valueCachesGeneration = 0;

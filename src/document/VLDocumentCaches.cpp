@@ -79,15 +79,31 @@ void VLDocument::updateMainCaches()
 
 void VLDocument::updateMainCachesWithItems(const QStringList &oids)
 {
+    changeMainCaches([this, &oids](VLDocumentValueCache &cache) {
+        for (const QString &oid : oids) {
+            cache.updateItem(oid, itemForOid(oid));
+            m_statisticsTable.itemChanged(oid);
+        }
+    });
+}
+
+void VLDocument::updateMainCachesWithNewItems(const QList<VLItem *> &items)
+{
+    changeMainCaches([this, &items](VLDocumentValueCache &cache) {
+        for (const VLItem *item : items) {
+            cache.addNewItem(item->oid(), item);
+            m_statisticsTable.itemChanged(item->oid());
+        }
+    });
+}
+
+void VLDocument::changeMainCaches(const std::function<void(VLDocumentValueCache &)> &change)
+{
     // The statistics figures follow the items named here as the value caches do, rather than
     // being read again from every item when the line is next shown.
     const bool statisticsCurrent = m_statisticsGeneration == m_valueCachesGeneration;
     ++m_valueCachesGeneration;
-    VLDocumentValueCache &cache = valueCache(false);
-    for (const QString &oid : oids) {
-        cache.updateItem(oid, itemForOid(oid));
-        m_statisticsTable.itemChanged(oid);
-    }
+    change(valueCache(false));
     if (statisticsCurrent)
         m_statisticsGeneration = m_valueCachesGeneration;
 }

@@ -77,24 +77,28 @@ void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lo
     m_slots.clear();
     m_slotOfOid.clear();
     m_pendingOids = oids;
+    m_addedOids.clear();
     m_lookup = lookup;
     m_valuesCleared = false;
 }
 
 void VLDocumentValueCache::takeInOids() const
 {
-    if (m_pendingOids.isEmpty())
+    if (m_pendingOids.isEmpty() && m_addedOids.isEmpty())
         return;
-    m_slotOfOid.reserve(m_pendingOids.size());
-    for (const QString &oid : std::as_const(m_pendingOids)) {
-        auto slot = m_slotOfOid.find(oid);
-        if (slot == m_slotOfOid.end()) {
-            slot = m_slotOfOid.insert(oid, qsizetype(m_slots.size()));
-            m_slots.push_back({oid, 0, false});
+    m_slotOfOid.reserve(m_pendingOids.size() + m_addedOids.size());
+    for (const QStringList *oids : {&m_pendingOids, &m_addedOids}) {
+        for (const QString &oid : *oids) {
+            auto slot = m_slotOfOid.find(oid);
+            if (slot == m_slotOfOid.end()) {
+                slot = m_slotOfOid.insert(oid, qsizetype(m_slots.size()));
+                m_slots.push_back({oid, 0});
+            }
+            ++m_slots[std::size_t(*slot)].occurrences;
         }
-        ++m_slots[std::size_t(*slot)].occurrences;
     }
     m_pendingOids.clear();
+    m_addedOids.clear();
 }
 
 const VLDocumentValueCache::Tally &VLDocumentValueCache::builtTally(qsizetype index) const
@@ -111,12 +115,16 @@ const VLDocumentValueCache::Tally &VLDocumentValueCache::builtTally(qsizetype in
         const Slot &taken = m_slots[slot];
         if (taken.occurrences == 0)
             continue;
-        if (!taken.given) {
+        const auto given = tally.givenParts.find(slot);
+        if (given != tally.givenParts.end()) {
+            tally.parts[slot] = std::move(given->second);
+        } else {
             const VLStoredObject *item = m_lookup ? m_lookup(taken.oid) : nullptr;
             tally.parts[slot] = partOf(tally, item ? reader.valueOf(*item) : QVariant());
         }
         apply(tally, tally.parts[slot], taken.occurrences);
     }
+    tally.givenParts.clear();
     sortTexts(tally);
     tally.built = true;
     return tally;
@@ -132,7 +140,7 @@ void VLDocumentValueCache::updateItem(const QString &oid, const VLStoredObject *
     auto found = m_slotOfOid.constFind(oid);
     if (found == m_slotOfOid.cend()) {
         found = m_slotOfOid.insert(oid, qsizetype(m_slots.size()));
-        m_slots.push_back({oid, 0, false});
+        m_slots.push_back({oid, 0});
     }
     const auto slot = std::size_t(*found);
     Slot &taken = m_slots[slot];
@@ -140,16 +148,45 @@ void VLDocumentValueCache::updateItem(const QString &oid, const VLStoredObject *
     if (isNew)
         taken.occurrences = 1;
     // Read now, from the item given, for the attributes not yet read as for those that are.
-    taken.given = true;
     for (Tally &tally : m_tallies) {
+        if (!tally.built) {
+            tally.givenParts[slot] = partOf(tally, item->value(tally.key));
+            continue;
+        }
         if (tally.parts.size() <= slot)
             tally.parts.resize(m_slots.size());
         Part &part = tally.parts[slot];
-        if (tally.built && !isNew)
+        if (!isNew)
             apply(tally, part, -taken.occurrences);
         part = partOf(tally, item->value(tally.key));
-        if (tally.built)
-            apply(tally, part, taken.occurrences);
+        apply(tally, part, taken.occurrences);
+    }
+}
+
+void VLDocumentValueCache::addNewItem(const QString &oid, const VLStoredObject *item)
+{
+    if (!item)
+        return;
+    // Nothing read since the rebuild: the oid joins those handed over, without their index.
+    if (!m_pendingOids.isEmpty() || !m_addedOids.isEmpty()) {
+        m_addedOids << oid;
+        return;
+    }
+    if (m_slotOfOid.contains(oid)) {
+        updateItem(oid, item);
+        return;
+    }
+    const auto slot = std::size_t(m_slots.size());
+    m_slotOfOid.insert(oid, qsizetype(slot));
+    m_slots.push_back({oid, 1});
+    // An attribute not read yet reads the item through the lookup with every other item.
+    for (Tally &tally : m_tallies) {
+        if (!tally.built)
+            continue;
+        if (tally.parts.size() <= slot)
+            tally.parts.resize(m_slots.size());
+        tally.parts[slot] = partOf(tally, item->value(tally.key));
+        apply(tally, tally.parts[slot], 1);
     }
 }
 
@@ -162,6 +199,7 @@ void VLDocumentValueCache::removeItem(const QString &oid)
     const auto slot = std::size_t(*found);
     Slot &taken = m_slots[slot];
     for (Tally &tally : m_tallies) {
+        tally.givenParts.erase(slot);
         if (tally.parts.size() <= slot)
             continue;
         if (tally.built)

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <deque>
+#include <unordered_map>
 #include <functional>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
     // Reads again the item of an oid the cache was built over (every occurrence of it), or takes
     // in a new one; an item of nothing takes the oid out.
     void updateItem(const QString &oid, const VLStoredObject *item);
+    // Takes in an item just made, whose oid the cache cannot hold yet and which the lookup answers
+    // for. Unlike updateItem(), it needs no index of the oids handed over and reads the item only
+    // for the attributes already read, so adding to a large library costs what it costs in a small one.
+    void addNewItem(const QString &oid, const VLStoredObject *item);
     void removeItem(const QString &oid);
 
     // The distinct values of the attribute, texts in the user's language order without regard to
@@ -104,10 +109,13 @@ private:
         // The texts of textCounts in display order, kept in order as values come and go.
         QStringList sortedTexts;
         bool sorted = true;
-        // What each item gave, by its slot; filled when built, or for an item given by updateItem().
-        // A deque grows without moving what it holds: one new item in a large library must not
-        // move every item's part of every attribute.
+        // What each item gave, by its slot, once built. A deque grows without moving what it
+        // holds: one new item in a large library must not move every item's part of every
+        // attribute.
         std::deque<Part> parts;
+        // Before it is built, what the items given by updateItem() gave, by slot: a new item in a
+        // large library must not make a part for every other item of every attribute not yet read.
+        std::unordered_map<std::size_t, Part> givenParts;
     };
 
     // One distinct oid taken in.
@@ -116,8 +124,6 @@ private:
         QString oid;
         // 0 once the oid is taken out.
         int occurrences = 0;
-        // The item came with updateItem(): every attribute's part was read from it then.
-        bool given = false;
     };
 
     // Slots for the oids rebuild() handed over, taken in when first needed.
@@ -136,6 +142,8 @@ private:
     mutable std::vector<Slot> m_slots;
     mutable QHash<QString, qsizetype> m_slotOfOid;
     mutable QStringList m_pendingOids;
+    // Oids of new items added before the oids handed over were taken in; taken in after them.
+    mutable QStringList m_addedOids;
     ItemLookup m_lookup;
     bool m_valuesCleared = false;
 };

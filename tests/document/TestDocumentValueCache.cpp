@@ -183,7 +183,7 @@ TEST_F(ValueCache, AnAttributeIsReadWhenFirstAskedFor)
 TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
 {
     enum class Read { Nothing, OneAttribute, Everything };
-    enum class Change { Edit, Add, Remove, EditListedTwice, EditThenRemove };
+    enum class Change { Edit, Add, Remove, EditListedTwice, EditThenRemove, AddNew, AddNewThenEdit, AddNewThenRemove };
     struct Case
     {
         const char *name;
@@ -202,6 +202,12 @@ TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
         {"edit listed twice, nothing read", Read::Nothing, Change::EditListedTwice},
         {"edit listed twice, genre read", Read::OneAttribute, Change::EditListedTwice},
         {"edit then remove, genre read", Read::OneAttribute, Change::EditThenRemove},
+        // A new item taken in without the index of the oids, before or after it is made.
+        {"add new, nothing read", Read::Nothing, Change::AddNew},
+        {"add new, genre read", Read::OneAttribute, Change::AddNew},
+        {"add new, all read", Read::Everything, Change::AddNew},
+        {"add new then edit, nothing read", Read::Nothing, Change::AddNewThenEdit},
+        {"add new then remove, nothing read", Read::Nothing, Change::AddNewThenRemove},
     };
     for (const Case &test : cases) {
         items.clear();
@@ -231,6 +237,19 @@ TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
         case Change::Add: {
             const QString added = add({{"genre", "Art"}, {"year", 2001}});
             lazy.updateItem(added, items[added].get());
+            break;
+        }
+        case Change::AddNew:
+        case Change::AddNewThenEdit:
+        case Change::AddNewThenRemove: {
+            const QString added = add({{"genre", "Art"}, {"keywords", QStringList {"a", "d"}}, {"year", 2001}});
+            lazy.addNewItem(added, items[added].get());
+            if (test.change == Change::AddNewThenEdit)
+                edit(added);
+            if (test.change == Change::AddNewThenRemove) {
+                lazy.removeItem(added);
+                oids.removeAll(added);
+            }
             break;
         }
         case Change::Remove:
