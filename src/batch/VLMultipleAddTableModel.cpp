@@ -1,7 +1,5 @@
 #include "batch/VLMultipleAddTableModel.h"
 
-#include <algorithm>
-
 #include "fetch/VLFetchSession.h"
 #include "foundation/ApplicationCategory.h"
 #include "platform/VLLocalizedString.h"
@@ -30,9 +28,14 @@ QString VLMultipleAddTableModel::columnIdentifier(int column) const
 
 QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
 {
+    // Only the codes there are: a row key reads a missing code as empty, and a dropped list of
+    // thousands of codes need not carry every other kind of code beside each one.
     QVariantMap entry;
-    for (const QString &key : VLFetchSession::codeKeys)
-        entry.insert(key, codeDictionary.value(key).toString());
+    for (const QString &key : VLFetchSession::codeKeys) {
+        const QString code = codeDictionary.value(key).toString();
+        if (!code.isEmpty())
+            entry.insert(key, code);
+    }
     return entry;
 }
 
@@ -44,19 +47,29 @@ bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 
 bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
 {
-    const QVariantMap entry = rowEntry(codeDictionary);
-    const bool holdsCode = std::any_of(entry.cbegin(), entry.cend(), [](const QVariant &code) {
-        return !code.toString().isEmpty();
-    });
-    const QString key = VLFetchSession::rowKey(entry);
-    if (!holdsCode || m_rowIndex.contains(key))
-        return false;
-    const int row = int(m_rows.size());
-    beginInsertRows({}, row, row);
-    m_rows.append(Row {entry, newStatus});
-    m_rowIndex.insert(key, row);
+    return addCodes({codeDictionary}) == 1;
+}
+
+qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictionaries)
+{
+    QList<Row> added;
+    QHash<QString, int> addedIndex;
+    for (const QVariantMap &codeDictionary : codeDictionaries) {
+        QVariantMap entry = rowEntry(codeDictionary);
+        QString key = VLFetchSession::rowKey(entry);
+        if (entry.isEmpty() || m_rowIndex.contains(key) || addedIndex.contains(key))
+            continue;
+        addedIndex.insert(std::move(key), int(m_rows.size() + added.size()));
+        added.append(Row {std::move(entry), newStatus});
+    }
+    if (added.isEmpty())
+        return 0;
+    const int first = int(m_rows.size());
+    beginInsertRows({}, first, first + int(added.size()) - 1);
+    m_rows.append(std::move(added));
+    m_rowIndex.insert(addedIndex);
     endInsertRows();
-    return true;
+    return addedIndex.size();
 }
 
 void VLMultipleAddTableModel::removeRowAt(int row)

@@ -33,7 +33,7 @@ public:
     void setColumns(const QStringList &codeTypes);
     QString columnIdentifier(int column) const;
 
-    // The row entry of a code dictionary: the six code keys, overlaid by the dictionary's codes.
+    // The row entry of a code dictionary: its codes under the six code keys, the empty ones left out.
     static QVariantMap rowEntry(const QVariantMap &codeDictionary);
 
     // Whether a row holds the same text under the dictionary's code key.
@@ -41,6 +41,9 @@ public:
     // Appends a row for the dictionary and answers whether it did: not for an empty dictionary or
     // a code already in the table.
     bool addCode(const QVariantMap &codeDictionary);
+    // Appends the rows of several dictionaries at once, as addCode() would one by one; answers how
+    // many it appended. A view then takes in one insertion, not one per code of a long list.
+    qsizetype addCodes(const QList<QVariantMap> &codeDictionaries);
     void removeRowAt(int row);
     void removeAll();
 

@@ -393,10 +393,18 @@ bool VLMultipleItemAddController::acceptDrop(
 void VLMultipleItemAddController::takeFileCodes(const QStringList &lines)
 {
     // Each line as it stands: a file holds codes, not a reader's output.
-    for (const QString &line : lines) {
-        if (VLCategory::containsNonWhitespace(line))
-            m_model->addCode(m_document->codeDictionaryForRawCode(line));
+    addRawCodes(lines);
+}
+
+void VLMultipleItemAddController::addRawCodes(const QStringList &codes)
+{
+    QList<QVariantMap> codeDictionaries;
+    codeDictionaries.reserve(codes.size());
+    for (const QString &code : codes) {
+        if (VLCategory::containsNonWhitespace(code))
+            codeDictionaries.append(m_document->codeDictionaryForRawCode(code));
     }
+    m_model->addCodes(codeDictionaries);
 }
 
 bool VLMultipleItemAddController::actOnDraggedInURL(const QUrl &url)
@@ -448,8 +456,7 @@ void VLMultipleItemAddController::takeSeriesCodes(const QStringList &codes)
     if (!m_reading || !m_document)
         return;
     m_reading = false;
-    for (const QString &code : codes)
-        m_model->addCode(m_document->codeDictionaryForRawCode(code));
+    addRawCodes(codes);
     updateEditing();
 }
 

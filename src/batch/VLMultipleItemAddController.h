@@ -101,6 +101,8 @@ private:
     void startListening();
     void stopListening();
     void takeFileCodes(const QStringList &lines);
+    // Rows for the codes that are not blank, taken into the table in one insertion.
+    void addRawCodes(const QStringList &codes);
     void takeSeriesCodes(const QStringList &codes);
     void dropReading();
     void showRowStatus(const QString &rowKey);
