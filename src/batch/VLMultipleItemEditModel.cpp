@@ -353,7 +353,7 @@ bool VLMultipleItemEditModel::save()
 
     bool written = false;
     for (const Entry &entry : m_document.multipleEditableAttributes()) {
-        if (!isMarked(entry.key) || (endsLoans && isLoanField(entry.key)))
+        if (m_items.isEmpty() || !isMarked(entry.key) || (endsLoans && isLoanField(entry.key)))
             continue;
         written = true;
         const ListEdit edit = listEdit(entry);

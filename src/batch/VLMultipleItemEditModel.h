@@ -88,7 +88,7 @@ public:
     // Writes every marked attribute into every item, in the order of the library's table, then
     // stamps the items, reports them changed to the library and brings its smart lists and caches up
     // to date, with one change. Answers whether anything was written; with no mark nothing is
-    // touched. The items are let go either way.
+    // touched, nor without items (after Cancel). The items are let go either way.
     bool save();
 
 private:

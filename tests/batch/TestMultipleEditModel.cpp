@@ -358,7 +358,7 @@ TEST(MultipleEditSaving, WritesTheMarkedValuesIntoEveryItemOfEveryKind)
                 edit.setValue(Key::dateDue, EditLibrary::at(20, 12));
             },
             Key::isLentOut, {"no", "no"}},
-        {"not lent out: no borrower", {lent, lent},
+        {"not lent out: no borrower", {lent, {}},
             [](Model &edit, const EditLibrary &) {
                 edit.mark(Key::lentOutFlag);
                 edit.setValue(Key::lentToName, QStringLiteral("Bob"));
