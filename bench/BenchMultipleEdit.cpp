@@ -65,6 +65,8 @@ int main(int argc, char **argv)
     VLMultipleItemEditModel edit(*library);
     std::vector<double> fill, fillBaseline, save, saveBaseline;
     qsizetype read = 0;
+    // What every book holds as the next run begins.
+    QString sharedGenre = QStringLiteral("Fiction");
     for (int run = 0; run < runs; ++run) {
         fillBaseline.push_back(timed([&] {
             for (const VLItem *book : std::as_const(books)) {
@@ -73,10 +75,11 @@ int main(int argc, char **argv)
             }
         }));
         fill.push_back(timed([&] { edit.handleItems(books); }));
-        if (edit.value(Key::genre).toString() != QStringLiteral("Fiction") || edit.rows(Key::authors).isEmpty())
+        if (edit.value(Key::genre).toString() != sharedGenre || edit.rows(Key::authors).isEmpty())
             fail(QStringLiteral("the filling missed what the books share"));
 
         const QString genre = QStringLiteral("Genre %1").arg(run);
+        sharedGenre = genre;
         const QStringList keywords = {QStringLiteral("new%1").arg(run)};
         edit.setValue(Key::genre, genre);
         edit.setValue(Key::keywords, keywords);
