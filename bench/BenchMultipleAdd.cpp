@@ -127,18 +127,9 @@ int main(int argc, char **argv)
         documents.closeDocument(document);
     }
 
-    bool met = true;
-    const auto report = [&](const char *step, const std::vector<double> &measured, const std::vector<double> &baseline,
-                            const char *baselineName, double goal) {
-        const double time = median(measured);
-        const double base = median(baseline);
-        const double ratio = time / std::max(base, 0.001);
-        met = met && ratio <= goal;
-        std::printf("%-34s %9.2f ms  (%s %9.2f ms)  ratio %.2f  (goal <= %.1f)\n", step, time, baselineName, base, ratio, goal);
-    };
     std::printf("%d codes, medians of %d runs:\n", count, runs);
-    report("a dropped code list", drop, dropBaseline, "code dictionaries alone", 3.0);
-    report("\"later\"", later, laterBaseline, "plain loop, one cache update", 1.5);
+    bool met = reportRatio("a dropped code list", drop, dropBaseline, "code dictionaries alone", 3.0);
+    met = reportRatio("\"later\"", later, laterBaseline, "plain loop, one cache update", 1.5) && met;
     std::printf(met ? "every step within its goal\n" : "a step misses its goal\n");
     return met ? 0 : 1;
 }

@@ -44,6 +44,19 @@ inline double timed(const std::function<void()> &step)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Prints the medians of a step and of its baseline with their ratio on one line, and answers
+// whether the ratio is within the goal.
+inline bool reportRatio(const char *step, const std::vector<double> &measured, const std::vector<double> &baseline,
+    const char *baselineName, double goal)
+{
+    const double time = median(measured);
+    const double base = median(baseline);
+    const double ratio = time / std::max(base, 0.001);
+    std::printf(
+        "%-34s %9.2f ms  (%s %9.2f ms)  ratio %.2f  (goal <= %.1f)\n", step, time, baselineName, base, ratio, goal);
+    return ratio <= goal;
+}
+
 // A book library package made for a benchmark: the empty store, `books` books that `fillBook` gives
 // their values (after `prepare` made what they share), all of them in the main list, saved. Answers
 // the package's path, or an empty path with the reason.
