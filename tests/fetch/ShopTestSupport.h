@@ -37,9 +37,8 @@ inline QByteArray encoded(const QString &text, const char *encoding)
 
 // Every site of the shops, and the sites their covers come from.
 inline const QStringList shopSites = {QStringLiteral("Chapters"), QStringLiteral("ChaptersImages"),
-    QStringLiteral("Dymocks"), QStringLiteral("DymocksImages"), QStringLiteral("Bokkilden"),
-    QStringLiteral("InBook"), QStringLiteral("Submarino"), QStringLiteral("SubmarinoImages"),
-    QStringLiteral("AngusRobertson")};
+    QStringLiteral("Dymocks"), QStringLiteral("DymocksImages"), QStringLiteral("Bokkilden"), QStringLiteral("InBook"),
+    QStringLiteral("Submarino"), QStringLiteral("SubmarinoImages"), QStringLiteral("AngusRobertson")};
 
 // The shops' sites on a loopback server, with no pause before requests.
 class ShopFetchTest : public FetchTest::LoopbackFetchTest

@@ -81,8 +81,8 @@ public:
     // that do not matter to a page are left to the server's match by path.
     void serveShops(const QByteArray &cover = FetchTest::picture(4, 4))
     {
-        server.setPage("/books/x/9780394529233-item.html", encoded(page("chapters-product.html"), "windows-1252"),
-            "text/html");
+        server.setPage(
+            "/books/x/9780394529233-item.html", encoded(page("chapters-product.html"), "windows-1252"), "text/html");
         server.setPage("/book/9780394529233", page("dymocks-product.html").toUtf8());
         server.setPage("/enkeltSok.do", page("bokkilden-search.html").toUtf8());
         server.setPage("/produkt.do", page("bokkilden-product.html").toUtf8());
@@ -239,7 +239,8 @@ TEST_F(ShopFrameTest, EdgeCasesOfEveryShop)
             [](ShopFrameTest &test, const Shop &shop) {
                 const Run run = test.lookUp(shop, {{"isbn", "12345-678X"}});
                 EXPECT_TRUE(run.targets.isEmpty());
-                EXPECT_EQ(run.results.first(), (QVariantMap {{"originalIsbn", "12345-678X"}, {"locale", shop.make()->locale()}}));
+                EXPECT_EQ(run.results.first(),
+                    (QVariantMap {{"originalIsbn", "12345-678X"}, {"locale", shop.make()->locale()}}));
             }},
         {"a lower-case x",
             [](ShopFrameTest &test, const Shop &shop) {
@@ -247,7 +248,8 @@ TEST_F(ShopFrameTest, EdgeCasesOfEveryShop)
                 const Run upper = test.lookUp(shop, {{"isbn", "080442957X"}});
                 ASSERT_FALSE(lower.targets.isEmpty());
                 EXPECT_EQ(lower.targets, upper.targets);
-                EXPECT_TRUE(lower.targets.first().contains("080442957X") || lower.targets.first().contains("9780804429573"))
+                EXPECT_TRUE(
+                    lower.targets.first().contains("080442957X") || lower.targets.first().contains("9780804429573"))
                     << lower.targets.first().toStdString();
             }},
         {"covers off",
@@ -311,8 +313,8 @@ TEST_F(ShopFrameTest, HostileLinksRequestNothingOffTheShop)
         {"AU second shop", "angusrobertson-product.html", "/products/detailed.asp", "/covers/9780394529233.jpg",
             "9780394529233.jpg"},
     };
-    const QStringList hostile = {"file:///etc/passwd#", "javascript:alert(1)//", "data:text/html,",
-        "//other.example/x/", "@other.example/x/"};
+    const QStringList hostile = {
+        "file:///etc/passwd#", "javascript:alert(1)//", "data:text/html,", "//other.example/x/", "@other.example/x/"};
     for (const Link &link : links) {
         for (const QString &address : hostile) {
             SCOPED_TRACE(std::string(link.fixture) + " " + address.toStdString());

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "ShopTestSupport.h"
-#include "foundation/CalendarCategory.h"
 #include "fetch/shops/VLFetcherBooksAngusRobertson.h"
 #include "fetch/shops/VLFetcherBooksBokkilden_NO.h"
 #include "fetch/shops/VLFetcherBooksChapters_CA.h"
 #include "fetch/shops/VLFetcherBooksDymocks.h"
 #include "fetch/shops/VLFetcherBooksInBook_PL.h"
 #include "fetch/shops/VLFetcherBooksSubmarino_BR.h"
+#include "foundation/CalendarCategory.h"
 
 using namespace ShopTest;
 
@@ -77,7 +77,8 @@ protected:
                 EXPECT_EQ(value, entry.value()) << entry.key().toStdString();
             }
             for (const QString &key : test.absent)
-                EXPECT_FALSE(dict.contains(key)) << key.toStdString() << " " << dict.value(key).toString().toStdString();
+                EXPECT_FALSE(dict.contains(key))
+                    << key.toStdString() << " " << dict.value(key).toString().toStdString();
         }
     }
 
@@ -103,8 +104,7 @@ TEST_F(ShopPageTest, CanadianProductPage)
             {{"title", QStringLiteral("Harbour Lights \u2013 Caf\u00E9")},
                 {"authors", QStringList {"Edith Marlowe", "Arthur Quill"}}, {"publisher", "Quayside Press"},
                 {"datePublished", midday(2005, 3, 15)}, {"datePublishedBitFlag", 0}, {"format", "Hardcover"},
-                {"pages", 352}, {"price", 24.95},
-                {"productDescription", "A tale of two harbours & one lighthouse."},
+                {"pages", 352}, {"price", 24.95}, {"productDescription", "A tale of two harbours & one lighthouse."},
                 {"imageUrlLarge", site("/books/9780394529233.jpg?lang=en&width=400&quality=100")}},
             {}},
         {"a page in UTF-8 with bytes Windows-1252 leaves undefined",
@@ -125,8 +125,7 @@ TEST_F(ShopPageTest, CanadianProductPage)
         {"the shop's blurb as description", changed("A tale of", "Chapters has a tale of", legacy), {},
             {"productDescription"}},
         {"a failed download", [](const QString &) { return std::optional<QByteArray>(); },
-            {{"imageUrlLarge", site("/books/9780394529233.jpg?lang=en&width=400&quality=100")}},
-            {"title", "price"}},
+            {{"imageUrlLarge", site("/books/9780394529233.jpg?lang=en&width=400&quality=100")}}, {"title", "price"}},
     };
     runCases<VLFetcherBooksChapters_CA>("main", "chapters-product.html", cases);
 }
@@ -191,10 +190,8 @@ TEST_F(ShopPageTest, AustralianProductData)
         {"no product block", changed("<link id=\"CanonicalLink\"", "<link id=\"Other\""), {}, everyAttribute},
         {"a product block without \"{\"", changed("{", "("), {{"imageUrlLarge", cover}},
             {"title", "pages", "productDescription"}},
-        {"data that does not parse", changed("\"@graph\": [", "\"@graph\" ["), {{"pages", 352}},
-            {"title", "authors"}},
-        {"a graph that is no list", changed("\"@graph\": [", "\"@graph\": 5, \"x\": ["), {{"pages", 352}},
-            {"title"}},
+        {"data that does not parse", changed("\"@graph\": [", "\"@graph\" ["), {{"pages", 352}}, {"title", "authors"}},
+        {"a graph that is no list", changed("\"@graph\": [", "\"@graph\": 5, \"x\": ["), {{"pages", 352}}, {"title"}},
         {"no page count", changed("352</span>", "0</span>"), {}, {"pages"}},
         {"a page count from 10000 up", changed("352</span>", "10000</span>"), {}, {"pages"}},
     };
@@ -207,7 +204,8 @@ TEST_F(ShopPageTest, NorwegianSearchLeadsToTheProductPage)
 {
     VLFetcherBooksBokkilden_NO hit;
     read(hit, "search", page("bokkilden-search.html").toUtf8());
-    EXPECT_EQ(std::as_const(hit).fetchDict().value("results").toUrl().toString(), site("/produkt.do?produktid=4711&rom=MP"));
+    EXPECT_EQ(
+        std::as_const(hit).fetchDict().value("results").toUrl().toString(), site("/produkt.do?produktid=4711&rom=MP"));
     EXPECT_TRUE(queued(hit, "results"));
 
     VLFetcherBooksBokkilden_NO miss;
@@ -263,8 +261,8 @@ TEST_F(ShopPageTest, PolishProductPage)
             changed("<div>Premiera: <span class=\"value\">2010-05-12</span></div>", "", legacy),
             {{"datePublished", midday(2009, 6, 15)}, {"datePublishedBitFlag", 2}}, {}},
         {"an image marker near the start of the page",
-            [](const QString &) { return std::optional<QByteArray>("<img src=\"/images/inbook/medium/1.png\">"); },
-            {}, {"imageUrlLarge"}},
+            [](const QString &) { return std::optional<QByteArray>("<img src=\"/images/inbook/medium/1.png\">"); }, {},
+            {"imageUrlLarge"}},
     };
     runCases<VLFetcherBooksInBook_PL>("page2", "inbook-product.html", cases);
 }
@@ -354,9 +352,9 @@ TEST_F(ShopPageTest, TheSecondSearchOnlyWhenTheFirstFindsNothing)
         QString productPage;
     };
     const QList<Case> cases = {
-        {"PL", [] { return std::make_unique<VLFetcherBooksInBook_PL>(); },
-            "/index.php?a=szukaj&s=0394529235&d=1&g=i", "/index.php?a=szukaj&s=9780394529233&d=1&g=i", "/index.php",
-            "inbook-search.html", "/ksiazka/4711/swiatla-portu", "inbook-product.html"},
+        {"PL", [] { return std::make_unique<VLFetcherBooksInBook_PL>(); }, "/index.php?a=szukaj&s=0394529235&d=1&g=i",
+            "/index.php?a=szukaj&s=9780394529233&d=1&g=i", "/index.php", "inbook-search.html",
+            "/ksiazka/4711/swiatla-portu", "inbook-product.html"},
         {"BR", [] { return std::make_unique<VLFetcherBooksSubmarino_BR>(); },
             "/portal/ResultadoBuscaAvancadaLivros/309573/?isbn=9780394529233",
             "/portal/ResultadoBuscaAvancadaLivros/309573/?isbn=0394529235",

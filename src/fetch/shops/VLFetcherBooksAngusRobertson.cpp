@@ -60,8 +60,8 @@ void VLFetcherBooksAngusRobertson::readPageOfKey(const QString &fetchKey, const 
         if (const std::optional<QString> date = textBetween(text, QStringLiteral("<br>Date Published:"), lineEnd))
             storeDate(datePublished, VLDatePattern(QStringLiteral("dd/MM/yyyy")).dateFromString(*date), 0);
     }
-    updateStringForKey(format, text, QStringLiteral("<br>Format: <a href=\"javascript:bookformat()\" >"),
-        QStringLiteral("</a>"));
+    updateStringForKey(
+        format, text, QStringLiteral("<br>Format: <a href=\"javascript:bookformat()\" >"), QStringLiteral("</a>"));
     if (isRequested(productDescription))
         readDescription(text);
     updateIntegerForKey(pages, text, QStringLiteral("<br>Number of pages:"), lineEnd);
@@ -75,7 +75,8 @@ void VLFetcherBooksAngusRobertson::readAuthor(const QString &text)
     const std::optional<QString> line = between(text, authorLine, lineEnd);
     if (!line)
         return;
-    std::optional<QString> name = between(stringByTrimmingWhitespace(*line), QStringLiteral("\">"), QStringLiteral("</a>"));
+    std::optional<QString> name
+        = between(stringByTrimmingWhitespace(*line), QStringLiteral("\">"), QStringLiteral("</a>"));
     if (!name)
         return;
     *name = stringByTrimmingWhitespace(*name);
@@ -93,8 +94,7 @@ void VLFetcherBooksAngusRobertson::readDescription(const QString &text)
     const std::optional<QString> description
         = details ? between(*details, QStringLiteral("</a>"), QStringLiteral("<table")) : std::nullopt;
     if (description)
-        store(VLAttributeKey::productDescription,
-            flattenHTML(flattenHTML(stringByTrimmingWhitespace(*description))));
+        store(VLAttributeKey::productDescription, flattenHTML(flattenHTML(stringByTrimmingWhitespace(*description))));
 }
 
 void VLFetcherBooksAngusRobertson::readCoverAddress(const QString &text)

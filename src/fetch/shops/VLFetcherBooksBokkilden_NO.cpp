@@ -81,13 +81,13 @@ void VLFetcherBooksBokkilden_NO::readProduct(const QString &text)
     // Whole kroner.
     updatePriceForKey(price, text, QStringLiteral("<dl class=\"item-price\">"), QStringLiteral("</dl>"),
         QStringLiteral("<span itemprop=\"price\">"), QStringLiteral("</span>"), 1.0);
-    updateStringForKey(
-        productDescription, text, QStringLiteral("<div class=\"text\" itemprop=\"description\">"), QStringLiteral("</div>"));
+    updateStringForKey(productDescription, text, QStringLiteral("<div class=\"text\" itemprop=\"description\">"),
+        QStringLiteral("</div>"));
     if (isRequested(imageUrlLarge)) {
-        const std::optional<QString> imageLink = between(text, QStringLiteral("<link rel=\"image_src\""), QStringLiteral(">"));
-        if (const std::optional<QString> address = imageLink
-                ? textBetween(*imageLink, QStringLiteral("href=\""), QStringLiteral("\""))
-                : std::nullopt) {
+        const std::optional<QString> imageLink
+            = between(text, QStringLiteral("<link rel=\"image_src\""), QStringLiteral(">"));
+        if (const std::optional<QString> address
+            = imageLink ? textBetween(*imageLink, QStringLiteral("href=\""), QStringLiteral("\"")) : std::nullopt) {
             if (const std::optional<QUrl> url = coverLink(*address))
                 setCoverAddress(*url);
         }

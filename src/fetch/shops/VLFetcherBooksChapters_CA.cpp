@@ -41,8 +41,8 @@ const VLShopFetcher::Identity &VLFetcherBooksChapters_CA::shop()
 void VLFetcherBooksChapters_CA::queueFirstPages()
 {
     if (const std::optional<QString> ean = eanForm())
-        queuePage(mainPage,
-            codeUrl(identity().site, QStringLiteral("/books/x/%1-item.html?ikwid=%1&ikwsec=Books"), *ean));
+        queuePage(
+            mainPage, codeUrl(identity().site, QStringLiteral("/books/x/%1-item.html?ikwid=%1&ikwsec=Books"), *ean));
 }
 
 std::optional<VLFetcher::PartialDate> VLFetcherBooksChapters_CA::publicationDate(const QString &dateText)
@@ -81,9 +81,9 @@ void VLFetcherBooksChapters_CA::readPageOfKey(const QString &fetchKey, const std
     if (fetchKey != mainPage)
         return;
     // A failed page reads as an empty one: the cover is made from the code all the same.
-    QString text = decoded(bytes, {QByteArrayLiteral("windows-1252"), QByteArrayLiteral("UTF-8"),
-                                      QByteArrayLiteral("US-ASCII")})
-                       .value_or(QString());
+    QString text
+        = decoded(bytes, {QByteArrayLiteral("windows-1252"), QByteArrayLiteral("UTF-8"), QByteArrayLiteral("US-ASCII")})
+              .value_or(QString());
     // The page repeats some fields for browsers without scripts; the copy outside is the one read.
     const VLRange noscript = rangeFromString(text, QStringLiteral("<noscript"), QStringLiteral("</noscript>"));
     if (noscript.location != VLNotFound)

@@ -97,8 +97,8 @@ void VLFetcherBooksDymocks::readPageOfKey(const QString &fetchKey, const std::op
             if (count >= 1 && count <= 9999)
                 store(pages, qlonglong(count));
         }
-        if (const std::optional<QString> description = between(
-                *text, QStringLiteral("ProductFull_ProductDetailsDescription\">"), QStringLiteral("</div>")))
+        if (const std::optional<QString> description
+            = between(*text, QStringLiteral("ProductFull_ProductDetailsDescription\">"), QStringLiteral("</div>")))
             store(productDescription, stringByTrimmingWhitespace(convertHTMLToRegularText(*description)));
     }
 

@@ -72,8 +72,8 @@ void VLFetcherBooksInBook_PL::readSearch(const QString &fetchKey, const std::opt
 void VLFetcherBooksInBook_PL::readProduct(const std::optional<QByteArray> &bytes)
 {
     using namespace VLAttributeKey;
-    const std::optional<QString> decodedText = decoded(
-        bytes, {QByteArrayLiteral("UTF-8"), QByteArrayLiteral("ISO-8859-2"), QByteArrayLiteral("US-ASCII")});
+    const std::optional<QString> decodedText
+        = decoded(bytes, {QByteArrayLiteral("UTF-8"), QByteArrayLiteral("ISO-8859-2"), QByteArrayLiteral("US-ASCII")});
     if (!decodedText)
         return;
     const QString &text = *decodedText;

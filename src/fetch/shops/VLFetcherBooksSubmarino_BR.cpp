@@ -50,8 +50,8 @@ void VLFetcherBooksSubmarino_BR::queueFirstPages()
 
 void VLFetcherBooksSubmarino_BR::readPageOfKey(const QString &fetchKey, const std::optional<QByteArray> &bytes)
 {
-    const std::optional<QString> text = decoded(
-        bytes, {QByteArrayLiteral("UTF-8"), QByteArrayLiteral("ISO-8859-1"), QByteArrayLiteral("US-ASCII")});
+    const std::optional<QString> text
+        = decoded(bytes, {QByteArrayLiteral("UTF-8"), QByteArrayLiteral("ISO-8859-1"), QByteArrayLiteral("US-ASCII")});
     if (!text)
         return;
     if (fetchKey == eanSearchPage || fetchKey == isbnSearchPage)
@@ -67,7 +67,8 @@ void VLFetcherBooksSubmarino_BR::readSearch(const QString &fetchKey, const QStri
     if (!product)
         return;
     // The first link of the answer's first product that leads to a product page of the shop.
-    for (const QString &link : piecesBetween(*product, VLRange {0, product->size()}, linkStart, QStringLiteral("\""), false)) {
+    for (const QString &link :
+        piecesBetween(*product, VLRange {0, product->size()}, linkStart, QStringLiteral("\""), false)) {
         const std::optional<QUrl> url = siteLink(link);
         if (!url || !url->path().startsWith(QLatin1String("/produto")))
             continue;
