@@ -7,6 +7,7 @@
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "fetch/productpages/VLFetcherMoviesAmazon.h"
+#include "fetch/shops/VLShopFetchers.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ QList<VLFetcherFamily> VLFetcherFamilies::list()
                VLFetcherAlbumsAmazon::family(),
                VLFetcherMoviesAmazon::family(),
                VLCatalogueFetchers::family(),
+               VLShopFetchers::family(),
                // No library lists the product-advertising service's fetchers among its sites: they
                // run only where a site list names them, and without the service's credentials they
                // give up at once.
