@@ -65,13 +65,6 @@ bool isRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 // An address as it may appear in the log: no query (it can carry keys and signatures), no user.
 QString loggableAddress(const QUrl &url)
 {
@@ -521,6 +514,13 @@ std::optional<QString> VLFetcher::stringFromWebData(
             return text;
     }
     return std::nullopt;
+}
+
+bool VLFetcher::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool VLFetcher::isValidImage(const QByteArray &data)

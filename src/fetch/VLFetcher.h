@@ -140,6 +140,8 @@ public:
 
     // Whether the bytes make a picture more than one pixel wide and high.
     static bool isValidImage(const QByteArray &data);
+    // Whether the address is on the web: http or https, with a host. Nothing else is ever fetched.
+    static bool isWebAddress(const QUrl &url);
 
     // Three-letter language codes, as catalogue records carry them (bibliographic ISO 639-2), to
     // language names; read once from the resource "LS".

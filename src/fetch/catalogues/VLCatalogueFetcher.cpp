@@ -1,10 +1,12 @@
 #include "fetch/catalogues/VLCatalogueFetcher.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "fetch/catalogues/VLCatalogueRateLimit.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
+#include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLLocalizedString.h"
@@ -12,6 +14,8 @@
 namespace {
 
 constexpr int largestPageCount = 99999;
+// Digits read on past this would overflow; the number is beyond every count and year by then.
+constexpr qlonglong beyondEveryRange = 1000000000000LL;
 
 } // namespace
 
@@ -82,7 +86,7 @@ std::optional<int> VLCatalogueFetcher::pageCount(const QString &extent)
     // The count stands right before the page word; the numbers of volumes, of preliminary pages
     // in roman numerals and of plates are other numbers of the same text.
     static const QRegularExpression pagesPattern(
-        QStringLiteral("(?<![0-9])([0-9]{1,9})\\s*(?:p|s|S|sider)(?![A-Za-z])"));
+        QStringLiteral("(?<![0-9])([0-9]{1,9})\\s*(?:p|s|S|sider|Seiten)(?![A-Za-z])"));
     QRegularExpressionMatchIterator matches = pagesPattern.globalMatch(extent);
     while (matches.hasNext()) {
         const int count = matches.next().captured(1).toInt();
@@ -147,6 +151,48 @@ std::optional<QString> VLCatalogueFetcher::languageName(const QString &code)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
+std::optional<QString> VLCatalogueFetcher::betweenNear(
+    const QString &text, qsizetype anchor, qsizetype window, const QString &start, const QString &end)
+{
+    const qsizetype from = std::max<qsizetype>(0, anchor - window);
+    const VLRange range = VLCategory::rangeBetweenString(text, start, end, 0, VLRange {from, text.size() - from});
+    if (range.location == VLNotFound)
+        return std::nullopt;
+    return text.mid(range.location, range.length);
+}
+
+qlonglong VLCatalogueFetcher::digitRunValue(const QString &text, qsizetype position)
+{
+    qlonglong value = -1;
+    for (qsizetype index = position; index >= 0 && index < text.size(); ++index) {
+        const QChar character = text.at(index);
+        if (character < u'0' || character > u'9')
+            break;
+        value = std::min(std::max<qlonglong>(value, 0) * 10 + (character.unicode() - u'0'), beyondEveryRange);
+    }
+    return value;
+}
+
+qlonglong VLCatalogueFetcher::joinedDigitsValue(const QString &text)
+{
+    qlonglong value = -1;
+    for (const QChar character : text) {
+        if (character >= u'0' && character <= u'9')
+            value = std::min(std::max<qlonglong>(value, 0) * 10 + (character.unicode() - u'0'), beyondEveryRange);
+    }
+    return value;
+}
+
+QString VLCatalogueFetcher::withoutFinal(const QString &text, QChar mark)
+{
+    return text.endsWith(mark) ? text.left(text.size() - 1) : text;
+}
+
+QString VLCatalogueFetcher::withoutLeading(const QString &text, QChar mark)
+{
+    return text.startsWith(mark) ? text.mid(1) : text;
+}
+
 // --- Writing the result -------------------------------------------------------------------------------
 
 void VLCatalogueFetcher::storeText(const QString &key, const QString &text)
@@ -179,11 +225,37 @@ void VLCatalogueFetcher::storePages(const QString &extent)
         dict().insert(VLAttributeKey::pages, *count);
 }
 
+void VLCatalogueFetcher::storeYearNumber(qlonglong year)
+{
+    if (!isRequested(VLAttributeKey::datePublished) || year < 1 || year > 9999)
+        return;
+    dict().insert(VLAttributeKey::datePublished,
+        VLCategory::dateInMiddleOfYear(VLCategory::gregorianCalendar(), static_cast<int>(year)));
+    dict().insert(VLAttributeKey::datePublishedBitFlag, 2);
+}
+
+void VLCatalogueFetcher::storePageNumber(qlonglong count, qlonglong largest)
+{
+    if (isRequested(VLAttributeKey::pages) && count >= 1 && count <= largest)
+        dict().insert(VLAttributeKey::pages, static_cast<int>(count));
+}
+
+void VLCatalogueFetcher::storeImage(const QString &key, const std::optional<QByteArray> &bytes)
+{
+    if (isRequested(key) && bytes && isValidImage(*bytes))
+        dict().insert(key, *bytes);
+}
+
 // --- Pages and requests -------------------------------------------------------------------------------
 
 QUrl VLCatalogueFetcher::siteUrl(const QString &pathAndQuery) const
 {
     return VLSiteHosts::url(m_identity.site, pathAndQuery);
+}
+
+QString VLCatalogueFetcher::searchedIsbn() const
+{
+    return VLCodeFormatter::isbnFromFormattedISBN(processedISBN().value_or(QString()));
 }
 
 void VLCatalogueFetcher::queuePage(const QString &fetchKey, const QUrl &url)

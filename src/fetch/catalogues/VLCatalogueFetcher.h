@@ -59,7 +59,7 @@ public:
     // page has it (markup and references kept); nothing when a marker is missing.
     static std::optional<QString> between(const QString &text, const QString &start, const QString &end);
     // The page count of a physical description ("xii, 345 p. :", "2 v. (xii, 1024 p.)"): the
-    // number just before the page word ("p.", "s.", "S.", "sider"), from 1 to 99999.
+    // number just before the page word ("p.", "s.", "S.", "sider", "Seiten"), from 1 to 99999.
     static std::optional<int> pageCount(const QString &extent);
     // The first run of four decimal digits ("c1985." gives "1985"); nothing in "[19--?]".
     static std::optional<QString> yearString(const QString &text);
@@ -73,18 +73,41 @@ public:
     static QString withoutFinalMark(const QString &text, const QString &marks);
     // The name the language table gives a three-letter MARC code.
     static std::optional<QString> languageName(const QString &code);
+    // The text between the markers, searched from `window` characters before the anchor position
+    // (or from the start of the text): a hit list links its record just before the mark that
+    // tells it is a hit.
+    static std::optional<QString> betweenNear(
+        const QString &text, qsizetype anchor, qsizetype window, const QString &start, const QString &end);
+    // The value of the run of decimal digits that starts at the position; -1 when no digit stands
+    // there. A run too long for any count reads as a number beyond every range.
+    static qlonglong digitRunValue(const QString &text, qsizetype position);
+    // Every decimal digit of the text read as one number ("cop. 2005" is 2005, "2005-2006" is
+    // 20052006); -1 when the text has none.
+    static qlonglong joinedDigitsValue(const QString &text);
+    // The text without one mark at its end (or start), when it has one there.
+    static QString withoutFinal(const QString &text, QChar mark);
+    static QString withoutLeading(const QString &text, QChar mark);
 
 protected:
     // What readPage() does for the page of one fetch key.
     virtual void readPageOfKey(const QString &fetchKey, const std::optional<QByteArray> &bytes) = 0;
 
     bool isRequested(const QString &key) const { return requestedFetchKeys().contains(key); }
+    // The ISBN most catalogues search for: the processed ISBN with a final "x" in upper case; empty
+    // without one.
+    QString searchedIsbn() const;
     // Writes the value when the key is requested; a blank text is no value.
     void storeText(const QString &key, const QString &text);
     void storeList(const QString &key, const QStringList &texts);
     // "datePublished" as the middle of the year found in the text, with year precision.
     void storeYear(const QString &dateText);
     void storePages(const QString &extent);
+    // "datePublished" as the middle of the year, with year precision, for a year from 1 to 9999.
+    void storeYearNumber(qlonglong year);
+    // "pages" for a count from 1 to `largest`.
+    void storePageNumber(qlonglong count, qlonglong largest = 99999);
+    // A downloaded cover under the key, when it is requested and the bytes make a picture.
+    void storeImage(const QString &key, const std::optional<QByteArray> &bytes);
 
     // An address on the catalogue's site.
     QUrl siteUrl(const QString &pathAndQuery) const;

@@ -2,6 +2,10 @@
 
 #include "fetch/catalogues/VLFetcherBooksLOC.h"
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfAustralia.h"
+#include "fetch/catalogues/VLFetcherBooksNationalLibraryOfDenmark_DK.h"
+#include "fetch/catalogues/VLFetcherBooksNationalLibraryOfGermany_DE.h"
+#include "fetch/catalogues/VLFetcherBooksNationalLibraryOfNorway.h"
+#include "fetch/catalogues/VLFetcherBooksNationalLibraryOfSweden.h"
 
 namespace {
 
@@ -19,5 +23,9 @@ VLFetcherFamily VLCatalogueFetchers::family()
         {
             rowOf<VLFetcherBooksLOC>(),
             rowOf<VLFetcherBooksNationalLibraryOfAustralia>(),
+            rowOf<VLFetcherBooksNationalLibraryOfDenmark_DK>(),
+            rowOf<VLFetcherBooksNationalLibraryOfGermany_DE>(),
+            rowOf<VLFetcherBooksNationalLibraryOfSweden>(),
+            rowOf<VLFetcherBooksNationalLibraryOfNorway>(),
         });
 }

@@ -1,7 +1,6 @@
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfAustralia.h"
 
 #include "foundation/StringCategory.h"
-#include "foundation/VLCodeFormatter.h"
 #include "model/VLAttributeKeys.h"
 
 using namespace VLCategory;
@@ -71,7 +70,10 @@ public:
         return between(*row, QStringLiteral("|%1</strong>").arg(QLatin1String(code)), QStringLiteral("<"));
     }
 
-    std::optional<QString> subfield(const QString &tag, const char *code) const { return subfieldOfRow(row(tag), code); }
+    std::optional<QString> subfield(const QString &tag, const char *code) const
+    {
+        return subfieldOfRow(row(tag), code);
+    }
 
     // Subfield a, then a blank and the second subfield when the row has it; nothing without a.
     std::optional<QString> joined(const QString &tag, const char *second) const
@@ -121,11 +123,6 @@ const VLCatalogueFetcher::Identity &VLFetcherBooksNationalLibraryOfAustralia::ca
             originalLanguage},
         true};
     return identity;
-}
-
-QString VLFetcherBooksNationalLibraryOfAustralia::searchedIsbn() const
-{
-    return VLCodeFormatter::isbnFromFormattedISBN(processedISBN().value_or(QString()));
 }
 
 void VLFetcherBooksNationalLibraryOfAustralia::startFetchingWithDictionary(const QVariantMap &)

@@ -24,8 +24,6 @@ protected:
 private:
     class DetailsPage;
 
-    // The ISBN searched for; empty without one.
-    QString searchedIsbn() const;
     void readSearchPage(const std::optional<QByteArray> &bytes);
     void readDetailsPage(const std::optional<QByteArray> &bytes);
 };
