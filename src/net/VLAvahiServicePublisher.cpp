@@ -67,8 +67,8 @@ bool VLAvahiServicePublisher::publish(const QString &type, const QString &name, 
     int error = 0;
     // The callback runs inside avahi_client_new already; the poll thread is not running yet, so
     // nothing else touches the members meanwhile.
-    m_client = avahi_client_new(avahi_threaded_poll_get(m_poll), AVAHI_CLIENT_NO_FAIL, &Callbacks::clientChanged,
-        this, &error);
+    m_client = avahi_client_new(
+        avahi_threaded_poll_get(m_poll), AVAHI_CLIENT_NO_FAIL, &Callbacks::clientChanged, this, &error);
     if (!m_client || avahi_threaded_poll_start(m_poll) < 0) {
         stopPoll();
         return false;

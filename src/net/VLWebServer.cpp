@@ -78,19 +78,30 @@ MHD_Result queue(MHD_Connection *connection, const VLWebAnswer &answer, bool clo
 struct VLWebServer::Daemon
 {
     MHD_Daemon *daemon = nullptr;
+    // Counted on the server's thread only. At the limit the library would stop accepting and
+    // leave new connections waiting unseen; they are closed at once instead.
+    unsigned openConnections = 0;
+    unsigned connectionLimit = 0;
 
-    static MHD_Result acceptPeer(void *, const sockaddr *address, socklen_t)
+    static MHD_Result acceptPeer(void *data, const sockaddr *address, socklen_t)
     {
+        const auto *self = static_cast<Daemon *>(data);
+        if (self->openConnections >= self->connectionLimit)
+            return MHD_NO;
         return VLLocalPeerPolicy::isOnLink(QHostAddress(address)) ? MHD_YES : MHD_NO;
     }
 
-    static void connectionChanged(void *, MHD_Connection *, void **socketContext, MHD_ConnectionNotificationCode code)
+    static void connectionChanged(
+        void *data, MHD_Connection *, void **socketContext, MHD_ConnectionNotificationCode code)
     {
+        auto *self = static_cast<Daemon *>(data);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             *socketContext = new ConnectionState;
+            ++self->openConnections;
         } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
             delete static_cast<ConnectionState *>(*socketContext);
             *socketContext = nullptr;
+            --self->openConnections;
         }
     }
 
@@ -179,12 +190,14 @@ bool VLWebServer::start(QString *error)
         {address ? MHD_OPTION_SOCK_ADDR : MHD_OPTION_END, 0, const_cast<sockaddr *>(address)},
         {MHD_OPTION_END, 0, nullptr},
     };
-    daemon->daemon = MHD_start_daemon(flags, 0, &Daemon::acceptPeer, nullptr, &Daemon::handle, this,
+    daemon->connectionLimit = g_connectionLimit;
+    daemon->daemon = MHD_start_daemon(flags, 0, &Daemon::acceptPeer, daemon.get(), &Daemon::handle, this,
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, g_headerLimit, MHD_OPTION_CONNECTION_TIMEOUT,
-        unsigned(g_headerTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, g_connectionLimit,
+        unsigned(g_headerTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, g_connectionLimit + 1,
         MHD_OPTION_PER_IP_CONNECTION_LIMIT, g_perPeerConnectionLimit, MHD_OPTION_STRICT_FOR_CLIENT, 1,
-        MHD_OPTION_NOTIFY_CONNECTION, &Daemon::connectionChanged, nullptr, MHD_OPTION_URI_LOG_CALLBACK,
-        &Daemon::requestLineRead, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Daemon::requestEnded, nullptr, MHD_OPTION_ARRAY, listenOptions, MHD_OPTION_END);
+        MHD_OPTION_NOTIFY_CONNECTION, &Daemon::connectionChanged, daemon.get(), MHD_OPTION_URI_LOG_CALLBACK,
+        &Daemon::requestLineRead, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Daemon::requestEnded, nullptr,
+        MHD_OPTION_ARRAY, listenOptions, MHD_OPTION_END);
     if (!daemon->daemon) {
         if (error)
             *error = QStringLiteral("The web server could not listen.");

@@ -54,8 +54,9 @@ bool isAscii(const QString &text)
 std::optional<QString> code(const QByteArray &target)
 {
     // A request line is ASCII; anything else is no address a phone sends.
-    if (!target.contains(pathMarker)
-        || std::any_of(target.cbegin(), target.cend(), [](char byte) { return uchar(byte) >= 0x80 || uchar(byte) < 0x20; }))
+    if (!target.contains(pathMarker) || std::any_of(target.cbegin(), target.cend(), [](char byte) {
+            return uchar(byte) >= 0x80 || uchar(byte) < 0x20;
+        }))
         return std::nullopt;
     const std::optional<QString> text = unescaped(target);
     if (!text)

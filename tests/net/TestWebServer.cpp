@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FakeServicePublisher.h"
@@ -125,9 +126,9 @@ struct RawCase
 {
     const char *name;
     QByteArray request;
-    int status;            // 0: no answer at all
-    bool closed;           // the server closes the connection after it
-    QByteArray announced;  // empty: not announced
+    int status; // 0: no answer at all
+    bool closed; // the server closes the connection after it
+    QByteArray announced; // empty: not announced
 };
 
 QByteArray longHeader()
@@ -151,8 +152,8 @@ TEST_F(WebServerTest, RawRequestsGetTheirStatusAndAreAnnouncedOnlyWhenTheyParse)
         {"other method with body", "PUT /x HTTP/1.1\r\nHost: here\r\nContent-Length: 5\r\n\r\nhello", 405, true,
             "PUT /x"},
         {"GET with body", "GET /x HTTP/1.1\r\nHost: here\r\nContent-Length: 3\r\n\r\nabc", 400, true, "GET /x"},
-        {"GET with chunked body", "GET /x HTTP/1.1\r\nHost: here\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
-            400, true, "GET /x"},
+        {"GET with chunked body", "GET /x HTTP/1.1\r\nHost: here\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400,
+            true, "GET /x"},
     };
     const quint16 port = start();
     for (const RawCase &row : cases) {
@@ -243,6 +244,29 @@ TEST_F(WebServerTest, APeerOverItsLimitIsClosedWhileAnotherIsServed)
     EXPECT_EQ(announced(), (QList<QByteArray> {"GET /other", "GET /held"}));
 }
 
+TEST_F(WebServerTest, AConnectionOverTheTotalLimitIsClosedAtOnce)
+{
+    VLWebServer::setConnectionLimits(3, VLWebServer::defaultPerPeerConnectionLimit);
+    const quint16 port = start();
+    std::vector<std::unique_ptr<RawHttpClient>> held;
+    for (const char *peer : {"127.0.0.1", "127.0.0.2", "127.0.0.3"}) {
+        held.push_back(std::make_unique<RawHttpClient>());
+        ASSERT_TRUE(held.back()->connectTo(port, QHostAddress(QString::fromLatin1(peer))));
+    }
+    RawHttpClient over;
+    ASSERT_TRUE(over.connectTo(port, QHostAddress(QStringLiteral("127.0.0.4"))));
+    EXPECT_TRUE(over.isClosedByServer());
+    // Those held are still served; once one has gone, a new one is too.
+    ASSERT_TRUE(held.back()->send("GET /held HTTP/1.1\r\nHost: here\r\n\r\n"));
+    EXPECT_TRUE(held.back()->readReply());
+    held.front().reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        RawHttpClient client;
+        return client.connectTo(port) && client.send("GET /next HTTP/1.1\r\nHost: here\r\n\r\n")
+            && client.readReply().has_value();
+    }));
+}
+
 TEST_F(WebServerTest, StopClosesOpenConnectionsAndANewStartGetsANewPort)
 {
     const quint16 first = start();
@@ -268,9 +292,10 @@ TEST_F(WebServerTest, CurlIsAnsweredAndAnnounced)
         GTEST_SKIP() << "curl is not installed (Debian package curl)";
     const quint16 port = start();
     QProcess process;
-    process.start(curl, {QStringLiteral("--silent"), QStringLiteral("--output"), QStringLiteral("/dev/null"),
-                            QStringLiteral("--write-out"), QStringLiteral("%{http_code}"),
-                            QStringLiteral("http://127.0.0.1:%1/scan=%2B").arg(port)});
+    process.start(curl,
+        {QStringLiteral("--silent"), QStringLiteral("--output"), QStringLiteral("/dev/null"),
+            QStringLiteral("--write-out"), QStringLiteral("%{http_code}"),
+            QStringLiteral("http://127.0.0.1:%1/scan=%2B").arg(port)});
     ASSERT_TRUE(process.waitForFinished(10000));
     EXPECT_EQ(process.readAllStandardOutput(), "404");
     EXPECT_EQ(announced(), QList<QByteArray> {"GET /scan=%2B"});
