@@ -191,13 +191,19 @@ bool VLWebServer::start(QString *error)
         {MHD_OPTION_END, 0, nullptr},
     };
     daemon->connectionLimit = g_connectionLimit;
-    daemon->daemon = MHD_start_daemon(flags, 0, &Daemon::acceptPeer, daemon.get(), &Daemon::handle, this,
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, g_headerLimit, MHD_OPTION_CONNECTION_TIMEOUT,
-        unsigned(g_headerTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, g_connectionLimit + 1,
-        MHD_OPTION_PER_IP_CONNECTION_LIMIT, g_perPeerConnectionLimit, MHD_OPTION_STRICT_FOR_CLIENT, 1,
-        MHD_OPTION_NOTIFY_CONNECTION, &Daemon::connectionChanged, daemon.get(), MHD_OPTION_URI_LOG_CALLBACK,
-        &Daemon::requestLineRead, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Daemon::requestEnded, nullptr,
-        MHD_OPTION_ARRAY, listenOptions, MHD_OPTION_END);
+    const auto startDaemon = [&](unsigned withFlags) {
+        return MHD_start_daemon(withFlags, 0, &Daemon::acceptPeer, daemon.get(), &Daemon::handle, this,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, g_headerLimit, MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(g_headerTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, g_connectionLimit + 1,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, g_perPeerConnectionLimit, MHD_OPTION_STRICT_FOR_CLIENT, 1,
+            MHD_OPTION_NOTIFY_CONNECTION, &Daemon::connectionChanged, daemon.get(), MHD_OPTION_URI_LOG_CALLBACK,
+            &Daemon::requestLineRead, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Daemon::requestEnded, nullptr,
+            MHD_OPTION_ARRAY, listenOptions, MHD_OPTION_END);
+    };
+    daemon->daemon = startDaemon(flags);
+    // A machine without IPv6 still serves on IPv4.
+    if (!daemon->daemon && (flags & MHD_USE_DUAL_STACK))
+        daemon->daemon = startDaemon(flags & ~unsigned(MHD_USE_DUAL_STACK));
     if (!daemon->daemon) {
         if (error)
             *error = QStringLiteral("The web server could not listen.");

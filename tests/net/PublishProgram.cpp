@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
 
 #include "net/VLWebServer.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
         return 1;
     }
     QTextStream(stdout) << "listening on port " << server.port() << Qt::endl;
+    // Read from a file by the script that runs it, while it runs.
+    std::fflush(stdout);
     QTimer::singleShot(seconds * 1000, &application, &QCoreApplication::quit);
     const int status = QCoreApplication::exec();
     server.stop();
