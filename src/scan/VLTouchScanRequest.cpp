@@ -1,6 +1,6 @@
 #include "scan/VLTouchScanRequest.h"
 
-#include <QStringDecoder>
+#include <algorithm>
 
 #include "foundation/DataCategory.h"
 
@@ -37,11 +37,7 @@ std::optional<QString> unescaped(const QByteArray &target)
         bytes.append(char(high * 16 + low));
         at += 2;
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    return VLCategory::htmlString(bytes);
 }
 
 bool isAscii(const QString &text)
