@@ -300,7 +300,11 @@ void VLMultipleItemAddController::startListening()
             });
         });
     center.addObserver(
-        QString::fromLatin1(VLTouchScanCompleteNotification), this, [self](const VLNotification &notification) {
+        QString::fromLatin1(VLTouchScanCompleteNotification), this,
+        [self, library = m_document](const VLNotification &notification) {
+            // Each library's phone service posts its own codes: only this sheet's library's are taken.
+            if (!library || notification.object.value<QObject *>() != library.data())
+                return;
             const QString code = notification.userInfo.value(QStringLiteral("code")).toString();
             onMainThread([self, code] {
                 if (self)

@@ -23,6 +23,7 @@
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLScanVideoViewController.h"
 #include "scan/VLTitleSpeaker.h"
+#include "scan/VLTouchControllerRegistry.h"
 #include "widgets/VLNamedSounds.h"
 #include "widgets/VLPopUpButton.h"
 #include "window/VLLibraryWindow.h"
@@ -468,8 +469,31 @@ void VLScanWindowController::handleDocumentChange(VLDocument *document)
         return;
     VLNotificationCenter::defaultCenter().removeObserver(this, touchScanCompleteNotification);
     m_target = document;
+    if (m_phoneOn)
+        listenToPhone(document);
     if (document)
         observeTouchCodes();
+}
+
+void VLScanWindowController::listenToPhone(VLDocument *library)
+{
+    if (library == m_phoneLibrary)
+        return;
+    if (m_phoneLibrary)
+        endPhoneReception(*m_phoneLibrary);
+    m_phoneLibrary = library;
+    if (library)
+        beginPhoneReception(*library);
+}
+
+void VLScanWindowController::beginPhoneReception(VLDocument &document)
+{
+    VLTouchControllerRegistry::shared().beginReception(document);
+}
+
+void VLScanWindowController::endPhoneReception(VLDocument &document)
+{
+    VLTouchControllerRegistry::shared().endReception(document);
 }
 
 void VLScanWindowController::observeTouchCodes()
@@ -477,8 +501,9 @@ void VLScanWindowController::observeTouchCodes()
     VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
     center.removeObserver(this, touchScanCompleteNotification);
     center.addObserver(touchScanCompleteNotification, this, [this](const VLNotification &notification) {
+        // Each library's service posts the codes of its own server: only the target's are taken.
         const QVariant code = notification.userInfo.value(QStringLiteral("code"));
-        if (code.isValid())
+        if (code.isValid() && m_target && notification.object.value<QObject *>() == m_target.data())
             addCode(code.toString());
     });
 }
@@ -611,6 +636,8 @@ void VLScanWindowController::togglePanel(ScanMode mode, const PanelMaker &maker)
         populateDocumentPopupButton();
         chooseSelectedDocument();
     }
+    m_phoneOn = true;
+    listenToPhone(m_target);
     if (mode == videoMode)
         m_scanVideoViewController->startVideo();
     prepareForFetching();
@@ -706,6 +733,8 @@ void VLScanWindowController::beginClosing()
 {
     m_open = false;
     VLNotificationCenter::defaultCenter().removeObserver(this, touchScanCompleteNotification);
+    m_phoneOn = false;
+    listenToPhone(nullptr);
     m_speaker->stop();
     // Codes still arrive while the window fades; it hides (and the camera stops) when the fade ends.
     m_fade->stop();

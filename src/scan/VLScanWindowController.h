@@ -93,6 +93,8 @@ public:
     void toggleCodePanel() override;
     bool isBluetoothScanningAllowed() const override { return false; }
     void selectBluetoothDevice() override { }
+    void beginPhoneReception(VLDocument &document) override;
+    void endPhoneReception(VLDocument &document) override;
     ScanMode scanMode() const { return m_scanMode; }
     // Whether the window is open (shown, or fading in); false as soon as its close has begun.
     bool isOpen() const { return m_open; }
@@ -147,6 +149,8 @@ private:
     void documentClosing(const VLNotification &notification);
     void clickDocumentButton(int index);
     void observeTouchCodes();
+    // The library whose phone service the window keeps on: its target while it is open.
+    void listenToPhone(VLDocument *library);
 
     void togglePanel(ScanMode mode, const PanelMaker &maker);
     void updateWindowFrameFromMainSubview(QWidget *view);
@@ -157,6 +161,9 @@ private:
 
     QPointer<VLDocumentController> m_documents;
     QPointer<VLDocument> m_target;
+    QPointer<VLDocument> m_phoneLibrary;
+    // From the opening of the window to its close, its target listens for the phone.
+    bool m_phoneOn = false;
     QStringList m_docs;
 
     VLScanCodeList m_codes;

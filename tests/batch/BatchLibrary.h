@@ -131,10 +131,11 @@ public:
         VLNotificationCenter::defaultCenter().post(QString::fromLatin1(VLBluetoothScanCompleteNotification), {},
             {{QStringLiteral("code"), code}, {QStringLiteral("validationCode"), validation}});
     }
-    static void postPhone(const QString &code)
+    // As the phone service of the library posts a code.
+    static void postPhone(const QString &code, QObject *library)
     {
-        VLNotificationCenter::defaultCenter().post(
-            QString::fromLatin1(VLTouchScanCompleteNotification), {}, {{QStringLiteral("code"), code}});
+        VLNotificationCenter::defaultCenter().post(QString::fromLatin1(VLTouchScanCompleteNotification),
+            QVariant::fromValue(library), {{QStringLiteral("code"), code}});
     }
 
     static bool waitFor(const std::function<bool()> &condition, int milliseconds = 10000)

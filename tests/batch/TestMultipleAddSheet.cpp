@@ -108,13 +108,17 @@ TEST_F(MultipleAddSheet, ScannerAndPhoneCodesAreTakenSilentlyAndAcknowledgedOnce
     EXPECT_EQ(library.scan.acknowledged, (QStringList {"v1", "v2"}));
 
     // The phone service posts on its own thread.
-    QThread *poster = QThread::create([] { BatchLibrary::postPhone(QStringLiteral("0441172717")); });
+    QThread *poster = QThread::create([this] {
+        QObject otherLibrary;
+        BatchLibrary::postPhone(penguin, &otherLibrary);
+        BatchLibrary::postPhone(QStringLiteral("0441172717"), library.document);
+    });
     poster->start();
     poster->wait();
     delete poster;
     ASSERT_TRUE(BatchLibrary::waitFor([this] { return library.model()->rowCount() == 2; }));
-    EXPECT_EQ(library.column("isbn"), (QStringList {emma, dune}));
-    BatchLibrary::postPhone(dune);
+    EXPECT_EQ(library.column("isbn"), (QStringList {emma, dune})) << "another library's phone code is not taken";
+    BatchLibrary::postPhone(dune, library.document);
     EXPECT_EQ(library.model()->rowCount(), 2);
     EXPECT_EQ(library.sounds, (QStringList {VLNamedSounds::scanBeep, VLNamedSounds::scanBeep}));
 

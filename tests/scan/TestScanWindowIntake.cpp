@@ -100,11 +100,11 @@ TEST_F(ScanWindowIntake, CodesFromOtherThreadsBecomeRowsOnTheMainThreadInArrival
     const QStringList isbns = {"0306406152", "0201379627", "0131103628", "0262510871"};
     std::thread other([this, &isbns] {
         window->addCode(isbns.at(0));
-        VLNotificationCenter::defaultCenter().post(
-            VLScanWindowController::touchScanCompleteNotification, {}, {{QStringLiteral("code"), isbns.at(1)}});
+        VLNotificationCenter::defaultCenter().post(VLScanWindowController::touchScanCompleteNotification,
+            QVariant::fromValue<QObject *>(books), {{QStringLiteral("code"), isbns.at(1)}});
         window->addCode(isbns.at(2));
-        VLNotificationCenter::defaultCenter().post(
-            VLScanWindowController::touchScanCompleteNotification, {}, {{QStringLiteral("code"), isbns.at(3)}});
+        VLNotificationCenter::defaultCenter().post(VLScanWindowController::touchScanCompleteNotification,
+            QVariant::fromValue<QObject *>(books), {{QStringLiteral("code"), isbns.at(3)}});
     });
     other.join();
     // Nothing was taken on the calling thread.

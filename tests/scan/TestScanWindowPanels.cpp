@@ -12,7 +12,9 @@
 #include "BookProductPage.h"
 #include "ProductPageRows.h"
 #include "FetchTestSupport.h"
+#include "FakeServicePublisher.h"
 #include "LoopbackHttpServer.h"
+#include "RawHttpClient.h"
 #include "ScanTestSupport.h"
 #include "ScopedTranslation.h"
 #include "app/VLMainMenu.h"
@@ -22,11 +24,14 @@
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
+#include "net/VLWebServer.h"
+#include "platform/VLNotificationCenter.h"
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLScanSheets.h"
 #include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
 #include "scan/VLTitleSpeaker.h"
+#include "scan/VLTouchControllerRegistry.h"
 #include "widgets/VLNamedSounds.h"
 #include "widgets/VLPopUpButton.h"
 #include "window/VLSheetRegistry.h"
@@ -237,6 +242,67 @@ TEST_F(ScanWindowPanels, TheSameToggleClosesAndACodeArrivingDuringTheFadeIsTaken
     command(VLMenuTag::Code);
     ASSERT_TRUE(waitForOpen());
     EXPECT_EQ(scan->windowOpacity(), 1.0);
+}
+
+// The phone's request for a code, as the companion app sends it.
+QByteArray phoneRequest(const QByteArray &code)
+{
+    return "GET /scan=" + ("code=" + code).toBase64() + " HTTP/1.1\r\nHost: here\r\n\r\n";
+}
+
+TEST_F(ScanWindowPanels, ThePhoneScansIntoTheTargetWhileTheWindowIsOpen)
+{
+    VLWebServer::setListenAddress(QHostAddress::LocalHost);
+    VLTest::FakeServicePublisher::install();
+    const qsizetype before = library.window->displayedOids().size();
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    chooseLater();
+    VLTouchController *books = VLTouchControllerRegistry::shared().touchController(*library.document);
+    ASSERT_NE(books, nullptr);
+    ASSERT_TRUE(books->webServer()->isStarted());
+    const quint16 booksPort = books->webServer()->port();
+    const auto &log = VLTest::FakeServicePublisher::log();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log.first().type, "_vellumo2scan._tcp.");
+    EXPECT_EQ(log.first().port, booksPort);
+
+    VLTest::RawHttpClient phone;
+    ASSERT_TRUE(phone.connectTo(booksPort));
+    ASSERT_TRUE(phone.send(phoneRequest("9780201379624")));
+    const auto answer = phone.readReply();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+    ASSERT_TRUE(waitFor([this] { return scan->codes().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return library.window->displayedOids().size() == before + 1; }));
+    EXPECT_EQ(library.document->itemForOid(library.window->displayedOids().constFirst())->value("isbn").toString(),
+        "0201379627");
+
+    // Another library becomes the target: its server takes over from the first one's.
+    LibraryPackage musicPackage(VLDocumentKind::album());
+    QString error;
+    VLDocument *music = library.documents.openDocument(musicPackage.path(), &error);
+    ASSERT_NE(music, nullptr) << error.toStdString();
+    VLNotificationCenter::defaultCenter().post(
+        VLLibraryWindow::documentOpeningNotification, QVariant::fromValue<QObject *>(music));
+    scan->documentPopUpButton()->setCurrentIndex(1);
+    Q_EMIT scan->documentPopUpButton()->activated(1);
+    ASSERT_EQ(scan->targetDocument(), music);
+    EXPECT_FALSE(books->webServer()->isStarted());
+    VLTouchController *musicService = VLTouchControllerRegistry::shared().touchController(*music);
+    ASSERT_NE(musicService, nullptr);
+    EXPECT_TRUE(musicService->webServer()->isStarted());
+    VLTest::RawHttpClient late;
+    EXPECT_FALSE(late.connectTo(booksPort));
+
+    // Closing the window stops the target's server.
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForClosed());
+    EXPECT_FALSE(musicService->webServer()->isStarted());
+    EXPECT_FALSE(log.last().published);
+    library.documents.closeDocument(music);
+    EXPECT_EQ(VLTouchControllerRegistry::shared().touchController(*library.document), books);
+    VLWebServer::setListenAddress(QHostAddress::Any);
 }
 
 TEST_F(ScanWindowPanels, RowOfChoicesStandsAtTheRightMarginInEnglishAndGerman)

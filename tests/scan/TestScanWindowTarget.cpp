@@ -1,5 +1,8 @@
+#include "FakeServicePublisher.h"
 #include "ScanWindowLibrary.h"
+#include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
+#include "scan/VLTouchControllerRegistry.h"
 #include "widgets/VLPopUpButton.h"
 #include "window/VLLibraryWindow.h"
 
@@ -117,6 +120,38 @@ TEST_F(ScanWindowTarget, ClosingTheTargetMidCycleKeepsItemsAndPutsTheRestBackToW
     FetchSessionDrain();
     EXPECT_EQ(statuses(), (QStringList {"ok", "-", "ok"}));
     EXPECT_EQ(music->mainList()->itemOids().size(), 1);
+}
+
+TEST_F(ScanWindowTarget, PhoneReceptionIsCountedPerLibraryAndEndsWhenTheLibraryCloses)
+{
+    VLWebServer::setListenAddress(QHostAddress::LocalHost);
+    VLTest::FakeServicePublisher::install();
+    VLDocument *books = open(bookPackage);
+    VLTouchControllerRegistry &registry = VLTouchControllerRegistry::shared();
+    registry.endReception(*books);
+    EXPECT_EQ(registry.touchController(*books), nullptr) << "an end without a begin makes nothing";
+
+    // Multiple add through the scan services, and the scan window for its target.
+    window->beginPhoneReception(*books);
+    VLTouchController *service = registry.touchController(*books);
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(service->webServer()->isStarted());
+    const quint16 port = service->webServer()->port();
+    registry.beginReception(*books);
+    window->endPhoneReception(*books);
+    EXPECT_TRUE(service->webServer()->isStarted()) << "one user still wants it";
+    EXPECT_EQ(service->webServer()->port(), port);
+    registry.endReception(*books);
+    EXPECT_FALSE(service->webServer()->isStarted());
+    EXPECT_EQ(registry.touchController(*books), service) << "the service lives as long as its library";
+
+    registry.beginReception(*books);
+    ASSERT_TRUE(service->webServer()->isStarted());
+    documents.closeDocument(books);
+    const auto &log = VLTest::FakeServicePublisher::log();
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_FALSE(log.last().published) << "closing the library stops its server";
+    VLWebServer::setListenAddress(QHostAddress::Any);
 }
 
 } // namespace
