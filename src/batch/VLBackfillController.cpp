@@ -78,7 +78,7 @@ VLBackfillController::VLBackfillController(VLDocument &document, QWidget *parent
     setUpForDocument();
     updateCheckboxes();
     // However the sheet ends, no lookup goes on behind it.
-    connect(m_window, &QDialog::finished, this, [this] {
+    connect(m_window.data(), &QDialog::finished, this, [this] {
         m_session->cancel();
         updateFetching();
     });

@@ -24,11 +24,11 @@ struct ScriptedSite
     QString type = QStringLiteral("Scripted");
     QStringList fetchable = {QStringLiteral("title")};
     // Code -> the answer for a lookup carrying it; a lookup with no known code finds nothing.
-    QHash<QString, QVariantMap> answers;
+    QHash<QString, QVariantMap> answers = {};
     // A page read before the answer (a stalled server holds the lookup).
-    QUrl page;
+    QUrl page = {};
     // What each lookup carried, in order.
-    QList<QVariantMap> lookups;
+    QList<QVariantMap> lookups = {};
 };
 
 class AnsweringFetcher : public ScriptedFetcher

@@ -11,8 +11,10 @@
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
 #include "fetch/VLFetcher.h"
+#include "foundation/ApplicationCategory.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "model/VLAttributeKeys.h"
+#include "platform/VLLocalizedString.h"
 #include "platform/VLPropertyList.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLNamedColors.h"
@@ -113,13 +115,17 @@ TEST_P(BackfillGrid, TitlesAreSortedColumnByColumnWithEmptyCellsDisabled)
 
         QStringList titles;
         for (const QString &key : offered)
-            titles << library.document->displayAttributeKeyForKey(key);
+            titles << VLLocalizedString(library.document->displayAttributeKeyForKey(key), QStringLiteral("Display"));
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(titles.begin(), titles.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
         for (int tag = 0; tag < VLAttributeCheckboxGrid::rowCount * VLAttributeCheckboxGrid::columnCount; ++tag) {
             VLCheckboxButton *cell = grid->cell(tag);
             EXPECT_EQ(cell->text(), titles.value(tag)) << tag;
+            // Every offered attribute has its English title.
+            if (tag < titles.size()) {
+                EXPECT_TRUE(cell->text().at(0).isUpper()) << cell->text().toStdString();
+            }
             EXPECT_EQ(cell->isEnabled(), tag < titles.size()) << tag;
             EXPECT_EQ(cell->x(), (tag / VLAttributeCheckboxGrid::rowCount) * grid->cellSize().width()) << tag;
             EXPECT_EQ(cell->y(), (tag % VLAttributeCheckboxGrid::rowCount) * grid->cellSize().height()) << tag;

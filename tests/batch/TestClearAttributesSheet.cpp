@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "AttributeSheetLibrary.h"
+#include "EveryKind.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLImage.h"
 #include "model/VLManagedObjectContext.h"
+#include "platform/VLLocalizedString.h"
 #include "widgets/VLNamedColors.h"
 
 namespace {
@@ -124,7 +126,34 @@ TEST_F(ClearAttributesSheet, LockedItemsAppearLikeTheOthersWithoutAStatusColumn)
     library.clickCancel();
 }
 
-TEST(ClearAttributesGrid, AComicsClearableAttributesFillTheWholeGrid)
+class ClearAttributesGrid : public ::testing::TestWithParam<const VLDocumentKind *>
+{
+};
+
+// Every kind's clearable attributes, each under its English title.
+TEST_P(ClearAttributesGrid, EveryAttributeHasItsTitle)
+{
+    AttributeSheetLibrary library(*GetParam());
+    ASSERT_NE(library.open(), nullptr);
+    library.select({library.shownTitles().first()});
+    ASSERT_NE(library.openClearAttributes(), nullptr);
+    VLAttributeCheckboxGrid *grid = library.grid();
+    const QStringList offered = library.document->clearableAttributes();
+    ASSERT_EQ(grid->attributes().size(), offered.size());
+    for (qsizetype tag = 0; tag < offered.size(); ++tag) {
+        const QString title = grid->cell(int(tag))->text();
+        EXPECT_EQ(title, VLLocalizedString(grid->attributes().at(tag), QStringLiteral("Display")));
+        EXPECT_TRUE(title.at(0).isUpper()) << title.toStdString();
+        if (tag > 0) {
+            EXPECT_LE(QString::compare(grid->cell(int(tag) - 1)->text(), title, Qt::CaseInsensitive), 0);
+        }
+    }
+    library.clickCancel();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ClearAttributesGrid, EveryKind::values(), EveryKind::name);
+
+TEST(ClearAttributesComic, ItsClearableAttributesFillTheWholeGrid)
 {
     AttributeSheetLibrary library(VLDocumentKind::comic());
     ASSERT_NE(library.open(), nullptr);

@@ -29,6 +29,7 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "widgets/VLCheckboxButton.h"
+#include "widgets/VLColoredRowTableView.h"
 #include "window/VLLibraryWindow.h"
 
 namespace {
@@ -105,7 +106,6 @@ int main(int argc, char **argv)
     for (qsizetype index = 0; index < oids.size() && index < codes.size(); ++index)
         document->itemForOid(oids.at(index))->setValue(K::isbn, codes.at(index));
     auto *items = window->itemsTableView();
-    items->selectAll();
     items->clearSelection();
     for (int row = 0; row < int(oids.size()); ++row)
         items->selectionModel()->select(items->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
