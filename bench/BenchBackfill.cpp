@@ -50,7 +50,8 @@ public:
     {
         int index = 0;
         QString error;
-        const QString package = makeBookPackage(path, int(codes.size()) * 2, {},
+        const QString package = makeBookPackage(
+            path, int(codes.size()) * 2, {},
             [&](VLItem &book) {
                 book.setValue(K::title, QStringLiteral("Book %1").arg(index));
                 book.setValue(K::isbn, codes.at(index++ / 2));

@@ -96,8 +96,10 @@ void VLAttributeSheet::build(const Texts &texts)
     connect(m_saveButton, &QPushButton::clicked, this, [this] { save(); });
     connect(m_columnMatrix, &VLAttributeCheckboxGrid::cellClicked, this,
         [this](int tag, bool checked) { clickColumnMatrix(tag, checked); });
-    connect(m_columnMatrix, &VLAttributeCheckboxGrid::selectAllRequested, this, [this] { setAllCheckboxesToState(true); });
-    connect(m_columnMatrix, &VLAttributeCheckboxGrid::selectNoneRequested, this, [this] { setAllCheckboxesToState(false); });
+    connect(
+        m_columnMatrix, &VLAttributeCheckboxGrid::selectAllRequested, this, [this] { setAllCheckboxesToState(true); });
+    connect(m_columnMatrix, &VLAttributeCheckboxGrid::selectNoneRequested, this,
+        [this] { setAllCheckboxesToState(false); });
 }
 
 void VLAttributeSheet::setUpForDocument()
@@ -129,7 +131,8 @@ void VLAttributeSheet::layOutControls()
     const int rowHeight = m_saveButton->sizeHint().height();
     const int buttonsTop = height - margin - rowHeight;
     const int countTop = m_columnMatrix->geometry().bottom() + 1 + gap;
-    m_numberOfItemsTextField->setGeometry(margin, countTop, width - 2 * margin, m_numberOfItemsTextField->sizeHint().height());
+    m_numberOfItemsTextField->setGeometry(
+        margin, countTop, width - 2 * margin, m_numberOfItemsTextField->sizeHint().height());
     const int tableTop = m_numberOfItemsTextField->geometry().bottom() + 1 + gap / 2;
     m_itemsTableView->setGeometry(margin, tableTop, width - 2 * margin, buttonsTop - gap - tableTop);
     m_searchIndicator->setGeometry(margin, buttonsTop + (rowHeight - indicatorSide) / 2, indicatorSide, indicatorSide);
@@ -138,8 +141,27 @@ void VLAttributeSheet::layOutControls()
     const int buttonWidth = int(minimumButtonWidth);
     m_saveButton->setGeometry(width - margin - buttonWidth, buttonsTop, buttonWidth, rowHeight);
     m_cancelButton->setGeometry(width - margin - 2 * buttonWidth, buttonsTop, buttonWidth, rowHeight);
-    VLCategory::passLeftString(VLLocalizedString(QStringLiteral("Cancel")), VLLocalizedString(QStringLiteral("Save/OK")),
-        m_cancelButton, m_saveButton, minimumButtonWidth);
+    VLCategory::passLeftString(VLLocalizedString(QStringLiteral("Cancel")),
+        VLLocalizedString(QStringLiteral("Save/OK")), m_cancelButton, m_saveButton, minimumButtonWidth);
+}
+
+void VLAttributeSheet::clickColumnMatrix(int tag, bool checked)
+{
+    const QString key = attributes().value(tag);
+    if (key.isEmpty())
+        return;
+    if (checked && !m_chosenAttributes.contains(key))
+        m_chosenAttributes << key;
+    else if (!checked)
+        m_chosenAttributes.removeAll(key);
+}
+
+void VLAttributeSheet::setAllCheckboxesToState(bool checked)
+{
+    if (!maySelectAll())
+        return;
+    m_columnMatrix->setAllChecked(checked);
+    m_chosenAttributes = checked ? attributes() : QStringList();
 }
 
 void VLAttributeSheet::takeItems(const QList<VLItem *> &items)

@@ -67,8 +67,13 @@ protected:
 
     virtual void save() = 0;
     virtual void cancel() = 0;
-    virtual void clickColumnMatrix(int tag, bool checked) = 0;
-    virtual void setAllCheckboxesToState(bool checked) = 0;
+    // Whether Select All and Select None may change the choice now.
+    virtual bool maySelectAll() const { return true; }
+
+    // The clicked check box's attribute joins or leaves the choice.
+    void clickColumnMatrix(int tag, bool checked);
+    // Every check box on or off, and the choice all attributes or none.
+    void setAllCheckboxesToState(bool checked);
 
     // Takes the items (when they are not the sheet's own) and shows their count.
     void takeItems(const QList<VLItem *> &items);
@@ -87,6 +92,8 @@ protected:
     QPushButton *m_saveButton = nullptr;
     VLBatchItemsModel *m_model;
     QList<VLItem *> m_items;
+    // The ticked attributes, in the order ticked; may hold "cover".
+    QStringList m_chosenAttributes;
 
 private:
     void build(const Texts &texts);

@@ -23,7 +23,8 @@ const QString noCodesKey = QStringLiteral("_____");
 bool isValidIsbn(const QString &text)
 {
     // An EAN kept in the ISBN field counts by the ISBN it stands for; the stored text is the code.
-    return VLCodeFormatter::isValidISBNorASIN(text) || VLCodeFormatter::isValidISBNorASIN(VLCodeFormatter::isbnFromEAN(text));
+    return VLCodeFormatter::isValidISBNorASIN(text)
+        || VLCodeFormatter::isValidISBNorASIN(VLCodeFormatter::isbnFromEAN(text));
 }
 
 bool isValidCode(const QString &codeType, const QString &text)
@@ -66,10 +67,10 @@ const QHash<QString, QStringList> &companionKeys()
 
 VLBackfillController::VLBackfillController(VLDocument &document, QWidget *parent)
     : VLAttributeSheet(document, parent,
-          {QStringLiteral("VLBackfillController"), VLLocalizedString(QStringLiteral("Backfill Attributes")),
-              VLLocalizedString(QStringLiteral(
-                  "Select the attributes from the list below that you would like to backfill and click the Save "
-                  "button to start backfilling for the items that you have selected."))})
+        {QStringLiteral("VLBackfillController"), VLLocalizedString(QStringLiteral("Backfill Attributes")),
+            VLLocalizedString(QStringLiteral(
+                "Select the attributes from the list below that you would like to backfill and click the Save "
+                "button to start backfilling for the items that you have selected."))})
     , m_session(new VLFetchSession(&document, this))
 {
     connect(m_session, &VLFetchSession::rowStatusChanged, m_model, &VLBatchItemsModel::statusesChanged);
@@ -149,27 +150,8 @@ QString VLBackfillController::rowKeyForItem(const VLItem &item) const
 void VLBackfillController::updateCheckboxes()
 {
     // A stored key the kind does not offer stays chosen, without a check box.
-    m_attributesToFetch = m_document ? m_document->backfillKeys() : QStringList();
-    m_columnMatrix->setCheckedKeys(m_attributesToFetch);
-}
-
-void VLBackfillController::clickColumnMatrix(int tag, bool checked)
-{
-    const QString key = attributes().value(tag);
-    if (key.isEmpty())
-        return;
-    if (checked && !m_attributesToFetch.contains(key))
-        m_attributesToFetch << key;
-    else if (!checked)
-        m_attributesToFetch.removeAll(key);
-}
-
-void VLBackfillController::setAllCheckboxesToState(bool checked)
-{
-    if (isFetching())
-        return;
-    m_columnMatrix->setAllChecked(checked);
-    m_attributesToFetch = checked ? attributes() : QStringList();
+    m_chosenAttributes = m_document ? m_document->backfillKeys() : QStringList();
+    m_columnMatrix->setCheckedKeys(m_chosenAttributes);
 }
 
 // --- The lookup -----------------------------------------------------------------------------------------
@@ -181,7 +163,7 @@ bool VLBackfillController::isFetching() const
 
 void VLBackfillController::save()
 {
-    if (m_attributesToFetch.isEmpty() || isFetching() || !m_document)
+    if (m_chosenAttributes.isEmpty() || isFetching() || !m_document)
         return;
     // One lookup per distinct set of valid codes, carrying all of them, so that every item is
     // looked up by what it holds and finds its row again by the same key.
@@ -200,7 +182,7 @@ void VLBackfillController::save()
         }
         codeDictionaries << codes;
     }
-    m_session->setRequestedKeys(m_attributesToFetch);
+    m_session->setRequestedKeys(m_chosenAttributes);
     m_session->start(codeDictionaries);
     updateFetching();
     m_model->statusesChanged();
@@ -267,7 +249,7 @@ void VLBackfillController::writeBack()
         const std::optional<VLFetchSession::Row> row = m_session->row(m_rowKeys.at(index));
         if (item->isLocked() || !row)
             continue;
-        QVariantMap attributes = writtenAttributes(row->dict, m_attributesToFetch, *item, codeTypes);
+        QVariantMap attributes = writtenAttributes(row->dict, m_chosenAttributes, *item, codeTypes);
         const QByteArray image = attributes.take(K::image).toByteArray();
         const QString imageUrl = attributes.take(K::imageUrl).toString();
         bool changed = !attributes.isEmpty() && item->takeAttributesFromDictionary(attributes);

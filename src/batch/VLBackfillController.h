@@ -26,14 +26,14 @@ public:
     // VLBatchSheet
     void clear() override;
     void handleItems(const QList<VLItem *> &items) override;
-    QStringList attributesToFetch() const override { return m_attributesToFetch; }
+    QStringList attributesToFetch() const override { return m_chosenAttributes; }
 
     // The six codes of the item's valid stored codes, joined by "_"; "_____" for none.
     QString rowKeyForItem(const VLItem &item) const;
     // The attributes an item takes from its row's merged answer: the keys chosen and what each
     // brings along, a code the item lacks only when it was chosen, the item's own codes never.
-    static QVariantMap writtenAttributes(const QVariantMap &answer, const QStringList &chosen, const VLItem &item,
-        const QStringList &codeTypes);
+    static QVariantMap writtenAttributes(
+        const QVariantMap &answer, const QStringList &chosen, const VLItem &item, const QStringList &codeTypes);
 
     bool isFetching() const;
     VLFetchSession *fetchSession() const { return m_session; }
@@ -46,8 +46,7 @@ protected:
     QStringList attributeKeys() const override;
     QString attributeTitle(const QString &key) const override;
     VLBatchItemsModel::StatusFunction statusFunction() override;
-    void clickColumnMatrix(int tag, bool checked) override;
-    void setAllCheckboxesToState(bool checked) override;
+    bool maySelectAll() const override { return !isFetching(); }
 
 private:
     void updateCheckboxes();
@@ -55,7 +54,6 @@ private:
     void writeBack();
 
     VLFetchSession *m_session;
-    QStringList m_attributesToFetch;
     // The row key of each of items(), same index: empty for a locked item.
     QStringList m_rowKeys;
 };

@@ -35,8 +35,8 @@ void VLBatchItemsModel::statusesChanged()
 {
     if (m_items.isEmpty() || m_columns.isEmpty())
         return;
-    Q_EMIT dataChanged(index(0, 0), index(int(m_items.size()) - 1, int(m_columns.size()) - 1),
-        {Qt::DisplayRole, Qt::ForegroundRole});
+    Q_EMIT dataChanged(
+        index(0, 0), index(int(m_items.size()) - 1, int(m_columns.size()) - 1), {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 int VLBatchItemsModel::rowCount(const QModelIndex &parent) const
@@ -56,8 +56,8 @@ QVariant VLBatchItemsModel::data(const QModelIndex &index, int role) const
     const QString &column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        const QString text = column == statusColumn ? m_status(index.row()).text
-                                                    : m_items.at(index.row())->value(column).toString();
+        const QString text
+            = column == statusColumn ? m_status(index.row()).text : m_items.at(index.row())->value(column).toString();
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case Qt::ForegroundRole:

@@ -11,10 +11,10 @@
 
 VLClearAttributesController::VLClearAttributesController(VLDocument &document, QWidget *parent)
     : VLAttributeSheet(document, parent,
-          {QStringLiteral("VLClearAttributesController"), VLLocalizedString(QStringLiteral("Clear Attributes")),
-              VLLocalizedString(QStringLiteral(
-                  "Select the attributes from the list below that you would like to clear and click the Save button "
-                  "to clear them from the items that you have selected."))})
+        {QStringLiteral("VLClearAttributesController"), VLLocalizedString(QStringLiteral("Clear Attributes")),
+            VLLocalizedString(QStringLiteral(
+                "Select the attributes from the list below that you would like to clear and click the Save button "
+                "to clear them from the items that you have selected."))})
 {
     m_columnMatrix->contextMenu()->setObjectName(QStringLiteral("columnMatrixMenu"));
     setUpForDocument();
@@ -33,7 +33,7 @@ QString VLClearAttributesController::attributeTitle(const QString &key) const
 void VLClearAttributesController::clear()
 {
     takeItems({});
-    m_attributesToClear.clear();
+    m_chosenAttributes.clear();
     m_columnMatrix->setAllChecked(false);
 }
 
@@ -42,26 +42,9 @@ void VLClearAttributesController::handleItems(const QList<VLItem *> &items)
     takeItems(items);
 }
 
-void VLClearAttributesController::clickColumnMatrix(int tag, bool checked)
-{
-    const QString key = attributes().value(tag);
-    if (key.isEmpty())
-        return;
-    if (checked && !m_attributesToClear.contains(key))
-        m_attributesToClear << key;
-    else if (!checked)
-        m_attributesToClear.removeAll(key);
-}
-
-void VLClearAttributesController::setAllCheckboxesToState(bool checked)
-{
-    m_columnMatrix->setAllChecked(checked);
-    m_attributesToClear = checked ? attributes() : QStringList();
-}
-
 void VLClearAttributesController::save()
 {
-    if (m_attributesToClear.isEmpty() || !m_document)
+    if (m_chosenAttributes.isEmpty() || !m_document)
         return;
     QList<VLItem *> unlocked;
     for (VLItem *item : std::as_const(m_items)) {
@@ -70,7 +53,7 @@ void VLClearAttributesController::save()
     }
     const QDateTime now = QDateTime::currentDateTime();
     for (VLItem *item : std::as_const(unlocked)) {
-        item->clearAttributes(m_attributesToClear);
+        item->clearAttributes(m_chosenAttributes);
         // Cleared or not, the item was acted on.
         item->setValue(VLAttributeKey::dateModified, now);
         m_document->updateOid(item->oid());

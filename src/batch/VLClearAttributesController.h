@@ -19,7 +19,7 @@ public:
     void clear() override;
     void handleItems(const QList<VLItem *> &items) override;
 
-    QStringList attributesToClear() const { return m_attributesToClear; }
+    QStringList attributesToClear() const { return m_chosenAttributes; }
 
     // Save/OK and Cancel.
     void save() override;
@@ -28,9 +28,6 @@ public:
 protected:
     QStringList attributeKeys() const override;
     QString attributeTitle(const QString &key) const override;
-    void clickColumnMatrix(int tag, bool checked) override;
-    void setAllCheckboxesToState(bool checked) override;
 
 private:
-    QStringList m_attributesToClear;
 };

@@ -93,7 +93,8 @@ public:
         for (ScriptedSite *site : sites) {
             VLFetcherFactory::registerClass(site->className,
                 [site]() -> std::unique_ptr<VLSiteFetcher> { return std::make_unique<AnsweringFetcher>(*site); });
-            siteList << QVariantMap {{VLFetcherRegistry::localeKey, site->source}, {VLFetcherRegistry::activeFlagKey, true}};
+            siteList << QVariantMap {
+                {VLFetcherRegistry::localeKey, site->source}, {VLFetcherRegistry::activeFlagKey, true}};
             m_sites << site;
         }
         VLUserDefaults::standardUserDefaults().setObject(m_kind.localeArrayKey, siteList);
@@ -180,6 +181,19 @@ public:
                 keys << cells->attributes().at(tag);
         }
         return keys;
+    }
+    // Opens the backfill sheet over the titles, ticks the keys, saves and waits for the sheet to
+    // close; answers its result (-1 while it stays open).
+    int backfill(const QStringList &titles, const QStringList &keys, int milliseconds = 10000)
+    {
+        select(titles);
+        EXPECT_NE(openBackfill(), nullptr);
+        if (!sheet())
+            return -1;
+        tick(keys);
+        clickSave();
+        EXPECT_TRUE(BatchLibrary::waitFor([this] { return !sheet(); }, milliseconds));
+        return lastResult;
     }
     // Clicks Save/OK or Cancel; answers the sheet's result once it has closed, or -1 while open.
     int clickSave() { return click("saveButton"); }

@@ -11,8 +11,8 @@
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
 #include "fetch/VLFetcher.h"
-#include "foundation/ApplicationCategory.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
+#include "foundation/ApplicationCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLPropertyList.h"
@@ -30,7 +30,8 @@ const QString otherLccn = QStringLiteral("99012345");
 
 ScriptedSite congress()
 {
-    return {QStringLiteral("VLFetcherBooksLOC"), QStringLiteral("Books_US_LibraryOfCongress"), QStringLiteral("Catalogue")};
+    return {
+        QStringLiteral("VLFetcherBooksLOC"), QStringLiteral("Books_US_LibraryOfCongress"), QStringLiteral("Catalogue")};
 }
 
 ScriptedSite britishLibrary()
@@ -62,18 +63,7 @@ protected:
         for (auto entry = codes.cbegin(); entry != codes.cend(); ++entry)
             item->setValue(entry.key(), entry.value());
     }
-    // Opens the sheet over the titles, ticks the keys and saves; answers the sheet's result.
-    int backfill(const QStringList &titles, const QStringList &keys)
-    {
-        library.select(titles);
-        EXPECT_NE(library.openBackfill(), nullptr);
-        if (!library.sheet())
-            return -1;
-        library.tick(keys);
-        library.clickSave();
-        EXPECT_TRUE(BatchLibrary::waitFor([this] { return !library.sheet(); }));
-        return library.lastResult;
-    }
+    int backfill(const QStringList &titles, const QStringList &keys) { return library.backfill(titles, keys); }
     QVariant value(const QString &title, const QString &key) const { return library.item(title)->value(key); }
 
     AttributeSheetLibrary library;
@@ -118,7 +108,8 @@ TEST_P(BackfillGrid, TitlesAreSortedColumnByColumnWithEmptyCellsDisabled)
             titles << VLLocalizedString(library.document->displayAttributeKeyForKey(key), QStringLiteral("Display"));
         QCollator collator;
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::sort(titles.begin(), titles.end(), [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        std::sort(titles.begin(), titles.end(),
+            [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
         for (int tag = 0; tag < VLAttributeCheckboxGrid::rowCount * VLAttributeCheckboxGrid::columnCount; ++tag) {
             VLCheckboxButton *cell = grid->cell(tag);
             EXPECT_EQ(cell->text(), titles.value(tag)) << tag;
@@ -190,8 +181,7 @@ TEST_F(BackfillSheet, TheChoiceIsKeptInTheDisplaySettingsEvenWhenCancelled)
     ASSERT_NE(library.openBackfill(), nullptr);
     library.tick({Key::publisher, Key::title});
     EXPECT_EQ(library.clickCancel(), QDialog::Rejected);
-    const QVariantMap stored
-        = VLPropertyList::fromFile(library.package.filePath(VLDocument::displayFileName)).toMap();
+    const QVariantMap stored = VLPropertyList::fromFile(library.package.filePath(VLDocument::displayFileName)).toMap();
     EXPECT_EQ(stored.value(VLDocument::backfillKeysKey).toStringList(), (QStringList {Key::publisher, Key::title}));
 
     // The next opening starts from it.
@@ -308,15 +298,12 @@ TEST_F(BackfillSheet, OnlyTheChosenAttributesAndWhatTheyBringAreWritten)
         VLItem *dune = fresh.item("Dune");
         dune->setValue(Key::isbn, ::dune);
         const QVariantMap before = dune->dictionary();
-        fresh.select({"Dune"});
-        ASSERT_NE(fresh.openBackfill(), nullptr);
-        fresh.tick({row.chosen});
-        fresh.clickSave();
-        ASSERT_TRUE(BatchLibrary::waitFor([&fresh] { return !fresh.sheet(); }));
+        EXPECT_EQ(fresh.backfill({"Dune"}, {row.chosen}), QDialog::Accepted);
         const QVariantMap after = dune->dictionary();
         for (auto entry = row.written.cbegin(); entry != row.written.cend(); ++entry) {
             if (entry.value().typeId() == QMetaType::QStringList)
-                EXPECT_EQ(dune->value(entry.key()).toStringList(), entry.value().toStringList()) << entry.key().toStdString();
+                EXPECT_EQ(dune->value(entry.key()).toStringList(), entry.value().toStringList())
+                    << entry.key().toStdString();
             else
                 EXPECT_EQ(dune->value(entry.key()), entry.value()) << entry.key().toStdString();
         }
@@ -340,12 +327,7 @@ TEST_F(BackfillSheet, AnEmptyAuthorListOrNothingFoundLeavesAuthorsAndCountry)
         dune->setValue(Key::isbn, ::dune);
         dune->setValue(Key::authors, QStringList {"Frank Herbert"});
         const QVariant country = dune->value(Key::locale);
-        fresh.select({"Dune"});
-        ASSERT_NE(fresh.openBackfill(), nullptr);
-        fresh.tick({Key::authors});
-        fresh.clickSave();
-        ASSERT_TRUE(BatchLibrary::waitFor([&fresh] { return !fresh.sheet(); }));
-        EXPECT_EQ(fresh.lastResult, QDialog::Accepted);
+        EXPECT_EQ(fresh.backfill({"Dune"}, {Key::authors}), QDialog::Accepted);
         EXPECT_EQ(dune->value(Key::authors).toStringList(), QStringList {"Frank Herbert"});
         EXPECT_EQ(dune->value(Key::locale), country);
     }
@@ -502,11 +484,7 @@ TEST(BackfillKinds, EveryKindIsLookedUpByItsCodesAndWritten)
         library.useSites({&row.site});
         const QString title = library.shownTitles().first();
         library.item(title)->setValue(row.codeType, row.code);
-        library.select({title});
-        ASSERT_NE(library.openBackfill(), nullptr);
-        library.tick({Key::title});
-        library.clickSave();
-        ASSERT_TRUE(BatchLibrary::waitFor([&library] { return !library.sheet(); }));
+        EXPECT_EQ(library.backfill({title}, {Key::title}), QDialog::Accepted);
         EXPECT_EQ(row.site.lookups.size(), 1);
         EXPECT_EQ(row.site.lookups.value(0).value(row.codeType), row.code);
         EXPECT_TRUE(library.shownTitles().contains("Fetched " + row.kind->itemType));
@@ -522,21 +500,18 @@ TEST_F(BackfillSheet, TheShopsProductPageFillsTheChosenTitle)
     hosts.set(us.site, server.baseUrl().toString());
     hosts.set(VLFetcherAmazon::imageSite, server.baseUrl().toString() + "/images");
     const QUrl product = us.productUrl(emma);
-    server.setPage(product.path(QUrl::FullyEncoded) + (product.hasQuery() ? "?" + product.query(QUrl::FullyEncoded) : ""),
+    server.setPage(
+        product.path(QUrl::FullyEncoded) + (product.hasQuery() ? "?" + product.query(QUrl::FullyEncoded) : ""),
         ProductPageRows::usBookPage(server.baseUrl().toString() + "/images"), "text/html");
     server.setPage(QStringLiteral("/images/I/41book._SL500_.jpg"), FetchTest::picture(40, 60), "image/png");
     VLUserDefaults::standardUserDefaults().setObject(VLDocumentKind::book().localeArrayKey,
-        QVariantList {QVariantMap {{VLFetcherRegistry::localeKey, "Books_US_Amazon"}, {VLFetcherRegistry::activeFlagKey, true}}});
+        QVariantList {
+            QVariantMap {{VLFetcherRegistry::localeKey, "Books_US_Amazon"}, {VLFetcherRegistry::activeFlagKey, true}}});
     library.document->reloadDefaults();
     setCodes("Dune", {{Key::isbn, emma}});
     const QVariant publisher = value("Dune", Key::publisher);
 
-    library.select({"Dune"});
-    ASSERT_NE(library.openBackfill(), nullptr);
-    library.tick({Key::title});
-    library.clickSave();
-    ASSERT_TRUE(BatchLibrary::waitFor([this] { return !library.sheet(); }, 20000));
-    EXPECT_EQ(library.lastResult, QDialog::Accepted);
+    EXPECT_EQ(library.backfill({"Dune"}, {Key::title}, 20000), QDialog::Accepted);
     VLItem *item = library.item("Harbour Tales");
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->value(Key::isbn), emma);

@@ -57,7 +57,8 @@ protected:
     {
         const bool answers = input.value(K::isbn) == codes.first();
         answerAtStart = answers ? QVariantMap {{K::publisher, QStringLiteral("Harbour Press")}} : QVariantMap();
-        pages = answers ? QList<Page>() : QList<Page> {{QStringLiteral("main"), QUrl(QStringLiteral("http://127.0.0.1:9/"))}};
+        pages = answers ? QList<Page>()
+                        : QList<Page> {{QStringLiteral("main"), QUrl(QStringLiteral("http://127.0.0.1:9/"))}};
         ScriptedFetcher::startFetchingWithDictionary(input);
     }
 };
@@ -108,7 +109,8 @@ int main(int argc, char **argv)
     auto *items = window->itemsTableView();
     items->clearSelection();
     for (int row = 0; row < int(oids.size()); ++row)
-        items->selectionModel()->select(items->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        items->selectionModel()->select(
+            items->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 
     const QString fetching = QStringLiteral("backfill-fetching.png");
     GalleryProgram::making(fetching);
