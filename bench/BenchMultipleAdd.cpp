@@ -35,22 +35,6 @@ namespace {
 
 constexpr int runs = 5;
 
-// ISBN-10s with their check digits, all different.
-QStringList isbns(int count)
-{
-    QStringList codes;
-    codes.reserve(count);
-    for (int index = 0; index < count; ++index) {
-        const QString body = QStringLiteral("%1").arg(100000000 + index, 9, 10, QLatin1Char('0'));
-        int sum = 0;
-        for (int digit = 0; digit < 9; ++digit)
-            sum += (10 - digit) * body.at(digit).digitValue();
-        const int check = (11 - sum % 11) % 11;
-        codes << body + (check == 10 ? QStringLiteral("X") : QString::number(check));
-    }
-    return codes;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -65,7 +49,7 @@ int main(int argc, char **argv)
     VLUserDefaults::setStandardFolder(QDir(folder.path()).filePath(QStringLiteral("standard")));
     VLAppDefaults::writeFirstRunValuesIfNeeded(VLUserDefaults::standardUserDefaults());
     VLUserDefaults defaults(folder.filePath(QStringLiteral("defaults")));
-    const QStringList codes = isbns(count);
+    const QStringList codes = isbn10s(count);
     QFile list(folder.filePath(QStringLiteral("codes.txt")));
     if (!list.open(QIODevice::WriteOnly))
         fail(QStringLiteral("cannot write the code list"));

@@ -43,21 +43,6 @@ double milliseconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Distinct ISBN-10s with their check digits.
-QStringList isbns(int count)
-{
-    QStringList codes;
-    for (int index = 0; index < count; ++index) {
-        const QString body = QString::number(100000000 + index * 7919);
-        int sum = 0;
-        for (int place = 0; place < 9; ++place)
-            sum += (10 - place) * body.at(place).digitValue();
-        const int check = (11 - sum % 11) % 11;
-        codes << body + (check == 10 ? QStringLiteral("X") : QString::number(check));
-    }
-    return codes;
-}
-
 // A book library of `items` books in memory, its caches built.
 std::unique_ptr<VLDocument> makeLibrary(const QString &folder, int items)
 {
@@ -152,7 +137,7 @@ int main(int argc, char **argv)
             QVariantMap {{VLFetcherRegistry::localeKey, siteSource}, {VLFetcherRegistry::activeFlagKey, true}}});
 
     QTemporaryDir folder;
-    const QStringList codes = isbns(codeCount);
+    const QStringList codes = isbn10s(codeCount, 7919);
     const Figures big = measure(folder.path(), large, codes);
     const Figures small = measure(folder.path(), 1000, codes);
 

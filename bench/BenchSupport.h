@@ -57,6 +57,22 @@ inline bool reportRatio(const char *step, const std::vector<double> &measured, c
     return ratio <= goal;
 }
 
+// Distinct ISBN-10s with their check digits, `stride` apart.
+inline QStringList isbn10s(int count, int stride = 1)
+{
+    QStringList codes;
+    codes.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        const QString body = QStringLiteral("%1").arg(100000000 + index * stride, 9, 10, QLatin1Char('0'));
+        int sum = 0;
+        for (int digit = 0; digit < 9; ++digit)
+            sum += (10 - digit) * body.at(digit).digitValue();
+        const int check = (11 - sum % 11) % 11;
+        codes << body + (check == 10 ? QStringLiteral("X") : QString::number(check));
+    }
+    return codes;
+}
+
 // A book library package made for a benchmark: the empty store, `books` books that `fillBook` gives
 // their values (after `prepare` made what they share), all of them in the main list, saved. Answers
 // the package's path, or an empty path with the reason.

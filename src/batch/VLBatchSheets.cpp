@@ -1,5 +1,7 @@
 #include "batch/VLBatchSheets.h"
 
+#include "batch/VLBackfillController.h"
+#include "batch/VLClearAttributesController.h"
 #include "batch/VLMultipleItemAddController.h"
 #include "window/VLSheetRegistry.h"
 
@@ -8,5 +10,13 @@ void VLBatchSheets::registerSheets(VLSheetRegistry &registry)
     registry.registerSheet(
         VLSheetRegistry::multipleItemAddControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLMultipleItemAddController>(document, parent);
+        });
+    registry.registerSheet(
+        VLSheetRegistry::backfillControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLBackfillController>(document, parent);
+        });
+    registry.registerSheet(VLSheetRegistry::clearAttributesControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLClearAttributesController>(document, parent);
         });
 }

@@ -121,6 +121,15 @@ bool VLMultipleAddTableModel::isFinishedStatus(const QString &status)
     return status == VLLocalizedString(QStringLiteral("ok")) || status == VLLocalizedString(QStringLiteral("no data"));
 }
 
+QColor VLMultipleAddTableModel::rowColor(bool finished)
+{
+    // A finished row steps back, so the rows still to come stand out.
+    if (finished)
+        return VLNamedColors::color(
+            VLCategory::isLightAppearance() ? VLNamedColors::Name::LightGray : VLNamedColors::Name::DarkGray);
+    return VLNamedColors::color(VLNamedColors::Name::Label);
+}
+
 void VLMultipleAddTableModel::reindexFrom(int row)
 {
     for (int index = row; index < m_rows.size(); ++index)
@@ -149,11 +158,7 @@ QVariant VLMultipleAddTableModel::data(const QModelIndex &index, int role) const
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case Qt::ForegroundRole:
-        // A finished row steps back, so the rows still to come stand out.
-        if (isFinishedStatus(row.status))
-            return VLNamedColors::color(
-                VLCategory::isLightAppearance() ? VLNamedColors::Name::LightGray : VLNamedColors::Name::DarkGray);
-        return VLNamedColors::color(VLNamedColors::Name::Label);
+        return rowColor(isFinishedStatus(row.status));
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -54,6 +55,8 @@ public:
     void setAllStatuses(const QString &status);
     // Whether the status shows the row as finished ("ok" or "no data", as translated).
     static bool isFinishedStatus(const QString &status);
+    // The text colour of a row: grey once finished, the label colour before.
+    static QColor rowColor(bool finished);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
