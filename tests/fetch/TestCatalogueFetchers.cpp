@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "CatalogueLookupTest.h"
 #include "CatalogueTestSupport.h"
 #include "FetchTestSupport.h"
 #include "fetch/catalogues/VLCatalogueRateLimit.h"
@@ -12,7 +13,6 @@
 using namespace FetchTest;
 using namespace CatalogueTest;
 using namespace std::chrono_literals;
-using Milliseconds = std::chrono::milliseconds;
 using Australia = VLFetcherBooksNationalLibraryOfAustralia;
 
 namespace {
@@ -33,12 +33,14 @@ QString auSearchTarget(const QString &isbn)
     return QStringLiteral("/Search/Home?lookfor=%1&type=isn&limit%5B%5D=&submit=Fin").arg(isbn);
 }
 
-// The catalogues' sites on a loopback server, with no pause before requests and no rate limit
-// unless a test sets one.
-class CatalogueFetchTest : public ::testing::Test
+// The US and Australian catalogues' sites on a loopback server.
+class CatalogueFetchTest : public CatalogueLookupTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.isListening()); }
+    CatalogueFetchTest()
+        : CatalogueLookupTest({QStringLiteral("LibraryOfCongress"), QStringLiteral("NationalLibraryOfAustralia")})
+    {
+    }
 
     void serveCatalogues()
     {
@@ -47,56 +49,6 @@ protected:
         server.setPage(auSearchPath, page("au-search.html"));
         server.setPage(QStringLiteral("/Record/4711234/Details"), page("au-details.html"));
     }
-
-    QStringList targets() const
-    {
-        QStringList targets;
-        for (const VLTest::LoopbackHttpServer::Request &request : server.requests())
-            targets.append(request.target);
-        return targets;
-    }
-
-    struct Run
-    {
-        QList<QVariantMap> results; // the item dictionaries of the done notifications
-        QStringList statuses;
-        QList<QVariantMap> statusInfos;
-    };
-
-    // Looks the codes up through a fetch manager of the fetcher alone.
-    Run lookUp(VLCatalogueFetcher &fetcher, const QList<QVariantMap> &codes, const QStringList &requested = {})
-    {
-        VLFetchManager manager(fetcher.type());
-        manager.addFetcher(&fetcher);
-        manager.setRequestedFetchKeys(requested);
-        NotificationRecorder recorder;
-        manager.fetchCodes(codes);
-        EXPECT_TRUE(recorder.waitForDone(&manager, codes.size()));
-        Run run;
-        for (const QVariantMap &info : recorder.done(&manager)) {
-            QVariantMap item = info.value(VLFetchManager::itemDictKey).toMap();
-            item.remove(VLFetchManager::orderKey);
-            // The manager hands lists on as lists of values; all of a catalogue's are texts.
-            for (QVariant &value : item) {
-                if (value.typeId() == QMetaType::QVariantList)
-                    value = value.toStringList();
-            }
-            run.results.append(item);
-        }
-        for (const NotificationRecorder::Posted &post : recorder.posts) {
-            if (post.name == VLFetcher::statusUpdatedNotification) {
-                run.statuses.append(post.userInfo.value(VLFetcher::statusKey).toString());
-                run.statusInfos.append(post.userInfo);
-            }
-        }
-        return run;
-    }
-
-    VLTest::LoopbackHttpServer server;
-    VLTest::SiteHostsOverride hosts {
-        {QStringLiteral("LibraryOfCongress"), QStringLiteral("NationalLibraryOfAustralia")}, server.baseUrl()};
-    ScopedSetting<Milliseconds> pause {&VLFetcher::requestPause, &VLFetcher::setRequestPause, 0ms};
-    ScopedSetting<Milliseconds> interval {&VLCatalogueRateLimit::interval, &VLCatalogueRateLimit::setInterval, 0ms};
 };
 
 // --- The frame ----------------------------------------------------------------------------------------

@@ -1,7 +1,13 @@
 #include "fetch/catalogues/VLCatalogueFetchers.h"
 
+#include "fetch/catalogues/VLFetcherBooksBNF_FR.h"
+#include "fetch/catalogues/VLFetcherBooksBritishLibrary.h"
+#include "fetch/catalogues/VLFetcherBooksKoninklijkeBibliotheek_NL.h"
 #include "fetch/catalogues/VLFetcherBooksLOC.h"
+#include "fetch/catalogues/VLFetcherBooksNationalDietLibrary_JP.h"
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfAustralia.h"
+#include "fetch/catalogues/VLFetcherBooksNationalLibraryOfBrazil_BR.h"
+#include "fetch/catalogues/VLFetcherBooksNationalLibraryOfPoland.h"
 
 namespace {
 
@@ -19,5 +25,11 @@ VLFetcherFamily VLCatalogueFetchers::family()
         {
             rowOf<VLFetcherBooksLOC>(),
             rowOf<VLFetcherBooksNationalLibraryOfAustralia>(),
+            rowOf<VLFetcherBooksBritishLibrary>(),
+            rowOf<VLFetcherBooksNationalLibraryOfBrazil_BR>(),
+            rowOf<VLFetcherBooksNationalLibraryOfPoland>(),
+            rowOf<VLFetcherBooksBNF_FR>(),
+            rowOf<VLFetcherBooksNationalDietLibrary_JP>(),
+            rowOf<VLFetcherBooksKoninklijkeBibliotheek_NL>(),
         });
 }

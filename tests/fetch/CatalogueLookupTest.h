@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QVariantMap>
+#include <chrono>
+#include <ostream>
+#include <gtest/gtest.h>
+
+#include "FetchTestSupport.h"
+#include "LoopbackHttpServer.h"
+#include "SiteHostsOverride.h"
+#include "fetch/VLFetchManager.h"
+#include "fetch/catalogues/VLCatalogueFetcher.h"
+#include "fetch/catalogues/VLCatalogueRateLimit.h"
+
+// Readable failures: a result shows as its keys and values.
+inline void PrintTo(const QVariant &value, std::ostream *stream)
+{
+    *stream << (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u'|') : value.toString())
+                   .toStdString();
+}
+
+inline void PrintTo(const QVariantMap &map, std::ostream *stream)
+{
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+        *stream << "\n  " << entry.key().toStdString() << ": ";
+        PrintTo(entry.value(), stream);
+    }
+}
+
+inline void PrintTo(const QString &text, std::ostream *stream)
+{
+    *stream << '"' << text.toStdString() << '"';
+}
+
+namespace CatalogueTest {
+
+// Catalogue sites on a loopback server, with no pause before requests and no rate limit unless a
+// test sets one; look-ups run through a fetch manager as a library's would.
+class CatalogueLookupTest : public ::testing::Test
+{
+protected:
+    using Milliseconds = std::chrono::milliseconds;
+
+    explicit CatalogueLookupTest(const QStringList &sites)
+        : hosts(sites, server.baseUrl())
+    {
+    }
+
+    void SetUp() override { ASSERT_TRUE(server.isListening()); }
+
+    // The targets of the requests, in the order the server recorded them.
+    QStringList targets() const
+    {
+        QStringList targets;
+        for (const VLTest::LoopbackHttpServer::Request &request : server.requests())
+            targets.append(request.target);
+        return targets;
+    }
+
+    struct Run
+    {
+        QList<QVariantMap> results; // the item dictionaries of the done notifications
+        QStringList statuses;
+        QList<QVariantMap> statusInfos;
+    };
+
+    // Looks the codes up through a fetch manager of the fetcher alone.
+    Run lookUp(VLCatalogueFetcher &fetcher, const QList<QVariantMap> &codes, const QStringList &requested = {})
+    {
+        VLFetchManager manager(fetcher.type());
+        manager.addFetcher(&fetcher);
+        manager.setRequestedFetchKeys(requested);
+        FetchTest::NotificationRecorder recorder;
+        manager.fetchCodes(codes);
+        EXPECT_TRUE(recorder.waitForDone(&manager, codes.size()));
+        Run run;
+        for (const QVariantMap &info : recorder.done(&manager)) {
+            QVariantMap item = info.value(VLFetchManager::itemDictKey).toMap();
+            item.remove(VLFetchManager::orderKey);
+            // The manager hands lists on as lists of values; all of a catalogue's are texts.
+            for (QVariant &value : item) {
+                if (value.typeId() == QMetaType::QVariantList)
+                    value = value.toStringList();
+            }
+            run.results.append(item);
+        }
+        for (const FetchTest::NotificationRecorder::Posted &post : recorder.posts) {
+            if (post.name == VLFetcher::statusUpdatedNotification) {
+                run.statuses.append(post.userInfo.value(VLFetcher::statusKey).toString());
+                run.statusInfos.append(post.userInfo);
+            }
+        }
+        return run;
+    }
+
+    // The one result of looking up one ISBN, without the input and "locale".
+    QVariantMap found(VLCatalogueFetcher &fetcher, const QString &isbn, const QStringList &requested = {})
+    {
+        const Run run = lookUp(fetcher, {{{QStringLiteral("isbn"), isbn}}}, requested);
+        if (run.results.size() != 1) {
+            ADD_FAILURE() << "results: " << run.results.size();
+            return {};
+        }
+        QVariantMap result = run.results.first();
+        EXPECT_EQ(result.take(QStringLiteral("originalIsbn")), isbn);
+        EXPECT_EQ(result.take(QStringLiteral("locale")), fetcher.locale());
+        return result;
+    }
+
+    // Without an ISBN the catalogue asks nothing and hands back the input with "locale" at once.
+    void expectNothingAskedWithoutIsbn(VLCatalogueFetcher &fetcher)
+    {
+        const qsizetype before = server.requests().size();
+        const Run run = lookUp(
+            fetcher, {{{QStringLiteral("lccn"), QStringLiteral("85-1234")}}, {{QStringLiteral("isbn"), QString()}}});
+        EXPECT_EQ(run.results,
+            (QList<QVariantMap> {{{QStringLiteral("originalLccn"), QStringLiteral("85-1234")},
+                                     {QStringLiteral("locale"), fetcher.locale()}},
+                {{QStringLiteral("originalIsbn"), QString()}, {QStringLiteral("locale"), fetcher.locale()}}}));
+        EXPECT_EQ(server.requests().size(), before);
+    }
+
+    // Cut and altered copies of the page served at the target: each look-up of the ISBN still
+    // ends in one hand-over.
+    template <typename Fetcher>
+    void expectOneHandOverEach(const QString &target, const QByteArray &page, const QString &isbn)
+    {
+        const QList<QByteArray> copies = {page.left(page.size() / 2), page.left(page.size() / 3),
+            QByteArray(page).replace('<', '\xff'), QByteArray(page).replace('"', ""), QByteArray(page).replace('|', ""),
+            QByteArray(page).replace('\n', ""), QByteArray(page).replace("</", "<"), page.repeated(200)};
+        for (const QByteArray &copy : copies) {
+            server.setPage(target, copy);
+            Fetcher fetcher;
+            found(fetcher, isbn);
+        }
+        server.setPage(target, page);
+    }
+
+    VLTest::LoopbackHttpServer server;
+    VLTest::SiteHostsOverride hosts;
+    FetchTest::ScopedSetting<Milliseconds> pause {
+        &VLFetcher::requestPause, &VLFetcher::setRequestPause, Milliseconds::zero()};
+    FetchTest::ScopedSetting<Milliseconds> interval {
+        &VLCatalogueRateLimit::interval, &VLCatalogueRateLimit::setInterval, Milliseconds::zero()};
+};
+
+} // namespace CatalogueTest
