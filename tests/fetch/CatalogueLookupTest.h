@@ -2,8 +2,8 @@
 
 #include <QVariantMap>
 #include <chrono>
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "FetchTestSupport.h"
 #include "LoopbackHttpServer.h"

@@ -45,7 +45,7 @@ TEST_F(JapanTest, SearchesTheIsbnThenReadsTheJsonRecord)
     Japan japan;
     EXPECT_EQ(japan.locale(), "JP");
     EXPECT_EQ(japan.name(), "National Diet Library (JP)");
-    const QVariantMap result = found(japan, "978-4-00-310111-1");
+    const QVariantMap result = found(japan, "978-4-00-310111-7");
     EXPECT_EQ(targets(), (QStringList {searchTarget(isbn10), recordTarget}));
     const QVariantMap expected {
         {"title", "こころ"},

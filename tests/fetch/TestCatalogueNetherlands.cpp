@@ -119,12 +119,16 @@ TEST_F(NetherlandsTest, FullDisplayCases)
         {"SeriesAndVolume", {{"Reeks:", "Ooievaar ; 12"}}, {{"series", "Ooievaar"}, {"volumeNumber", "12"}}},
         {"SeriesAlone", {{"Reeks:", "Ooievaar"}}, {{"series", "Ooievaar"}}},
         {"SeriesOfThreeParts", {{"Reeks:", "Ooievaar ; 12 ; 3"}}, {}},
+        {"BlankEdition", {{"Editie:", "&nbsp;"}, {"Jaar:", "1947"}},
+            {{"datePublished", middleOfYear(1947)}, {"datePublishedBitFlag", 2}}},
+        // An empty cell leaves no line: the next label is no value of the one before it.
         {"EmptyEdition", {{"Editie:", ""}, {"Jaar:", "1947"}},
             {{"datePublished", middleOfYear(1947)}, {"datePublishedBitFlag", 2}}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
-        server.setPage(searchTarget(ean), fullDisplay(QList<std::pair<QString, QString>> {{"Titel:", "De avonden / Gerard Reve"}} + test.rows));
+        server.setPage(searchTarget(ean),
+            fullDisplay(QList<std::pair<QString, QString>> {{"Titel:", "De avonden / Gerard Reve"}} + test.rows));
         Netherlands netherlands;
         QVariantMap expected = test.expected;
         expected.insert("title", "De avonden");
@@ -135,11 +139,11 @@ TEST_F(NetherlandsTest, FullDisplayCases)
 // The label must stand on a line that another line follows.
 TEST_F(NetherlandsTest, LabelOnTheLastLineIsNotRead)
 {
-    const QByteArray record = "<table><tr><td>Titel:</td><td>De avonden</td></tr></table>\nReeks:";
+    const QByteArray record = "<table><tr><td>Titel:</td><td>De avonden</td></tr></table><div>Reeks:</div>";
     server.setPage(searchTarget(ean), record);
     Netherlands last;
     EXPECT_EQ(found(last, isbn10), (QVariantMap {{"title", "De avonden"}}));
-    server.setPage(searchTarget(ean), record + "\nOoievaar");
+    server.setPage(searchTarget(ean), record + "<div>Ooievaar</div>");
     Netherlands followed;
     EXPECT_EQ(found(followed, isbn10), (QVariantMap {{"title", "De avonden"}, {"series", "Ooievaar"}}));
 }

@@ -1,5 +1,8 @@
 #include "fetch/catalogues/VLFetcherBooksKoninklijkeBibliotheek_NL.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
@@ -12,13 +15,21 @@ const QString VLFetcherBooksKoninklijkeBibliotheek_NL::isbnPage = QStringLiteral
 
 namespace {
 
+const char *const labels[] = {"Titel:", "Auteur:", "Uitgever:", "Jaar:", "Omvang:", "Editie:", "Reeks:"};
+
+bool isLabel(const QString &line)
+{
+    return std::any_of(std::begin(labels), std::end(labels),
+        [&line](const char *label) { return line.startsWith(QLatin1String(label)); });
+}
+
 // The line after the first line that begins with the label; nothing when the label is missing or
-// only on the last line.
+// only on the last line, and nothing when an empty value left no line and the next label follows.
 std::optional<QString> valueOf(const QStringList &lines, const char *label)
 {
     for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
         if (lines.at(index).startsWith(QLatin1String(label)))
-            return lines.at(index + 1);
+            return isLabel(lines.at(index + 1)) ? std::nullopt : std::optional<QString>(lines.at(index + 1));
     }
     return std::nullopt;
 }
