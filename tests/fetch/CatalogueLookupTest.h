@@ -5,9 +5,34 @@
 #include <QVariantMap>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include "FetchTestSupport.h"
+#include "LoopbackHttpServer.h"
+#include "SiteHostsOverride.h"
+#include "fetch/VLFetchManager.h"
 #include "fetch/catalogues/VLCatalogueFetcher.h"
+#include "fetch/catalogues/VLCatalogueRateLimit.h"
+
+// Readable failures: a result shows as its keys and values.
+inline void PrintTo(const QVariant &value, std::ostream *stream)
+{
+    *stream << (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u'|') : value.toString())
+                   .toStdString();
+}
+
+inline void PrintTo(const QVariantMap &map, std::ostream *stream)
+{
+    for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+        *stream << "\n  " << entry.key().toStdString() << ": ";
+        PrintTo(entry.value(), stream);
+    }
+}
+
+inline void PrintTo(const QString &text, std::ostream *stream)
+{
+    *stream << '"' << text.toStdString() << '"';
+}
 
 namespace CatalogueTest {
 
@@ -80,6 +105,68 @@ protected:
     VLTest::LoopbackHttpServer server;
     FetchTest::ScopedSetting<std::chrono::milliseconds> pause {
         &VLFetcher::requestPause, &VLFetcher::setRequestPause, std::chrono::milliseconds(0)};
+};
+
+// Look-ups as above with the named catalogue sites pointed at the server and no rate limit unless
+// a test sets one.
+class CatalogueLookupTest : public LookupTest
+{
+protected:
+    using Milliseconds = std::chrono::milliseconds;
+
+    explicit CatalogueLookupTest(const QStringList &sites)
+        : hosts(sites, server.baseUrl())
+    {
+    }
+
+    using LookupTest::found;
+
+    // The one result of looking up one ISBN, without the input and "locale".
+    QVariantMap found(VLCatalogueFetcher &fetcher, const QString &isbn, const QStringList &requested = {})
+    {
+        const Run run = lookUp(fetcher, {{{QStringLiteral("isbn"), isbn}}}, requested);
+        if (run.results.size() != 1) {
+            ADD_FAILURE() << "results: " << run.results.size();
+            return {};
+        }
+        QVariantMap result = run.results.first();
+        EXPECT_EQ(result.take(QStringLiteral("originalIsbn")), isbn);
+        EXPECT_EQ(result.take(QStringLiteral("locale")), fetcher.locale());
+        return result;
+    }
+
+    // Without an ISBN the catalogue asks nothing and hands back the input with "locale" at once.
+    void expectNothingAskedWithoutIsbn(VLCatalogueFetcher &fetcher)
+    {
+        const qsizetype before = server.requests().size();
+        const Run run = lookUp(
+            fetcher, {{{QStringLiteral("lccn"), QStringLiteral("85-1234")}}, {{QStringLiteral("isbn"), QString()}}});
+        EXPECT_EQ(run.results,
+            (QList<QVariantMap> {{{QStringLiteral("originalLccn"), QStringLiteral("85-1234")},
+                                     {QStringLiteral("locale"), fetcher.locale()}},
+                {{QStringLiteral("originalIsbn"), QString()}, {QStringLiteral("locale"), fetcher.locale()}}}));
+        EXPECT_EQ(server.requests().size(), before);
+    }
+
+    // Cut and altered copies of the page served at the target: each look-up of the ISBN still
+    // ends in one hand-over.
+    template <typename Fetcher>
+    void expectOneHandOverEach(const QString &target, const QByteArray &page, const QString &isbn)
+    {
+        const QList<QByteArray> copies = {page.left(page.size() / 2), page.left(page.size() / 3),
+            QByteArray(page).replace('<', '\xff'), QByteArray(page).replace('"', ""), QByteArray(page).replace('|', ""),
+            QByteArray(page).replace('\n', ""), QByteArray(page).replace("</", "<"), page.repeated(200)};
+        for (const QByteArray &copy : copies) {
+            server.setPage(target, copy);
+            Fetcher fetcher;
+            found(fetcher, isbn);
+        }
+        server.setPage(target, page);
+    }
+
+    VLTest::SiteHostsOverride hosts;
+    FetchTest::ScopedSetting<Milliseconds> interval {
+        &VLCatalogueRateLimit::interval, &VLCatalogueRateLimit::setInterval, Milliseconds::zero()};
 };
 
 } // namespace CatalogueTest

@@ -13,7 +13,6 @@
 using namespace FetchTest;
 using namespace CatalogueTest;
 using namespace std::chrono_literals;
-using Milliseconds = std::chrono::milliseconds;
 using Australia = VLFetcherBooksNationalLibraryOfAustralia;
 
 namespace {
@@ -34,11 +33,15 @@ QString auSearchTarget(const QString &isbn)
     return QStringLiteral("/Search/Home?lookfor=%1&type=isn&limit%5B%5D=&submit=Fin").arg(isbn);
 }
 
-// The catalogues' sites on a loopback server, with no pause before requests and no rate limit
-// unless a test sets one.
-class CatalogueFetchTest : public LookupTest
+// The US and Australian catalogues' sites on a loopback server.
+class CatalogueFetchTest : public CatalogueLookupTest
 {
 protected:
+    CatalogueFetchTest()
+        : CatalogueLookupTest({QStringLiteral("LibraryOfCongress"), QStringLiteral("NationalLibraryOfAustralia")})
+    {
+    }
+
     void serveCatalogues()
     {
         server.setPage(locSearchPath, page("loc-search.html", server.baseUrl()));
@@ -46,10 +49,6 @@ protected:
         server.setPage(auSearchPath, page("au-search.html"));
         server.setPage(QStringLiteral("/Record/4711234/Details"), page("au-details.html"));
     }
-
-    VLTest::SiteHostsOverride hosts {
-        {QStringLiteral("LibraryOfCongress"), QStringLiteral("NationalLibraryOfAustralia")}, server.baseUrl()};
-    ScopedSetting<Milliseconds> interval {&VLCatalogueRateLimit::interval, &VLCatalogueRateLimit::setInterval, 0ms};
 };
 
 // --- The frame ----------------------------------------------------------------------------------------
