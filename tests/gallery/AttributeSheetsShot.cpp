@@ -55,7 +55,7 @@ public:
 protected:
     void startFetchingWithDictionary(const QVariantMap &input) override
     {
-        const bool answers = input.value(K::isbn) == codes.first();
+        const bool answers = input.value(QStringLiteral("originalIsbn")) == codes.first();
         answerAtStart = answers ? QVariantMap {{K::publisher, QStringLiteral("Harbour Press")}} : QVariantMap();
         pages = answers ? QList<Page>()
                         : QList<Page> {{QStringLiteral("main"), QUrl(QStringLiteral("http://127.0.0.1:9/"))}};
@@ -103,9 +103,14 @@ int main(int argc, char **argv)
     GalleryShell::useBookSources(document, {QStringLiteral("Books_US_LibraryOfCongress")}, false);
 
     // The first four books, the locked one among them, three of them with codes.
+    // The codes go to the unlocked ones, so that the book the catalogue answers is looked up.
     const QStringList oids = window->displayedOids().mid(0, 4);
-    for (qsizetype index = 0; index < oids.size() && index < codes.size(); ++index)
-        document->itemForOid(oids.at(index))->setValue(K::isbn, codes.at(index));
+    qsizetype coded = 0;
+    for (const QString &oid : oids) {
+        VLItem *book = document->itemForOid(oid);
+        if (!book->isLocked() && coded < codes.size())
+            book->setValue(K::isbn, codes.at(coded++));
+    }
     auto *items = window->itemsTableView();
     items->clearSelection();
     for (int row = 0; row < int(oids.size()); ++row)
@@ -131,8 +136,12 @@ int main(int argc, char **argv)
         }
         return answered && waiting;
     });
-    if (!shown)
-        fail(QStringLiteral("no book was answered while the others waited"));
+    if (!shown) {
+        QStringList statuses;
+        for (int row = 0; row < model->rowCount(); ++row)
+            statuses << model->index(row, statusColumn).data().toString();
+        fail(QStringLiteral("no book was answered while the others waited (%1)").arg(statuses.join(QStringLiteral(", "))));
+    }
     GalleryProgram::save(backfill->grab().toImage(), folder, fetching);
     // The first Cancel stops the lookup, the second closes the sheet.
     backfill->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
