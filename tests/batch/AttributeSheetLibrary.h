@@ -79,8 +79,8 @@ public:
             if (QDialog *open = sheetDialog(QLatin1String(name)); open && open->isVisible())
                 open->reject();
         }
-        for (const ScriptedSite *site : std::as_const(m_sites))
-            VLFetcherFactory::unregisterClass(site->className);
+        for (const QString &className : std::as_const(m_siteClasses))
+            VLFetcherFactory::unregisterClass(className);
         VLUserDefaults::standardUserDefaults().removeObject(m_kind.localeArrayKey);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::backfillControllerName);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::clearAttributesControllerName);
@@ -95,7 +95,7 @@ public:
                 [site]() -> std::unique_ptr<VLSiteFetcher> { return std::make_unique<AnsweringFetcher>(*site); });
             siteList << QVariantMap {
                 {VLFetcherRegistry::localeKey, site->source}, {VLFetcherRegistry::activeFlagKey, true}};
-            m_sites << site;
+            m_siteClasses << site->className;
         }
         VLUserDefaults::standardUserDefaults().setObject(m_kind.localeArrayKey, siteList);
         document->reloadDefaults();
@@ -229,5 +229,6 @@ private:
 
     const VLDocumentKind &m_kind;
     QString m_open;
-    QList<ScriptedSite *> m_sites;
+    // By name: the sites themselves may be gone before the library.
+    QStringList m_siteClasses;
 };

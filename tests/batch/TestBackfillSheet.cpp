@@ -10,6 +10,7 @@
 #include "SampleLibrary.h"
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
+#include "fetch/VLFetchSession.h"
 #include "fetch/VLFetcher.h"
 #include "fetch/productpages/VLFetcherAmazon.h"
 #include "foundation/ApplicationCategory.h"
@@ -135,11 +136,9 @@ TEST_F(BackfillSheet, TheGridIsCentredUnderTheBandAndTheButtonsAreWideEnough)
     auto *panel = qobject_cast<VLGradientPanel *>(dialog);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->gradientHeaderHeight(), 72.0);
-    const QImage picture = dialog->grab().toImage();
-    // The band ends at 72: above it the band's colour, below it the panel's plain body.
-    const QColor body = picture.pixelColor(2, picture.height() - 3);
-    EXPECT_NE(picture.pixelColor(2, 40), body);
-    EXPECT_EQ(picture.pixelColor(2, 80), body);
+    const QImage background = panel->background();
+    // The band, darker, ends at 72: the panel below it is lighter.
+    EXPECT_LT(qGray(background.pixel(2, 66)), qGray(background.pixel(2, 78)));
 
     VLAttributeCheckboxGrid *grid = library.grid();
     // Nineteen book attributes fill three columns.
@@ -148,7 +147,8 @@ TEST_F(BackfillSheet, TheGridIsCentredUnderTheBandAndTheButtonsAreWideEnough)
     EXPECT_GE(grid->y(), 72);
     // The first cell's box is drawn where the grid says it is.
     const QRect firstBox = grid->cell(0)->imageFrame().translated(grid->cell(0)->mapTo(dialog, QPoint()));
-    EXPECT_NE(picture.pixelColor(firstBox.center()), body);
+    const QImage picture = dialog->grab().toImage();
+    EXPECT_NE(picture.pixelColor(firstBox.center()), picture.pixelColor(firstBox.left() - 3, firstBox.center().y()));
     for (const char *name : {"cancelButton", "saveButton"})
         EXPECT_GE(library.part<QPushButton>(name)->width(), 90) << name;
     EXPECT_GE(grid->cellSize().width(), 90);
@@ -253,7 +253,8 @@ TEST_F(BackfillSheet, PartlySharedCodesAndAnInvalidCodeAreLookedUpAndWritten)
     ASSERT_EQ(site.lookups.size(), 3);
     QStringList carried;
     for (const QVariantMap &lookup : std::as_const(site.lookups))
-        carried << lookup.value(Key::isbn).toString() + "/" + lookup.value(Key::lccn).toString();
+        carried << lookup.value(VLFetchSession::originalKey(Key::isbn)).toString() + "/"
+                + lookup.value(VLFetchSession::originalKey(Key::lccn)).toString();
     EXPECT_EQ(carried, (QStringList {dune + "/" + lccn, dune + "/" + otherLccn, emma + "/"}));
     EXPECT_EQ(value("Dune", Key::publisher), "From LCCN");
     EXPECT_EQ(value("Ulysses", Key::publisher), "From other LCCN");
@@ -486,7 +487,7 @@ TEST(BackfillKinds, EveryKindIsLookedUpByItsCodesAndWritten)
         library.item(title)->setValue(row.codeType, row.code);
         EXPECT_EQ(library.backfill({title}, {Key::title}), QDialog::Accepted);
         EXPECT_EQ(row.site.lookups.size(), 1);
-        EXPECT_EQ(row.site.lookups.value(0).value(row.codeType), row.code);
+        EXPECT_EQ(row.site.lookups.value(0).value(VLFetchSession::originalKey(row.codeType)), row.code);
         EXPECT_TRUE(library.shownTitles().contains("Fetched " + row.kind->itemType));
     }
     VLFetcher::setRequestPause(pause);

@@ -278,6 +278,11 @@ void expectSaved(const Kind &kind, const SaveCase &save)
 
 TEST(MultipleEditSaving, WritesTheMarkedValuesIntoEveryItemOfEveryKind)
 {
+    // A library's opening settles the default country and currency, from the system's language or
+    // else the program's own; the expected codes are read once it has.
+    {
+        const EditLibrary opened(VLDocumentKind::book());
+    }
     const QString currency = VLDocument::defaultCurrencyCode();
     const QVariantMap lent = {{Key::lentToName, QStringLiteral("Ann")}};
     const QList<SaveCase> cases = {

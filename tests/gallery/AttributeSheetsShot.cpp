@@ -140,7 +140,8 @@ int main(int argc, char **argv)
         QStringList statuses;
         for (int row = 0; row < model->rowCount(); ++row)
             statuses << model->index(row, statusColumn).data().toString();
-        fail(QStringLiteral("no book was answered while the others waited (%1)").arg(statuses.join(QStringLiteral(", "))));
+        fail(QStringLiteral("no book was answered while the others waited (%1)")
+                 .arg(statuses.join(QStringLiteral(", "))));
     }
     GalleryProgram::save(backfill->grab().toImage(), folder, fetching);
     // The first Cancel stops the lookup, the second closes the sheet.
