@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "InstantCatalogue.h"
 #include "ScriptedFetcher.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
@@ -39,8 +40,6 @@ namespace {
 namespace K = VLAttributeKey;
 
 constexpr int runs = 3;
-const QString siteClass = QStringLiteral("VLFetcherBooksLOC");
-const QString siteSource = QStringLiteral("Books_US_LibraryOfCongress");
 
 class Library
 {
@@ -94,28 +93,12 @@ void waitFor(QObject *sender, const char *signal)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstantCatalogue::useOwnHome(home);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("bench_backfill"));
     const int count = argc > 1 ? std::max(2, QString::fromLatin1(argv[1]).toInt()) : 10000;
 
-    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
-    AppController::initialize(defaults);
-    VLFetcherFamilies::registerAll();
-    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
-    VLFetcherFactory::registerClass(siteClass, []() -> std::unique_ptr<VLSiteFetcher> {
-        auto fetcher = std::make_unique<ScriptedFetcher>(siteClass);
-        fetcher->siteType = QStringLiteral("Catalogue");
-        fetcher->answerAtStart = {{K::title, QStringLiteral("Found")}};
-        return fetcher;
-    });
-    defaults.setObject(VLDocumentKind::book().localeArrayKey,
-        QVariantList {
-            QVariantMap {{VLFetcherRegistry::localeKey, siteSource}, {VLFetcherRegistry::activeFlagKey, true}}});
+    VLUserDefaults &defaults = InstantCatalogue::start();
 
     QTemporaryDir folder;
     const QStringList codes = isbn10s(count / 2);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
+#include "InstantCatalogue.h"
 #include "ScriptedFetcher.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
@@ -35,8 +36,6 @@
 namespace {
 
 constexpr int codeCount = 1000;
-const QString siteClass = QStringLiteral("VLFetcherBooksLOC");
-const QString siteSource = QStringLiteral("Books_US_LibraryOfCongress");
 
 double milliseconds(const QElapsedTimer &timer)
 {
@@ -112,29 +111,12 @@ Figures measure(const QString &folder, int items, const QStringList &codes)
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    InstantCatalogue::useOwnHome(home);
     QApplication application(argc, argv);
     const int large = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
 
-    VLUserDefaults &defaults = VLUserDefaults::standardUserDefaults();
-    AppController::initialize(defaults);
-    VLFetcherFamilies::registerAll();
-    VLFetcher::setRequestPause(std::chrono::milliseconds(0));
+    InstantCatalogue::start();
     VLScanWindowController::setFetchInterval(std::chrono::milliseconds(1));
-    // One site that answers at once with a title.
-    VLFetcherFactory::registerClass(siteClass, []() -> std::unique_ptr<VLSiteFetcher> {
-        auto fetcher = std::make_unique<ScriptedFetcher>(siteClass);
-        fetcher->siteType = QStringLiteral("Catalogue");
-        fetcher->answerAtStart = {{VLAttributeKey::title, QStringLiteral("Found")}};
-        return fetcher;
-    });
-    defaults.setObject(VLDocumentKind::book().localeArrayKey,
-        QVariantList {
-            QVariantMap {{VLFetcherRegistry::localeKey, siteSource}, {VLFetcherRegistry::activeFlagKey, true}}});
 
     QTemporaryDir folder;
     const QStringList codes = isbn10s(codeCount, 7919);
