@@ -46,16 +46,10 @@ class BackfillSheet : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pause = VLFetcher::requestPause();
-        VLFetcher::setRequestPause(std::chrono::milliseconds(0));
         ASSERT_NE(library.open(), nullptr);
         server.setPage(QStringLiteral("/slow"), "slow");
     }
-    void TearDown() override
-    {
-        server.setStalled(false);
-        VLFetcher::setRequestPause(m_pause);
-    }
+    void TearDown() override { server.setStalled(false); }
 
     void setCodes(const QString &title, const QVariantMap &codes)
     {
@@ -69,7 +63,8 @@ protected:
 
     AttributeSheetLibrary library;
     VLTest::LoopbackHttpServer server;
-    std::chrono::milliseconds m_pause {};
+    FetchTest::ScopedSetting<std::chrono::milliseconds> m_pause {
+        &VLFetcher::requestPause, &VLFetcher::setRequestPause, std::chrono::milliseconds(0)};
 };
 
 TEST(BackfillCommands, AreOffUntilTheSheetsAreRegistered)

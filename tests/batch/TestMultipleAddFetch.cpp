@@ -90,8 +90,6 @@ class MultipleAddFetch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_pause = VLFetcher::requestPause();
-        VLFetcher::setRequestPause(std::chrono::milliseconds(0));
         ASSERT_NE(library.open(), nullptr);
         server.setPage(QStringLiteral("/slow"), "slow");
     }
@@ -103,7 +101,6 @@ protected:
         VLFetcherFactory::unregisterClass(congress);
         defaults().removeObject(VLDocumentKind::book().localeArrayKey);
         defaults().removeObject(VLDocumentSettings::coverImagesStateKey);
-        VLFetcher::setRequestPause(m_pause);
     }
 
     void useSources(const QStringList &sources)
@@ -146,7 +143,8 @@ protected:
 
     BatchLibrary library;
     VLTest::LoopbackHttpServer server;
-    std::chrono::milliseconds m_pause {};
+    FetchTest::ScopedSetting<std::chrono::milliseconds> m_pause {
+        &VLFetcher::requestPause, &VLFetcher::setRequestPause, std::chrono::milliseconds(0)};
 };
 
 TEST_F(MultipleAddFetch, NowLooksEveryRowUpAndAddsTheItemsInTableOrder)
@@ -242,7 +240,8 @@ TEST_F(MultipleAddFetch, TheShopsProductPageGivesTitleAndCover)
     hosts.set(us.site, server.baseUrl().toString());
     hosts.set(VLFetcherAmazon::imageSite, server.baseUrl().toString() + "/images");
     const QUrl product = us.productUrl(codes[0]);
-    server.setPage(product.path(QUrl::FullyEncoded) + (product.hasQuery() ? "?" + product.query(QUrl::FullyEncoded) : ""),
+    server.setPage(
+        product.path(QUrl::FullyEncoded) + (product.hasQuery() ? "?" + product.query(QUrl::FullyEncoded) : ""),
         ProductPageRows::usBookPage(server.baseUrl().toString() + "/images"), "text/html");
     server.setPage(QStringLiteral("/images/I/41book._SL500_.jpg"), FetchTest::picture(40, 60), "image/png");
     useSources({QStringLiteral("Books_US_Amazon")});
