@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 #include <chrono>
@@ -102,6 +103,49 @@ protected:
         return result;
     }
 
+    // The one result of looking up one ISBN, without the input and "locale".
+    QVariantMap found(VLCatalogueFetcher &fetcher, const QString &isbn, const QStringList &requested = {})
+    {
+        const Run run = lookUp(fetcher, {{{QStringLiteral("isbn"), isbn}}}, requested);
+        if (run.results.size() != 1) {
+            ADD_FAILURE() << "results: " << run.results.size();
+            return {};
+        }
+        QVariantMap result = run.results.first();
+        EXPECT_EQ(result.take(QStringLiteral("originalIsbn")), isbn);
+        EXPECT_EQ(result.take(QStringLiteral("locale")), fetcher.locale());
+        return result;
+    }
+
+    // The page cut short, with its markup or separators altered, and swollen.
+    static QList<QByteArray> damagedCopies(const QByteArray &page)
+    {
+        return {page.left(page.size() / 2), page.left(page.size() / 3), QByteArray(page).replace('<', '\xff'),
+            QByteArray(page).replace('"', ""), QByteArray(page).replace('|', ""), QByteArray(page).replace('\n', ""),
+            QByteArray(page).replace("</", "<"), page.repeated(200)};
+    }
+
+    // Cut and altered copies of the page served at the target: each look-up of the ISBN still
+    // ends in one hand-over.
+    template <typename Fetcher>
+    void expectOneHandOverEach(const QString &target, const QByteArray &page, const QString &isbn)
+    {
+        expectOneHandOverEach<Fetcher>(server, target, page, isbn);
+    }
+
+    // The same with the page served by another of the test's servers.
+    template <typename Fetcher>
+    void expectOneHandOverEach(
+        VLTest::LoopbackHttpServer &at, const QString &target, const QByteArray &page, const QString &isbn)
+    {
+        for (const QByteArray &copy : damagedCopies(page)) {
+            at.setPage(target, copy);
+            Fetcher fetcher;
+            found(fetcher, isbn);
+        }
+        at.setPage(target, page);
+    }
+
     VLTest::LoopbackHttpServer server;
     FetchTest::ScopedSetting<std::chrono::milliseconds> pause {
         &VLFetcher::requestPause, &VLFetcher::setRequestPause, std::chrono::milliseconds(0)};
@@ -119,22 +163,6 @@ protected:
     {
     }
 
-    using LookupTest::found;
-
-    // The one result of looking up one ISBN, without the input and "locale".
-    QVariantMap found(VLCatalogueFetcher &fetcher, const QString &isbn, const QStringList &requested = {})
-    {
-        const Run run = lookUp(fetcher, {{{QStringLiteral("isbn"), isbn}}}, requested);
-        if (run.results.size() != 1) {
-            ADD_FAILURE() << "results: " << run.results.size();
-            return {};
-        }
-        QVariantMap result = run.results.first();
-        EXPECT_EQ(result.take(QStringLiteral("originalIsbn")), isbn);
-        EXPECT_EQ(result.take(QStringLiteral("locale")), fetcher.locale());
-        return result;
-    }
-
     // Without an ISBN the catalogue asks nothing and hands back the input with "locale" at once.
     void expectNothingAskedWithoutIsbn(VLCatalogueFetcher &fetcher)
     {
@@ -148,25 +176,29 @@ protected:
         EXPECT_EQ(server.requests().size(), before);
     }
 
-    // Cut and altered copies of the page served at the target: each look-up of the ISBN still
-    // ends in one hand-over.
-    template <typename Fetcher>
-    void expectOneHandOverEach(const QString &target, const QByteArray &page, const QString &isbn)
-    {
-        const QList<QByteArray> copies = {page.left(page.size() / 2), page.left(page.size() / 3),
-            QByteArray(page).replace('<', '\xff'), QByteArray(page).replace('"', ""), QByteArray(page).replace('|', ""),
-            QByteArray(page).replace('\n', ""), QByteArray(page).replace("</", "<"), page.repeated(200)};
-        for (const QByteArray &copy : copies) {
-            server.setPage(target, copy);
-            Fetcher fetcher;
-            found(fetcher, isbn);
-        }
-        server.setPage(target, page);
-    }
-
     VLTest::SiteHostsOverride hosts;
     FetchTest::ScopedSetting<Milliseconds> interval {
         &VLCatalogueRateLimit::interval, &VLCatalogueRateLimit::setInterval, Milliseconds::zero()};
 };
+
+struct CatalogueIdentity
+{
+    QString className;
+    QString sourceIdentifier;
+    QString locale;
+    QString name;
+    QSet<QString> fetchableKeys;
+};
+
+// What a catalogue is known by, and the keys it can fill.
+inline void expectIdentity(const VLCatalogueFetcher &fetcher, const CatalogueIdentity &expected)
+{
+    EXPECT_EQ(fetcher.className(), expected.className);
+    EXPECT_EQ(fetcher.identity().sourceIdentifier, expected.sourceIdentifier);
+    EXPECT_EQ(fetcher.locale(), expected.locale);
+    EXPECT_EQ(fetcher.name(), expected.name);
+    const QStringList keys = fetcher.fetchableKeys();
+    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), expected.fetchableKeys);
+}
 
 } // namespace CatalogueTest

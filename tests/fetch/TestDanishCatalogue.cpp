@@ -279,17 +279,32 @@ TEST(DanishMarcDisplay, BlankAndCutPages)
     EXPECT_TRUE(VLDanishMarcDisplay::read(QStringLiteral("<html>no rows</html>"))->isEmpty());
 }
 
+// Cut and altered pages of every step each end in one hand-over. The session page is read only
+// while no session is stored, so each of its copies starts without one.
+TEST_F(DanishCatalogue, DamagedPagesEndInOneHandOverEach)
+{
+    const QByteArray sessionPage = filled("dk-session.html");
+    for (const QByteArray &copy : damagedCopies(sessionPage)) {
+        Denmark::setSidString(QString());
+        server.setPage(QStringLiteral("/F"), copy);
+        Denmark denmark;
+        found(denmark, isbn10);
+    }
+    server.setPage(QStringLiteral("/F"), sessionPage);
+    expectOneHandOverEach<Denmark>(search, searchTarget(sid), filled("dk-search.html"), isbn10);
+    expectOneHandOverEach<Denmark>(search, QStringLiteral("/F/") + sid, filled("dk-record.html"), isbn10);
+}
+
 TEST(DanishCatalogueIdentity, NamesAndKeys)
 {
-    const Denmark fetcher;
-    EXPECT_EQ(fetcher.className(), "VLFetcherBooksNationalLibraryOfDenmark_DK");
-    EXPECT_EQ(fetcher.identity().sourceIdentifier, "Books_DK_NationalLibrary");
-    EXPECT_EQ(fetcher.locale(), "DK");
-    EXPECT_EQ(fetcher.name(), "National Library of Denmark");
-    const QStringList keys = fetcher.fetchableKeys();
-    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()),
-        (QSet<QString> {"title", "authors", "publisher", "placePublished", "datePublished", "datePublishedBitFlag",
-            "pages", "deweyClassNumber", "editionNumber", "series", "volumeNumber", "language", "originalLanguage"}));
+    expectIdentity(Denmark(),
+        {.className = "VLFetcherBooksNationalLibraryOfDenmark_DK",
+            .sourceIdentifier = "Books_DK_NationalLibrary",
+            .locale = "DK",
+            .name = "National Library of Denmark",
+            .fetchableKeys
+            = {"title", "authors", "publisher", "placePublished", "datePublished", "datePublishedBitFlag", "pages",
+                "deweyClassNumber", "editionNumber", "series", "volumeNumber", "language", "originalLanguage"}});
 }
 
 } // namespace

@@ -127,17 +127,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, GermanCases,
             .expected = {{"deweyClassNumber", "943.08"}}}),
     [](const ::testing::TestParamInfo<GermanCase> &info) { return std::string(info.param.name); });
 
+TEST_F(GermanCatalogue, DamagedPagesEndInOneHandOverEach)
+{
+    expectOneHandOverEach<Germany>(QStringLiteral("/opac.htm"), page("de-main.html", server.baseUrl()), isbn10);
+    expectOneHandOverEach<Germany>(recordTarget, page("de-marc.xml"), isbn10);
+}
+
 TEST(GermanCatalogueIdentity, NamesAndKeys)
 {
-    const Germany fetcher;
-    EXPECT_EQ(fetcher.className(), "VLFetcherBooksNationalLibraryOfGermany_DE");
-    EXPECT_EQ(fetcher.identity().sourceIdentifier, "Books_DE_NationalLibrary");
-    EXPECT_EQ(fetcher.locale(), "DE");
-    EXPECT_EQ(fetcher.name(), "National Library of Germany");
-    const QStringList keys = fetcher.fetchableKeys();
-    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()),
-        (QSet<QString> {"title", "authors", "publisher", "placePublished", "datePublished", "datePublishedBitFlag",
-            "pages", "deweyClassNumber"}));
+    expectIdentity(Germany(),
+        {.className = "VLFetcherBooksNationalLibraryOfGermany_DE",
+            .sourceIdentifier = "Books_DE_NationalLibrary",
+            .locale = "DE",
+            .name = "National Library of Germany",
+            .fetchableKeys = {"title", "authors", "publisher", "placePublished", "datePublished",
+                "datePublishedBitFlag", "pages", "deweyClassNumber"}});
 }
 
 } // namespace

@@ -224,6 +224,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, NorwegianCases,
 
 // --- The MARC text on its own ------------------------------------------------------------------------
 
+TEST_F(NorwegianCatalogue, DamagedPagesEndInOneHandOverEach)
+{
+    expectOneHandOverEach<Norway>(QStringLiteral("/ask/action/result"), page("no-search.html"), isbn10);
+    expectOneHandOverEach<Norway>(QStringLiteral("/ask/action/show"), page("no-record.html"), isbn10);
+    expectOneHandOverEach<Norway>(formTarget, filled("no-marc.html"), isbn10);
+    expectOneHandOverEach<Norway>(covers, largeCoverTarget, FetchTest::picture(30, 45), isbn10);
+}
+
 TEST(NorwegianMarcText, FieldsWithTheirIndicators)
 {
     const std::optional<VLMarcFieldTable> table = VLNorwegianMarcText::read(
@@ -246,16 +254,14 @@ TEST(NorwegianMarcText, NothingWithoutTheBlock)
 
 TEST(NorwegianCatalogueIdentity, NamesAndKeys)
 {
-    const Norway fetcher;
-    EXPECT_EQ(fetcher.className(), "VLFetcherBooksNationalLibraryOfNorway");
-    EXPECT_EQ(fetcher.identity().sourceIdentifier, "Books_NO_NationalLibrary");
-    EXPECT_EQ(fetcher.locale(), "NO");
-    EXPECT_EQ(fetcher.name(), "National Library of Norway");
-    const QStringList keys = fetcher.fetchableKeys();
-    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()),
-        (QSet<QString> {"title", "authors", "publisher", "placePublished", "datePublished", "datePublishedBitFlag",
-            "pages", "deweyClassNumber", "editionNumber", "series", "volumeNumber", "language", "originalLanguage",
-            "imageUrl", "imageUrlLarge", "image", "imageLarge"}));
+    expectIdentity(Norway(),
+        {.className = "VLFetcherBooksNationalLibraryOfNorway",
+            .sourceIdentifier = "Books_NO_NationalLibrary",
+            .locale = "NO",
+            .name = "National Library of Norway",
+            .fetchableKeys = {"title", "authors", "publisher", "placePublished", "datePublished",
+                "datePublishedBitFlag", "pages", "deweyClassNumber", "editionNumber", "series", "volumeNumber",
+                "language", "originalLanguage", "imageUrl", "imageUrlLarge", "image", "imageLarge"}});
 }
 
 } // namespace

@@ -218,18 +218,23 @@ TEST_F(SwedishCatalogue, ARefusedImageKeepsItsAddress)
     EXPECT_EQ(result.value("title"), "Pippi Långstrump");
 }
 
+TEST_F(SwedishCatalogue, DamagedPagesEndInOneHandOverEach)
+{
+    expectOneHandOverEach<Sweden>(QStringLiteral("/formatQuery.jsp"), page("se-search.html", server.baseUrl()), isbn10);
+    expectOneHandOverEach<Sweden>(QStringLiteral("/bib/4711"), page("se-record.html"), isbn10);
+    expectOneHandOverEach<Sweden>(covers, QStringLiteral("/xinfo/getxinfo"), FetchTest::picture(40, 60), isbn10);
+}
+
 TEST(SwedishCatalogueIdentity, NamesAndKeys)
 {
-    const Sweden fetcher;
-    EXPECT_EQ(fetcher.className(), "VLFetcherBooksNationalLibraryOfSweden");
-    EXPECT_EQ(fetcher.identity().sourceIdentifier, "Books_SE_NationalLibrary");
-    EXPECT_EQ(fetcher.locale(), "SE");
-    EXPECT_EQ(fetcher.name(), "National Library of Sweden");
-    const QStringList keys = fetcher.fetchableKeys();
-    EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()),
-        (QSet<QString> {"title", "authors", "publisher", "placePublished", "datePublished", "datePublishedBitFlag",
-            "pages", "deweyClassNumber", "editionNumber", "series", "volumeNumber", "language", "originalLanguage",
-            "imageUrl", "imageUrlLarge", "image", "imageLarge"}));
+    expectIdentity(Sweden(),
+        {.className = "VLFetcherBooksNationalLibraryOfSweden",
+            .sourceIdentifier = "Books_SE_NationalLibrary",
+            .locale = "SE",
+            .name = "National Library of Sweden",
+            .fetchableKeys = {"title", "authors", "publisher", "placePublished", "datePublished",
+                "datePublishedBitFlag", "pages", "deweyClassNumber", "editionNumber", "series", "volumeNumber",
+                "language", "originalLanguage", "imageUrl", "imageUrlLarge", "image", "imageLarge"}});
 }
 
 } // namespace
