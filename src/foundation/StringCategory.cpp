@@ -227,6 +227,13 @@ QString stringByTrimmingWhitespace(const QString &text)
     return trimmed(text, isBlank);
 }
 
+QStringView viewByTrimmingWhitespace(QStringView text)
+{
+    const auto first = std::find_if_not(text.cbegin(), text.cend(), isBlank);
+    const auto last = std::find_if_not(text.crbegin(), std::make_reverse_iterator(first), isBlank).base();
+    return QStringView(first, last);
+}
+
 namespace {
 
 const QCollator &caseInsensitiveCollator()

@@ -44,6 +44,8 @@ bool containsNonWhitespace(const QString &text);
 // Removes spaces, tabs, carriage returns and line feeds at both ends (nothing else: a non-breaking
 // space stays). This is what the program means by a trimmed text.
 QString stringByTrimmingWhitespace(const QString &text);
+// The same trim as a view into the text, for readers that keep only part of what they trim.
+QStringView viewByTrimmingWhitespace(QStringView text);
 // The order of two texts in the user's language, ignoring case but not diacritics: negative, 0 or
 // positive. Safe to call from any thread.
 int localizedCaseInsensitiveCompare(const QString &text, const QString &other);

@@ -111,6 +111,11 @@ TEST(StringCategory, MarkerRangesWithinASpan)
         covered(text, rangeFromString(text, QStringLiteral("["), QStringLiteral("]"), BackwardsSearch, {0, 5})), "[1]");
 }
 
+QString trimmedView(const QString &text)
+{
+    return viewByTrimmingWhitespace(text).toString();
+}
+
 struct TextCase
 {
     const char *name;
@@ -127,6 +132,10 @@ TEST(StringCategory, CleanUp)
         {"trim", stringByTrimmingWhitespace, " \t\r\n", ""},
         {"trim", stringByTrimmingWhitespace, "as is", "as is"},
         {"trim", stringByTrimmingWhitespace, "", ""},
+        {"trim a view", trimmedView, " \t\r\na b\n ", "a b"},
+        {"trim a view", trimmedView, "\u00a0a\u00a0", "\u00a0a\u00a0"},
+        {"trim a view", trimmedView, " \t\r\n", ""},
+        {"trim a view", trimmedView, "", ""},
         {"trim punctuation", stringByTrimmingPunctuation, "$5.", "$5"},
         {"trim punctuation", stringByTrimmingPunctuation, "\u00abHi!\u00bb", "Hi"},
         {"trim punctuation", stringByTrimmingPunctuation, "...!", ""},

@@ -59,7 +59,8 @@ VLMarcFieldTable::Field subfields(QStringView value)
             end = value.size();
         const QString piece = trimmed(value.mid(start, end - start));
         if (piece.size() >= shortestSubfield)
-            field.insert(piece.left(1), trimmed(QStringView(piece).mid(1)));
+            field.insert(
+                VLMarcFieldTable::code(piece.front()), viewByTrimmingWhitespace(QStringView(piece).mid(1)).toString());
         start = end + 1;
     }
     return field;

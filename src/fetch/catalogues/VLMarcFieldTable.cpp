@@ -1,5 +1,7 @@
 #include "fetch/catalogues/VLMarcFieldTable.h"
 
+#include <array>
+
 QList<VLMarcFieldTable::Field> VLMarcFieldTable::fields(const QStringList &keys) const
 {
     QList<Field> fields;
@@ -24,4 +26,15 @@ std::optional<QString> VLMarcFieldTable::subfield(const QString &key, const QStr
 {
     const std::optional<Field> field = firstWith(key, code);
     return field ? std::optional<QString>(field->value(code)) : std::nullopt;
+}
+
+QString VLMarcFieldTable::code(QChar character)
+{
+    static const std::array<QString, 128> asciiCodes = [] {
+        std::array<QString, 128> codes;
+        for (char16_t unit = 0; unit < codes.size(); ++unit)
+            codes[unit] = QString(QChar(unit));
+        return codes;
+    }();
+    return character.unicode() < asciiCodes.size() ? asciiCodes[character.unicode()] : QString(character);
 }

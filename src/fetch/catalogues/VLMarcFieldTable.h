@@ -30,6 +30,10 @@ public:
 
     bool operator==(const VLMarcFieldTable &other) const { return m_fields == other.m_fields; }
 
+    // The one-character text of a subfield code or indicator. Codes are few and repeat in every
+    // field, so the readers share one text per character instead of making one per subfield.
+    static QString code(QChar character);
+
 private:
     friend class VLDanishMarcDisplay;
     friend class VLNorwegianMarcText;

@@ -29,6 +29,12 @@ QString joined(QStringView piece)
     return text;
 }
 
+// A one-character piece, joined the same way.
+QString joinedCode(QChar character)
+{
+    return VLMarcFieldTable::code(character == u'\n' ? QChar(u' ') : character);
+}
+
 void readLine(QStringView line, VLMarcFieldTable::Field &field)
 {
     qsizetype start = subfieldsStart;
@@ -38,7 +44,7 @@ void readLine(QStringView line, VLMarcFieldTable::Field &field)
             end = line.size();
         // The code and at least one character; the text is kept as written.
         if (end - start >= 2)
-            field.insert(joined(line.mid(start, 1)), joined(line.mid(start + 1, end - start - 1)));
+            field.insert(joinedCode(line.at(start)), joined(line.mid(start + 1, end - start - 1)));
         start = end + 1;
     }
 }
@@ -78,7 +84,7 @@ std::optional<VLMarcFieldTable> VLNorwegianMarcText::read(const QString &text)
         if (field.isEmpty())
             continue;
         for (const auto &[position, key] : {std::pair {4, firstIndicatorKey}, std::pair {5, secondIndicatorKey}}) {
-            const QString indicator = joined(line.mid(position, 1));
+            const QString indicator = joinedCode(line.at(position));
             if (containsNonWhitespace(indicator))
                 field.insert(key, indicator);
         }
