@@ -1,8 +1,15 @@
 #include "net/VLWebServer.h"
 
 #include <arpa/inet.h>
+#include <condition_variable>
+#include <cstring>
 #include <microhttpd.h>
+#include <mutex>
 #include <netinet/in.h>
+#include <optional>
+#include <set>
+#include <sys/socket.h>
+#include <thread>
 
 #include "net/VLAvahiServicePublisher.h"
 #include "net/VLLocalPeerPolicy.h"
@@ -25,9 +32,131 @@ VLWebServer::PublisherFactory &publisherFactory()
 // What the server keeps of one connection between the callbacks: the target of the request being
 // read, as it stood in the request line (the library hands the handler an unescaped path without
 // its query).
+class HeaderWatch;
+
 struct ConnectionState
 {
     QByteArray target;
+    HeaderWatch *watch = nullptr;
+    // Guarded by the header watch's mutex.
+    int socket = -1;
+    sockaddr_storage peer {};
+    socklen_t peerLength = 0;
+    bool readingHeader = true;
+    std::chrono::steady_clock::time_point headerDeadline;
+};
+
+// The library's connection time-out counts from the last byte received, so a client that sends a
+// byte now and then could hold a connection for ever without finishing its header. The watch
+// gives each header a deadline of its own and ends the connections that miss it, from a thread of
+// its own that sleeps until the nearest deadline.
+class HeaderWatch
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit HeaderWatch(std::chrono::seconds headerTimeout, std::chrono::seconds idleTimeout)
+        : m_headerTimeout(headerTimeout)
+        , m_idleTimeout(idleTimeout)
+        , m_thread([this] { run(); })
+    {
+    }
+
+    ~HeaderWatch()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    HeaderWatch(const HeaderWatch &) = delete;
+    HeaderWatch &operator=(const HeaderWatch &) = delete;
+
+    // A new connection: its first header is due within the header time-out.
+    void opened(ConnectionState *state, int socket)
+    {
+        const std::lock_guard lock(m_mutex);
+        state->socket = socket;
+        state->peerLength = sizeof state->peer;
+        if (getpeername(socket, reinterpret_cast<sockaddr *>(&state->peer), &state->peerLength) != 0)
+            state->peerLength = 0;
+        state->headerDeadline = Clock::now() + m_headerTimeout;
+        m_connections.insert(state);
+        m_wake.notify_one();
+    }
+
+    // Called before the library closes the socket, so the watch never touches a socket that is no
+    // longer this connection's.
+    void closed(ConnectionState *state)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_connections.erase(state);
+    }
+
+    void headerRead(ConnectionState *state)
+    {
+        const std::lock_guard lock(m_mutex);
+        state->readingHeader = false;
+    }
+
+    // The next request of a kept-alive connection may wait out the idle time before it begins;
+    // its header is then due within the header time-out.
+    void requestEnded(ConnectionState *state)
+    {
+        const std::lock_guard lock(m_mutex);
+        state->readingHeader = true;
+        state->headerDeadline = Clock::now() + m_idleTimeout + m_headerTimeout;
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            const Clock::time_point now = Clock::now();
+            std::optional<Clock::time_point> next;
+            for (ConnectionState *state : m_connections) {
+                if (!state->readingHeader)
+                    continue;
+                if (state->headerDeadline <= now) {
+                    state->readingHeader = false;
+                    end(*state);
+                } else if (!next || state->headerDeadline < *next) {
+                    next = state->headerDeadline;
+                }
+            }
+            if (next)
+                m_wake.wait_until(lock, *next);
+            else
+                m_wake.wait(lock);
+        }
+    }
+
+    // Shuts the socket down, which the library sees as the peer gone and closes the connection
+    // on its own thread. The peer is checked first, so a socket that is not the connection's
+    // any more is left alone.
+    static void end(const ConnectionState &state)
+    {
+        sockaddr_storage peer {};
+        socklen_t length = sizeof peer;
+        if (state.socket < 0 || getpeername(state.socket, reinterpret_cast<sockaddr *>(&peer), &length) != 0
+            || length != state.peerLength || std::memcmp(&peer, &state.peer, length) != 0)
+            return;
+        shutdown(state.socket, SHUT_RDWR);
+    }
+
+    const std::chrono::seconds m_headerTimeout;
+    const std::chrono::seconds m_idleTimeout;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::set<ConnectionState *> m_connections;
+    bool m_stopping = false;
+    // Last, so that it starts once everything it reads exists.
+    std::thread m_thread;
 };
 
 ConnectionState *connectionState(MHD_Connection *connection)
@@ -82,6 +211,7 @@ struct VLWebServer::Daemon
     // leave new connections waiting unseen; they are closed at once instead.
     unsigned openConnections = 0;
     unsigned connectionLimit = 0;
+    std::unique_ptr<HeaderWatch> headerWatch;
 
     static MHD_Result acceptPeer(void *data, const sockaddr *address, socklen_t)
     {
@@ -92,14 +222,20 @@ struct VLWebServer::Daemon
     }
 
     static void connectionChanged(
-        void *data, MHD_Connection *, void **socketContext, MHD_ConnectionNotificationCode code)
+        void *data, MHD_Connection *connection, void **socketContext, MHD_ConnectionNotificationCode code)
     {
         auto *self = static_cast<Daemon *>(data);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-            *socketContext = new ConnectionState;
+            auto *state = new ConnectionState;
+            state->watch = self->headerWatch.get();
+            *socketContext = state;
             ++self->openConnections;
+            const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            self->headerWatch->opened(state, info ? info->connect_fd : -1);
         } else if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-            delete static_cast<ConnectionState *>(*socketContext);
+            auto *state = static_cast<ConnectionState *>(*socketContext);
+            self->headerWatch->closed(state);
+            delete state;
             *socketContext = nullptr;
             --self->openConnections;
         }
@@ -133,7 +269,9 @@ struct VLWebServer::Daemon
         }
         request = new VLWebRequest;
         *requestState = request;
-        const ConnectionState *state = connectionState(connection);
+        ConnectionState *state = connectionState(connection);
+        if (state)
+            state->watch->headerRead(state);
         request->method = QByteArray(method);
         request->target = state ? state->target : QByteArray();
         request->peer = peerOf(connection);
@@ -151,10 +289,12 @@ struct VLWebServer::Daemon
         return MHD_YES;
     }
 
-    static void requestEnded(void *, MHD_Connection *, void **requestState, MHD_RequestTerminationCode)
+    static void requestEnded(void *, MHD_Connection *connection, void **requestState, MHD_RequestTerminationCode)
     {
         delete static_cast<VLWebRequest *>(*requestState);
         *requestState = nullptr;
+        if (ConnectionState *state = connectionState(connection))
+            state->watch->requestEnded(state);
     }
 };
 
@@ -191,6 +331,7 @@ bool VLWebServer::start(QString *error)
         {MHD_OPTION_END, 0, nullptr},
     };
     daemon->connectionLimit = g_connectionLimit;
+    daemon->headerWatch = std::make_unique<HeaderWatch>(g_headerTimeout, g_idleTimeout);
     const auto startDaemon = [&](unsigned withFlags) {
         return MHD_start_daemon(withFlags, 0, &Daemon::acceptPeer, daemon.get(), &Daemon::handle, this,
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, g_headerLimit, MHD_OPTION_CONNECTION_TIMEOUT,

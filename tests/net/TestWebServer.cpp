@@ -219,6 +219,28 @@ TEST_F(WebServerTest, AnIncompleteHeaderAndAnIdleConnectionAreClosed)
     EXPECT_EQ(announced(), QList<QByteArray> {"GET /idle"});
 }
 
+// A client that keeps the connection busy with a byte now and then, but never finishes its
+// header, is cut off once the header's own time is up, whatever the idle time allows.
+TEST_F(WebServerTest, AHeaderTrickledByteByByteIsCutOffAtItsDeadline)
+{
+    VLWebServer::setHeaderTimeout(std::chrono::seconds(1));
+    VLWebServer::setIdleTimeout(std::chrono::seconds(5));
+    const quint16 port = start();
+    RawHttpClient trickling;
+    ASSERT_TRUE(trickling.connectTo(port));
+    const QByteArray header = "GET /trickle HTTP/1.1\r\nHost: here\r\nX-Padding: " + QByteArray(40, 'a');
+    qsizetype sent = 0;
+    // Each byte well within the idle time, the whole far beyond the header's.
+    while (sent < header.size() && trickling.isOpenAfter(std::chrono::milliseconds(200))) {
+        if (!trickling.send(header.mid(sent, 1)))
+            break;
+        ++sent;
+    }
+    EXPECT_LT(sent, header.size());
+    EXPECT_TRUE(trickling.isClosedByServer());
+    EXPECT_TRUE(announced().isEmpty());
+}
+
 TEST_F(WebServerTest, APeerOverItsLimitIsClosedWhileAnotherIsServed)
 {
     const quint16 port = start();

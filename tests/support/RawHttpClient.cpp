@@ -1,5 +1,6 @@
 #include "RawHttpClient.h"
 
+#include <QDeadlineTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -88,6 +89,16 @@ bool RawHttpClient::isClosedByServer()
     while (m_socket.waitForReadyRead(waitMilliseconds))
         m_buffer += m_socket.readAll();
     return m_socket.state() != QAbstractSocket::ConnectedState;
+}
+
+bool RawHttpClient::isOpenAfter(std::chrono::milliseconds time)
+{
+    QDeadlineTimer deadline(time);
+    while (m_socket.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        if (m_socket.waitForReadyRead(int(deadline.remainingTime())))
+            m_buffer += m_socket.readAll();
+    }
+    return m_socket.state() == QAbstractSocket::ConnectedState;
 }
 
 } // namespace VLTest

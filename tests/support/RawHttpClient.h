@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <chrono>
 #include <optional>
 
 namespace VLTest {
@@ -29,6 +30,8 @@ public:
     std::optional<Reply> readReply(bool toHead = false);
     // Whether the server closes the connection (within a few seconds).
     bool isClosedByServer();
+    // Whether the connection is still open once the time has passed (or closed before it).
+    bool isOpenAfter(std::chrono::milliseconds time);
 
 private:
     QTcpSocket m_socket;
