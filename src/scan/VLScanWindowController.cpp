@@ -329,31 +329,21 @@ void VLScanWindowController::rowCompleted(const QString &key)
         row->added = VLScanCodeList::Added::fetched;
     m_codes.rowChanged(key);
     updateStatusString(QStringLiteral("%1 - %2").arg(shownCodes(*row), fetched->status));
-    makeFetchedItems();
+    makeFetchedItem(*row);
 }
 
-void VLScanWindowController::makeFetchedItems()
+void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
 {
-    QList<VLItem *> items;
-    QStringList titles;
-    for (const QString &key : m_codes.keys()) {
-        VLScanCodeList::Row *row = m_codes.row(key);
-        if (row->added != VLScanCodeList::Added::fetched)
-            continue;
-        row->added = VLScanCodeList::Added::item;
-        VLItem *item = itemFromRow(*row);
-        if (!item)
-            continue;
-        items << item;
-        titles << item->value(K::title).toString();
-    }
-    enterItems(items);
-    if (!m_target || !m_target->settings().shouldSpeakTitles)
+    if (row.added != VLScanCodeList::Added::fetched)
         return;
-    for (const QString &title : std::as_const(titles)) {
-        if (VLCategory::containsNonWhitespace(title))
-            m_speaker->speak(title);
-    }
+    row.added = VLScanCodeList::Added::item;
+    VLItem *item = itemFromRow(row);
+    if (!item)
+        return;
+    const QString title = item->value(K::title).toString();
+    enterItems({item});
+    if (m_target && m_target->settings().shouldSpeakTitles && VLCategory::containsNonWhitespace(title))
+        m_speaker->speak(title);
 }
 
 VLItem *VLScanWindowController::itemFromRow(const VLScanCodeList::Row &row) const

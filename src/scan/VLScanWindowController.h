@@ -138,7 +138,9 @@ private:
     void cycleFinished();
     // Ends the running look-up; nothing it still had on its way reaches a row.
     void dropSession();
-    void makeFetchedItems();
+    // A row is made an item as soon as its look-up completes, so the row just completed is the
+    // only one waiting to become one.
+    void makeFetchedItem(VLScanCodeList::Row &row);
     VLItem *itemFromRow(const VLScanCodeList::Row &row) const;
     void enterItems(const QList<VLItem *> &items);
 
