@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "ShopTestSupport.h"
-#include "foundation/VLSiteHosts.h"
 #include "fetch/shops/VLComicFetcher.h"
 #include "fetch/shops/VLFetcherComicsComicBookDB_US.h"
 #include "fetch/shops/VLFetcherComicsGCD_US.h"
+#include "foundation/VLSiteHosts.h"
 
 namespace ComicTest {
 

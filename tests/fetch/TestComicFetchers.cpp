@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ComicTestSupport.h"
+#include "document/VLComicDocument.h"
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "fetch/shops/VLComicFetchers.h"
@@ -83,7 +84,8 @@ TEST_F(ComicLookUpTest, BothSitesHaveTheirOwnIdentityAndAreRegisteredComicBookDB
     EXPECT_EQ(gcd.name(), "Grand Comics Database");
     EXPECT_EQ(cbdb.name(), "ComicBookDB");
     EXPECT_NE(gcd.type(), cbdb.type());
-    for (const VLComicFetcher *fetcher : {static_cast<const VLComicFetcher *>(&gcd), static_cast<const VLComicFetcher *>(&cbdb)}) {
+    for (const VLComicFetcher *fetcher :
+        {static_cast<const VLComicFetcher *>(&gcd), static_cast<const VLComicFetcher *>(&cbdb)}) {
         EXPECT_EQ(fetcher->locale(), "US");
         EXPECT_EQ(fetcher->fetchKeyIdentifierDictionary(),
             (QVariantMap {{"gcdn", "originalGcdn"}, {"cbdbn", "originalCbdbn"}}));
@@ -108,6 +110,17 @@ TEST_F(ComicLookUpTest, BothSitesHaveTheirOwnIdentityAndAreRegisteredComicBookDB
     }
 }
 
+// What a comic library offers to look up: every key either site fills, once and sorted, the
+// cover as one picture and dates without their precision.
+TEST_F(ComicLookUpTest, TheComicLibraryOffersTheKeysOfBothSites)
+{
+    VLFetcherFamilies::registerAll();
+    EXPECT_EQ(VLComicDocument().fetcherAttributeArray(),
+        (QStringList {"artists", "characters", "datePublished", "format", "image", "issueNumber",
+            "originalDatePublished", "pages", "price", "productDescription", "publisher", "series", "stories", "title",
+            "upc"}));
+}
+
 TEST_F(ComicLookUpTest, AComicIsLookedUpOnBothSitesAndMergedIntoOneComic)
 {
     const QList<QVariantMap> results = lookUp({{"gcdn", "4711"}, {"cbdbn", "99"}}, everyKey());
@@ -118,7 +131,8 @@ TEST_F(ComicLookUpTest, AComicIsLookedUpOnBothSitesAndMergedIntoOneComic)
         EXPECT_EQ(result.value("originalGcdn"), "4711");
         EXPECT_EQ(result.value("originalCbdbn"), "99");
         EXPECT_EQ(result.value("image").toByteArray(), FetchTest::picture(4, 4));
-        for (const char *key : {"artists", "characters", "imageLarge", "imageMedium", "imageUrlLarge", "imageUrlMedium"})
+        for (const char *key :
+            {"artists", "characters", "imageLarge", "imageMedium", "imageUrlLarge", "imageUrlMedium"})
             EXPECT_FALSE(result.contains(key)) << key;
     }
     EXPECT_EQ(results.at(0).value("order"), 0);
@@ -133,8 +147,8 @@ TEST_F(ComicLookUpTest, AComicIsLookedUpOnBothSitesAndMergedIntoOneComic)
     EXPECT_EQ(comic.value("artistRoleDicts").toList().first(), QVariant(roleDict("Ben Doe", "Penciller")));
     EXPECT_EQ(comic.value("characterRoleDicts").toList().size(), 3);
     EXPECT_EQ(comic.value("stories").toStringList(), QStringList {"The Origin"});
-    EXPECT_EQ(comic.value("datePublished"),
-        VLCategory::dateAtMiddayWithYear(VLCategory::gregorianCalendar(), 2008, 9, 1));
+    EXPECT_EQ(
+        comic.value("datePublished"), VLCategory::dateAtMiddayWithYear(VLCategory::gregorianCalendar(), 2008, 9, 1));
     EXPECT_EQ(comic.value("datePublishedBitFlag"), 0);
     EXPECT_EQ(comic.value("price"), 2.99);
     EXPECT_EQ(comic.value("priceLocale"), "USD") << "the site's country gives the currency it does not name";
@@ -172,10 +186,15 @@ TEST_F(ComicLookUpTest, AnErrorPageStillGivesTheCodesAndLocale)
     server.removePage(cbdbTarget);
     const QList<QVariantMap> results = lookUp({{"gcdn", "4711"}, {"cbdbn", "99"}});
     EXPECT_EQ(targets(), (QStringList {cbdbTarget, gcdPath}));
-    for (qsizetype index = 0; index < results.size(); ++index) {
-        EXPECT_EQ(results.at(index),
-            (QVariantMap {{"originalGcdn", "4711"}, {"originalCbdbn", "99"}, {"locale", "US"}, {"order", index}}));
-    }
+    const QVariantMap codes = {{"originalGcdn", "4711"}, {"originalCbdbn", "99"}, {"locale", "US"}};
+    QVariantMap fromComicBookDB = codes;
+    fromComicBookDB.insert("order", 0);
+    fromComicBookDB.insert("artistRoleDicts", QVariantList());
+    QVariantMap fromGrandComicsDatabase = codes;
+    fromGrandComicsDatabase.insert("order", 1);
+    // ComicBookDB answers an empty credit list when credits were asked.
+    EXPECT_EQ(results.at(0), fromComicBookDB);
+    EXPECT_EQ(results.at(1), fromGrandComicsDatabase);
 }
 
 // The issue number goes into the address as digits only; blanks typed in it are left out.

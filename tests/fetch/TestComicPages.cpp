@@ -51,13 +51,15 @@ protected:
                 EXPECT_EQ(value, entry.value()) << entry.key().toStdString();
             }
             for (const QString &key : test.absent)
-                EXPECT_FALSE(dict.contains(key)) << key.toStdString() << " " << dict.value(key).toString().toStdString();
+                EXPECT_FALSE(dict.contains(key))
+                    << key.toStdString() << " " << dict.value(key).toString().toStdString();
         }
     }
 
     QString gcdCover(const char *width, const char *file = "81235") const
     {
-        return site(QStringLiteral("/img/gcd/covers_by_id/81/%1/%2.jpg").arg(QLatin1String(width), QLatin1String(file)));
+        return site(
+            QStringLiteral("/img/gcd/covers_by_id/81/%1/%2.jpg").arg(QLatin1String(width), QLatin1String(file)));
     }
 };
 
@@ -74,7 +76,8 @@ TEST_F(ComicPageTest, GrandComicsDatabaseIssuePage)
             {{"title", "Star Tales #12"}, {"issueNumber", 12}, {"upc", "074470012345"}, {"price", 0.10},
                 {"priceLocale", "USD"}, {"publisher", "Nova Comics"}, {"pages", 36},
                 {"stories", QStringList {"The Origin", "Comet Rising"}},
-                {"characterRoleDicts", QVariantList {roleDict("Captain Nova "), roleDict("Aunt Ida"), roleDict("Max Hale")}},
+                {"characterRoleDicts",
+                    QVariantList {roleDict("Captain Nova "), roleDict("Aunt Ida"), roleDict("Max Hale")}},
                 {"artistRoleDicts",
                     QVariantList {roleDict("Ann Roe", "Script"), roleDict("Ben Doe", "Script"),
                         roleDict("Ann Roe", "Pencils"), roleDict("Ben Doe", "Inks")}},
@@ -102,8 +105,7 @@ TEST_F(ComicPageTest, GrandComicsDatabaseIssuePage)
         {"a price too high for the first currency", {{"0.10 USD", "10000.00 USD"}},
             {{"price", 0.15}, {"priceLocale", "CAD"}}, {}},
         // Stories and characters.
-        {"only skipped stories",
-            {{"The Origin", "[no title indexed]"}, {"Comet <i>Rising</i>", "[Title Page]"}},
+        {"only skipped stories", {{"The Origin", "[no title indexed]"}, {"Comet <i>Rising</i>", "[Title Page]"}},
             {{"stories", QStringList()}}, {}},
         {"no story", {{"toc_story_title", "story"}}, {}, {"stories"}},
         {"no characters", {{"Characters</span>", "Cast</span>"}}, {}, {"characterRoleDicts", "characters"}},
@@ -126,8 +128,9 @@ TEST_F(ComicPageTest, GrandComicsDatabaseIssuePage)
         {"a year from 10000 up", {{">1963 Series", ">10000 Series"}}, {{"series", "Star Tales"}}, {}},
         {"no series name", {{"series_name", "series_title"}}, {}, {"series", "title"}},
         // Cover dates.
-        {"only the original date requested", {}, {{"originalDatePublished", midday(1962, 9, 15)},
-            {"originalDatePublishedBitFlag", 1}}, {"datePublished", "datePublishedBitFlag"}, {"originalDatePublished"}},
+        {"only the original date requested", {},
+            {{"originalDatePublished", midday(1962, 9, 15)}, {"originalDatePublishedBitFlag", 1}},
+            {"datePublished", "datePublishedBitFlag"}, {"originalDatePublished"}},
         {"a date outside the first headline", {{"<h1>", "<h1></h1>\n<h1>"}}, {},
             {"datePublished", "originalDatePublished"}},
         // Binding and description.
@@ -248,10 +251,10 @@ TEST_F(ComicPageTest, GrandComicsDatabaseCoverDates)
 TEST_F(ComicPageTest, ComicBookDBIssuePage)
 {
     const QString cover = site("/graphics/comic_graphics/1/99_20080901_large.jpg");
-    const QString multipleStories = QStringLiteral(
-        "<span class=\"page_subheadline\">Multiple Stories in this Issue</span><table>"
-        "<tr><td><strong>\"First Tale\"</strong></td><td><strong>\"The Origin\"</strong></td></tr>"
-        "<tr><td><strong>\"Not A Title\"</strong></td></tr></table>\n</body>");
+    const QString multipleStories
+        = QStringLiteral("<span class=\"page_subheadline\">Multiple Stories in this Issue</span><table>"
+                         "<tr><td><strong>\"First Tale\"</strong></td><td><strong>\"The Origin\"</strong></td></tr>"
+                         "<tr><td><strong>\"Not A Title\"</strong></td></tr></table>\n</body>");
     const QList<IssueCase> cases = {
         {"the issue page", {},
             {{"title", "Star Tales #12 (of 4)"}, {"issueNumber", 12}, {"price", 2.99}, {"publisher", "Nova Comics"},
@@ -260,7 +263,8 @@ TEST_F(ComicPageTest, ComicBookDBIssuePage)
                     QVariantList {roleDict("Ben Doe", "Penciller"), roleDict("Ann Roe", "Writer"),
                         roleDict("Ben Doe", "Writer"), roleDict("Ann Roe", "Penciller"),
                         roleDict("Dee Lux", "Cover Artist")}},
-                {"characterRoleDicts", QVariantList {roleDict("Captain Nova "), roleDict("Aunt Ida"), roleDict("Max Hale")}},
+                {"characterRoleDicts",
+                    QVariantList {roleDict("Captain Nova "), roleDict("Aunt Ida"), roleDict("Max Hale")}},
                 {"format", "Comic"}, {"pages", 32}, {"productDescription", "A comet falls on the harbour."},
                 {"series", "Star Tales"}, {"datePublished", midday(2008, 9, 1)}, {"datePublishedBitFlag", 0},
                 {"originalDatePublished", midday(2008, 9, 1)}, {"originalDatePublishedBitFlag", 0},
@@ -271,12 +275,14 @@ TEST_F(ComicPageTest, ComicBookDBIssuePage)
         {"# without digits", {{"#12 (of 4)", "#"}}, {{"title", "Star Tales #"}, {"issueNumber", 0}}, {}},
         {"#0", {{"#12 (of 4)", "#0"}}, {{"issueNumber", 0}}, {}},
         {"a number that is not whole", {{"#12 (of 4)", "#12.1"}}, {{"title", "Star Tales #12.1"}}, {"issueNumber"}},
+        {"a number too long for an issue", {{"#12 (of 4)", "#12345678901234567890123"}}, {}, {"issueNumber"}},
         {"a number and a full stop", {{"#12 (of 4)", "#12."}}, {{"issueNumber", 12}}, {}},
         {"the issue number without the title requested", {}, {}, {"issueNumber", "title"}, {"issueNumber"}},
         // Stories.
         {"several stories, the first row only", {{"</body>", multipleStories}},
             {{"stories", QStringList {"The Origin", "First Tale"}}}, {}},
-        {"several stories and no single one", {{"page_subheadline\">\"", "page_note\">\""}, {"</body>", multipleStories}},
+        {"several stories and no single one",
+            {{"page_subheadline\">\"", "page_note\">\""}, {"</body>", multipleStories}},
             {{"stories", QStringList {"First Tale", "The Origin"}}}, {}},
         {"no story", {{"page_subheadline\">\"", "page_note\">\""}}, {}, {"stories"}},
         // Characters.
@@ -310,8 +316,8 @@ TEST_F(ComicPageTest, ComicBookDBIssuePage)
 // Page text that goes into the cover path must stay below it, on the cover host.
 TEST_F(ComicPageTest, ComicBookDBCoverPathsStayOnTheCoverHost)
 {
-    const char *pieces[] = {"../../private/1", "1/99?x=", "1/99#", "1//evil.example/99", "http://evil.example/99",
-        "javascript:alert(1)//"};
+    const char *pieces[] = {
+        "../../private/1", "1/99?x=", "1/99#", "1//evil.example/99", "http://evil.example/99", "javascript:alert(1)//"};
     for (const char *piece : pieces) {
         SCOPED_TRACE(piece);
         const QString text = comicPage("cbdb-issue.html").replace("1/99_20080901", QLatin1String(piece));
@@ -324,7 +330,8 @@ TEST_F(ComicPageTest, ComicBookDBCoverPathsStayOnTheCoverHost)
     readIssue(fetcher, cbdb, comicPage("cbdb-issue.html").toUtf8());
     const VLFetcherComicsComicBookDB_US &read = fetcher;
     EXPECT_EQ(read.fetchKeys(), (QStringList {"main", "imageLarge"}));
-    EXPECT_EQ(read.fetchDict().value("imageLarge").toUrl(), QUrl(site("/graphics/comic_graphics/1/99_20080901_large.jpg")));
+    EXPECT_EQ(
+        read.fetchDict().value("imageLarge").toUrl(), QUrl(site("/graphics/comic_graphics/1/99_20080901_large.jpg")));
 }
 
 TEST_F(ComicPageTest, ComicBookDBTidiesTheTestClass)
@@ -388,8 +395,8 @@ TEST_F(ComicPageTest, ComicBookDBCredits)
                 + "<br><br><strong>Writer(s):</strong> " + link("Ann Roe"))
                 + headlineArea("<strong>Writer(s):</strong> " + link("Ann Roe")),
             {roleDict("Ann Roe", "Writer"), roleDict("Cy Poe", "Writer")}},
-        {"the stories' area alone",
-            storiesArea("<strong>Cover Artist(s):</strong> " + link("Dee Lux")), {roleDict("Dee Lux", "Cover Artist")}},
+        {"the stories' area alone", storiesArea("<strong>Cover Artist(s):</strong> " + link("Dee Lux")),
+            {roleDict("Dee Lux", "Cover Artist")}},
         {"no strong text", headlineArea(link("Ann Roe")), {}},
         {"no area", "<strong>Writer(s):</strong> " + link("Ann Roe") + "</td></table>", {}},
     };
@@ -440,7 +447,8 @@ TEST_F(ComicPageTest, AnIssuePageInNeitherUtf8NorAsciiIsNotRead)
             ? std::unique_ptr<VLComicFetcher>(std::make_unique<VLFetcherComicsGCD_US>())
             : std::make_unique<VLFetcherComicsComicBookDB_US>();
         EXPECT_FALSE(readIssue(*fetcher, codeKey, QByteArray("<span id=\"series_name\">Caf\xE9</span>")));
-        EXPECT_TRUE(readIssue(*fetcher, codeKey, std::nullopt)) << "a failed download reads as an empty page";
+        EXPECT_TRUE(readIssue(*fetcher, codeKey, std::nullopt, {"title", "price"}))
+            << "a failed download reads as an empty page";
         EXPECT_EQ(std::as_const(*fetcher).dict().keys(), (QStringList {"locale", codeKey}));
         EXPECT_TRUE(readIssue(*fetcher, codeKey, QByteArray("plain ASCII")));
     }

@@ -23,8 +23,7 @@ const QString bitFlagSuffix = QStringLiteral("BitFlag");
 
 bool isDecimalNumber(const QString &code)
 {
-    return !code.isEmpty()
-        && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !code.isEmpty() && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -37,7 +36,8 @@ VLComicFetcher::VLComicFetcher(const Database &database, QObject *parent)
 
 QVariantMap VLComicFetcher::fetchKeyIdentifierDictionary() const
 {
-    return {{VLAttributeKey::gcdn, VLAttributeKey::originalGcdn}, {VLAttributeKey::cbdbn, VLAttributeKey::originalCbdbn}};
+    return {
+        {VLAttributeKey::gcdn, VLAttributeKey::originalGcdn}, {VLAttributeKey::cbdbn, VLAttributeKey::originalCbdbn}};
 }
 
 int VLComicFetcher::monthOfText(const QString &text, bool whole, qsizetype *nameLength)

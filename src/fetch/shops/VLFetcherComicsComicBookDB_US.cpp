@@ -118,7 +118,8 @@ void VLFetcherComicsComicBookDB_US::readIssuePage(const QString &page)
         productDescription, text, QStringLiteral("<strong>Synopsis: </strong>"), QStringLiteral("<br><br>"));
     if (emptySynopsisTexts.contains(dict().value(productDescription).toString()))
         dict().remove(productDescription);
-    updateStringForKey(series, text, headlineTag, QStringLiteral("</span>"), QStringLiteral("\">"), QStringLiteral("</a>"));
+    updateStringForKey(
+        series, text, headlineTag, QStringLiteral("</span>"), QStringLiteral("\">"), QStringLiteral("</a>"));
     readCoverDate(text);
     readCoverAddress(text);
 }
@@ -152,8 +153,8 @@ void VLFetcherComicsComicBookDB_US::readStories(const QString &text)
     if (const std::optional<QString> single
         = textBetween(text, QStringLiteral("\"page_subheadline\">\""), QStringLiteral("\"</span>")))
         titles.append(*single);
-    if (const std::optional<QString> table = between(
-            text, QStringLiteral("page_subheadline\">Multiple Stories in this Issue</span>"), QStringLiteral("</table>"))) {
+    if (const std::optional<QString> table = between(text,
+            QStringLiteral("page_subheadline\">Multiple Stories in this Issue</span>"), QStringLiteral("</table>"))) {
         // The titles of the first row; the rows below are the stories' other details.
         updateMultipleStringForKey(stories, *table, QStringLiteral("<tr>"), QStringLiteral("</tr>"),
             QStringLiteral("<strong>\""), QStringLiteral("\"</strong>"), true);
@@ -181,7 +182,8 @@ QVariantList VLFetcherComicsComicBookDB_US::creditRoleDicts(const QString &page)
         // Line by line in page order: the first role marker wins, then the text after its line.
         while (const std::optional<std::pair<QString, VLRange>> line = firstCreditLine(creditText)) {
             const auto &[role, range] = *line;
-            for (const QString &name : piecesBetween(creditText, range, QStringLiteral("\">"), QStringLiteral("</a>"), true)) {
+            for (const QString &name :
+                piecesBetween(creditText, range, QStringLiteral("\">"), QStringLiteral("</a>"), true)) {
                 if (seen.contains(name + creditSeparator + role))
                     continue;
                 seen.insert(name + creditSeparator + role);
@@ -202,9 +204,9 @@ void VLFetcherComicsComicBookDB_US::readCharacters(const QString &text)
     const QString startTag = QStringLiteral("<strong>Characters:</strong>");
     QString working = text;
     for (VLRange row = rangeBetweenString(working, startTag, QStringLiteral("</tr>")); row.location != VLNotFound;
-        row = rangeBetweenString(working, startTag, QStringLiteral("</tr>"))) {
-        const QStringList entries = piecesBetween(
-            working, row, QStringLiteral("<a href=\"character.php?ID="), QStringLiteral("</a>"), true);
+         row = rangeBetweenString(working, startTag, QStringLiteral("</tr>"))) {
+        const QStringList entries
+            = piecesBetween(working, row, QStringLiteral("<a href=\"character.php?ID="), QStringLiteral("</a>"), true);
         working = working.mid(row.location + row.length);
         for (const QString &entry : entries) {
             const qsizetype nameStart = entry.indexOf(QLatin1String("\">"));

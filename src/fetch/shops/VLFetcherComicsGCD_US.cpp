@@ -90,7 +90,8 @@ void VLFetcherComicsGCD_US::readTitle(const QString &text)
         return;
     const std::optional<QString> span
         = block(text, QStringLiteral("<span class=\"issue_number\">"), QStringLiteral("</span>"));
-    const std::optional<QString> piece = span ? between(*span, QStringLiteral(">"), QStringLiteral("</")) : std::nullopt;
+    const std::optional<QString> piece
+        = span ? between(*span, QStringLiteral(">"), QStringLiteral("</")) : std::nullopt;
     if (!piece)
         return;
     QString number = stringByTrimmingWhitespace(flattenHTML(*piece));
@@ -117,7 +118,8 @@ void VLFetcherComicsGCD_US::readBarcode(const QString &text)
     using namespace VLAttributeKey;
     if (!isRequested(upc))
         return;
-    const std::optional<QString> barcode = textBetween(text, QStringLiteral("id=\"barcode\">"), QStringLiteral("</dd>"));
+    const std::optional<QString> barcode
+        = textBetween(text, QStringLiteral("id=\"barcode\">"), QStringLiteral("</dd>"));
     if (!barcode)
         return;
     const QString code = noSpaces(*barcode);
@@ -194,8 +196,8 @@ void VLFetcherComicsGCD_US::readCredits(const QString &text)
                 = between(piece, QStringLiteral("class=\"credit_value\">"), QStringLiteral("</span>"));
             if (!value)
                 continue;
-            const QString role
-                = between(piece, QStringLiteral("class=\"credit_label\">"), QStringLiteral("</span>")).value_or(QString());
+            const QString role = between(piece, QStringLiteral("class=\"credit_label\">"), QStringLiteral("</span>"))
+                                     .value_or(QString());
             for (const QString &name : value->split(u';')) {
                 if (ignoredCreditNames.contains(name.toLower()))
                     continue;
@@ -253,8 +255,8 @@ void VLFetcherComicsGCD_US::readCoverDate(const QString &text)
     const std::optional<QString> headline = between(text, QStringLiteral("<h1"), QStringLiteral("</h1>"));
     if (!headline || !containsNonWhitespace(*headline))
         return;
-    const std::optional<QString> dateText
-        = textBetween(stringByTrimmingWhitespace(*headline), QStringLiteral("<div class=\"right\">"), QStringLiteral("</div>"));
+    const std::optional<QString> dateText = textBetween(
+        stringByTrimmingWhitespace(*headline), QStringLiteral("<div class=\"right\">"), QStringLiteral("</div>"));
     if (!dateText)
         return;
     if (const std::optional<PartialDate> date = coverDateOfText(*dateText))
@@ -291,18 +293,20 @@ void VLFetcherComicsGCD_US::readCoverAddresses(const QString &text)
         = between(text, QStringLiteral("<div class=\"coverImage\">"), QStringLiteral("</div>"));
     if (!area)
         return;
-    QStringList links = piecesBetween(
-        *area, VLRange {0, area->size()}, QStringLiteral("<a href=\""), QStringLiteral("</a>"), false);
+    QStringList links
+        = piecesBetween(*area, VLRange {0, area->size()}, QStringLiteral("<a href=\""), QStringLiteral("</a>"), false);
     links.removeIf([](const QString &link) { return !link.contains(QLatin1String("img src=")); });
     const auto holding = [&links](const char *word) {
-        return std::any_of(links.cbegin(), links.cend(), [word](const QString &link) { return link.contains(QLatin1String(word)); });
+        return std::any_of(
+            links.cbegin(), links.cend(), [word](const QString &link) { return link.contains(QLatin1String(word)); });
     };
     // Of a cover printed for comic shops and one for newsstands, the newsstand one is the issue's.
     if (holding("Direct") && holding("Newsstand"))
         links.removeIf([](const QString &link) { return !link.contains(QLatin1String("Newsstand")); });
     if (links.isEmpty())
         return;
-    const std::optional<QString> source = between(links.constFirst(), QStringLiteral("img src=\""), QStringLiteral("\""));
+    const std::optional<QString> source
+        = between(links.constFirst(), QStringLiteral("img src=\""), QStringLiteral("\""));
     const std::optional<QString> address
         = source ? block(*source, QStringLiteral("https://"), QStringLiteral(".jpg")) : std::nullopt;
     if (!address)
