@@ -11,6 +11,7 @@
 #include "fetch/VLFetcherFamilies.h"
 #include "fetch/shops/VLComicFetchers.h"
 #include "foundation/CalendarCategory.h"
+#include "foundation/VLCodeFormatter.h"
 #include "model/VLComic.h"
 #include "model/VLFetcherFactory.h"
 
@@ -114,6 +115,10 @@ TEST_F(ComicLookUpTest, BothSitesHaveTheirOwnIdentityAndAreRegisteredComicBookDB
 // cover as one picture and dates without their precision.
 TEST_F(ComicLookUpTest, TheComicLibraryOffersTheKeysOfBothSites)
 {
+    // A library document lets ISBNs be ASINs for the whole program; the shops' tests read them as
+    // ISBNs alone.
+    const FetchTest::ScopedSetting<bool> asins {
+        &VLCodeFormatter::isbnValidationAllowsASINs, &VLCodeFormatter::setIsbnValidationAllowsASINs, false};
     VLFetcherFamilies::registerAll();
     EXPECT_EQ(VLComicDocument().fetcherAttributeArray(),
         (QStringList {"artists", "characters", "datePublished", "format", "image", "issueNumber",
