@@ -7,6 +7,7 @@
 #include "fetch/productpages/VLFetcherAlbumsAmazon.h"
 #include "fetch/productpages/VLFetcherBooksAmazon.h"
 #include "fetch/productpages/VLFetcherMoviesAmazon.h"
+#include "fetch/shops/VLComicFetchers.h"
 #include "fetch/shops/VLShopFetchers.h"
 
 namespace {
@@ -27,6 +28,7 @@ QList<VLFetcherFamily> VLFetcherFamilies::list()
                VLFetcherMoviesAmazon::family(),
                VLCatalogueFetchers::family(),
                VLShopFetchers::family(),
+               VLComicFetchers::family(),
                // No library lists the product-advertising service's fetchers among its sites: they
                // run only where a site list names them, and without the service's credentials they
                // give up at once.
