@@ -71,7 +71,7 @@ void VLFetcherBooksBOL_NL::readProduct(const QString &text)
     updateStringForKey(format, text, QStringLiteral("Bindwijze:"), QStringLiteral("</span>"));
     readAuthors(text);
     readPrice(text);
-    readSpecifications(text);
+    readDetailList(text);
     updateStringForKey(
         productDescription, text, QStringLiteral("Alle productspecificaties"), QStringLiteral("Lees meer"));
     readCoverAddress(text, QStringLiteral("/imgbase0/imagebase/regular/FC/"), true);
@@ -95,7 +95,7 @@ void VLFetcherBooksBOL_NL::readAuthors(const QString &text)
     store(VLAttributeKey::authors, names);
 }
 
-void VLFetcherBooksBOL_NL::readSpecifications(const QString &text)
+void VLFetcherBooksBOL_NL::readDetailList(const QString &text)
 {
     using namespace VLAttributeKey;
     const VLRange list

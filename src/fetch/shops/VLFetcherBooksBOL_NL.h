@@ -3,7 +3,7 @@
 #include "fetch/shops/VLBolNLFetcher.h"
 
 // A book at the Dutch web shop, by its ISBN-10: the title, the binding, the authors and
-// co-authors, the price, the list of specifications (publisher, month of publication, pages), the
+// co-authors, the price, the list of details (publisher, month of publication, pages), the
 // description and the cover.
 class VLFetcherBooksBOL_NL : public VLBolNLFetcher
 {
@@ -21,5 +21,5 @@ protected:
 
 private:
     void readAuthors(const QString &text);
-    void readSpecifications(const QString &text);
+    void readDetailList(const QString &text);
 };
