@@ -6,90 +6,17 @@
 #include <memory>
 #include <utility>
 
-#include "ShopTestSupport.h"
+#include "ShopPageCases.h"
 #include "fetch/shops/VLFetcherBooksAngusRobertson.h"
 #include "fetch/shops/VLFetcherBooksBokkilden_NO.h"
 #include "fetch/shops/VLFetcherBooksChapters_CA.h"
 #include "fetch/shops/VLFetcherBooksDymocks.h"
 #include "fetch/shops/VLFetcherBooksInBook_PL.h"
 #include "fetch/shops/VLFetcherBooksSubmarino_BR.h"
-#include "foundation/CalendarCategory.h"
 
 using namespace ShopTest;
 
 namespace {
-
-QDateTime midday(int year, int month, int day)
-{
-    return VLCategory::dateWithYear(VLCategory::gregorianCalendar(), year, month, day, 12, 0, 0);
-}
-
-QDateTime midnight(int year, int month, int day)
-{
-    return QDateTime(QDate(year, month, day), QTime(0, 0));
-}
-
-// One page of a shop as a case: the fixture changed as the case needs, what the reading stores
-// (at least), and the keys it leaves out.
-struct PageCase
-{
-    const char *what;
-    std::function<std::optional<QByteArray>(QString fixture)> page;
-    QVariantMap expected;
-    QStringList absent;
-};
-
-// The fixture with every occurrence of `from` replaced, in the encoding given.
-std::function<std::optional<QByteArray>(QString)> changed(
-    const QString &from, const QString &to, const char *encoding = "UTF-8")
-{
-    return [from, to, encoding](QString fixture) -> std::optional<QByteArray> {
-        if (!from.isEmpty()) {
-            EXPECT_TRUE(fixture.contains(from)) << from.toStdString();
-            fixture.replace(from, to);
-        }
-        return encoded(fixture, encoding);
-    };
-}
-
-std::function<std::optional<QByteArray>(QString)> asIs(const char *encoding = "UTF-8")
-{
-    return changed(QString(), QString(), encoding);
-}
-
-class ShopPageTest : public ShopFetchTest
-{
-protected:
-    // Reads each case's page into a fresh fetcher and compares what it stored.
-    template <typename Fetcher>
-    void runCases(const QString &fetchKey, const QString &fixture, const QList<PageCase> &cases,
-        const QStringList &requested = {})
-    {
-        for (const PageCase &test : cases) {
-            SCOPED_TRACE(test.what);
-            Fetcher fetcher;
-            read(fetcher, fetchKey, test.page(page(fixture)), requested);
-            const QVariantMap &dict = std::as_const(fetcher).dict();
-            for (auto entry = test.expected.cbegin(); entry != test.expected.cend(); ++entry) {
-                QVariant value = dict.value(entry.key());
-                if (value.typeId() == QMetaType::QVariantList)
-                    value = value.toStringList();
-                EXPECT_EQ(value, entry.value()) << entry.key().toStdString();
-            }
-            for (const QString &key : test.absent)
-                EXPECT_FALSE(dict.contains(key))
-                    << key.toStdString() << " " << dict.value(key).toString().toStdString();
-        }
-    }
-
-    QString site(const QString &pathAndQuery) const { return server.baseUrl().toString() + pathAndQuery; }
-
-    // Whether the fetcher queued the page after reading.
-    static bool queued(const VLShopFetcher &fetcher, const QString &fetchKey)
-    {
-        return fetcher.fetchKeys().contains(fetchKey);
-    }
-};
 
 const QStringList everyAttribute = {"title", "authors", "publisher", "price", "datePublished", "format",
     "productDescription", "pages", "imageUrlLarge"};

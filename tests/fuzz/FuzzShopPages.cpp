@@ -1,10 +1,19 @@
 #include "FuzzInput.h"
+#include "fetch/shops/VLFetcherAlbumsBOL_IT.h"
+#include "fetch/shops/VLFetcherAlbumsBOL_NL.h"
+#include "fetch/shops/VLFetcherAlbumsInternetBookshop_IT.h"
 #include "fetch/shops/VLFetcherBooksAngusRobertson.h"
+#include "fetch/shops/VLFetcherBooksBOL_IT.h"
+#include "fetch/shops/VLFetcherBooksBOL_NL.h"
 #include "fetch/shops/VLFetcherBooksBokkilden_NO.h"
 #include "fetch/shops/VLFetcherBooksChapters_CA.h"
 #include "fetch/shops/VLFetcherBooksDymocks.h"
 #include "fetch/shops/VLFetcherBooksInBook_PL.h"
+#include "fetch/shops/VLFetcherBooksInternetBookshop_IT.h"
 #include "fetch/shops/VLFetcherBooksSubmarino_BR.h"
+#include "fetch/shops/VLFetcherMoviesBOL_IT.h"
+#include "fetch/shops/VLFetcherMoviesBOL_NL.h"
+#include "fetch/shops/VLFetcherMoviesInternetBookshop_IT.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -38,6 +47,16 @@ const ShopPage shopPages[] = {
     {make<VLFetcherBooksSubmarino_BR>, "finalPage"},
     {make<VLFetcherBooksAngusRobertson>, "main"},
     {make<VLFetcherBooksAngusRobertson>, "imageLarge"},
+    {make<VLFetcherBooksBOL_NL>, "searchPageFinal"},
+    {make<VLFetcherMoviesBOL_NL>, "searchPageFinal"},
+    {make<VLFetcherAlbumsBOL_NL>, "searchPageFinal"},
+    {make<VLFetcherBooksBOL_IT>, "main"},
+    {make<VLFetcherMoviesBOL_IT>, "main"},
+    {make<VLFetcherAlbumsBOL_IT>, "main"},
+    {make<VLFetcherBooksInternetBookshop_IT>, "main"},
+    {make<VLFetcherMoviesInternetBookshop_IT>, "main"},
+    {make<VLFetcherAlbumsInternetBookshop_IT>, "main"},
+    {make<VLFetcherMoviesInternetBookshop_IT>, "imageLarge"},
 };
 
 bool isWebAddress(const QVariant &address)
@@ -60,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::unique_ptr<VLShopFetcher> fetcher = shopPage.make();
     fetcher->setRequestedFetchKeys(fetcher->fetchableKeys());
     // A fetch of a code queues the first pages as a real one does; the page then comes from here.
-    fetcher->startFetching({{QStringLiteral("originalIsbn"), QStringLiteral("0394529235")}});
+    fetcher->startFetching({{QStringLiteral("originalIsbn"), QStringLiteral("0394529235")},
+        {QStringLiteral("originalUpc"), QStringLiteral("8012345678901")}});
     fetcher->cancelFetch();
     fetcher->readPage(QLatin1String(shopPage.fetchKey), VLFuzz::bytes(data + 1, size - 1));
 
@@ -85,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     const QVariant cover = dict.value(QStringLiteral("imageUrlLarge"));
     if (cover.isValid() && !isWebAddress(QUrl(cover.toString())))
+        abort();
+    // A picture's bytes are kept only when they make a picture.
+    const QVariant picture = dict.value(QStringLiteral("imageLarge"));
+    if (picture.isValid() && !VLFetcher::isValidImage(picture.toByteArray()))
         abort();
     return 0;
 }

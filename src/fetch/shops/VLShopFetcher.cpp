@@ -85,6 +85,17 @@ std::optional<QString> VLShopFetcher::eanForm() const
     return ean.isEmpty() ? std::nullopt : std::optional<QString>(ean);
 }
 
+std::optional<QString> VLShopFetcher::upcForm() const
+{
+    const QString upc = stringByTrimmingWhitespace(noSpaces(dict().value(VLAttributeKey::originalUpc).toString()));
+    return upc.isEmpty() ? std::nullopt : std::optional<QString>(upc);
+}
+
+QVariantMap VLShopFetcher::upcIdentifierDictionary()
+{
+    return {{VLAttributeKey::upc, VLAttributeKey::originalUpc}};
+}
+
 // --- One fetch ---------------------------------------------------------------------------------------
 
 void VLShopFetcher::startFetchingWithDictionary(const QVariantMap &)
@@ -104,7 +115,11 @@ void VLShopFetcher::processData()
 void VLShopFetcher::readPage(const QString &fetchKey, const std::optional<QByteArray> &bytes)
 {
     if (fetchKey == coverPage) {
-        if (bytes && isRequested(VLAttributeKey::imageLarge) && isValidImage(*bytes))
+        if (!bytes || !isRequested(VLAttributeKey::imageLarge) || !isValidImage(*bytes))
+            return;
+        if (isPlaceholderCover(*bytes))
+            dict().remove(VLAttributeKey::imageUrlLarge);
+        else
             dict().insert(VLAttributeKey::imageLarge, *bytes);
         return;
     }
@@ -225,6 +240,16 @@ void VLShopFetcher::storeSplit(const QString &key, const std::optional<QString> 
     for (const QString &piece : text->split(separator))
         names.append(stringByTrimmingWhitespace(piece));
     dict().insert(key, names);
+}
+
+void VLShopFetcher::storeCast(const QStringList &names)
+{
+    if (names.isEmpty())
+        return;
+    QVariantList cast;
+    for (const QString &actor : names)
+        cast.append(QVariantMap {{VLAttributeKey::name, actor}});
+    store(VLAttributeKey::actorRoles, cast);
 }
 
 void VLShopFetcher::storeDate(const QString &key, const QDateTime &date, int precision)

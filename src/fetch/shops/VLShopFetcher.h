@@ -56,6 +56,11 @@ public:
     // input makes no such form (no ISBN, an ASIN, a short or garbled code).
     std::optional<QString> isbn10Form() const;
     std::optional<QString> eanForm() const;
+    // The UPC of the input that the shops of movies and albums search by: "originalUpc" without
+    // its blanks; nothing when that leaves nothing.
+    std::optional<QString> upcForm() const;
+    // The identifier codes of a fetcher that looks items up by their UPC.
+    static QVariantMap upcIdentifierDictionary();
 
     // Reads one page of the fetch, downloaded or not (nothing: a failed request): writes what it
     // finds into dict() and may queue further pages. Tests and the fuzz harness call it directly;
@@ -72,6 +77,10 @@ protected:
     virtual void queueFirstPages() = 0;
     // What readPage() does for every page but the cover.
     virtual void readPageOfKey(const QString &fetchKey, const std::optional<QByteArray> &bytes) = 0;
+
+    // Whether a downloaded cover is the picture the shop shows for an item it has none of; such a
+    // cover is dropped together with its address.
+    virtual bool isPlaceholderCover(const QByteArray &) const { return false; }
 
     bool isRequested(const QString &key) const { return requestedFetchKeys().contains(key); }
 
@@ -104,6 +113,8 @@ protected:
     void storeSplit(const QString &key, const std::optional<QString> &text, const QString &separator);
     // Writes the date and its precision under the key + "BitFlag" when requested and valid.
     void storeDate(const QString &key, const QDateTime &date, int precision);
+    // Writes the names as the cast, without roles, under "actorRoles" when requested and not empty.
+    void storeCast(const QStringList &names);
     // 15 June at 12:00 of the year the text starts with, from 1 to 9999, with the year precision.
     void storeYearOfText(const QString &key, const std::optional<QString> &text);
 
