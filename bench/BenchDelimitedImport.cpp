@@ -32,7 +32,8 @@ QByteArray bookFile(int rows)
     QByteArray text = "Title,Authors,ISBN,Date Read,Price,Rating,Notes\n";
     text.reserve(qsizetype(rows) * 120);
     for (int row = 0; row < rows; ++row) {
-        text += QStringLiteral("Book %1,Author %2;Author %3,%4,%5/%6/20%7,%8.%9,%10,\"Read twice, lent once\nSee page %1\"\n")
+        text += QStringLiteral(
+            "Book %1,Author %2;Author %3,%4,%5/%6/20%7,%8.%9,%10,\"Read twice, lent once\nSee page %1\"\n")
                     .arg(row)
                     .arg(row % 997)
                     .arg(row % 991)
@@ -191,9 +192,13 @@ int main(int argc, char *argv[])
         const ChildResult plain = fastest([&] { return plainBaseline(path, folder.path()); });
         imports.insert(rows, imported);
         if (imported.count != rows || plain.count != rows)
-            fail(QStringLiteral("%1 rows gave %2 items and %3 plain rows").arg(rows).arg(imported.count).arg(plain.count));
+            fail(QStringLiteral("%1 rows gave %2 items and %3 plain rows")
+                     .arg(rows)
+                     .arg(imported.count)
+                     .arg(plain.count));
         const double ratio = imported.seconds / std::max(plain.seconds, 1e-6);
-        std::printf("%6d rows: import %8.3f s (processor %7.3f s, peak %5.0f MB)  plain %7.3f s  ratio %5.2f (goal <= 6)\n",
+        std::printf(
+            "%6d rows: import %8.3f s (processor %7.3f s, peak %5.0f MB)  plain %7.3f s  ratio %5.2f (goal <= 6)\n",
             rows, imported.seconds, imported.processorSeconds, imported.peakMegabytes, plain.seconds, ratio);
         withinGoals = withinGoals && ratio <= 6.0;
     }
@@ -205,7 +210,8 @@ int main(int argc, char *argv[])
     const QString saved = packagePath(folder.path());
     const ChildResult loaded = fastest([&] { return loadSaved(saved); });
     const double memory = imports.value(100000).peakMegabytes / std::max(loaded.peakMegabytes, 1.0);
-    std::printf("peak memory: import %5.0f MB, opening the saved library %5.0f MB (%lld items), ratio %.2f (goal <= 1.5)\n",
+    std::printf(
+        "peak memory: import %5.0f MB, opening the saved library %5.0f MB (%lld items), ratio %.2f (goal <= 1.5)\n",
         imports.value(100000).peakMegabytes, loaded.peakMegabytes, qlonglong(loaded.count), memory);
     withinGoals = withinGoals && memory <= 1.5;
     return withinGoals ? 0 : 1;

@@ -10,8 +10,8 @@
 // only, and a refusal always says why.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QStringList targets = {QStringLiteral("Authors"), QStringLiteral("Date Read"),
-        QStringLiteral("Price"), QStringLiteral("Read"), QStringLiteral("Title")};
+    static const QStringList targets = {QStringLiteral("Authors"), QStringLiteral("Date Read"), QStringLiteral("Price"),
+        QStringLiteral("Read"), QStringLiteral("Title")};
     const VLDelimitedTextReader::Outcome outcome
         = VLDelimitedTextReader::read(VLFuzz::bytes(data, size), targets, QStringLiteral("fuzz.txt"));
     if (!outcome.table) {

@@ -211,8 +211,8 @@ QByteArray encoded(const QString &text, const char *encoding)
 
 TEST(DelimitedTextReader, EveryEncodingAndLineEndGivesTheSameRows)
 {
-    const QStringList lines = {QStringLiteral("Title\tPrice\tNotes"), QStringLiteral("Caf\u00e9\t\u20ac5\t\"two\nlines\""),
-        QStringLiteral("Na\u00efve\t12,50\t")};
+    const QStringList lines = {QStringLiteral("Title\tPrice\tNotes"),
+        QStringLiteral("Caf\u00e9\t\u20ac5\t\"two\nlines\""), QStringLiteral("Na\u00efve\t12,50\t")};
     const QList<Row> expected = {{{"Title", "Caf\u00e9"}, {"Price", "\u20ac5"}, {"Notes", "two\nlines"}},
         {{"Title", "Na\u00efve"}, {"Price", "12,50"}}};
     for (const char *encoding : {"UTF-8", "UTF-8 with mark", "UTF-16LE", "UTF-16BE", "Windows-1252"}) {
@@ -222,7 +222,8 @@ TEST(DelimitedTextReader, EveryEncodingAndLineEndGivesTheSameRows)
             const Reader::Outcome outcome = Reader::read(encoded(text, encoding), {}, QStringLiteral("x.txt"));
             ASSERT_TRUE(outcome.isRead()) << encoding << " " << outcome.message.toStdString();
             EXPECT_EQ(outcome.table->delimiter, QStringLiteral("\t"));
-            EXPECT_EQ(describe(outcome.table->rows), describe(expected)) << encoding << " " << QByteArray(ending).toHex().toStdString();
+            EXPECT_EQ(describe(outcome.table->rows), describe(expected))
+                << encoding << " " << QByteArray(ending).toHex().toStdString();
         }
     }
 }
@@ -243,10 +244,26 @@ TEST(DelimitedTextReader, BrokenFilesAreRefusedWithTheirReason)
             "line 1 opens a quoted field that is never closed"},
         {"an undefined Windows-1252 byte", QByteArray("Title\nCaf\xe9 \x81"), "it is not a text file"},
         {"a NUL byte", QByteArray("Title\nDu\0ne", 11), "it is not a text file"},
-        {"a NUL character in UTF-16", QByteArray("\xFF\xFE" "A\0\0\0", 6), "it is not a text file"},
-        {"UTF-16 of an odd length", QByteArray("\xFF\xFE" "A\0B", 5), "it is not a text file"},
-        {"an unpaired surrogate", QByteArray("\xFF\xFE" "\x00\xD8" "A\0", 6), "it is not a text file"},
-        {"bad UTF-8 after its mark", QByteArray("\xEF\xBB\xBF" "Caf\xe9"), "it is not a text file"},
+        {"a NUL character in UTF-16",
+            QByteArray("\xFF\xFE"
+                       "A\0\0\0",
+                6),
+            "it is not a text file"},
+        {"UTF-16 of an odd length",
+            QByteArray("\xFF\xFE"
+                       "A\0B",
+                5),
+            "it is not a text file"},
+        {"an unpaired surrogate",
+            QByteArray("\xFF\xFE"
+                       "\x00\xD8"
+                       "A\0",
+                6),
+            "it is not a text file"},
+        {"bad UTF-8 after its mark",
+            QByteArray("\xEF\xBB\xBF"
+                       "Caf\xe9"),
+            "it is not a text file"},
         {"an empty file", QByteArray(), "it is empty"},
         {"a mark and nothing else", QByteArray("\xEF\xBB\xBF"), "it is empty"},
         {"a blank file", QByteArray(" \n\t\r\n  \n"), "it holds only blank lines"},
@@ -254,8 +271,8 @@ TEST(DelimitedTextReader, BrokenFilesAreRefusedWithTheirReason)
     for (const BrokenCase &row : cases) {
         const Reader::Outcome outcome = Reader::read(row.bytes, {QStringLiteral("Title")}, QStringLiteral("shelf.csv"));
         EXPECT_FALSE(outcome.isRead()) << row.name;
-        EXPECT_TRUE(outcome.message.contains(QString::fromLatin1(row.reason))) << row.name << ": "
-                                                                               << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QString::fromLatin1(row.reason)))
+            << row.name << ": " << outcome.message.toStdString();
         EXPECT_TRUE(outcome.message.contains(QStringLiteral("shelf.csv"))) << row.name;
     }
 }

@@ -35,7 +35,8 @@ public:
         document->setItemLists({smartList});
         QList<VLItem *> items;
         for (int i = 0; i < existing; ++i)
-            items << document->itemFromAttributeDictionary({{VLAttributeKey::title, QStringLiteral("Existing %1").arg(i)}});
+            items << document->itemFromAttributeDictionary(
+                {{VLAttributeKey::title, QStringLiteral("Existing %1").arg(i)}});
         document->enterNewItems(items);
         // The smart list and the books above are the library as it was saved, not an edit of it.
         saveAndSettle();
@@ -137,7 +138,8 @@ TEST(ImportLanding, AStagedCoverIsThereAfterSaveAndReopen)
 {
     ImportLibrary library;
     VLImportLanding landing(*library.document);
-    VLItem *covered = landing.landRecord(record(QStringLiteral("Covered")), {pngBytes(), QStringLiteral("/x/c.png"), {}});
+    VLItem *covered
+        = landing.landRecord(record(QStringLiteral("Covered")), {pngBytes(), QStringLiteral("/x/c.png"), {}});
     VLItem *broken = landing.landRecord(record(QStringLiteral("Broken")), {QByteArray("not a picture"), {}, {}});
     landing.finish();
     ASSERT_TRUE(covered->hasCoverImage());
@@ -196,7 +198,8 @@ TEST(ImportLanding, AFailedReadChangesNothing)
 QList<VLItem *> importText(ImportLibrary &library, const QByteArray &text, const QMap<QString, QVariant> &options = {})
 {
     const QStringList toColumns = VLTextImportConversion::toColumns(library.document->importableAttributesDictionary());
-    const VLDelimitedTextReader::Outcome outcome = VLDelimitedTextReader::read(text, toColumns, QStringLiteral("t.csv"));
+    const VLDelimitedTextReader::Outcome outcome
+        = VLDelimitedTextReader::read(text, toColumns, QStringLiteral("t.csv"));
     EXPECT_TRUE(outcome.isRead()) << outcome.message.toStdString();
     if (!outcome.isRead())
         return {};

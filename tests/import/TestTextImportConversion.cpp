@@ -40,7 +40,9 @@ TEST(TextImportConversion, EveryTypeConverts)
         {"1,299", VLValueType::Float, 1299.0},
         {"12.", VLValueType::Float, 12.0},
         {"-4.00", VLValueType::Float, QVariant()},
-        {"\u2212" "4", VLValueType::Float, QVariant()},
+        {"\u2212"
+         "4",
+            VLValueType::Float, QVariant()},
         {"free", VLValueType::Float, QVariant()},
         {"3", VLValueType::Rating, 3LL},
         {"7", VLValueType::Rating, 5LL},
@@ -127,14 +129,14 @@ TEST(TextImportConversion, ListsAreSplitAtTheirDelimiter)
             {"Le Guin", "Tolkien"}},
         {"a comma and a space", {checked("By", "Authors", QStringLiteral(", "))}, {{"By", "Le Guin, Tolkien"}},
             {"Le Guin", "Tolkien"}},
-        {"pieces are not trimmed", {checked("By", "Authors", QStringLiteral(";"))}, {{"By", "A; B;"}},
-            {"A", " B", ""}},
+        {"pieces are not trimmed", {checked("By", "Authors", QStringLiteral(";"))}, {{"By", "A; B;"}}, {"A", " B", ""}},
         {"no delimiter", {checked("By", "Authors")}, {{"By", "Le Guin;Tolkien"}}, {"Le Guin;Tolkien"}},
         {"two columns, the first's first", {checked("By", "Authors", QStringLiteral(";")), checked("Also", "Authors")},
             {{"By", "A;B"}, {"Also", "C"}}, {"A", "B", "C"}},
     };
     for (ListCase row : cases) {
-        const QList<QVariantMap> dictionaries = Conversion::displayDictionaries(row.mappings, {row.row}, bookAttributes());
+        const QList<QVariantMap> dictionaries
+            = Conversion::displayDictionaries(row.mappings, {row.row}, bookAttributes());
         ASSERT_EQ(dictionaries.size(), 1) << row.name;
         EXPECT_EQ(dictionaries.first().value(QStringLiteral("Authors")).toStringList(), row.authors) << row.name;
     }

@@ -200,15 +200,16 @@ VLDelimitedTextReader::Outcome VLDelimitedTextReader::read(
     if (!VLCategory::containsNonWhitespace(*text))
         return {std::nullopt, refusal(fileName, reason("it holds only blank lines"))};
 
-    const qsizetype firstLineEnd = std::find_if(text->cbegin(), text->cend(), VLCategory::isLineEnding) - text->cbegin();
+    const qsizetype firstLineEnd
+        = std::find_if(text->cbegin(), text->cend(), VLCategory::isLineEnding) - text->cbegin();
     const QStringView firstLine = QStringView(*text).first(firstLineEnd);
     const QChar delimiter = firstLine.contains(kTab) || !firstLine.contains(kComma) ? kTab : kComma;
 
     Scan scanned = scan(*text, delimiter);
     if (scanned.unclosedQuoteLine > 0) {
-        const QString quote = VLLocalizedString(
-            QStringLiteral("line %1 opens a quoted field that is never closed"), kMessagesTable)
-                                  .arg(scanned.unclosedQuoteLine);
+        const QString quote
+            = VLLocalizedString(QStringLiteral("line %1 opens a quoted field that is never closed"), kMessagesTable)
+                  .arg(scanned.unclosedQuoteLine);
         return {std::nullopt, refusal(fileName, quote)};
     }
 
