@@ -68,7 +68,7 @@ ChildResult importFile(const QString &path, const QString &folder)
 {
     const Stopwatch timer;
     std::unique_ptr<VLDocument> document = openBookLibrary(folder, 0, {});
-    const VLDelimitedTextReader::Outcome outcome = VLDelimitedTextReader::readFile(
+    VLDelimitedTextReader::Outcome outcome = VLDelimitedTextReader::readFile(
         path, VLTextImportConversion::toColumns(document->importableAttributesDictionary()));
     if (!outcome.isRead())
         fail(outcome.message);
@@ -77,7 +77,7 @@ ChildResult importFile(const QString &path, const QString &folder)
         if (mapping.toColumn == QLatin1String("Authors"))
             mapping.value = QStringLiteral(";");
     }
-    const qsizetype count = VLTextImportConversion::importRows(*document, mappings, outcome.table->rows);
+    const qsizetype count = VLTextImportConversion::importRows(*document, mappings, std::move(outcome.table->rows));
     QString error;
     if (!document->saveDocument(&error))
         fail(QStringLiteral("cannot save: %1").arg(error));

@@ -109,13 +109,17 @@ QList<QVariantMap> VLTextImportConversion::displayDictionaries(
     return dictionaries;
 }
 
-qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping> &keyDicts, const QList<DataRow> &rows)
+qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows)
 {
-    const QList<QVariantMap> dictionaries
-        = displayDictionaries(keyDicts, rows, document.importableAttributesDictionary());
+    QList<QVariantMap> dictionaries = displayDictionaries(keyDicts, rows, document.importableAttributesDictionary());
+    // Each row's text and display form goes once it has been used, so that a large file does not
+    // stay in memory beside its items.
+    rows = {};
     VLImportLanding landing(document);
-    for (const QVariantMap &display : dictionaries)
+    for (QVariantMap &display : dictionaries) {
         landing.landDisplayDictionary(display);
+        display = {};
+    }
     landing.finish();
     return landing.landedItems().size();
 }

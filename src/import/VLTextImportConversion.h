@@ -52,8 +52,8 @@ public:
 
     // Everything converted first, then every row landed as a new item of the library, which is
     // then refreshed and marked edited (also when no row gave an item). Answers how many items
-    // were made.
-    static qsizetype importRows(VLDocument &document, QList<Mapping> &keyDicts, const QList<DataRow> &rows);
+    // were made. Rows handed over (moved in) are let go as soon as they are converted.
+    static qsizetype importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows);
 
     // --- Conversions by type ------------------------------------------------------------------------
     // A field's value for a column of the type (not a list, not a date): integers and ratings (0
