@@ -38,6 +38,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "BenchChild.h"
 #include "app/AppController.h"
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
@@ -59,80 +60,7 @@ namespace {
 constexpr int authorsPerBook = 3;
 int saveBatch = 1000;
 
-struct Result
-{
-    double seconds = 0;
-    // The processor time of the process over the same span: on a machine shared with other work,
-    // the wall-clock time also counts the waits for a processor.
-    double processorSeconds = 0;
-    double peakMegabytes = 0;
-    double residentMegabytes = 0;
-    qint64 count = 0;
-};
-
-// Wall-clock and processor time from its start.
-class Stopwatch
-{
-public:
-    Stopwatch()
-        : m_processorStart(processorSeconds())
-    {
-        m_wall.start();
-    }
-
-    double seconds() const { return double(m_wall.nsecsElapsed()) / 1e9; }
-    double processor() const { return processorSeconds() - m_processorStart; }
-
-private:
-    static double processorSeconds()
-    {
-        timespec now {};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-    }
-
-    QElapsedTimer m_wall;
-    double m_processorStart;
-};
-
-double statusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Runs the case in a child process and reads its result back through a pipe.
-Result inChild(const std::function<Result()> &work)
-{
-    int channel[2];
-    if (pipe(channel) != 0)
-        return {};
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(channel[0]);
-        Result result = work();
-        result.peakMegabytes = statusMegabytes("VmHWM:");
-        if (result.residentMegabytes == 0)
-            result.residentMegabytes = statusMegabytes("VmRSS:");
-        const ssize_t written = write(channel[1], &result, sizeof result);
-        _exit(written == ssize_t(sizeof result) ? 0 : 1);
-    }
-    close(channel[1]);
-    Result result;
-    if (read(channel[0], &result, sizeof result) != ssize_t(sizeof result))
-        result = {};
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return result;
-}
+using Result = ChildResult;
 
 // Each timed case runs this many times and keeps its fastest run (its least disturbed one on a shared
 // machine), its baseline likewise and in turn with it, so that a ratio compares like with like.

@@ -55,11 +55,6 @@ bool isDecimalDigit(QChar c)
     return c.category() == QChar::Number_DecimalDigit;
 }
 
-bool isLineEnding(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
 template <typename Predicate> QString trimmed(const QString &text, Predicate inSet)
 {
     const auto first = std::find_if_not(text.cbegin(), text.cend(), inSet);
@@ -321,6 +316,11 @@ QString replaceString(const QString &text, const QString &target, const QString 
     if (target.isEmpty() || text.isEmpty())
         return text;
     return QString(text).replace(target, replacement, Qt::CaseSensitive);
+}
+
+bool isLineEnding(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
 QStringList componentsSeparatedByLineSeparators(const QString &text)

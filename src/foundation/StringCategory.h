@@ -65,6 +65,10 @@ QString noSpaces(const QString &text);
 // empty target changes nothing; a null replacement counts as empty.
 QString replaceString(const QString &text, const QString &target, const QString &replacement);
 
+// Whether the character ends a line: LF, CR, U+0085, U+2028 or U+2029 (a CR LF pair is one ending
+// made of two).
+bool isLineEnding(QChar c);
+
 // The lines without their endings (LF, CR, CR LF, U+0085, U+2028, U+2029). A final line ending
 // gives a last, empty line; the empty text gives no line.
 QStringList componentsSeparatedByLineSeparators(const QString &text);

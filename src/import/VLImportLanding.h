@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class VLDocument;
+class VLItem;
+
+// How imported records become items of an open library. Each record is made into a new item of
+// the library's kind at once (filled, lent, its cover staged); the items join the library together
+// in finish(), each put at the front of the main list in turn, so that records landed in source
+// order end up first in the main list in reverse source order. The library is marked edited and
+// its window refreshed, but nothing is saved: the items, lists and covers reach the package at the
+// next save.
+class VLImportLanding
+{
+public:
+    // A cover read by the importer: its bytes, where they came from (a path or an address, whose
+    // extension may name the format) and the format when the source fixes one ("JPEG", "PNG"...).
+    struct Cover
+    {
+        QByteArray data;
+        QString url;
+        QString type;
+    };
+
+    explicit VLImportLanding(VLDocument &document);
+
+    // The number of items made so far, after each one.
+    void setProgressHandler(std::function<void(qsizetype landed)> handler) { m_progress = std::move(handler); }
+
+    // An import record (attribute keys, values in model form, with "dateAdded", the loan keys
+    // "lentToName", "dateLent", "dateDue", and keys of the importer's own beginning with "_" that
+    // never reach the item) as a new item: one copy, owned, whatever the record says. A cover whose
+    // bytes make no picture leaves the item without one.
+    VLItem *landRecord(const QVariantMap &record, const Cover &cover = {});
+    // A display dictionary (localised column titles -> values) as a new item. Copies and owned
+    // are left to the dictionary; a true "Lent Out" lends the item to "Lent To Name" and "Lent To
+    // Email" from "Date Lent" to "Date Due"; "Date Added" is the date it was added; a "Locale"
+    // names its country by code, case aside.
+    VLItem *landDisplayDictionary(const QVariantMap &displayDictionary);
+
+    // The items made so far, in the order they were made.
+    const QList<VLItem *> &landedItems() const { return m_items; }
+
+    // The items join the library; then the importer's lists are made (they may now refer to the
+    // items), and the library is refreshed and marked edited, even when nothing was landed.
+    void finish(const std::function<void()> &makeLists = {});
+
+private:
+    VLItem *newItem();
+    void landed(VLItem *item);
+
+    VLDocument &m_document;
+    QList<VLItem *> m_items;
+    std::function<void(qsizetype)> m_progress;
+};

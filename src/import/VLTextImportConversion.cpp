@@ -1,0 +1,194 @@
+#include "import/VLTextImportConversion.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "document/VLDocument.h"
+#include "foundation/StringCategory.h"
+#include "foundation/VLDatePattern.h"
+#include "import/VLImportLanding.h"
+#include "platform/VLLocalizedString.h"
+
+namespace {
+
+bool isDecimalDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
+bool isMinusSign(QChar character)
+{
+    return character == u'-' || character == QChar(0x2212);
+}
+
+} // namespace
+
+const QList<VLTextImportConversion::DateFormat> &VLTextImportConversion::dateDicts()
+{
+    static const QList<DateFormat> formats = {
+        {QStringLiteral("MM/DD/YYYY"), QStringLiteral("MM/dd/yyyy")},
+        {QStringLiteral("DD/MM/YYYY"), QStringLiteral("dd/MM/yyyy")},
+        {QStringLiteral("YYYY/MM/DD"), QStringLiteral("yyyy/MM/dd")},
+        {QStringLiteral("YYYY/DD/MM"), QStringLiteral("yyyy/dd/MM")},
+        {QStringLiteral("MM-DD-YYYY"), QStringLiteral("MM-dd-yyyy")},
+        {QStringLiteral("DD-MM-YYYY"), QStringLiteral("dd-MM-yyyy")},
+        {QStringLiteral("YYYY-MM-DD"), QStringLiteral("yyyy-MM-dd")},
+        {QStringLiteral("YYYY-DD-MM"), QStringLiteral("yyyy-dd-MM")},
+    };
+    return formats;
+}
+
+QStringList VLTextImportConversion::toColumns(const Attributes &attributes)
+{
+    QStringList titles = attributes.keys();
+    VLCategory::sortLocalizedCaseInsensitive(titles);
+    return titles;
+}
+
+bool VLTextImportConversion::hasCheckedColumn(const QList<Mapping> &keyDicts)
+{
+    return std::any_of(keyDicts.cbegin(), keyDicts.cend(), [](const Mapping &mapping) { return mapping.state; });
+}
+
+QList<QVariantMap> VLTextImportConversion::displayDictionaries(
+    QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes)
+{
+    // The date patterns are made once, not once a field.
+    QList<VLDatePattern> patterns;
+    for (const DateFormat &format : dateDicts())
+        patterns.append(VLDatePattern(format.dateFormat));
+
+    QList<QVariantMap> dictionaries;
+    for (const DataRow &row : rows) {
+        QVariantMap display;
+        for (Mapping &mapping : keyDicts) {
+            if (!mapping.state)
+                continue;
+            const auto field = row.constFind(mapping.fromColumn);
+            if (field == row.cend())
+                continue;
+            const QString &target = mapping.toColumn;
+            const auto entry = attributes.constFind(target);
+            if (entry != attributes.cend() && entry->toMany) {
+                QVariantList names = display.value(target).toList();
+                const QString delimiter = mapping.value.toString();
+                if (delimiter.isEmpty()) {
+                    names.append(*field);
+                } else {
+                    for (const QString &piece : field->split(delimiter))
+                        names.append(piece);
+                }
+                display.insert(target, names);
+            } else if (entry != attributes.cend() && entry->type == VLValueType::Date) {
+                if (mapping.value.isNull())
+                    mapping.value = 0;
+                const qlonglong index = VLCategory::integerValue(mapping.value.toString());
+                if (index < 0 || index >= patterns.size())
+                    continue;
+                const QDateTime date = patterns.at(index).dateFromString(*field);
+                if (date.isValid())
+                    display.insert(target, date);
+            } else {
+                display.insert(target, *field);
+            }
+        }
+        if (display.isEmpty())
+            continue;
+
+        for (auto value = display.begin(); value != display.end();) {
+            const auto entry = attributes.constFind(value.key());
+            if (entry == attributes.cend() || entry->toMany || entry->type == VLValueType::Date) {
+                ++value;
+                continue;
+            }
+            *value = convertedValue(value->toString(), entry->type);
+            value = value->isNull() ? display.erase(value) : std::next(value);
+        }
+        dictionaries.append(display);
+    }
+    return dictionaries;
+}
+
+qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows)
+{
+    QList<QVariantMap> dictionaries = displayDictionaries(keyDicts, rows, document.importableAttributesDictionary());
+    // Each row's text and display form goes once it has been used, so that a large file does not
+    // stay in memory beside its items.
+    rows = {};
+    VLImportLanding landing(document);
+    for (QVariantMap &display : dictionaries) {
+        landing.landDisplayDictionary(display);
+        display = {};
+    }
+    landing.finish();
+    return landing.landedItems().size();
+}
+
+QVariant VLTextImportConversion::convertedValue(const QString &text, VLValueType type)
+{
+    switch (type) {
+    case VLValueType::Integer:
+        return VLCategory::integerValue(text);
+    case VLValueType::Rating:
+        return std::clamp<qlonglong>(VLCategory::integerValue(text), 0, 5);
+    case VLValueType::Boolean:
+        return booleanValue(text);
+    case VLValueType::Float:
+        if (const std::optional<double> price = priceValue(text))
+            return *price;
+        return QVariant();
+    default:
+        return text;
+    }
+}
+
+std::optional<double> VLTextImportConversion::priceValue(const QString &text)
+{
+    if (std::any_of(text.cbegin(), text.cend(), isMinusSign))
+        return std::nullopt;
+    // Only digits and the marks that may separate them count; signs, codes and blanks are dropped.
+    QString kept;
+    for (QChar character : text) {
+        if (isDecimalDigit(character) || character == u'.' || character == u',')
+            kept.append(character);
+    }
+    const qsizetype lastMark = std::max(kept.lastIndexOf(u'.'), kept.lastIndexOf(u','));
+    const qsizetype decimals = lastMark < 0 ? 0 : kept.size() - lastMark - 1;
+    const bool hasDecimals = decimals == 1 || decimals == 2;
+
+    QString number;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (isDecimalDigit(kept.at(i)))
+            number.append(kept.at(i));
+        else if (hasDecimals && i == lastMark)
+            number.append(u'.');
+    }
+    if (!std::any_of(number.cbegin(), number.cend(), isDecimalDigit))
+        return std::nullopt;
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+qlonglong VLTextImportConversion::booleanValue(const QString &text)
+{
+    const QString word = text.trimmed();
+    const auto is = [&word](const QString &key) {
+        return word.compare(VLLocalizedString(key), Qt::CaseInsensitive) == 0
+            || word.compare(key, Qt::CaseInsensitive) == 0;
+    };
+    if (is(QStringLiteral("Yes")) || is(QStringLiteral("Y")) || is(QStringLiteral("true")))
+        return 1;
+    if (is(QStringLiteral("No")) || is(QStringLiteral("N")) || is(QStringLiteral("false")))
+        return 0;
+    return VLCategory::integerValue(text);
+}
+
+QDateTime VLTextImportConversion::dateValue(const QString &text, qsizetype formatIndex)
+{
+    if (formatIndex < 0 || formatIndex >= dateDicts().size())
+        return {};
+    return VLDatePattern(dateDicts().at(formatIndex).dateFormat).dateFromString(text);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+#include "document/VLTransferAttributes.h"
+#include "import/readers/VLDelimitedTextReader.h"
+
+class VLDocument;
+
+// Turns the data rows of a delimited text file into display dictionaries (target title -> value in
+// model form) through the mapping rows the user left checked, and lands them in a library.
+class VLTextImportConversion
+{
+public:
+    using Mapping = VLDelimitedTextReader::Mapping;
+    using DataRow = VLDelimitedTextReader::DataRow;
+    using Attributes = QMap<QString, VLTransferAttributes::Entry>;
+
+    // A date format offered for a date column: the label's key in the default strings table and
+    // the date pattern.
+    struct DateFormat
+    {
+        QString displayFormat;
+        QString dateFormat;
+    };
+
+    VLTextImportConversion() = delete;
+
+    // The eight formats, in the order they are offered; the first is the one a column that was
+    // never given one reads with.
+    static const QList<DateFormat> &dateDicts();
+
+    // The target titles a file's columns are matched against and offered, in the order they are
+    // tried: the table's titles sorted case aside, in the user's language.
+    static QStringList toColumns(const Attributes &attributes);
+
+    // Whether any mapping row is checked: without one there is nothing to import.
+    static bool hasCheckedColumn(const QList<Mapping> &keyDicts);
+
+    // One display dictionary per data row that gives a value to at least one checked column, in
+    // file order. A date column that was never given a format is given the first (its "value"
+    // becomes 0).
+    static QList<QVariantMap> displayDictionaries(
+        QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes);
+
+    // Everything converted first, then every row landed as a new item of the library, which is
+    // then refreshed and marked edited (also when no row gave an item). Answers how many items
+    // were made. Rows handed over (moved in) are let go as soon as they are converted.
+    static qsizetype importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows);
+
+    // --- Conversions by type ------------------------------------------------------------------------
+    // A field's value for a column of the type (not a list, not a date): integers and ratings (0
+    // to 5) from the leading integer, booleans from the yes and no words or the leading integer,
+    // prices by priceValue() (a null value when there is none), texts unchanged.
+    static QVariant convertedValue(const QString &text, VLValueType type);
+    // A price as written in a shop or a spreadsheet: the last "." or "," followed by one or two
+    // digits at the end marks the decimals, any other "." "," or blank groups digits, currency
+    // signs are dropped. Nothing for a negative amount or a text without digits.
+    static std::optional<double> priceValue(const QString &text);
+    // 1 for the localised yes words and "true", 0 for the no words and "false" (case aside), else
+    // the leading integer.
+    static qlonglong booleanValue(const QString &text);
+    // The date a field holds under the format of the index; an invalid date when it does not read
+    // or there is no such format.
+    static QDateTime dateValue(const QString &text, qsizetype formatIndex);
+};

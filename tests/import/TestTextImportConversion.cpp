@@ -1,0 +1,218 @@
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include "document/VLDocumentKind.h"
+#include "document/VLTransferAttributes.h"
+#include "import/VLTextImportConversion.h"
+
+namespace {
+
+using Conversion = VLTextImportConversion;
+using Mapping = VLDelimitedTextReader::Mapping;
+using Row = VLDelimitedTextReader::DataRow;
+
+const Conversion::Attributes &bookAttributes()
+{
+    return VLTransferAttributes::importableAttributes(&VLDocumentKind::book());
+}
+
+struct TypeCase
+{
+    const char *text;
+    VLValueType type;
+    QVariant expected;
+};
+
+TEST(TextImportConversion, EveryTypeConverts)
+{
+    const QList<TypeCase> cases = {
+        {"12", VLValueType::Integer, 12LL},
+        {"  -7 pages", VLValueType::Integer, -7LL},
+        {"many", VLValueType::Integer, 0LL},
+        {"12.99", VLValueType::Float, 12.99},
+        {"1299", VLValueType::Float, 1299.0},
+        {"12.9", VLValueType::Float, 12.9},
+        {"12.5", VLValueType::Float, 12.5},
+        {"12,50", VLValueType::Float, 12.5},
+        {"$1,234.56", VLValueType::Float, 1234.56},
+        {"1.234,56 \u20ac", VLValueType::Float, 1234.56},
+        {"1 234,5", VLValueType::Float, 1234.5},
+        {"1,299", VLValueType::Float, 1299.0},
+        {"12.", VLValueType::Float, 12.0},
+        {"-4.00", VLValueType::Float, QVariant()},
+        {"\u2212"
+         "4",
+            VLValueType::Float, QVariant()},
+        {"free", VLValueType::Float, QVariant()},
+        {"3", VLValueType::Rating, 3LL},
+        {"7", VLValueType::Rating, 5LL},
+        {"-1", VLValueType::Rating, 0LL},
+        {"three", VLValueType::Rating, 0LL},
+        {"yes", VLValueType::Boolean, 1LL},
+        {"Y", VLValueType::Boolean, 1LL},
+        {"NO", VLValueType::Boolean, 0LL},
+        {"n", VLValueType::Boolean, 0LL},
+        {"true", VLValueType::Boolean, 1LL},
+        {"FALSE", VLValueType::Boolean, 0LL},
+        {"2", VLValueType::Boolean, 2LL},
+        {"maybe", VLValueType::Boolean, 0LL},
+        {" 12 Main St ", VLValueType::String, QStringLiteral(" 12 Main St ")},
+    };
+    for (const TypeCase &row : cases) {
+        const QVariant value = Conversion::convertedValue(QString::fromUtf8(row.text), row.type);
+        EXPECT_EQ(value.isValid(), row.expected.isValid()) << row.text;
+        if (row.expected.typeId() == QMetaType::Double)
+            EXPECT_DOUBLE_EQ(value.toDouble(), row.expected.toDouble()) << row.text;
+        else
+            EXPECT_EQ(value, row.expected) << row.text;
+    }
+}
+
+struct DateCase
+{
+    qsizetype format;
+    const char *text;
+    QDate expected;
+};
+
+TEST(TextImportConversion, TheEightDateFormats)
+{
+    const QDate may = QDate(2020, 5, 1);
+    const QDate december = QDate(2020, 12, 31);
+    const QList<DateCase> cases = {
+        {0, "5/1/2020", may},
+        {0, "12/31/2020", december},
+        {1, "1/5/2020", may},
+        {1, "31/12/2020", december},
+        {2, "2020/5/1", may},
+        {2, "2020/12/31", december},
+        {3, "2020/1/5", may},
+        {3, "2020/31/12", december},
+        {4, "5-1-2020", may},
+        {4, "12-31-2020", december},
+        {5, "1-5-2020", may},
+        {5, "31-12-2020", december},
+        {6, "2020-5-1", may},
+        {6, "2020-12-31", december},
+        {7, "2020-1-5", may},
+        {7, "2020-31-12", december},
+        {1, "2020-12-31", QDate()},
+        {1, "31/04/2020", QDate()},
+        {0, "someday", QDate()},
+        {8, "12/31/2020", QDate()},
+    };
+    ASSERT_EQ(Conversion::dateDicts().size(), 8);
+    EXPECT_EQ(Conversion::dateDicts().first().displayFormat, QStringLiteral("MM/DD/YYYY"));
+    for (const DateCase &row : cases) {
+        const QDateTime date = Conversion::dateValue(QString::fromLatin1(row.text), row.format);
+        EXPECT_EQ(date.isValid() ? date.date() : QDate(), row.expected) << row.format << " " << row.text;
+    }
+}
+
+Mapping checked(const char *from, const char *to, const QVariant &value = {})
+{
+    return Mapping {true, QString::fromUtf8(from), QString::fromUtf8(to), value};
+}
+
+struct ListCase
+{
+    const char *name;
+    QList<Mapping> mappings;
+    Row row;
+    QStringList authors;
+};
+
+TEST(TextImportConversion, ListsAreSplitAtTheirDelimiter)
+{
+    const QList<ListCase> cases = {
+        {"a semicolon", {checked("By", "Authors", QStringLiteral(";"))}, {{"By", "Le Guin;Tolkien"}},
+            {"Le Guin", "Tolkien"}},
+        {"a comma and a space", {checked("By", "Authors", QStringLiteral(", "))}, {{"By", "Le Guin, Tolkien"}},
+            {"Le Guin", "Tolkien"}},
+        {"pieces are not trimmed", {checked("By", "Authors", QStringLiteral(";"))}, {{"By", "A; B;"}}, {"A", " B", ""}},
+        {"no delimiter", {checked("By", "Authors")}, {{"By", "Le Guin;Tolkien"}}, {"Le Guin;Tolkien"}},
+        {"two columns, the first's first", {checked("By", "Authors", QStringLiteral(";")), checked("Also", "Authors")},
+            {{"By", "A;B"}, {"Also", "C"}}, {"A", "B", "C"}},
+    };
+    for (ListCase row : cases) {
+        const QList<QVariantMap> dictionaries
+            = Conversion::displayDictionaries(row.mappings, {row.row}, bookAttributes());
+        ASSERT_EQ(dictionaries.size(), 1) << row.name;
+        EXPECT_EQ(dictionaries.first().value(QStringLiteral("Authors")).toStringList(), row.authors) << row.name;
+    }
+}
+
+TEST(TextImportConversion, RowsBecomeDisplayDictionaries)
+{
+    QList<Mapping> mappings = {
+        checked("Title", "Title"),
+        {false, QStringLiteral("Skipped"), QStringLiteral("Notes"), {}},
+        checked("Finished", "Date Read"),
+        checked("Cost", "Price"),
+        checked("Stars", "Rating"),
+        checked("Own", "Owned"),
+        checked("Year", "No Such Title"),
+        checked("Other Title", "Title"),
+    };
+    const QList<Row> rows = {
+        {{"Title", "Dune"}, {"Skipped", "x"}, {"Finished", "12/31/2020"}, {"Cost", "12.5"}, {"Stars", "9"},
+            {"Own", "Yes"}, {"Year", "1965"}},
+        {{"Skipped", "only an unchecked column"}},
+        {{"Title", "Emma"}, {"Other Title", "Emma, A Novel"}, {"Finished", "not a date"}, {"Cost", "-1"}},
+    };
+    const QList<QVariantMap> dictionaries = Conversion::displayDictionaries(mappings, rows, bookAttributes());
+    ASSERT_EQ(dictionaries.size(), 2);
+
+    const QVariantMap &dune = dictionaries.at(0);
+    EXPECT_EQ(dune.value("Title"), QStringLiteral("Dune"));
+    EXPECT_FALSE(dune.contains("Notes"));
+    EXPECT_EQ(dune.value("Date Read").toDateTime().date(), QDate(2020, 12, 31));
+    EXPECT_DOUBLE_EQ(dune.value("Price").toDouble(), 12.5);
+    EXPECT_EQ(dune.value("Rating"), 5LL);
+    EXPECT_EQ(dune.value("Owned"), 1LL);
+    EXPECT_EQ(dune.value("No Such Title"), QStringLiteral("1965"));
+
+    // A later column into the same target wins; a date or price that does not read sets nothing.
+    const QVariantMap &emma = dictionaries.at(1);
+    EXPECT_EQ(emma.value("Title"), QStringLiteral("Emma, A Novel"));
+    EXPECT_FALSE(emma.contains("Date Read"));
+    EXPECT_FALSE(emma.contains("Price"));
+
+    // A date column never given a format reads with the first, and now says so.
+    EXPECT_EQ(mappings.at(2).value, QVariant(0));
+    EXPECT_FALSE(mappings.at(0).value.isValid());
+}
+
+TEST(TextImportConversion, ADateColumnReadsWithItsChosenFormat)
+{
+    for (const QVariant &value : {QVariant(1), QVariant(QStringLiteral("1"))}) {
+        QList<Mapping> mappings = {checked("Bought", "Date Obtained", value)};
+        const QList<QVariantMap> dictionaries
+            = Conversion::displayDictionaries(mappings, {{{"Bought", "31/12/2020"}}}, bookAttributes());
+        ASSERT_EQ(dictionaries.size(), 1);
+        EXPECT_EQ(dictionaries.first().value("Date Obtained").toDateTime().date(), QDate(2020, 12, 31));
+    }
+    // The empty text a changed target leaves means the first format.
+    QList<Mapping> mappings = {checked("Bought", "Date Obtained", QString(""))};
+    const QList<QVariantMap> dictionaries
+        = Conversion::displayDictionaries(mappings, {{{"Bought", "12/31/2020"}}}, bookAttributes());
+    ASSERT_EQ(dictionaries.size(), 1);
+    EXPECT_EQ(dictionaries.first().value("Date Obtained").toDateTime().date(), QDate(2020, 12, 31));
+}
+
+TEST(TextImportConversion, NothingCheckedIsNothingToImport)
+{
+    EXPECT_FALSE(Conversion::hasCheckedColumn({}));
+    EXPECT_FALSE(Conversion::hasCheckedColumn({{false, "Title", "Title", {}}}));
+    EXPECT_TRUE(Conversion::hasCheckedColumn({{false, "A", "Title", {}}, checked("B", "Notes")}));
+}
+
+TEST(TextImportConversion, TargetTitlesAreSortedCaseAside)
+{
+    const QStringList comic
+        = Conversion::toColumns(VLTransferAttributes::importableAttributes(&VLDocumentKind::comic()));
+    ASSERT_GE(comic.size(), 5);
+    EXPECT_EQ(comic.mid(0, 5), QStringList({"Artists", "CBDBN", "Characters", "Condition", "Copies"}));
+}
+
+} // namespace
