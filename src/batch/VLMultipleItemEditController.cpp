@@ -320,6 +320,8 @@ void VLMultipleItemEditController::addDateRow(
         group.precision = new VLDateFormatSelectTextField(control);
         group.precision->setObjectName(key + QStringLiteral("DateFormatSelectField"));
         group.precision->setDelegate(this);
+        // Its pattern is shown before the sheet takes its size, so that the sheet leaves room for it.
+        group.precision->handleDateBit(0);
         line->addWidget(group.precision);
     }
     if (withShortcuts) {
