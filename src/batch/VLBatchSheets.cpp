@@ -3,6 +3,7 @@
 #include "batch/VLBackfillController.h"
 #include "batch/VLClearAttributesController.h"
 #include "batch/VLMultipleItemAddController.h"
+#include "batch/VLMultipleItemEditController.h"
 #include "window/VLSheetRegistry.h"
 
 void VLBatchSheets::registerSheets(VLSheetRegistry &registry)
@@ -19,4 +20,5 @@ void VLBatchSheets::registerSheets(VLSheetRegistry &registry)
         [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLClearAttributesController>(document, parent);
         });
+    VLMultipleItemEditController::registerSheets(registry);
 }

@@ -156,15 +156,8 @@ void VLEditorListTables::reloadData()
 
 void VLEditorListTables::commitEditing()
 {
-    for (VLStandardGradientTableView *table : std::as_const(m_tables)) {
-        const QModelIndex index = table->currentIndex();
-        QWidget *editor = table->indexWidget(index);
-        if (!editor)
-            continue;
-        QAbstractItemDelegate *delegate = table->itemDelegateForIndex(index);
-        Q_EMIT delegate->commitData(editor);
-        Q_EMIT delegate->closeEditor(editor);
-    }
+    for (VLStandardGradientTableView *table : std::as_const(m_tables))
+        table->commitEditing();
 }
 
 void VLEditorListTables::setEnabled(bool enabled)

@@ -21,7 +21,6 @@
 
 #include "document/VLDocument.h"
 #include "editor/VLCodeCheck.h"
-#include "editor/VLDateShortcut.h"
 #include "editor/VLEditorListTables.h"
 #include "editor/VLItemLookup.h"
 #include "fetch/VLFetchManager.h"
@@ -36,6 +35,7 @@
 #include "widgets/VLComboBox.h"
 #include "widgets/VLDateFormatSelectTextField.h"
 #include "widgets/VLDatePickerPopUpButton.h"
+#include "widgets/VLDateShortcut.h"
 #include "widgets/VLDraggableImageView.h"
 #include "widgets/VLFetchGridView.h"
 #include "widgets/VLGradientPanel.h"
@@ -46,6 +46,7 @@
 #include "widgets/VLProgressIndicator.h"
 #include "widgets/VLStandardGradientTableView.h"
 #include "widgets/VLTokenField.h"
+#include "widgets/ViewCategory.h"
 #include "window/VLSheetRegistry.h"
 
 namespace {
@@ -122,12 +123,6 @@ QString formatKeyFor(const QString &key, Kind kind)
     return {};
 }
 
-VLItemController::Clock &editorClock()
-{
-    static VLItemController::Clock current;
-    return current;
-}
-
 // Sizes the two buttons of a pair to the wider of their texts (and of their starting widths), so the
 // pair reads as one control; the layout keeps the pair's outer edge.
 void sizePair(QPushButton *first, QPushButton *second)
@@ -138,16 +133,6 @@ void sizePair(QPushButton *first, QPushButton *second)
 }
 
 } // namespace
-
-QDateTime VLItemController::currentDate()
-{
-    return editorClock() ? editorClock()() : QDateTime::currentDateTime();
-}
-
-void VLItemController::setClock(Clock newClock)
-{
-    editorClock() = std::move(newClock);
-}
 
 VLItemController::VLItemController(VLDocument &document, QWidget *parent, VLEditorKind kind)
     : m_kind(std::move(kind))
@@ -348,24 +333,8 @@ void VLItemController::addListTables(QVBoxLayout *column)
         // Room for a name beside its role.
         table->setMinimumWidth(216);
         line->addWidget(table, 1);
-        auto *buttons = new QVBoxLayout;
-        buttons->setSpacing(2);
-        for (const bool adding : {true, false}) {
-            auto *button = new QPushButton(adding ? QStringLiteral("+") : QStringLiteral("\u2212"), box);
-            button->setObjectName(description.tableView + (adding ? QStringLiteral("Add") : QStringLiteral("Remove")));
-            button->setFixedSize(22, 20);
-            button->setAutoDefault(false);
-            connect(button, &QPushButton::clicked, this, [this, table, adding] {
-                if (adding)
-                    addRow(table);
-                else
-                    removeObject(table);
-            });
-            buttons->addWidget(button);
-            m_listButtons.append(button);
-        }
-        buttons->addStretch();
-        line->addLayout(buttons);
+        m_listButtons << VLCategory::addListButtons(
+            line, description.tableView, [this, table] { addRow(table); }, [this, table] { removeObject(table); });
         column->addWidget(box);
     }
 }
@@ -411,17 +380,7 @@ int VLItemController::baseTokenFieldHeight() const
 
 std::optional<QStringList> VLItemController::tokenFieldCompletions(const QString &substring) const
 {
-    if (m_allKeywords.isEmpty())
-        return std::nullopt;
-    // Every keyword is looked at: a keyword that sorts between two matches ("Ärzte" between "arm"
-    // and "art" in a locale's order) must not end the list before the later ones.
-    const QString typed = substring.toLower();
-    QStringList matches;
-    for (const QString &keyword : m_allKeywords) {
-        if (keyword.toLower().startsWith(typed))
-            matches.append(keyword);
-    }
-    return matches;
+    return VLTokenField::completionsForSubstring(m_allKeywords, substring);
 }
 
 bool VLItemController::eventFilter(QObject *watched, QEvent *event)
@@ -879,7 +838,7 @@ void VLItemController::clickDateSelector(VLDatePickerPopUpButton *sender, const 
     if (dateKey.isEmpty())
         return;
     VLDateFormatSelectTextField *precision = precisionField(dateKey);
-    const QDateTime now = currentDate();
+    const QDateTime now = VLDateShortcut::currentDate();
     const QStringList &keys = precision ? VLDateShortcut::keysWithPrecision() : VLDateShortcut::lendingKeys();
     for (const QString &key : keys) {
         if (VLLocalizedString(key) != title)
@@ -913,7 +872,7 @@ void VLItemController::showWarning(const QString &text)
 bool VLItemController::save()
 {
     namespace K = VLAttributeKey;
-    const QDateTime now = currentDate();
+    const QDateTime now = VLDateShortcut::currentDate();
     if (!m_document)
         return false;
     // What is still being typed in a cell or the keywords field is part of what is saved.

@@ -51,12 +51,6 @@ class VLItemController : public QObject,
     Q_OBJECT
 
 public:
-    // The moment the date shortcuts and save() take as now; tests fix it.
-    using Clock = std::function<QDateTime()>;
-    static QDateTime currentDate();
-    // Nothing restores the system clock.
-    static void setClock(Clock clock);
-
     // The height of the sheet's header band.
     static constexpr qreal gradientHeaderHeight = 58.0;
 

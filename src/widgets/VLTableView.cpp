@@ -93,6 +93,17 @@ int VLTableView::selectedRow() const
     return runs.isEmpty() ? -1 : runs.first().first;
 }
 
+void VLTableView::commitEditing()
+{
+    const QModelIndex index = currentIndex();
+    QWidget *editor = indexWidget(index);
+    if (!editor)
+        return;
+    QAbstractItemDelegate *delegate = itemDelegateForIndex(index);
+    Q_EMIT delegate->commitData(editor);
+    Q_EMIT delegate->closeEditor(editor);
+}
+
 QRect VLTableView::rectOfRow(int row) const
 {
     return QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));

@@ -61,6 +61,10 @@ public:
     // The selected rows, joined into runs of consecutive rows.
     RowRuns selectedRowRuns() const;
 
+    // A cell editor still open on the current cell hands its text to the model and closes at once
+    // (Return would only post it), so that a save that follows takes what was typed.
+    void commitEditing();
+
     // The selection colours of the data source's library document, or of the data source itself;
     // nothing when neither answers.
     std::optional<VLGradientColors> dataSourceGradientColors() const;

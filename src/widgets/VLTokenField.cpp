@@ -192,6 +192,22 @@ void VLTokenField::changeEvent(QEvent *event)
         update();
 }
 
+std::optional<QStringList> VLTokenField::completionsForSubstring(
+    const QStringList &candidates, const QString &substring)
+{
+    if (candidates.isEmpty())
+        return std::nullopt;
+    // Every candidate is looked at: a keyword that sorts between two matches ("Ärzte" between "arm"
+    // and "art" in a locale's order) must not end the list before the later ones.
+    const QString typed = substring.toLower();
+    QStringList matches;
+    for (const QString &candidate : candidates) {
+        if (candidate.toLower().startsWith(typed))
+            matches.append(candidate);
+    }
+    return matches;
+}
+
 void VLTokenField::offerCompletions(const QString &typed)
 {
     selectChip(-1);

@@ -27,6 +27,10 @@ public:
 
     explicit VLTokenField(QWidget *parent = nullptr);
 
+    // The keyword fields' completion: every candidate that begins with the typed text, case aside, in
+    // the candidates' order; nothing when there are no candidates at all.
+    static std::optional<QStringList> completionsForSubstring(const QStringList &candidates, const QString &substring);
+
     QStringList tokens() const { return m_tokens; }
     QLineEdit *entry() const { return m_entry; }
     QList<QLabel *> chips() const { return m_chips; }

@@ -1,6 +1,8 @@
 #include "widgets/ViewCategory.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QPushButton>
 #include <QSet>
 #include <QWidget>
 #include <cmath>
@@ -44,6 +46,27 @@ void passLeftString(const QString &leftTitle, const QString &rightTitle, QAbstra
 
     rightButton->move(rightEdge - rightButton->width(), rightButton->y());
     leftButton->move(rightButton->x() - leftButton->width() + 2, leftButton->y());
+}
+
+QList<QPushButton *> addListButtons(
+    QBoxLayout *line, const QString &tableName, const std::function<void()> &add, const std::function<void()> &remove)
+{
+    QWidget *owner = line->parentWidget();
+    auto *stack = new QVBoxLayout;
+    stack->setSpacing(2);
+    QList<QPushButton *> buttons;
+    for (const bool adding : {true, false}) {
+        auto *button = new QPushButton(adding ? QStringLiteral("+") : QStringLiteral("\u2212"), owner);
+        button->setObjectName(tableName + (adding ? QStringLiteral("Add") : QStringLiteral("Remove")));
+        button->setFixedSize(22, 20);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, button, adding ? add : remove);
+        stack->addWidget(button);
+        buttons << button;
+    }
+    stack->addStretch();
+    line->addLayout(stack);
+    return buttons;
 }
 
 QList<QWidget *> allSubviews(const QWidget *view)

@@ -2,9 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QMetaObject;
+class QPushButton;
 class QWidget;
 
 namespace VLCategory {
@@ -14,6 +17,11 @@ namespace VLCategory {
 // 2 pixels.
 void passLeftString(const QString &leftTitle, const QString &rightTitle, QAbstractButton *leftButton,
     QAbstractButton *rightButton, double minimumWidth);
+
+// The + and − buttons of a list table, stacked at the end of the table's line: named after the
+// table with "Add" and "Remove", each calling its action; answers the two, + first.
+QList<QPushButton *> addListButtons(
+    QBoxLayout *line, const QString &tableName, const std::function<void()> &add, const std::function<void()> &remove);
 
 // Every widget inside the view, at any depth, each once, in no particular order; windows opened
 // from it (dialogs, tool windows) are not inside it.

@@ -19,6 +19,7 @@
 #include "editor/VLBookController.h"
 #include "editor/VLEditorSheets.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/VLDateShortcut.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
@@ -33,9 +34,9 @@ public:
         , kind(kind)
     {
         VLEditorSheets::registerSheets(VLSheetRegistry::shared());
-        VLItemController::setClock(&WindowLibrary::fixedNow);
+        VLDateShortcut::setClock(&WindowLibrary::fixedNow);
     }
-    ~EditorLibrary() { VLItemController::setClock(nullptr); }
+    ~EditorLibrary() { VLDateShortcut::setClock(nullptr); }
 
     void command(VLMenuTag tag) { VLMainMenu::actionForTag(window->menuBar(), tag)->trigger(); }
     // Selects the row and opens the editor on it, as Get Info does: once the window is in front again

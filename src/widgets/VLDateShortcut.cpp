@@ -1,4 +1,4 @@
-#include "editor/VLDateShortcut.h"
+#include "widgets/VLDateShortcut.h"
 
 #include <QCalendar>
 
@@ -38,7 +38,23 @@ QDateTime middleOfMonth(const QDateTime &now)
         calendar, date.year(calendar), date.month(calendar), std::max<qint64>(days / 2, 1));
 }
 
+VLDateShortcut::Clock &shortcutClock()
+{
+    static VLDateShortcut::Clock current;
+    return current;
+}
+
 } // namespace
+
+QDateTime VLDateShortcut::currentDate()
+{
+    return shortcutClock() ? shortcutClock()() : QDateTime::currentDateTime();
+}
+
+void VLDateShortcut::setClock(Clock clock)
+{
+    shortcutClock() = std::move(clock);
+}
 
 const QStringList &VLDateShortcut::keysWithPrecision()
 {

@@ -2,15 +2,23 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The shortcuts of the editor's date pop-ups ("today", "this month", "next week"...) and the dates
 // they stand for. Dates kept with a precision (obtained, used) offer four, which also set the
 // precision; the lending dates offer nine, each a moment. All arithmetic is done on the program's
-// Gregorian calendar in local time.
+// Gregorian calendar in local time. The item editor and the multiple-edit sheet share them, and the
+// clock that says what "now" is.
 class VLDateShortcut
 {
 public:
+    // The moment the date shortcuts and the editors' saving take as now; tests fix it.
+    using Clock = std::function<QDateTime()>;
+    static QDateTime currentDate();
+    // Nothing restores the system clock.
+    static void setClock(Clock clock);
+
     struct Result
     {
         QDateTime date;

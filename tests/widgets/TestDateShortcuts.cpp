@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "LocalClock.h"
-#include "editor/VLDateShortcut.h"
+#include "widgets/VLDateShortcut.h"
 
 namespace {
 
