@@ -17,13 +17,6 @@ namespace {
 
 const QString bitFlagSuffix = QStringLiteral("BitFlag");
 
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
 bool isWindows1252(const QByteArray &encoding)
 {
     return encoding.compare("windows-1252", Qt::CaseInsensitive) == 0
