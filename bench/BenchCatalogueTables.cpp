@@ -19,6 +19,8 @@ namespace {
 constexpr int smallRows = 1000;
 constexpr int largeRows = 100000;
 constexpr double goal = 1.5;
+// The fastest of this many runs of each size, so that a busy machine does not decide the ratio.
+constexpr int runs = 15;
 
 // Rows of the tags a record has, repeated.
 const char *const tags[] = {"00800", "04100", "08200", "10000", "24500", "26000", "30000", "49000", "65000", "70000"};
@@ -58,11 +60,14 @@ bool compare(
     qsizetype largeFields = 0;
     // The small page is read as often as the large one has rows more, so both take long enough.
     const int repeats = largeRows / smallRows;
-    const double smallTime = fastestMilliseconds([&] {
-        for (int repeat = 0; repeat < repeats; ++repeat)
-            smallFields = read(small);
-    }) / repeats;
-    const double largeTime = fastestMilliseconds([&] { largeFields = read(large); });
+    const double smallTime = fastestMilliseconds(
+                                 [&] {
+                                     for (int repeat = 0; repeat < repeats; ++repeat)
+                                         smallFields = read(small);
+                                 },
+                                 runs)
+        / repeats;
+    const double largeTime = fastestMilliseconds([&] { largeFields = read(large); }, runs);
     const double smallPerRow = smallTime / smallRows * 1e6;
     const double largePerRow = largeTime / largeRows * 1e6;
     const double ratio = largePerRow / smallPerRow;
