@@ -12,9 +12,12 @@
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLBrowserDelegate.h"
+#include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLNullPlaceholderDelegate.h"
 #include "widgets/VLPanelHeaderView.h"
+#include "window/VLDocumentDetailController.h"
 #include "window/VLFilterBrowserController.h"
+#include "window/VLSingleItemDetailView.h"
 
 namespace {
 
@@ -125,24 +128,37 @@ TEST_F(MultipleEditSheet, ATypedFieldIsWrittenIntoEveryItemAndAClearedOneAsEmpty
 
 TEST_F(MultipleEditSheet, SaveShowsTheChangeInTheWindowAndKeepsTheSelection)
 {
+    // The genre gets a column of its own in the item table.
+    VLColoredRowTableView *table = library.window->itemsTableView();
+    library.window->addItemTableColumn(table, Key::genre, 100);
+    const int genreColumn = table->model()->columnCount() - 1;
     ASSERT_NE(openTwo(), nullptr);
-    const QList<int> selected = [this] {
+    const QList<int> selected = [table] {
         QList<int> rows;
-        for (const QModelIndex &index : library.window->itemsTableView()->selectionModel()->selectedRows())
+        for (const QModelIndex &index : table->selectionModel()->selectedRows())
             rows << index.row();
         std::sort(rows.begin(), rows.end());
         return rows;
     }();
     library.type(Key::genre, QStringLiteral("Poetry"));
+    library.type(Key::format, QStringLiteral("Paperback"));
     library.document->clearChangeCount();
     EXPECT_EQ(library.save(), QDialog::Accepted);
     EXPECT_TRUE(library.document->isDocumentEdited());
 
     QList<int> after;
-    for (const QModelIndex &index : library.window->itemsTableView()->selectionModel()->selectedRows())
+    for (const QModelIndex &index : table->selectionModel()->selectedRows())
         after << index.row();
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, selected);
+    // Both rows show the new genre, and the detail pane the new format once one of them is chosen.
+    for (const int row : std::as_const(after))
+        EXPECT_EQ(table->model()->index(row, genreColumn).data().toString(), "Poetry") << row;
+    ASSERT_FALSE(after.isEmpty());
+    table->selectRow(after.first());
+    VLSingleItemDetailView *detail = library.window->detailController()->currentDetailView();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->fieldText(Key::format), "Paperback");
     // The filter browser lists the new genre with its two items.
     VLFilterBrowserController *filters = library.window->filterBrowserController();
     VLBrowser *browser = filters->itemBrowser();

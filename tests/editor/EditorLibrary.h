@@ -43,7 +43,8 @@ public:
     // after a sheet it had, as a person's next command comes.
     void getInfo(int row)
     {
-        QTest::qWaitFor([this] { return window->isActiveWindow(); });
+        // Not every platform brings a window to the front; the command reaches it either way.
+        static_cast<void>(QTest::qWaitFor([this] { return window->isActiveWindow(); }));
         window->itemsTableView()->setFocus();
         window->itemsTableView()->selectRow(row);
         command(VLMenuTag::GetInfo);

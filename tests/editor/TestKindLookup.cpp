@@ -200,11 +200,11 @@ TEST(KindLookup, AComicsDroppedIsbnIsFilledInButNeedsAnotherCodeToLookUp)
     library.cancel();
 }
 
-TEST(KindLookup, WithoutAComicSiteTheComicsSearchSaysSo)
+TEST(KindLookup, WithNoActiveSiteTheComicsSearchSaysSo)
 {
-    // The comic sites are chosen at the first run, but none of them is built yet.
     LookupLibrary library(Kind::comic());
     ASSERT_NE(library.open(), nullptr);
+    library.useSites({});
     library.addItem();
     library.type(Key::gcdn, "12345");
     library.search();
