@@ -41,6 +41,20 @@ inline const QStringList shopSites = {QStringLiteral("Chapters"), QStringLiteral
     QStringLiteral("Submarino"), QStringLiteral("SubmarinoImages"), QStringLiteral("AngusRobertson")};
 
 // The shops' sites on a loopback server, with no pause before requests.
+// The values a page case expects in what a fetcher stored (a stored list read as texts where the
+// case expects texts), and the keys it must not have stored.
+inline void expectStored(const QVariantMap &dict, const QVariantMap &expected, const QStringList &absent)
+{
+    for (auto entry = expected.cbegin(); entry != expected.cend(); ++entry) {
+        QVariant value = dict.value(entry.key());
+        if (value.typeId() == QMetaType::QVariantList && entry.value().typeId() == QMetaType::QStringList)
+            value = value.toStringList();
+        EXPECT_EQ(value, entry.value()) << entry.key().toStdString();
+    }
+    for (const QString &key : absent)
+        EXPECT_FALSE(dict.contains(key)) << key.toStdString() << " " << dict.value(key).toString().toStdString();
+}
+
 class ShopFetchTest : public FetchTest::LoopbackFetchTest
 {
 protected:

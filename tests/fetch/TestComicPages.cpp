@@ -43,16 +43,7 @@ protected:
             }
             Fetcher fetcher;
             EXPECT_TRUE(readIssue(fetcher, codeKey, text.toUtf8(), test.requested));
-            const QVariantMap &dict = std::as_const(fetcher).dict();
-            for (auto entry = test.expected.cbegin(); entry != test.expected.cend(); ++entry) {
-                QVariant value = dict.value(entry.key());
-                if (value.typeId() == QMetaType::QVariantList && entry.value().typeId() == QMetaType::QStringList)
-                    value = value.toStringList();
-                EXPECT_EQ(value, entry.value()) << entry.key().toStdString();
-            }
-            for (const QString &key : test.absent)
-                EXPECT_FALSE(dict.contains(key))
-                    << key.toStdString() << " " << dict.value(key).toString().toStdString();
+            ShopTest::expectStored(std::as_const(fetcher).dict(), test.expected, test.absent);
         }
     }
 
