@@ -123,4 +123,12 @@ QUrl fileURLFromBookmark(const QByteArray &bookmark)
     return QUrl::fromLocalFile(cleanPath);
 }
 
+bool holdsUndefinedWindows1252Byte(QByteArrayView bytes)
+{
+    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+    });
+}
+
 } // namespace VLCategory

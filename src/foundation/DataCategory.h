@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -19,6 +20,10 @@ QByteArray decodeBase64WithNewLines(const QByteArray &data, bool newLines);
 // The bytes read as UTF-8 text; nothing when they are not UTF-8 (ASCII, the other reading
 // offered, is a part of UTF-8).
 std::optional<QString> htmlString(const QByteArray &data);
+
+// Whether the bytes hold one of the five that Windows-1252 leaves without a character. Its decoders
+// pass them on as control characters, so text that holds one is not Windows-1252 at all.
+bool holdsUndefinedWindows1252Byte(QByteArrayView bytes);
 
 // SHA-256 of the bytes (32 bytes).
 QByteArray sha256Digest(const QByteArray &data);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "foundation/CalendarCategory.h"
+#include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
@@ -21,15 +22,6 @@ bool isWindows1252(const QByteArray &encoding)
 {
     return encoding.compare("windows-1252", Qt::CaseInsensitive) == 0
         || encoding.compare("cp1252", Qt::CaseInsensitive) == 0;
-}
-
-// The bytes Windows-1252 assigns no character; the decoders pass them on as control characters.
-bool holdsUndefinedWindows1252Byte(const QByteArray &bytes)
-{
-    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
-        const uchar byte = uchar(c);
-        return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
-    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
 
@@ -47,13 +48,6 @@ std::optional<QString> strictlyDecoded(QByteArrayView bytes, QStringDecoder deco
     if (decoder.hasError())
         return std::nullopt;
     return text;
-}
-
-// The bytes that Windows-1252 leaves without a character.
-bool isUndefinedInWindows1252(char byte)
-{
-    const auto value = static_cast<unsigned char>(byte);
-    return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
 }
 
 // What the scanner gives: the header's fields and the data rows, or where a quoted field opened
@@ -246,7 +240,7 @@ std::optional<QString> VLDelimitedTextReader::decode(const QByteArray &bytes)
             return std::nullopt;
         text = strictlyDecoded(bytes, QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless));
         if (!text) {
-            if (std::any_of(bytes.cbegin(), bytes.cend(), isUndefinedInWindows1252))
+            if (VLCategory::holdsUndefinedWindows1252Byte(bytes))
                 return std::nullopt;
             text = strictlyDecoded(bytes, QStringDecoder("windows-1252", QStringDecoder::Flag::Stateless));
         }
