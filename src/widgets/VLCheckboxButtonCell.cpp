@@ -1,7 +1,9 @@
 #include "widgets/VLCheckboxButtonCell.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "widgets/VLControlDrawing.h"
 
@@ -36,5 +38,31 @@ void VLCheckboxButtonCell::paint(QPainter *painter, const QStyleOptionViewItem &
     if (!checkState.isValid())
         return;
     const bool enabled = (option.state & QStyle::State_Enabled) && (index.flags() & Qt::ItemIsEnabled);
-    drawImage(*painter, option.rect, checkState.value<Qt::CheckState>(), false, enabled);
+    QRect frame = option.rect;
+    if (m_centred) {
+        const int side = std::min(frame.width(), frame.height());
+        frame = QRect(frame.x() + (frame.width() - side) / 2, frame.y() + (frame.height() - side) / 2, side, side);
+    }
+    drawImage(*painter, frame, checkState.value<Qt::CheckState>(), false, enabled);
+}
+
+bool VLCheckboxButtonCell::editorEvent(
+    QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const Qt::ItemFlags flags = index.flags();
+    if (!model || !(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+        return false;
+    // The box turns over when the button comes up, as a button does; a double-click is two clicks
+    // that turn it over once each.
+    if (type == QEvent::MouseButtonRelease) {
+        const bool on = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    return true;
 }

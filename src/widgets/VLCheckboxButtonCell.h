@@ -8,13 +8,17 @@ class QPainter;
 
 // The painting of the program's check boxes: a picture for the state and the press, in place of the
 // style's indicator. It also paints the data cells of check-box table columns, from the items' check
-// state.
+// state; a click anywhere in such a cell turns a checkable item's box over.
 class VLCheckboxButtonCell : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Whether a table cell draws its box in the middle of the cell rather than at its left edge.
+    bool isCentred() const { return m_centred; }
+    void setCentred(bool centred) { m_centred = centred; }
 
     // The picture for a state; a mixed state shows the empty box.
     static QString imageName(Qt::CheckState state, bool highlighted);
@@ -23,4 +27,11 @@ public:
     static void drawImage(QPainter &painter, const QRect &frame, Qt::CheckState state, bool highlighted, bool enabled);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
+private:
+    bool m_centred = false;
 };

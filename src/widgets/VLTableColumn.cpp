@@ -1,8 +1,17 @@
 #include "widgets/VLTableColumn.h"
 
+#include <QVariant>
+
 #include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTableView.h"
 #include "widgets/VLTableViewDataSource.h"
+
+namespace {
+
+// The cell that made an editor, kept on the editor.
+constexpr const char *editingCellProperty = "vlTableColumnCell";
+
+} // namespace
 
 VLTableColumn::VLTableColumn(VLTableView *tableView)
     : QAbstractItemDelegate(tableView)
@@ -58,7 +67,19 @@ QSize VLTableColumn::sizeHint(const QStyleOptionViewItem &option, const QModelIn
 QWidget *VLTableColumn::createEditor(
     QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    return dataCellForRow(index.row())->createEditor(parent, option, index);
+    QAbstractItemDelegate *cell = dataCellForRow(index.row());
+    QWidget *editor = cell->createEditor(parent, option, index);
+    if (editor)
+        editor->setProperty(editingCellProperty, QVariant::fromValue(static_cast<QObject *>(cell)));
+    return editor;
+}
+
+bool VLTableColumn::eventFilter(QObject *object, QEvent *event)
+{
+    QObject *cell = object->property(editingCellProperty).value<QObject *>();
+    if (cell && (cell == m_dataCell || cell == m_popUpButtonCell))
+        return cell->eventFilter(object, event);
+    return QAbstractItemDelegate::eventFilter(object, event);
 }
 
 void VLTableColumn::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -35,6 +35,11 @@ public:
     void updateEditorGeometry(
         QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+protected:
+    // The view watches an open editor through the column: Return, Tab and Escape reach the cell
+    // that made the editor, which commits or closes it as it does in any table.
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     void adopt(QPointer<QAbstractItemDelegate> &slot, QAbstractItemDelegate *cell);
 
