@@ -1,0 +1,29 @@
+#include "import/VLImportSheets.h"
+
+#include <QMessageBox>
+
+#include "import/VLImportConfigurationController.h"
+#include "import/VLItemImportController.h"
+#include "widgets/AlertCategory.h"
+#include "window/VLSheetRegistry.h"
+
+void VLImportSheets::registerSheets(VLSheetRegistry &registry)
+{
+    registry.registerSheet(VLSheetRegistry::importConfigurationControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportConfigurationController>(document, parent);
+        });
+    registry.registerSheet(VLSheetRegistry::itemImportControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLItemImportController>(document, parent);
+        });
+}
+
+QMessageBox *VLImportSheets::showWarning(QWidget *sheet, const QString &title, const QString &message)
+{
+    QMessageBox *alert = VLCategory::warningAlertWithTitle(title, message, sheet);
+    alert->setObjectName(QStringLiteral("importAlert"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->open();
+    return alert;
+}

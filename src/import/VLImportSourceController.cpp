@@ -1,0 +1,127 @@
+#include "import/VLImportSourceController.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "document/VLDocument.h"
+#include "import/VLImportButtonBar.h"
+#include "import/VLImportSheets.h"
+#include "platform/VLLocalizedString.h"
+#include "widgets/VLInfoHeaderView.h"
+
+namespace {
+
+constexpr int sheetWidth = 420;
+constexpr int headerHeight = 22;
+constexpr int margin = 20;
+
+} // namespace
+
+VLImportSourceController::VLImportSourceController(
+    VLDocument &document, QWidget *parent, const QString &className, const QString &sourceName)
+    : m_document(&document)
+    , m_window(new QDialog(parent))
+{
+    build(className, sourceName);
+}
+
+VLImportSourceController::~VLImportSourceController()
+{
+    delete m_window.data();
+}
+
+void VLImportSourceController::setVlDocument(VLDocument *document)
+{
+    if (document)
+        m_document = document;
+}
+
+void VLImportSourceController::build(const QString &className, const QString &sourceName)
+{
+    m_window->setObjectName(className);
+    const QString title = VLLocalizedString(QStringLiteral("%1: %2"))
+                              .arg(VLLocalizedString(QStringLiteral("Import From"), VLImportSheets::stringsTable),
+                                  VLLocalizedString(sourceName, VLImportSheets::stringsTable));
+    m_window->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_headerView = new VLInfoHeaderView(m_window);
+    m_headerView->setObjectName(QStringLiteral("headerView"));
+    m_headerView->setTitle(title);
+    m_headerView->setFixedSize(sheetWidth - 2 * margin, headerHeight);
+    layout->addWidget(m_headerView);
+
+    m_itemCountField = new QLabel(m_window);
+    m_itemCountField->setObjectName(QStringLiteral("itemCountField"));
+    layout->addWidget(m_itemCountField);
+
+    m_progressIndicator = new QProgressBar(m_window);
+    m_progressIndicator->setObjectName(QStringLiteral("progressIndicator"));
+    m_progressIndicator->setTextVisible(false);
+    layout->addWidget(m_progressIndicator);
+
+    m_buttons = new VLImportButtonBar(VLLocalizedString(QStringLiteral("Cancel")),
+        VLLocalizedString(QStringLiteral("Import"), VLImportSheets::stringsTable), m_window);
+    m_buttons->leftButton()->setObjectName(QStringLiteral("cancelButton"));
+    m_buttons->rightButton()->setObjectName(QStringLiteral("importButton"));
+    m_buttons->setFixedWidth(sheetWidth - 2 * margin);
+    layout->addSpacing(8);
+    layout->addWidget(m_buttons);
+    QObject::connect(m_buttons->leftButton(), &QPushButton::clicked, this, [this] { cancel(); });
+    QObject::connect(m_buttons->rightButton(), &QPushButton::clicked, this, [this] { importItems(); });
+}
+
+void VLImportSourceController::reset()
+{
+    m_itemCount = countItems();
+    m_itemIndex = 0;
+    m_itemCountField->setText(m_document ? m_document->itemDescriptionStringForCount(m_itemCount) : QString());
+    m_progressIndicator->setRange(0, 1);
+    m_progressIndicator->setValue(0);
+}
+
+void VLImportSourceController::importItems()
+{
+    if (!m_document)
+        return;
+    Reading reading = readRecords();
+    if (!reading.failure.isEmpty()) {
+        showFailure(reading.failure);
+        return;
+    }
+    // A bar with no steps would show as busy; one step at least keeps it a bar.
+    m_progressIndicator->setRange(0, int(std::clamp<qint64>(m_itemCount, 1, std::numeric_limits<int>::max())));
+    VLImportLanding landing(*m_document);
+    landing.setProgressHandler([this](qsizetype landed) { advanceProgress(landed); });
+    for (Record &record : reading.records) {
+        landing.landRecord(record.attributes, record.cover);
+        record = {};
+    }
+    landing.finish([this, &landing] { makeLists(landing.landedItems()); });
+    m_window->done(QDialog::Accepted);
+}
+
+void VLImportSourceController::advanceProgress(qint64 steps)
+{
+    m_itemIndex = steps;
+    m_progressIndicator->setValue(int(std::min<qint64>(steps, m_progressIndicator->maximum())));
+    // The import holds the event loop until it ends, so the bar is drawn here and now.
+    m_progressIndicator->repaint();
+}
+
+void VLImportSourceController::cancel()
+{
+    m_window->done(QDialog::Rejected);
+}
+
+void VLImportSourceController::showFailure(const QString &message)
+{
+    VLImportSheets::showWarning(m_window,
+        VLLocalizedString(QStringLiteral("The items cannot be imported."), VLImportSheets::stringsTable), message);
+}

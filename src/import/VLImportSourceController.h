@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include "document/VLDocument.h"
+#include "import/VLImportLanding.h"
+#include "window/VLImportSheet.h"
+
+class QLabel;
+class QMessageBox;
+class QProgressBar;
+class VLImportButtonBar;
+class VLInfoHeaderView;
+class VLItem;
+
+// The frame every import from another program's data shares: the header "Import From: <source>",
+// the number of items the source holds, a progress bar, and Cancel and Import. Import reads the
+// whole source first; when it cannot be read, a warning says why over the sheet, which stays open,
+// and the library is left as it was. Otherwise every record lands as a new item while the bar
+// follows (the import runs to its end inside the button's action), the source's lists are made, the
+// library is marked edited and the sheet ends with 1. Cancel ends it with 0.
+class VLImportSourceController : public QObject, public VLImportSheet
+{
+    Q_OBJECT
+
+public:
+    // One record of the source and its cover, if it has one.
+    struct Record
+    {
+        QVariantMap attributes;
+        VLImportLanding::Cover cover;
+    };
+
+    // Everything the source holds, or why it cannot be read (then nothing lands).
+    struct Reading
+    {
+        QList<Record> records;
+        QString failure;
+    };
+
+    ~VLImportSourceController() override;
+
+    // VLSheet
+    void setVlDocument(VLDocument *document) override;
+    QDialog *window() override { return m_window; }
+
+    // VLImportSheet: looks for the source anew and shows what it holds, with the bar at its start.
+    void reset() override;
+
+    qint64 itemCount() const { return m_itemCount; }
+    qint64 itemIndex() const { return m_itemIndex; }
+
+    // Import and Cancel.
+    void importItems();
+    void cancel();
+
+protected:
+    // The sheet's dialog is named after the class; the source's name goes into the header.
+    VLImportSourceController(
+        VLDocument &document, QWidget *parent, const QString &className, const QString &sourceName);
+
+    // Looks for the source and answers the number of steps its import takes (0 when there is none).
+    virtual qint64 countItems() = 0;
+    // Reads the whole source, before anything lands.
+    virtual Reading readRecords() = 0;
+    // The source's lists, once its items are in the library (in the order they landed).
+    virtual void makeLists(const QList<VLItem *> &items) { Q_UNUSED(items); }
+
+    VLDocument *document() const { return m_document; }
+
+private:
+    void build(const QString &className, const QString &sourceName);
+    void showFailure(const QString &message);
+    void advanceProgress(qint64 steps);
+
+    QPointer<VLDocument> m_document;
+    QPointer<QDialog> m_window;
+    VLInfoHeaderView *m_headerView = nullptr;
+    QLabel *m_itemCountField = nullptr;
+    QProgressBar *m_progressIndicator = nullptr;
+    VLImportButtonBar *m_buttons = nullptr;
+    qint64 m_itemCount = 0;
+    qint64 m_itemIndex = 0;
+};
