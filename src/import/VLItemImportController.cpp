@@ -24,6 +24,8 @@ namespace {
 constexpr QSize sheetSize {660, 470};
 constexpr int margin = 20;
 constexpr qreal popUpFontSize = 10;
+// Room for a pop-up button of the small size.
+constexpr int rowHeight = 22;
 
 VLItemImportController::FileChooserFactory &fileChooserFactory()
 {
@@ -141,6 +143,7 @@ void VLItemImportController::buildTable()
     table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
         | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
     table->setWordWrap(false);
     const QFont popUpFont = VLFont::fontWithName(QStringLiteral("Helvetica"), popUpFontSize);
 

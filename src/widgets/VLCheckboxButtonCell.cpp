@@ -40,7 +40,8 @@ void VLCheckboxButtonCell::paint(QPainter *painter, const QStyleOptionViewItem &
     const bool enabled = (option.state & QStyle::State_Enabled) && (index.flags() & Qt::ItemIsEnabled);
     QRect frame = option.rect;
     if (m_centred) {
-        const int side = std::min(frame.width(), frame.height());
+        // The box keeps the size of a check box, however tall the row.
+        const int side = std::min({frame.width(), frame.height(), centredSide});
         frame = QRect(frame.x() + (frame.width() - side) / 2, frame.y() + (frame.height() - side) / 2, side, side);
     }
     drawImage(*painter, frame, checkState.value<Qt::CheckState>(), false, enabled);

@@ -16,6 +16,9 @@ class VLCheckboxButtonCell : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // The square a centred box is drawn in, the picture 1 inside it.
+    static constexpr int centredSide = 18;
+
     // Whether a table cell draws its box in the middle of the cell rather than at its left edge.
     bool isCentred() const { return m_centred; }
     void setCentred(bool centred) { m_centred = centred; }

@@ -1,0 +1,126 @@
+// Pictures of the import sheets over a sample book library, for a person to look at, in the light
+// and the dark look: the chooser as File > Import opens it, and the delimited-text sheet with a
+// small book file loaded and its columns mapped (a list column with its delimiter, a date column
+// with its format). It compares nothing.
+//
+//   vellumo_import_shot <folder>
+//
+// Writes import-chooser-<look>.png and import-text-sheet-<look>.png into <folder>; any failure is
+// reported and ends with status 1.
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "ForcedLook.h"
+#include "GalleryProgram.h"
+#include "GalleryShell.h"
+#include "app/VLMainMenu.h"
+#include "app/VLMenuTag.h"
+#include "document/VLDocument.h"
+#include "document/VLDocumentKind.h"
+#include "import/VLImportFileChooser.h"
+#include "import/VLImportMappingModel.h"
+#include "import/VLImportSheets.h"
+#include "import/VLItemImportController.h"
+#include "widgets/VLStandardTableView.h"
+#include "window/VLLibraryWindow.h"
+#include "window/VLSheetRegistry.h"
+
+namespace {
+
+using GalleryProgram::fail;
+using VLTest::ForcedLook;
+
+const QByteArray bookFile = "Title,Authors,Year,Date Read,Price,Notes\n"
+                            "Harbour Tales,Ann Lee;Bo Park,1999,31/12/2020,12.50,\"Signed, first edition\"\n"
+                            "The Quiet Shore,Cy Dunn,2004,02/03/2021,9.99,\n";
+
+// The open panel's answer: the file written for the picture.
+class ShotFileChooser : public VLImportFileChooser
+{
+public:
+    explicit ShotFileChooser(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    void chooseFile(QWidget *sheet, std::function<void(const QString &path)> chosen) override
+    {
+        Q_UNUSED(sheet);
+        chosen(m_path);
+    }
+
+private:
+    QString m_path;
+};
+
+QDialog *shownSheet(VLLibraryWindow *window, const QString &className)
+{
+    auto *sheet = window->findChild<QDialog *>(className);
+    if (!sheet || !sheet->isVisible())
+        fail(QStringLiteral("%1 did not open").arg(className));
+    return sheet;
+}
+
+void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look)
+{
+    const ForcedLook forced(look);
+    const QString lookName = QLatin1String(ForcedLook::name(look));
+
+    const QString chooserPicture = QStringLiteral("import-chooser-%1.png").arg(lookName);
+    GalleryProgram::making(chooserPicture);
+    VLMainMenu::actionForTag(window->menuBar(), VLMenuTag::Import)->trigger();
+    QDialog *chooser = shownSheet(window, VLSheetRegistry::importConfigurationControllerName);
+    QApplication::processEvents();
+    GalleryProgram::save(chooser->grab().toImage(), folder, chooserPicture);
+    // Select with the first row, "Text file", opens the delimited-text sheet.
+    chooser->findChild<QPushButton *>(QStringLiteral("importButton"))->click();
+
+    const QString sheetPicture = QStringLiteral("import-text-sheet-%1.png").arg(lookName);
+    GalleryProgram::making(sheetPicture);
+    QDialog *sheet = shownSheet(window, VLSheetRegistry::itemImportControllerName);
+    sheet->findChild<QPushButton *>(QStringLiteral("filePathButton"))->click();
+    auto *table = sheet->findChild<VLStandardTableView *>(QStringLiteral("importTable"));
+    auto *model = table ? qobject_cast<VLImportMappingModel *>(table->model()) : nullptr;
+    if (!model || model->rowCount() != 6)
+        fail(QStringLiteral("the file did not load into the mapping table"));
+    using Column = VLImportMappingModel::Column;
+    model->setData(model->index(1, Column::ValueColumn), QStringLiteral(";"), Qt::EditRole);
+    model->setData(model->index(3, Column::ValueColumn), 1, Qt::EditRole);
+    table->clearSelection();
+    QApplication::processEvents();
+    GalleryProgram::save(sheet->grab().toImage(), folder, sheetPicture);
+    sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vellumo"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    GalleryProgram::setName("vellumo_import_shot");
+    const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
+
+    GalleryShell shell;
+    VLImportSheets::registerSheets(VLSheetRegistry::shared());
+    QTemporaryDir scratch;
+    const QString file = scratch.filePath(QStringLiteral("books.csv"));
+    QFile written(file);
+    if (!written.open(QIODevice::WriteOnly) || written.write(bookFile) != bookFile.size())
+        fail(QStringLiteral("cannot write the book file"));
+    written.close();
+    VLItemImportController::setFileChooserFactory([file] { return std::make_unique<ShotFileChooser>(file); });
+
+    VLLibraryWindow *window = shell.openSampleWindow(VLDocumentKind::book(), QRect(0, 0, 1000, 700));
+    VLDocument *document = &window->document();
+    for (ForcedLook::Look look : {ForcedLook::Light, ForcedLook::Dark})
+        shoot(window, folder, look);
+
+    delete window;
+    shell.documents.closeDocument(document);
+    return 0;
+}
