@@ -2,15 +2,18 @@
 #include <QDragEnterEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "ForcedLook.h"
 #include "TableFixture.h"
+#include "widgets/VLCheckboxButtonCell.h"
 #include "widgets/VLDynamicSortableTableView.h"
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLStandardGradientTableView.h"
@@ -410,6 +413,70 @@ TEST(PopUpColumn, TheOwnerChoosesTheRowsThatShowThePopUp)
     VLTableViewDataSource silent;
     host.table->setDataSource(&silent);
     EXPECT_EQ(column->dataCellForRow(1), column->dataCell());
+}
+
+TEST(PopUpColumn, ReturnInAnEditorOfEitherCellStoresWhatWasTyped)
+{
+    TableHost<VLStandardTableView> host(2, 20);
+    host.owner.popUpRows = {1};
+    auto *column = new VLTableColumn(host.table);
+    column->setPopUpButtonCell(new QStyledItemDelegate);
+    host.table->setItemDelegateForColumn(0, column);
+    ASSERT_TRUE(host.show(true));
+    for (int row = 0; row < 2; ++row) {
+        const QModelIndex index = host.table->model()->index(row, 0);
+        host.table->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(host.table->indexWidget(index));
+        ASSERT_NE(editor, nullptr) << row;
+        QTest::keyClicks(editor, QStringLiteral("typed %1").arg(row));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the text once the key has gone through.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(index.data().toString(), QStringLiteral("typed %1").arg(row));
+        EXPECT_EQ(host.table->indexWidget(index), nullptr) << row;
+    }
+}
+
+TEST(CheckboxColumn, AClickAnywhereInTheCellTurnsACheckableBoxOver)
+{
+    TableHost<VLStandardTableView> host(2, 24);
+    auto *model = static_cast<QStandardItemModel *>(host.table->model());
+    model->item(0)->setCheckable(true);
+    model->item(0)->setCheckState(Qt::Unchecked);
+    // A box that shows a state but may not be changed.
+    model->item(1)->setData(Qt::Checked, Qt::CheckStateRole);
+    model->item(1)->setFlags(model->item(1)->flags() & ~Qt::ItemIsUserCheckable);
+    auto *cell = new VLCheckboxButtonCell(host.table);
+    cell->setCentred(true);
+    host.table->setItemDelegate(cell);
+    ASSERT_TRUE(host.show(true));
+    const auto click = [&host](int row, int x) {
+        QTest::mouseClick(host.table->viewport(), Qt::LeftButton, {}, QPoint(x, row * 24 + 12));
+    };
+    for (const int x : {100, 3, 190}) {
+        click(0, x);
+        EXPECT_EQ(model->item(0)->checkState(), Qt::Checked) << x;
+        click(0, x);
+        EXPECT_EQ(model->item(0)->checkState(), Qt::Unchecked) << x;
+    }
+    click(1, 100);
+    EXPECT_EQ(model->item(1)->checkState(), Qt::Checked);
+
+    // The box sits in the middle of the cell, nothing of it at the cell's left end (in the first
+    // row, which the clicks left unselected).
+    const QImage picture = host.picture();
+    const QColor background = picture.pixelColor(1, 12);
+    const auto drawnIn = [&](int left, int right) {
+        for (int x = left; x <= right; ++x) {
+            for (int y = 0; y < 24; ++y) {
+                if (picture.pixelColor(x, y) != background)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(drawnIn(0, 20));
+    EXPECT_TRUE(drawnIn(92, 108));
 }
 
 TEST(StandardTable, RowColoursAlternateFromThePalette)
