@@ -329,3 +329,32 @@ TEST_F(ItemImportSheet, DrawsItsColumnsAndCellsAsTheMappingSays)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImportFileChooser, OffersDelimitedTextExportsAndAnyFile)
+{
+    const QStringList filters = VLImportFileChooser::nameFilters();
+    ASSERT_EQ(filters.size(), 2);
+    for (const char *pattern : {"*.csv", "*.tsv", "*.txt", "*.text"})
+        EXPECT_TRUE(filters.first().contains(QLatin1String(pattern))) << pattern;
+    EXPECT_TRUE(filters.last().contains("(*)"));
+}
+
+TEST(ImportMappingModel, ATargetTheLibraryLacksSelectsNothingAndMakesAPlainRow)
+{
+    // A music library has no "ISBN", the title a column matching nothing is given.
+    const VLTextImportConversion::Attributes &attributes
+        = VLTransferAttributes::importableAttributes(&VLDocumentKind::album());
+    ASSERT_FALSE(attributes.contains("ISBN"));
+    VLImportMappingModel model;
+    model.setTargets(attributes, VLTextImportConversion::toColumns(attributes));
+    model.setKeyDicts({{false, "Year", "ISBN", {}}, {true, "Name", "", {}}});
+    EXPECT_EQ(model.index(0, Column::ToColumn).data(Qt::EditRole).toInt(), -1);
+    EXPECT_EQ(model.rowKind(0), VLImportMappingModel::RowKind::Plain);
+    EXPECT_FALSE(model.flags(model.index(0, Column::ValueColumn)) & Qt::ItemIsEditable);
+    // An empty target shows the first.
+    EXPECT_EQ(model.index(1, Column::ToColumn).data(Qt::EditRole).toInt(), 0);
+}
+
+} // namespace
