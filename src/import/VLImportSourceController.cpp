@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "document/VLDocument.h"
 #include "import/VLImportButtonBar.h"

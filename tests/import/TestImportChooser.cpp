@@ -18,6 +18,11 @@ struct ChooserCase
     QStringList titles;
 };
 
+void PrintTo(const ChooserCase &chooserCase, std::ostream *stream)
+{
+    *stream << chooserCase.kind->itemType.toStdString();
+}
+
 class FakeSourceSheet : public FakeSheet<VLImportSheet>
 {
 public:

@@ -234,6 +234,11 @@ struct BrokenFile
     const char *reason;
 };
 
+void PrintTo(const BrokenFile &file, std::ostream *stream)
+{
+    *stream << file.name;
+}
+
 class ItemImportBrokenFile : public ::testing::TestWithParam<BrokenFile>
 {
 };
