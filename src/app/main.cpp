@@ -9,6 +9,7 @@
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
+#include "print/VLPrintSheets.h"
 #include "scan/VLScanSheets.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     VLFetcherFamilies::registerAll();
     VLEditorSheets::registerSheets(VLSheetRegistry::shared());
     VLBatchSheets::registerSheets(VLSheetRegistry::shared());
+    VLPrintSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
