@@ -83,9 +83,11 @@ protected:
         VLColoredRowTableView *table = window->itemsTableView();
         table->clearSelection();
         for (int row : rows)
-            table->selectionModel()->select(table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            table->selectionModel()->select(
+                table->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         window->printItems(rows.isEmpty() ? 0 : int(VLMenuTag::Print));
-        sheet = window->sheets().sheet<VLPrintConfigurationController>(VLSheetRegistry::printConfigurationControllerName);
+        sheet
+            = window->sheets().sheet<VLPrintConfigurationController>(VLSheetRegistry::printConfigurationControllerName);
         EXPECT_NE(sheet, nullptr);
         if (sheet) {
             EXPECT_TRUE(sheet->window()->isVisible());
@@ -380,7 +382,8 @@ TEST_F(PrintSheet, LabelsFromTheThirdPositionPrintIntoTheirCellsOnLetterPaper)
     choose(sheet->labelTypePopUpButton(), letterThirtyName);
     choose(sheet->labelAttributePopUpButton(), "Title");
     VLLabelPageView *preview = sheet->labelPageView();
-    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, preview->cellRects(preview->size()).at(2).center().toPoint());
+    QTest::mouseClick(
+        preview, Qt::LeftButton, Qt::NoModifier, preview->cellRects(preview->size()).at(2).center().toPoint());
     ASSERT_EQ(sheet->startIndex(), 2);
     QTest::mouseClick(sheet->printButton(), Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(pdfPath()));
@@ -414,4 +417,21 @@ TEST_F(PrintSheet, LabelsFromTheThirdPositionPrintIntoTheirCellsOnLetterPaper)
     EXPECT_FALSE(hasInk(page, QRect(0, 757, 612, 35)));
     EXPECT_FALSE(hasInk(page, QRect(0, 0, 13, 792)));
     EXPECT_FALSE(hasInk(page, QRect(599, 0, 13, 792)));
+}
+
+TEST_F(PrintSheet, LabelsCannotPrintWithoutATemplateOfRowsAndColumns)
+{
+    ASSERT_TRUE(openSheet());
+    click(VLPrintSheet::Labels);
+    ASSERT_TRUE(sheet->printButton()->isEnabled());
+    // A name the table does not hold stands for a template that cannot be read.
+    sheet->labelTypePopUpButton()->addItem("Unknown sheet");
+    choose(sheet->labelTypePopUpButton(), "Unknown sheet");
+    EXPECT_FALSE(sheet->printButton()->isEnabled());
+    EXPECT_EQ(sheet->labelsPerPageCount(), 0);
+    EXPECT_TRUE(sheet->labelPageView()->cellRects(sheet->labelPageView()->size()).isEmpty());
+    QTest::mouseClick(sheet->printButton(), Qt::LeftButton);
+    EXPECT_TRUE(sheet->window()->isVisible());
+    choose(sheet->labelTypePopUpButton(), letterThirtyName);
+    EXPECT_TRUE(sheet->printButton()->isEnabled());
 }

@@ -19,7 +19,8 @@ TEST(PrintText, TextWrapsAtWordsAndItsHeightIsItsLinesStacked)
     const QFontMetricsF metrics(font);
     const double wide = metrics.horizontalAdvance("Dune Messiah") + 10.0;
     EXPECT_EQ(VLPrintText::wrappedLines("Dune Messiah", font, wide), QStringList {"Dune Messiah"});
-    const QStringList narrow = VLPrintText::wrappedLines("Dune Messiah", font, metrics.horizontalAdvance("Messiah") + 2.0);
+    const QStringList narrow
+        = VLPrintText::wrappedLines("Dune Messiah", font, metrics.horizontalAdvance("Messiah") + 2.0);
     ASSERT_EQ(narrow.size(), 2);
     EXPECT_EQ(narrow.at(1), "Messiah");
     EXPECT_DOUBLE_EQ(VLPrintText::heightForString("Dune Messiah", font, wide), lineHeight(14.0));
