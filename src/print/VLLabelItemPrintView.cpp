@@ -68,7 +68,8 @@ void VLLabelItemPrintView::drawPage(QPainter &painter, int page) const
         painter.save();
         painter.translate(cell.topRight());
         painter.rotate(90.0);
-        VLPrintText::draw(painter, VLPrintText::fitToRect(m_items.at(i), QRectF(0.0, 0.0, cell.height(), cell.width())));
+        VLPrintText::draw(
+            painter, VLPrintText::fitToRect(m_items.at(i), QRectF(0.0, 0.0, cell.height(), cell.width())));
         painter.restore();
     }
 }

@@ -68,8 +68,10 @@ QList<QRectF> VLLabelPageView::cellRects(const QSizeF &area) const
     const double sx = paper.width() / page.size.width();
     const double sy = paper.height() / page.size.height();
     for (int k = 0; k < page.cellsPerPage(); ++k) {
-        const QRectF cell = page.cellRect(VLLabelTemplate::cellAtPosition(k, page.rows, page.columns, m_startIndexFlag));
-        rects.append(QRectF(paper.x() + cell.x() * sx, paper.y() + cell.y() * sy, cell.width() * sx, cell.height() * sy));
+        const QRectF cell
+            = page.cellRect(VLLabelTemplate::cellAtPosition(k, page.rows, page.columns, m_startIndexFlag));
+        rects.append(
+            QRectF(paper.x() + cell.x() * sx, paper.y() + cell.y() * sy, cell.width() * sx, cell.height() * sy));
     }
     return rects;
 }

@@ -246,7 +246,8 @@ void VLPrintConfigurationController::fillLabelAttributes()
     m_labelAttributePopUpButton->clear();
     m_labelAttributePopUpButton->addItems(m_labelAttributeArray);
     // Both pop-ups as wide as the wider needs.
-    const int width = std::max(m_labelTypePopUpButton->sizeHint().width(), m_labelAttributePopUpButton->sizeHint().width());
+    const int width
+        = std::max(m_labelTypePopUpButton->sizeHint().width(), m_labelAttributePopUpButton->sizeHint().width());
     m_labelTypePopUpButton->setMinimumWidth(width);
     m_labelAttributePopUpButton->setMinimumWidth(width);
     updateLabelMetrics();
@@ -261,7 +262,8 @@ void VLPrintConfigurationController::recordSubviewSizes()
     // keep their room.
     auto sizeOf = [this](QWidget *view) {
         const QSize size = view->sizeHint();
-        return QVariantMap {{widthKey, std::max(size.width(), m_initialWindowSize.width())}, {heightKey, size.height()}};
+        return QVariantMap {
+            {widthKey, std::max(size.width(), m_initialWindowSize.width())}, {heightKey, size.height()}};
     };
     m_subviewDictionary = {
         {QString::number(OneItemPerPage), QVariantMap {{widthKey, m_initialWindowSize.width()}, {heightKey, 0}}},

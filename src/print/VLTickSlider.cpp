@@ -1,9 +1,9 @@
 #include "print/VLTickSlider.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 namespace {
 
@@ -41,7 +41,8 @@ void VLTickSlider::paintEvent(QPaintEvent *event)
     painter.setPen(palette().color(QPalette::WindowText));
     const int bottom = height() - 1;
     for (int mark = 0; mark < m_numberOfTickMarks; ++mark) {
-        const double x = m_numberOfTickMarks == 1 ? first + span / 2.0 : first + span * mark / (m_numberOfTickMarks - 1);
+        const double x
+            = m_numberOfTickMarks == 1 ? first + span / 2.0 : first + span * mark / (m_numberOfTickMarks - 1);
         painter.drawLine(QPointF(x, bottom - tickLength), QPointF(x, bottom));
     }
 }
