@@ -10,6 +10,7 @@
 #include "import/VLImportSheets.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
+#include "print/VLPrintSheets.h"
 #include "scan/VLScanSheets.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     VLEditorSheets::registerSheets(VLSheetRegistry::shared());
     VLBatchSheets::registerSheets(VLSheetRegistry::shared());
     VLImportSheets::registerSheets(VLSheetRegistry::shared());
+    VLPrintSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
