@@ -60,28 +60,39 @@ VLItem *VLImportLanding::landRecord(const QVariantMap &record, const Cover &cove
     return item;
 }
 
+const VLImportLanding::DisplayTitles &VLImportLanding::displayTitles(const VLItem &item)
+{
+    // Every item of a landing is of the library's one kind, so the first one's titles serve for all.
+    if (!m_displayTitles) {
+        const auto title = [](const char *key) { return VLLocalizedString(QString::fromLatin1(key)); };
+        m_displayTitles = DisplayTitles {item.displayTitles(), title("Locale"), title("Date Added"),
+            title("Lent Out"), title("Lent To Name"), title("Lent To Email"), title("Date Lent"), title("Date Due")};
+    }
+    return *m_displayTitles;
+}
+
 VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDictionary)
 {
     VLItem *item = newItem();
     if (!item)
         return nullptr;
-    const auto title = [](const char *key) { return VLLocalizedString(QString::fromLatin1(key)); };
+    const DisplayTitles &titles = displayTitles(*item);
 
     QVariantMap display = displayDictionary;
     // Country codes are kept in upper case; "de" in a file means the same country as "DE".
-    if (const auto locale = display.find(title("Locale")); locale != display.end())
+    if (const auto locale = display.find(titles.locale); locale != display.end())
         *locale = locale->toString().trimmed().toUpper();
-    item->handleDisplayDictionary(display);
+    item->handleDisplayDictionary(display, titles.columns);
 
-    if (const QDateTime added = dateIn(display, title("Date Added")); added.isValid())
+    if (const QDateTime added = dateIn(display, titles.dateAdded); added.isValid())
         item->setValue(VLAttributeKey::dateAdded, added);
 
-    if (display.value(title("Lent Out")).toBool()) {
+    if (display.value(titles.lentOut).toBool()) {
         item->setLentOutFlag(true);
-        item->setLentToName(display.value(title("Lent To Name")).toString());
-        item->setLentToEmail(display.value(title("Lent To Email")).toString());
-        item->setDateLent(dateIn(display, title("Date Lent")));
-        item->setDateDue(dateIn(display, title("Date Due")));
+        item->setLentToName(display.value(titles.lentToName).toString());
+        item->setLentToEmail(display.value(titles.lentToEmail).toString());
+        item->setDateLent(dateIn(display, titles.dateLent));
+        item->setDateDue(dateIn(display, titles.dateDue));
     }
     // Worked out after the loan is made, so that a loan already due is shown as overdue at once.
     item->updateOverdueStatus();

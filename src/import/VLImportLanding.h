@@ -5,9 +5,11 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
+
+#include "model/VLItem.h"
 
 class VLDocument;
-class VLItem;
 
 // How imported records become items of an open library. Each record is made into a new item of
 // the library's kind at once (filled, lent, its cover staged); the items join the library together
@@ -51,10 +53,19 @@ public:
     void finish(const std::function<void()> &makeLists = {});
 
 private:
+    // The titles a display dictionary is read by, translated once per import rather than per row.
+    struct DisplayTitles
+    {
+        VLItem::DisplayTitles columns;
+        QString locale, dateAdded, lentOut, lentToName, lentToEmail, dateLent, dateDue;
+    };
+    const DisplayTitles &displayTitles(const VLItem &item);
+
     VLItem *newItem();
     void landed(VLItem *item);
 
     VLDocument &m_document;
     QList<VLItem *> m_items;
+    std::optional<DisplayTitles> m_displayTitles;
     std::function<void(qsizetype)> m_progress;
 };

@@ -50,70 +50,92 @@ bool VLTextImportConversion::hasCheckedColumn(const QList<Mapping> &keyDicts)
     return std::any_of(keyDicts.cbegin(), keyDicts.cend(), [](const Mapping &mapping) { return mapping.state; });
 }
 
+namespace {
+
+// The date patterns, made once for a whole file rather than once a field.
+QList<VLDatePattern> datePatterns()
+{
+    QList<VLDatePattern> patterns;
+    for (const VLTextImportConversion::DateFormat &format : VLTextImportConversion::dateDicts())
+        patterns.append(VLDatePattern(format.dateFormat));
+    return patterns;
+}
+
+} // namespace
+
+QVariantMap VLTextImportConversion::displayDictionary(QList<Mapping> &keyDicts, const DataRow &row,
+    const Attributes &attributes, const QList<VLDatePattern> &patterns)
+{
+    QVariantMap display;
+    for (Mapping &mapping : keyDicts) {
+        if (!mapping.state)
+            continue;
+        const auto field = row.constFind(mapping.fromColumn);
+        if (field == row.cend())
+            continue;
+        const QString &target = mapping.toColumn;
+        const auto entry = attributes.constFind(target);
+        if (entry != attributes.cend() && entry->toMany) {
+            QVariantList names = display.value(target).toList();
+            const QString delimiter = mapping.value.toString();
+            if (delimiter.isEmpty()) {
+                names.append(*field);
+            } else {
+                for (const QString &piece : field->split(delimiter))
+                    names.append(piece);
+            }
+            display.insert(target, names);
+        } else if (entry != attributes.cend() && entry->type == VLValueType::Date) {
+            if (mapping.value.isNull())
+                mapping.value = 0;
+            const qlonglong index = VLCategory::integerValue(mapping.value.toString());
+            if (index < 0 || index >= patterns.size())
+                continue;
+            const QDateTime date = patterns.at(index).dateFromString(*field);
+            if (date.isValid())
+                display.insert(target, date);
+        } else {
+            display.insert(target, *field);
+        }
+    }
+
+    for (auto value = display.begin(); value != display.end();) {
+        const auto entry = attributes.constFind(value.key());
+        if (entry == attributes.cend() || entry->toMany || entry->type == VLValueType::Date) {
+            ++value;
+            continue;
+        }
+        *value = convertedValue(value->toString(), entry->type);
+        value = value->isNull() ? display.erase(value) : std::next(value);
+    }
+    return display;
+}
+
 QList<QVariantMap> VLTextImportConversion::displayDictionaries(
     QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes)
 {
-    // The date patterns are made once, not once a field.
-    QList<VLDatePattern> patterns;
-    for (const DateFormat &format : dateDicts())
-        patterns.append(VLDatePattern(format.dateFormat));
-
+    const QList<VLDatePattern> patterns = datePatterns();
     QList<QVariantMap> dictionaries;
     for (const DataRow &row : rows) {
-        QVariantMap display;
-        for (Mapping &mapping : keyDicts) {
-            if (!mapping.state)
-                continue;
-            const auto field = row.constFind(mapping.fromColumn);
-            if (field == row.cend())
-                continue;
-            const QString &target = mapping.toColumn;
-            const auto entry = attributes.constFind(target);
-            if (entry != attributes.cend() && entry->toMany) {
-                QVariantList names = display.value(target).toList();
-                const QString delimiter = mapping.value.toString();
-                if (delimiter.isEmpty()) {
-                    names.append(*field);
-                } else {
-                    for (const QString &piece : field->split(delimiter))
-                        names.append(piece);
-                }
-                display.insert(target, names);
-            } else if (entry != attributes.cend() && entry->type == VLValueType::Date) {
-                if (mapping.value.isNull())
-                    mapping.value = 0;
-                const qlonglong index = VLCategory::integerValue(mapping.value.toString());
-                if (index < 0 || index >= patterns.size())
-                    continue;
-                const QDateTime date = patterns.at(index).dateFromString(*field);
-                if (date.isValid())
-                    display.insert(target, date);
-            } else {
-                display.insert(target, *field);
-            }
-        }
-        if (display.isEmpty())
-            continue;
-
-        for (auto value = display.begin(); value != display.end();) {
-            const auto entry = attributes.constFind(value.key());
-            if (entry == attributes.cend() || entry->toMany || entry->type == VLValueType::Date) {
-                ++value;
-                continue;
-            }
-            *value = convertedValue(value->toString(), entry->type);
-            value = value->isNull() ? display.erase(value) : std::next(value);
-        }
-        dictionaries.append(display);
+        if (QVariantMap display = displayDictionary(keyDicts, row, attributes, patterns); !display.isEmpty())
+            dictionaries.append(std::move(display));
     }
     return dictionaries;
 }
 
 qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows)
 {
-    QList<QVariantMap> dictionaries = displayDictionaries(keyDicts, rows, document.importableAttributesDictionary());
-    // Each row's text and display form goes once it has been used, so that a large file does not
-    // stay in memory beside its items.
+    // Each row's text goes as soon as it is converted, and its display form once it has landed,
+    // so that a large file is never in memory twice beside its items.
+    const Attributes attributes = document.importableAttributesDictionary();
+    const QList<VLDatePattern> patterns = datePatterns();
+    QList<QVariantMap> dictionaries;
+    dictionaries.reserve(rows.size());
+    for (DataRow &row : rows) {
+        if (QVariantMap display = displayDictionary(keyDicts, row, attributes, patterns); !display.isEmpty())
+            dictionaries.append(std::move(display));
+        row = {};
+    }
     rows = {};
     VLImportLanding landing(document);
     for (QVariantMap &display : dictionaries) {

@@ -12,6 +12,7 @@
 #include "document/VLTransferAttributes.h"
 #include "import/readers/VLDelimitedTextReader.h"
 
+class VLDatePattern;
 class VLDocument;
 
 // Turns the data rows of a delimited text file into display dictionaries (target title -> value in
@@ -70,4 +71,9 @@ public:
     // The date a field holds under the format of the index; an invalid date when it does not read
     // or there is no such format.
     static QDateTime dateValue(const QString &text, qsizetype formatIndex);
+
+private:
+    // One row's display dictionary (empty when it gives no checked column a value).
+    static QVariantMap displayDictionary(QList<Mapping> &keyDicts, const DataRow &row,
+        const Attributes &attributes, const QList<VLDatePattern> &patterns);
 };

@@ -1264,12 +1264,11 @@ void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &
         setStoredValue(key, dictionary.value(key));
 }
 
-void VLItem::takeDisplayColumns(
-    QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns)
+void VLItem::takeDisplayColumns(QVariantMap &result, const QVariantMap &displayDictionary,
+    const QList<std::pair<QString, QString>> &columns)
 {
-    for (const ColumnTitle &column : columns) {
-        const QString &key = column.key;
-        const auto found = displayDictionary.constFind(VLLocalizedString(QString::fromLatin1(column.title)));
+    for (const auto &[title, key] : columns) {
+        const auto found = displayDictionary.constFind(title);
         if (found != displayDictionary.constEnd())
             result.insert(key, *found);
         else
@@ -1781,20 +1780,43 @@ void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
     setList(row.key, VLCategory::arrayValue(values));
 }
 
+VLItem::DisplayTitles VLItem::displayTitles() const
+{
+    const auto translated = [](const QList<ColumnTitle> &columns) {
+        QList<std::pair<QString, QString>> titles;
+        titles.reserve(columns.size());
+        for (const ColumnTitle &column : columns)
+            titles.append({VLLocalizedString(QString::fromLatin1(column.title)), column.key});
+        return titles;
+    };
+    return {translated(displayColumns), translated(kindTable().displayColumns)};
+}
+
 QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
 {
+    return dictionaryFromDisplayDictionary(displayDictionary, displayTitles());
+}
+
+QVariantMap VLItem::dictionaryFromDisplayDictionary(
+    const QVariantMap &displayDictionary, const DisplayTitles &titles) const
+{
     QVariantMap result;
-    takeDisplayColumns(result, displayDictionary, displayColumns);
+    takeDisplayColumns(result, displayDictionary, titles.common);
     result.insert(priceLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
     result.insert(pricePaidLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
     result.insert(VLAttributeKey::lockedFlag, 0);
-    takeDisplayColumns(result, displayDictionary, kindTable().displayColumns);
+    takeDisplayColumns(result, displayDictionary, titles.kind);
     return result;
 }
 
 void VLItem::handleDisplayDictionary(const QVariantMap &displayDictionary)
 {
     handleDictionary(dictionaryFromDisplayDictionary(displayDictionary));
+}
+
+void VLItem::handleDisplayDictionary(const QVariantMap &displayDictionary, const DisplayTitles &titles)
+{
+    handleDictionary(dictionaryFromDisplayDictionary(displayDictionary, titles));
 }
 
 void VLItem::clearAttributes(const QStringList &names)

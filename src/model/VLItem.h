@@ -177,9 +177,20 @@ public:
     // Fills a newly imported item completely: every value is taken, a missing one clears the
     // attribute or sets its default. The dates added and modified, the cover and the loan are left.
     void handleDictionary(const QVariantMap &dictionary);
+    // The delimited-text form's column titles, translated, with the keys they stand for: the common
+    // columns and the kind's own. A caller that converts many rows makes them once, since translating
+    // costs more than the rest of a row's conversion.
+    struct DisplayTitles
+    {
+        QList<std::pair<QString, QString>> common;
+        QList<std::pair<QString, QString>> kind;
+    };
+    DisplayTitles displayTitles() const;
     // A row of the delimited-text form, keyed by localised column titles, as an attribute
     // dictionary; the values are taken as they are.
     QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const;
+    QVariantMap dictionaryFromDisplayDictionary(
+        const QVariantMap &displayDictionary, const DisplayTitles &titles) const;
     // Clears the named attributes ("cover", "price", "title"...); names the item does not clear are
     // ignored. Does not touch the date modified.
     virtual void clearAttributes(const QStringList &names);
@@ -208,6 +219,7 @@ public:
     bool takeAttributesFromDictionary(const QVariantMap &dictionary);
     // dictionaryFromDisplayDictionary(), then handleDictionary() with the result.
     void handleDisplayDictionary(const QVariantMap &displayDictionary);
+    void handleDisplayDictionary(const QVariantMap &displayDictionary, const DisplayTitles &titles);
     // A copy of the item in the target context (the item's own or another library's): its
     // dictionary, new dates added and modified, a copy of the cover record whose file the target
     // stages from this item's library, and a copy of the loan. The caller registers it and adds it
@@ -478,8 +490,8 @@ protected:
     void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
     // Each column's value under its translated title goes into the result under its key; a title
     // that the display dictionary lacks removes the key.
-    static void takeDisplayColumns(
-        QVariantMap &result, const QVariantMap &displayDictionary, const QList<ColumnTitle> &columns);
+    static void takeDisplayColumns(QVariantMap &result, const QVariantMap &displayDictionary,
+        const QList<std::pair<QString, QString>> &columns);
 
 private:
     struct CoverPicture;

@@ -332,9 +332,11 @@ TEST(AustraliaSearchPage, QueuesTheDetailsOfTheHitOnly)
 class CatalogueRateLimitTest : public CatalogueFetchTest
 {
 protected:
-    static constexpr Milliseconds spacing = 300ms;
-    // The slack of a loopback transfer: a request may reach the server a little after it was let go.
-    static constexpr Milliseconds slack = 50ms;
+    static constexpr Milliseconds spacing = 400ms;
+    // The slack of a loopback transfer: the interval holds between requests let go, and a request
+    // may reach the server later than the next one does after it. On a busy machine the first
+    // request of a run, which also opens the connection, has been seen 90 ms slower than the next.
+    static constexpr Milliseconds slack = 150ms;
 
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 #include "import/readers/VLDelimitedTextReader.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -173,7 +174,16 @@ VLDelimitedTextReader::Outcome VLDelimitedTextReader::readFile(const QString &pa
     // before it is read.
     if (file.size() > sizeLimit())
         return {std::nullopt, tooLarge(fileName)};
-    const QByteArray bytes = file.read(sizeLimit() + 1);
+    // Read as far as the file goes, not into a buffer of the largest size allowed, which read()
+    // would reserve whole; one byte past the limit tells a file that grew too large since.
+    QByteArray bytes;
+    bytes.reserve(std::min(file.size(), sizeLimit()) + 1);
+    while (bytes.size() <= sizeLimit()) {
+        const QByteArray chunk = file.read(std::min<qint64>(1 << 20, sizeLimit() + 1 - bytes.size()));
+        if (chunk.isEmpty())
+            break;
+        bytes += chunk;
+    }
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, refusal(fileName, reason("it cannot be read"))};
     return read(bytes, toColumns, fileName);
