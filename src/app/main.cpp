@@ -7,6 +7,7 @@
 #include "batch/VLBatchSheets.h"
 #include "editor/VLEditorSheets.h"
 #include "fetch/VLFetcherFamilies.h"
+#include "game/VLGameSheets.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "scan/VLScanSheets.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     VLFetcherFamilies::registerAll();
     VLEditorSheets::registerSheets(VLSheetRegistry::shared());
     VLBatchSheets::registerSheets(VLSheetRegistry::shared());
+    VLGameSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
