@@ -75,9 +75,8 @@ void pair(QLineEdit *field, VLStepper *stepper, const StepperRange &range)
     stepper->setValue(range.initial);
     field->setValidator(new QIntValidator(range.minimum, range.maximum, field));
     field->setText(QString::number(range.initial));
-    QObject::connect(stepper, &VLStepper::valueChanged, field, [field](double value) {
-        field->setText(QString::number(qRound(value)));
-    });
+    QObject::connect(stepper, &VLStepper::valueChanged, field,
+        [field](double value) { field->setText(QString::number(qRound(value))); });
     QObject::connect(field, &QLineEdit::textEdited, stepper, [field, stepper] {
         bool isNumber = false;
         const int value = field->text().toInt(&isNumber);
@@ -142,8 +141,8 @@ void VLGameController::setVlDocument(VLDocument *document)
     if (!document)
         return;
     m_document = document;
-    m_panelHeaderView->setIcon(VLNamedImages::image(
-        QStringLiteral("Game-") + document->itemType(), QSize(headerIconSize, headerIconSize)));
+    m_panelHeaderView->setIcon(
+        VLNamedImages::image(QStringLiteral("Game-") + document->itemType(), QSize(headerIconSize, headerIconSize)));
     if (const VLDocumentListColors *colors = document->listColors()) {
         for (VLScoreCountdownView *view : {m_countDownView, m_answersView, m_pointsView})
             view->setGradientColors(colors->gradientStartColor, colors->gradientEndColor);

@@ -163,7 +163,8 @@ void VLGameMultipleChoiceView::resizeEvent(QResizeEvent *event)
 void VLGameMultipleChoiceView::layOut()
 {
     const int width = this->width() - 2 * margin;
-    m_questionView->setGeometry(margin + textInset, margin + textInset, width - 2 * textInset, questionHeight - 2 * textInset);
+    m_questionView->setGeometry(
+        margin + textInset, margin + textInset, width - 2 * textInset, questionHeight - 2 * textInset);
     int top = margin + questionHeight + buttonGap * 2;
     for (QPushButton *button : m_answerMatrix) {
         button->setGeometry(margin, top, width, buttonHeight);

@@ -120,7 +120,8 @@ public:
     // Ticks until the countdown shows at most the score.
     void tickDownTo(qint64 score)
     {
-        for (int tick = 0; tick < 100000 && game()->countDownView()->score() > score && game()->isQuestionRunning(); ++tick)
+        for (int tick = 0; tick < 100000 && game()->countDownView()->score() > score && game()->isQuestionRunning();
+             ++tick)
             game()->tick();
     }
 };

@@ -21,8 +21,8 @@ inline const QList<VLQuizQuestionTemplate> &bookTemplates()
     return VLQuizQuestionTemplate::forKind(&VLDocumentKind::book());
 }
 
-inline VLQuizItem book(const QString &oid, const QString &title, const QStringList &authors = {},
-    std::optional<int> year = std::nullopt)
+inline VLQuizItem book(
+    const QString &oid, const QString &title, const QStringList &authors = {}, std::optional<int> year = std::nullopt)
 {
     VLQuizItem item {oid, title, {}};
     if (!authors.isEmpty())

@@ -23,7 +23,8 @@ VLQuizQuestionBuilder builderFor(const QList<VLQuizItem> &items, unsigned seed =
 
 const VLQuizItem *itemTitled(const QList<VLQuizItem> &items, const QString &title)
 {
-    const auto found = std::find_if(items.cbegin(), items.cend(), [&](const VLQuizItem &item) { return item.title == title; });
+    const auto found
+        = std::find_if(items.cbegin(), items.cend(), [&](const VLQuizItem &item) { return item.title == title; });
     return found == items.cend() ? nullptr : &*found;
 }
 
@@ -46,13 +47,17 @@ TEST(QuestionBuilder, ValidationCountsTheElementsOfListsAndDistinctYears)
         QList<bool> valid;
     };
     const QList<Case> cases {
-        {"five books over three authors", booksBy({{"A"}, {"B"}, {"C"}, {"A"}, {"B"}}), {false, false, false, false, false, false}},
+        {"five books over three authors", booksBy({{"A"}, {"B"}, {"C"}, {"A"}, {"B"}}),
+            {false, false, false, false, false, false}},
         {"two authors each, four names in all", booksBy({{"A", "B"}, {"C", "D"}, {"A", "C"}, {"B", "D"}, {"A", "D"}}),
             {true, false, true, false, false, false}},
-        {"one year only", {book("1", "One", {}, 1990), book("2", "Two", {}, 1990)}, {false, false, false, false, false, false}},
-        {"two years", {book("1", "One", {}, 1990), book("2", "Two", {}, 1991)}, {false, false, false, false, true, true}},
+        {"one year only", {book("1", "One", {}, 1990), book("2", "Two", {}, 1990)},
+            {false, false, false, false, false, false}},
+        {"two years", {book("1", "One", {}, 1990), book("2", "Two", {}, 1991)},
+            {false, false, false, false, true, true}},
         // Titles are not looked at when validating.
-        {"blank titles", {book("1", " ", {"A", "B"}), book("2", "", {"C", "D"})}, {true, false, true, false, false, false}},
+        {"blank titles", {book("1", " ", {"A", "B"}), book("2", "", {"C", "D"})},
+            {true, false, true, false, false, false}},
         {"no items", {}, {false, false, false, false, false, false}},
     };
     for (const Case &c : cases) {
@@ -86,10 +91,11 @@ TEST(QuestionBuilder, ForwardTextTakesWrongAnswersOnlyFromItemsWithoutTheRightOn
             if (place == question->correctAnswer)
                 continue;
             const QString &wrong = question->answers.at(place);
-            const bool fromAnItemWithoutTheRightOne = std::any_of(items.cbegin(), items.cend(), [&](const VLQuizItem &item) {
-                const QStringList authors = item.valuesFor(VLAttributeKey::authors);
-                return item.oid != question->correctOid && authors.contains(wrong) && !authors.contains(right);
-            });
+            const bool fromAnItemWithoutTheRightOne
+                = std::any_of(items.cbegin(), items.cend(), [&](const VLQuizItem &item) {
+                      const QStringList authors = item.valuesFor(VLAttributeKey::authors);
+                      return item.oid != question->correctOid && authors.contains(wrong) && !authors.contains(right);
+                  });
             EXPECT_TRUE(fromAnItemWithoutTheRightOne) << "seed " << seed << ": " << wrong.toStdString();
             if (question->correctOid == "b0" && right == "A" && wrong == "B")
                 secondAuthorOffered = true;
@@ -165,7 +171,8 @@ TEST(QuestionBuilder, AForwardYearTooFarAheadIsKnownImpossibleAtOnce)
         bool possible;
     };
     for (const Case c : {Case {22, true}, Case {23, false}, Case {40, false}}) {
-        VLQuizQuestionBuilder builder = builderFor({book("s", "Subject", {}, 2024 + c.yearsAhead), book("o", "", {}, 1990)});
+        VLQuizQuestionBuilder builder
+            = builderFor({book("s", "Subject", {}, 2024 + c.yearsAhead), book("o", "", {}, 1990)});
         const std::optional<VLQuizQuestion> question = builder.questionFromTemplate(ForwardYear);
         EXPECT_EQ(question.has_value(), c.possible) << c.yearsAhead;
         EXPECT_EQ(builder.questionTemplates().at(ForwardYear).blacklist.contains("s"), !c.possible) << c.yearsAhead;
@@ -252,7 +259,8 @@ TEST(QuestionBuilder, TheSameSeedGivesTheSameQuestions)
     QList<VLQuizItem> items;
     for (int index = 0; index < 30; ++index) {
         items << book(QStringLiteral("b%1").arg(index), QStringLiteral("Book %1").arg(index),
-            {QStringLiteral("Author %1").arg(index % 9), QStringLiteral("Author %1").arg(index % 5 + 20)}, 1950 + index);
+            {QStringLiteral("Author %1").arg(index % 9), QStringLiteral("Author %1").arg(index % 5 + 20)},
+            1950 + index);
     }
     auto questions = [&](unsigned seed) {
         VLQuizQuestionBuilder builder = builderFor(items, seed);
@@ -261,7 +269,8 @@ TEST(QuestionBuilder, TheSameSeedGivesTheSameQuestions)
             const std::optional<VLQuizQuestion> question = builder.nextQuestion();
             EXPECT_TRUE(question);
             if (question)
-                asked << question->question + '|' + question->answers.join('|') + '|' + QString::number(question->correctAnswer);
+                asked << question->question + '|' + question->answers.join('|') + '|'
+                        + QString::number(question->correctAnswer);
         }
         return asked;
     };
