@@ -66,7 +66,7 @@ int main(int argc, char **argv)
     std::vector<double> asking;
     for (int run = 0; run < runs; ++run) {
         reading.push_back(readAuthorsAndYears(*document, oids));
-        VLQuizQuestionBuilder builder(std::mt19937::result_type(run));
+        VLQuizQuestionBuilder builder {std::mt19937::result_type(run)};
         builder.setCurrentYear(2024);
         gathering.push_back(timed([&] {
             builder.reset(VLQuizItem::read(*document, oids, templates), templates);

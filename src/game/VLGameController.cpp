@@ -337,8 +337,8 @@ QWidget *VLGameController::buildResultsTab()
         QLabel *total;
         VLScoreCountdownView *chart;
     } rows[] = {
-        {QStringLiteral("_Correct_AnswersCOLON"), m_correctAnswersField, m_totalAnswersField, m_answersView},
-        {QStringLiteral("_PointsCOLON"), m_correctPointsField, m_totalPointsField, m_pointsView},
+        {QStringLiteral("_Correct_Answers"), m_correctAnswersField, m_totalAnswersField, m_answersView},
+        {QStringLiteral("_Points"), m_correctPointsField, m_totalPointsField, m_pointsView},
     };
     int row = 0;
     for (const auto &line : rows) {

@@ -54,6 +54,8 @@ const VLQuizQuestionBuilder::Candidates &VLQuizQuestionBuilder::candidatesFor(co
     if (found != m_candidates.constEnd())
         return found.value();
     Candidates candidates;
+    candidates.holders.reserve(m_items.size());
+    candidates.subjects.reserve(m_items.size());
     for (int index = 0; index < m_items.size(); ++index) {
         const VLQuizItem &item = m_items.at(index);
         const auto values = item.values.constFind(key);
@@ -62,12 +64,11 @@ const VLQuizQuestionBuilder::Candidates &VLQuizQuestionBuilder::candidatesFor(co
         candidates.holders << index;
         if (VLCategory::containsNonWhitespace(item.title))
             candidates.subjects << index;
-        // An item that lists a name twice still holds it once.
-        QSet<QString> seen;
-        for (const QString &value : *values) {
-            if (seen.contains(value))
+        // An item that lists a name twice still holds it once; its lists are short.
+        for (qsizetype place = 0; place < values->size(); ++place) {
+            const QString &value = values->at(place);
+            if (std::find(values->cbegin(), values->cbegin() + place, value) != values->cbegin() + place)
                 continue;
-            seen.insert(value);
             int &count = candidates.holderCount[value];
             if (count++ == 0)
                 candidates.distinctValues << value;

@@ -19,11 +19,18 @@ const VLNumberFormatter &percentFormatter()
 // The sector's angle in degrees, brought into 0..360.
 double sweepOf(double percent)
 {
+    // As adding or taking away whole turns would, without a loop that a huge percent keeps busy;
+    // whole turns above a full circle still draw it full.
     double angle = percent / 100.0 * 360.0;
-    while (angle < 0)
-        angle += 360;
-    while (angle > 360)
-        angle -= 360;
+    if (angle > 360) {
+        angle = std::fmod(angle, 360.0);
+        if (angle == 0)
+            angle = 360;
+    } else if (angle < 0) {
+        angle = std::fmod(angle, 360.0);
+        if (angle < 0)
+            angle += 360;
+    }
     return angle;
 }
 

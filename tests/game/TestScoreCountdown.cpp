@@ -85,6 +85,22 @@ TEST(ScoreCountdown, AQuarterLeftRunsFromTheTopCounterClockwise)
     EXPECT_TRUE(isGrey(image.pixel(30, 70)));
 }
 
+TEST(ScoreCountdown, PercentsBeyondOneTurnWrapAroundAtOnce)
+{
+    struct Case
+    {
+        double percent;
+        bool upperRightColoured;
+    };
+    // A quarter left, or whole turns above a full circle, which stays full.
+    const Case cases[] = {{125, false}, {-75, false}, {200, true}, {1e12, true}};
+    for (const Case &c : cases) {
+        const QImage image = rendered(c.percent);
+        EXPECT_TRUE(isLibraryColour(image.pixel(30, 30))) << c.percent;
+        EXPECT_EQ(isLibraryColour(image.pixel(70, 30)), c.upperRightColoured) << c.percent;
+    }
+}
+
 TEST(ScoreCountdown, TheNumberIsTheScoreOrThePercentWithTwoDecimals)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
