@@ -1,5 +1,7 @@
 #include "game/VLQuizItem.h"
 
+#include <algorithm>
+
 #include "document/VLDocument.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
@@ -23,6 +25,31 @@ QStringList textValues(const QVariant &value)
 }
 
 } // namespace
+
+QStringList VLQuizItem::valuesFor(const QString &key) const
+{
+    for (const auto &[name, list] : values) {
+        if (name == key)
+            return list;
+    }
+    return {};
+}
+
+bool VLQuizItem::holdsValues(const QString &key) const
+{
+    return std::any_of(values.cbegin(), values.cend(), [&key](const auto &entry) { return entry.first == key; });
+}
+
+void VLQuizItem::setValues(const QString &key, const QStringList &list)
+{
+    for (auto &[name, held] : values) {
+        if (name == key) {
+            held = list;
+            return;
+        }
+    }
+    values.append({key, list});
+}
 
 QList<VLQuizItem> VLQuizItem::read(
     const VLDocument &document, const QStringList &oids, const QList<VLQuizQuestionTemplate> &templates)
@@ -49,9 +76,9 @@ QList<VLQuizItem> VLQuizItem::read(
                 bool isNumber = false;
                 const int year = value.toInt(&isNumber);
                 if (isNumber)
-                    item.values.insert(key, {QString::number(year)});
+                    item.setValues(key, {QString::number(year)});
             } else {
-                item.values.insert(key, textValues(value));
+                item.setValues(key, textValues(value));
             }
         }
         items << item;

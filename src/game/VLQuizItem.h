@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 #include "document/VLQuizQuestionTemplate.h"
 
@@ -16,9 +16,12 @@ struct VLQuizItem
 {
     QString oid;
     QString title;
-    QHash<QString, QStringList> values;
+    // A few attributes at most: a short list costs less to fill than a hash per item.
+    QList<std::pair<QString, QStringList>> values;
 
-    QStringList valuesFor(const QString &key) const { return values.value(key); }
+    QStringList valuesFor(const QString &key) const;
+    bool holdsValues(const QString &key) const;
+    void setValues(const QString &key, const QStringList &list);
 
     // The chosen items, read once for a game: each item's title and the templates' attributes, in
     // the order of the oids; an oid without an item of the library is left out.

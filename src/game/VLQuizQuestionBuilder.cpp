@@ -58,16 +58,16 @@ const VLQuizQuestionBuilder::Candidates &VLQuizQuestionBuilder::candidatesFor(co
     candidates.subjects.reserve(m_items.size());
     for (int index = 0; index < m_items.size(); ++index) {
         const VLQuizItem &item = m_items.at(index);
-        const auto values = item.values.constFind(key);
-        if (values == item.values.constEnd() || values->isEmpty())
+        const QStringList values = item.valuesFor(key);
+        if (values.isEmpty())
             continue;
         candidates.holders << index;
         if (VLCategory::containsNonWhitespace(item.title))
             candidates.subjects << index;
         // An item that lists a name twice still holds it once; its lists are short.
-        for (qsizetype place = 0; place < values->size(); ++place) {
-            const QString &value = values->at(place);
-            if (std::find(values->cbegin(), values->cbegin() + place, value) != values->cbegin() + place)
+        for (qsizetype place = 0; place < values.size(); ++place) {
+            const QString &value = values.at(place);
+            if (std::find(values.cbegin(), values.cbegin() + place, value) != values.cbegin() + place)
                 continue;
             int &count = candidates.holderCount[value];
             if (count++ == 0)
@@ -79,7 +79,7 @@ const VLQuizQuestionBuilder::Candidates &VLQuizQuestionBuilder::candidatesFor(co
 
 bool VLQuizQuestionBuilder::holds(int itemIndex, const QString &key, const QString &value) const
 {
-    return m_items.at(itemIndex).values.value(key).contains(value);
+    return m_items.at(itemIndex).valuesFor(key).contains(value);
 }
 
 void VLQuizQuestionBuilder::validateLists()

@@ -26,9 +26,9 @@ inline VLQuizItem book(
 {
     VLQuizItem item {oid, title, {}};
     if (!authors.isEmpty())
-        item.values.insert(VLAttributeKey::authors, authors);
+        item.setValues(VLAttributeKey::authors, authors);
     if (year)
-        item.values.insert(VLAttributeKey::originalYear, {QString::number(*year)});
+        item.setValues(VLAttributeKey::originalYear, {QString::number(*year)});
     return item;
 }
 

@@ -127,7 +127,7 @@ TEST(QuestionBuilder, ReverseTextOffersItemsWithoutTheAttributeAndNeverItemsHold
             const VLQuizItem *wrong = itemTitled(items, question->answers.at(place));
             ASSERT_NE(wrong, nullptr);
             EXPECT_FALSE(wrong->valuesFor(VLAttributeKey::authors).contains(value)) << "seed " << seed;
-            withoutAuthorOffered = withoutAuthorOffered || !wrong->values.contains(VLAttributeKey::authors);
+            withoutAuthorOffered = withoutAuthorOffered || !wrong->holdsValues(VLAttributeKey::authors);
         }
     }
     EXPECT_TRUE(withoutAuthorOffered);
