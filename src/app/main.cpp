@@ -8,6 +8,7 @@
 #include "editor/VLEditorSheets.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "import/VLImportSheets.h"
+#include "game/VLGameSheets.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "print/VLPrintSheets.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     VLBatchSheets::registerSheets(VLSheetRegistry::shared());
     VLImportSheets::registerSheets(VLSheetRegistry::shared());
     VLPrintSheets::registerSheets(VLSheetRegistry::shared());
+    VLGameSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
