@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "batch/VLAttributeCheckboxGrid.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "document/VLDocument.h"
 #include "foundation/VLFont.h"
 #include "model/VLLayout.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QSet>
 
-#include "batch/VLAttributeCheckboxGrid.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "batch/VLMultipleAddTableModel.h"
 #include "document/VLDocument.h"
 #include "fetch/VLFetchSession.h"

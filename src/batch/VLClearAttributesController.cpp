@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QMenu>
 
-#include "batch/VLAttributeCheckboxGrid.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "document/VLDocument.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"

@@ -7,7 +7,7 @@
 
 #include "BatchLibrary.h"
 #include "ScriptedFetcher.h"
-#include "batch/VLAttributeCheckboxGrid.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "batch/VLBatchItemsModel.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLFetcherRegistry.h"

@@ -20,7 +20,7 @@
 #include "ScriptedFetcher.h"
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
-#include "batch/VLAttributeCheckboxGrid.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "batch/VLMultipleAddTableModel.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
