@@ -6,6 +6,7 @@
 #include "app/VLSingleInstance.h"
 #include "batch/VLBatchSheets.h"
 #include "editor/VLEditorSheets.h"
+#include "export/VLExportSheets.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
     VLFetcherFamilies::registerAll();
     VLEditorSheets::registerSheets(VLSheetRegistry::shared());
     VLBatchSheets::registerSheets(VLSheetRegistry::shared());
+    VLExportSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
