@@ -106,7 +106,8 @@ TEST_P(BackfillGrid, TitlesAreSortedColumnByColumnWithEmptyCellsDisabled)
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(titles.begin(), titles.end(),
             [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-        for (int tag = 0; tag < VLAttributeCheckboxGrid::defaultRowCount * VLAttributeCheckboxGrid::defaultColumnCount; ++tag) {
+        for (int tag = 0; tag < VLAttributeCheckboxGrid::defaultRowCount * VLAttributeCheckboxGrid::defaultColumnCount;
+             ++tag) {
             VLCheckboxButton *cell = grid->cell(tag);
             EXPECT_EQ(cell->text(), titles.value(tag)) << tag;
             // Every offered attribute has its English title.

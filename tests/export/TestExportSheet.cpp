@@ -15,6 +15,8 @@
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
 #include "export/VLExportController.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
+#include "widgets/VLCheckboxButton.h"
 #include "widgets/VLInfoHeaderView.h"
 #include "window/VLListPickerController.h"
 
@@ -122,6 +124,20 @@ TEST_F(ExportSheet, BooksOfferSevenKindsTheLastTwoBibtexAndMla)
         EXPECT_FALSE(sheet->kindButton(tag)->isEnabled()) << tag;
     for (int tag : {0, 2, 5, 6})
         EXPECT_TRUE(sheet->kindButton(tag)->isEnabled()) << tag;
+}
+
+TEST_F(ExportSheet, TheTextFilesBoxesShowEveryAttributeUnderItsEnglishTitle)
+{
+    auto *text = static_cast<VLExportController *>(sheet->controllerAt(0));
+    const QStringList keys = text->attributes();
+    EXPECT_EQ(keys.size(), library.document->exportableAttributesToFile().size());
+    for (int tag = 0; tag < keys.size(); ++tag) {
+        const QString title = text->columnMatrix()->cell(tag)->text();
+        EXPECT_TRUE(!title.isEmpty() && title.at(0).isUpper())
+            << keys.at(tag).toStdString() << ": " << title.toStdString();
+        EXPECT_TRUE(text->columnMatrix()->cell(tag)->isVisibleTo(text->view())) << keys.at(tag).toStdString();
+    }
+    EXPECT_EQ(text->columnMatrix()->cell(int(keys.indexOf("usedFlag")))->text(), "Read");
 }
 
 TEST_F(MusicExportSheet, MusicOffersFiveKindsAndTheSpareRowsAreHiddenAndOff)
