@@ -6,9 +6,10 @@
 #include "app/VLSingleInstance.h"
 #include "batch/VLBatchSheets.h"
 #include "editor/VLEditorSheets.h"
+#include "export/VLExportSheets.h"
 #include "fetch/VLFetcherFamilies.h"
-#include "import/VLImportSheets.h"
 #include "game/VLGameSheets.h"
+#include "import/VLImportSheets.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "print/VLPrintSheets.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     VLImportSheets::registerSheets(VLSheetRegistry::shared());
     VLPrintSheets::registerSheets(VLSheetRegistry::shared());
     VLGameSheets::registerSheets(VLSheetRegistry::shared());
+    VLExportSheets::registerSheets(VLSheetRegistry::shared());
     VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "batch/VLAttributeCheckboxGrid.h"
 #include "document/VLDocument.h"
 #include "foundation/VLFont.h"
 #include "model/VLLayout.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLIndeterminateProgressIndicator.h"
 #include "widgets/VLNamedImages.h"

@@ -4,7 +4,6 @@
 #include <QMenu>
 #include <QSet>
 
-#include "batch/VLAttributeCheckboxGrid.h"
 #include "batch/VLMultipleAddTableModel.h"
 #include "document/VLDocument.h"
 #include "fetch/VLFetchSession.h"
@@ -12,6 +11,7 @@
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLIndeterminateProgressIndicator.h"
 
 namespace K = VLAttributeKey;

@@ -3,11 +3,11 @@
 #include <QDateTime>
 #include <QMenu>
 
-#include "batch/VLAttributeCheckboxGrid.h"
 #include "document/VLDocument.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 
 VLClearAttributesController::VLClearAttributesController(VLDocument &document, QWidget *parent)
     : VLAttributeSheet(document, parent,

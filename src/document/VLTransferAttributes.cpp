@@ -1,6 +1,5 @@
 #include "document/VLTransferAttributes.h"
 
-#include <QSet>
 #include <array>
 #include <optional>
 
@@ -44,35 +43,36 @@ TransferRow titleOnly(const char *attribute, const char *title, Type type)
 const QList<TransferRow> &commonRows()
 {
     static const QList<TransferRow> rows = {
+        // In the order the text export offers them; the kinds' titles of the used flag and the dates
+        // are imported under the kinds' own titles (nullptr here).
         full("title", "Title", Type::String),
-        full("series", "Series", Type::String),
         full("genre", "Genre", Type::String),
+        full("series", "Series", Type::String),
         full("format", "Format", Type::String),
-        full("source", "Obtained From", Type::String),
-        full("location", "Location", Type::String),
-        full("locale", "Locale", Type::String),
         full("language", "Language", Type::String),
         full("originalLanguage", "Original Language", Type::String),
+        full("source", "Obtained From", Type::String),
+        full("copies", "Copies", Type::Integer),
+        full("price", "Price", Type::Float),
+        full("pricePaid", "Price Paid", Type::Float),
+        full("locale", "Locale", Type::String),
+        full("location", "Location", Type::String),
+        full("rating", "Rating", Type::Rating),
         full("condition", "Condition", Type::String),
         full("notes", "Notes", Type::String),
         full("productDescription", "Description", Type::String),
         full("keywords", "Keywords", Type::String, true),
-        full("copies", "Copies", Type::Integer),
-        full("price", "Price", Type::Float),
-        full("pricePaid", "Price Paid", Type::Float),
-        full("rating", "Rating", Type::Rating),
         full("ownedFlag", "Owned", Type::Boolean),
         full("signedFlag", "Signed", Type::Boolean),
-        full("dateObtained", "Date Obtained", Type::Date),
-        full("dateAdded", "Date Added", Type::Date),
-        full("dateModified", "Date Modified", Type::Date),
+        {"usedFlag", nullptr, std::nullopt, Type::Boolean, false, true, true},
         full("lentOutFlag", "Lent Out", Type::Boolean),
         full("lentToName", "Lent To Name", Type::String),
         full("lentToEmail", "Lent To Email", Type::String),
         full("dateLent", "Date Lent", Type::Date),
         full("dateDue", "Date Due", Type::Date),
-        // Imported under the kinds' own titles.
-        {"usedFlag", nullptr, std::nullopt, Type::Boolean, false, true, true},
+        full("dateAdded", "Date Added", Type::Date),
+        full("dateModified", "Date Modified", Type::Date),
+        full("dateObtained", "Date Obtained", Type::Date),
         {"dateUsed", nullptr, std::nullopt, Type::Date, false, true, true},
         {"datePublished", nullptr, std::nullopt, Type::Date, false, true, true},
         {"originalDatePublished", nullptr, std::nullopt, Type::Date, false, true, true},
@@ -194,8 +194,10 @@ QStringList kindList(const VLDocumentKind *kind, List list)
     if (index < 0)
         return keys;
     addKeys(keys, kindRows()[size_t(index)], list);
-    const QSet<QString> distinct(keys.cbegin(), keys.cend());
-    return distinct.values();
+    // The table order, each key at its first place: the text export's columns follow it, so a
+    // hashed order would change the columns from one run to the next.
+    keys.removeDuplicates();
+    return keys;
 }
 
 QMap<QString, Entry> commonTable(Part part)

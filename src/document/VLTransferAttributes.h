@@ -50,8 +50,7 @@ public:
     static const QMap<QString, Entry> &importableAttributes(const VLDocumentKind *kind);
     static const QMap<QString, Entry> &exportableAttributes(const VLDocumentKind *kind);
 
-    // The common keys and the kind's, each once, in no defined order (users sort them by title);
-    // the common keys for no kind.
+    // The common keys in their table order, then the kind's, each once; the common keys for no kind.
     static QStringList exportableAttributesToFile(const VLDocumentKind *kind);
     static QStringList exportableAttributesToIPod(const VLDocumentKind *kind);
 

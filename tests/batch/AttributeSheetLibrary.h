@@ -7,11 +7,11 @@
 
 #include "BatchLibrary.h"
 #include "ScriptedFetcher.h"
-#include "batch/VLAttributeCheckboxGrid.h"
 #include "batch/VLBatchItemsModel.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLFetcherRegistry.h"
 #include "model/VLFetcherFactory.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLCheckboxButton.h"
 #include "widgets/VLIndeterminateProgressIndicator.h"
 

@@ -106,7 +106,8 @@ TEST_P(BackfillGrid, TitlesAreSortedColumnByColumnWithEmptyCellsDisabled)
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         std::sort(titles.begin(), titles.end(),
             [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-        for (int tag = 0; tag < VLAttributeCheckboxGrid::rowCount * VLAttributeCheckboxGrid::columnCount; ++tag) {
+        for (int tag = 0; tag < VLAttributeCheckboxGrid::defaultRowCount * VLAttributeCheckboxGrid::defaultColumnCount;
+             ++tag) {
             VLCheckboxButton *cell = grid->cell(tag);
             EXPECT_EQ(cell->text(), titles.value(tag)) << tag;
             // Every offered attribute has its English title.
@@ -114,8 +115,8 @@ TEST_P(BackfillGrid, TitlesAreSortedColumnByColumnWithEmptyCellsDisabled)
                 EXPECT_TRUE(cell->text().at(0).isUpper()) << cell->text().toStdString();
             }
             EXPECT_EQ(cell->isEnabled(), tag < titles.size()) << tag;
-            EXPECT_EQ(cell->x(), (tag / VLAttributeCheckboxGrid::rowCount) * grid->cellSize().width()) << tag;
-            EXPECT_EQ(cell->y(), (tag % VLAttributeCheckboxGrid::rowCount) * grid->cellSize().height()) << tag;
+            EXPECT_EQ(cell->x(), (tag / VLAttributeCheckboxGrid::defaultRowCount) * grid->cellSize().width()) << tag;
+            EXPECT_EQ(cell->y(), (tag % VLAttributeCheckboxGrid::defaultRowCount) * grid->cellSize().height()) << tag;
         }
         library.clickCancel();
     }

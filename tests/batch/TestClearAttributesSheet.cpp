@@ -160,7 +160,8 @@ TEST(ClearAttributesComic, ItsClearableAttributesFillTheWholeGrid)
     library.select({library.shownTitles().first()});
     ASSERT_NE(library.openClearAttributes(), nullptr);
     VLAttributeCheckboxGrid *grid = library.grid();
-    EXPECT_EQ(grid->attributes().size(), VLAttributeCheckboxGrid::rowCount * VLAttributeCheckboxGrid::columnCount);
+    EXPECT_EQ(grid->attributes().size(),
+        VLAttributeCheckboxGrid::defaultRowCount * VLAttributeCheckboxGrid::defaultColumnCount);
     EXPECT_TRUE(grid->cell(26)->isEnabled());
     EXPECT_EQ(grid->x(), int((library.sheet()->width() - grid->cellSize().width() * 3) * 0.5));
     library.clickCancel();

@@ -16,6 +16,7 @@
 #include "document/VLDocumentKind.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLFetcherRegistry.h"
+#include "export/VLExportSheets.h"
 #include "fetch/VLFetcher.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "platform/VLUserDefaults.h"
@@ -83,6 +84,7 @@ private:
         AppController::initialize(standard);
         VLFetcherFamilies::registerAll();
         VLBatchSheets::registerSheets(VLSheetRegistry::shared());
+        VLExportSheets::registerSheets(VLSheetRegistry::shared());
         return standard;
     }
 };

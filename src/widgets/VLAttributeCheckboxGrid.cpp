@@ -1,8 +1,9 @@
-#include "batch/VLAttributeCheckboxGrid.h"
+#include "widgets/VLAttributeCheckboxGrid.h"
 
 #include <QCollator>
 #include <QLocale>
 #include <QMenu>
+#include <algorithm>
 #include <numeric>
 
 #include "foundation/VLFont.h"
@@ -16,11 +17,13 @@ constexpr int menuFontSize = 12;
 
 } // namespace
 
-VLAttributeCheckboxGrid::VLAttributeCheckboxGrid(QWidget *parent)
+VLAttributeCheckboxGrid::VLAttributeCheckboxGrid(QWidget *parent, int rowCount, int columnCount)
     : QWidget(parent)
+    , m_rowCount(std::max(rowCount, 1))
+    , m_columnCount(std::max(columnCount, 1))
     , m_menu(new QMenu(this))
 {
-    for (int tag = 0; tag < rowCount * columnCount; ++tag) {
+    for (int tag = 0; tag < m_rowCount * m_columnCount; ++tag) {
         auto *cell = new VLCheckboxButton(this);
         cell->setObjectName(QStringLiteral("attributeCell%1").arg(tag));
         connect(cell, &QAbstractButton::clicked, this, [this, tag](bool checked) { Q_EMIT cellClicked(tag, checked); });
@@ -46,8 +49,10 @@ void VLAttributeCheckboxGrid::setAttributes(const QStringList &keys, const QStri
     std::iota(order.begin(), order.end(), 0);
     QCollator collator(QLocale {});
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(order.begin(), order.end(),
-        [&](qsizetype left, qsizetype right) { return collator.compare(titles.value(left), titles.value(right)) < 0; });
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype left, qsizetype right) {
+        const int byTitle = collator.compare(titles.value(left), titles.value(right));
+        return byTitle != 0 ? byTitle < 0 : keys.at(left) < keys.at(right);
+    });
 
     m_attributes.clear();
     QStringList sortedTitles;
@@ -74,7 +79,7 @@ VLCheckboxButton *VLAttributeCheckboxGrid::cell(int tag) const
 
 int VLAttributeCheckboxGrid::usedColumnCount() const
 {
-    return int((m_attributes.size() + rowCount - 1) / rowCount);
+    return int((m_attributes.size() + m_rowCount - 1) / m_rowCount);
 }
 
 void VLAttributeCheckboxGrid::layOutCells()
@@ -88,12 +93,12 @@ void VLAttributeCheckboxGrid::layOutCells()
     }
     m_cellSize = QSize(width, height + 2);
     for (int tag = 0; tag < m_cells.size(); ++tag) {
-        const int column = tag / rowCount;
-        const int row = tag % rowCount;
+        const int column = tag / m_rowCount;
+        const int row = tag % m_rowCount;
         m_cells.at(tag)->setGeometry(
             column * m_cellSize.width(), row * m_cellSize.height(), m_cellSize.width(), m_cellSize.height());
     }
-    resize(m_cellSize.width() * columnCount, m_cellSize.height() * rowCount);
+    resize(m_cellSize.width() * m_columnCount, m_cellSize.height() * m_rowCount);
 }
 
 void VLAttributeCheckboxGrid::centreInWidth(int windowWidth)

@@ -9,22 +9,26 @@ class QAction;
 class QMenu;
 class VLCheckboxButton;
 
-// The grid of attribute check boxes of the backfill and clear attributes sheets: a fixed number of
-// cells filled column by column with the attributes in the order of their titles, as the user's
-// language sorts them. A cell's tag is its place in that order, so tag n stands for attributes()[n];
-// the cells after the last title are empty and disabled. Its context menu offers Select All and
-// Select None.
+// A grid of attribute check boxes (the backfill, clear attributes and text export sheets): a fixed
+// number of cells filled column by column with the attributes in the order of their titles, as the
+// user's language sorts them, two keys of one title by key. A cell's tag is its place in that order,
+// so tag n stands for attributes()[n]; the cells after the last title are empty and disabled. Its
+// context menu offers Select All and Select None.
 class VLAttributeCheckboxGrid : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Enough cells for the longest list, a comic's clearable attributes.
-    static constexpr int rowCount = 9;
-    static constexpr int columnCount = 3;
+    // Enough cells for the longest list of the batch sheets, a comic's clearable attributes.
+    static constexpr int defaultRowCount = 9;
+    static constexpr int defaultColumnCount = 3;
     static constexpr int minimumCellWidth = 90;
 
-    explicit VLAttributeCheckboxGrid(QWidget *parent = nullptr);
+    explicit VLAttributeCheckboxGrid(
+        QWidget *parent = nullptr, int rowCount = defaultRowCount, int columnCount = defaultColumnCount);
+
+    int rowCount() const { return m_rowCount; }
+    int columnCount() const { return m_columnCount; }
 
     // The keys in the order of their titles (titles[i] is the title of keys[i]); each cell is
     // cleared.
@@ -57,6 +61,8 @@ Q_SIGNALS:
 private:
     void layOutCells();
 
+    int m_rowCount;
+    int m_columnCount;
     QList<VLCheckboxButton *> m_cells;
     QStringList m_attributes;
     QSize m_cellSize;

@@ -1,0 +1,32 @@
+#include "export/VLExportSheets.h"
+
+#include "export/VLExportConfigurationController.h"
+#include "export/VLExportController.h"
+#include "export/VLExportToBibtexController.h"
+#include "export/VLExportToMLAController.h"
+#include "export/VLExportToXMLController.h"
+#include "window/VLSheetRegistry.h"
+
+namespace {
+
+template <typename Kind> void registerKind(const char *className)
+{
+    VLExportFormatController::registerKind(
+        QString::fromLatin1(className), [](VLDocument &document) -> std::unique_ptr<VLExportFormatController> {
+            return std::make_unique<Kind>(document);
+        });
+}
+
+} // namespace
+
+void VLExportSheets::registerSheets(VLSheetRegistry &registry)
+{
+    registerKind<VLExportController>("VLExportController");
+    registerKind<VLExportToXMLController>("VLExportToXMLController");
+    registerKind<VLExportToBibtexController>("VLExportToBibtexController");
+    registerKind<VLExportToMLAController>("VLExportToMLAController");
+    registry.registerSheet(VLSheetRegistry::exportConfigurationControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLExportConfigurationController>(document, parent);
+        });
+}

@@ -1,0 +1,8 @@
+#include "export/VLExportToBibtexController.h"
+
+#include "platform/VLLocalizedString.h"
+
+QString VLExportToBibtexController::title() const
+{
+    return VLLocalizedString(QStringLiteral("BibTeX"), QStringLiteral("ConfigExport"));
+}
