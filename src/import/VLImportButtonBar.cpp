@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "platform/VLLocalizedString.h"
 #include "widgets/ViewCategory.h"
 
 VLImportButtonBar::VLImportButtonBar(const QString &leftTitle, const QString &rightTitle, QWidget *parent)
@@ -17,6 +18,17 @@ VLImportButtonBar::VLImportButtonBar(const QString &leftTitle, const QString &ri
     }
     placeButtons();
     setFixedHeight(sizeHint().height());
+}
+
+VLImportButtonBar *VLImportButtonBar::cancelAnd(const QString &rightTitle, const QString &rightName, QWidget *parent,
+    const std::function<void()> &cancel, const std::function<void()> &confirm)
+{
+    auto *bar = new VLImportButtonBar(VLLocalizedString(QStringLiteral("Cancel")), rightTitle, parent);
+    bar->leftButton()->setObjectName(QStringLiteral("cancelButton"));
+    bar->rightButton()->setObjectName(rightName);
+    connect(bar->leftButton(), &QPushButton::clicked, bar, cancel);
+    connect(bar->rightButton(), &QPushButton::clicked, bar, confirm);
+    return bar;
 }
 
 QSize VLImportButtonBar::sizeHint() const

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 
@@ -16,6 +17,10 @@ public:
     static constexpr double minimumButtonWidth = 90.0;
 
     VLImportButtonBar(const QString &leftTitle, const QString &rightTitle, QWidget *parent = nullptr);
+    // The line every import sheet ends with: Cancel ("cancelButton") and the sheet's own button,
+    // named for tests, each calling its action back.
+    static VLImportButtonBar *cancelAnd(const QString &rightTitle, const QString &rightName, QWidget *parent,
+        const std::function<void()> &cancel, const std::function<void()> &confirm);
 
     QPushButton *leftButton() const { return m_leftButton; }
     QPushButton *rightButton() const { return m_rightButton; }

@@ -75,15 +75,12 @@ void VLImportConfigurationController::build()
     m_radioButtonMatrix = new QButtonGroup(m_window);
     m_radioButtonMatrix->setExclusive(true);
 
-    m_buttons = new VLImportButtonBar(VLLocalizedString(QStringLiteral("Cancel")),
-        VLLocalizedString(QStringLiteral("Select"), stringsTable), m_window);
-    m_buttons->leftButton()->setObjectName(QStringLiteral("cancelButton"));
-    m_buttons->rightButton()->setObjectName(QStringLiteral("importButton"));
+    m_buttons = VLImportButtonBar::cancelAnd(
+        VLLocalizedString(QStringLiteral("Select"), stringsTable), QStringLiteral("importButton"), m_window,
+        [this] { cancel(); }, [this] { select(); });
     m_buttons->setFixedWidth(sheetWidth - 2 * margin);
     layout->addSpacing(8);
     layout->addWidget(m_buttons);
-    QObject::connect(m_buttons->leftButton(), &QPushButton::clicked, this, [this] { cancel(); });
-    QObject::connect(m_buttons->rightButton(), &QPushButton::clicked, this, [this] { select(); });
     QObject::connect(m_window, &QDialog::rejected, this, [this] { m_choice = -1; });
 }
 

@@ -67,15 +67,12 @@ void VLImportSourceController::build(const QString &className, const QString &so
     m_progressIndicator->setTextVisible(false);
     layout->addWidget(m_progressIndicator);
 
-    m_buttons = new VLImportButtonBar(VLLocalizedString(QStringLiteral("Cancel")),
-        VLLocalizedString(QStringLiteral("Import"), VLImportSheets::stringsTable), m_window);
-    m_buttons->leftButton()->setObjectName(QStringLiteral("cancelButton"));
-    m_buttons->rightButton()->setObjectName(QStringLiteral("importButton"));
+    m_buttons = VLImportButtonBar::cancelAnd(
+        VLLocalizedString(QStringLiteral("Import"), VLImportSheets::stringsTable), QStringLiteral("importButton"),
+        m_window, [this] { cancel(); }, [this] { importItems(); });
     m_buttons->setFixedWidth(sheetWidth - 2 * margin);
     layout->addSpacing(8);
     layout->addWidget(m_buttons);
-    QObject::connect(m_buttons->leftButton(), &QPushButton::clicked, this, [this] { cancel(); });
-    QObject::connect(m_buttons->rightButton(), &QPushButton::clicked, this, [this] { importItems(); });
 }
 
 void VLImportSourceController::reset()

@@ -121,15 +121,12 @@ void VLItemImportController::build()
     m_importTable->setDataSource(this);
     layout->addWidget(m_importTable, 1);
 
-    m_buttons = new VLImportButtonBar(
-        VLLocalizedString(QStringLiteral("Cancel")), VLLocalizedString(QStringLiteral("Save/OK")), m_window);
-    m_buttons->leftButton()->setObjectName(QStringLiteral("cancelButton"));
-    m_buttons->rightButton()->setObjectName(QStringLiteral("saveButton"));
+    m_buttons = VLImportButtonBar::cancelAnd(
+        VLLocalizedString(QStringLiteral("Save/OK")), QStringLiteral("saveButton"), m_window, [this] { cancel(); },
+        [this] { save(); });
     layout->addWidget(m_buttons);
 
     connect(m_filePathButton, &QPushButton::clicked, this, [this] { loadFile(); });
-    connect(m_buttons->leftButton(), &QPushButton::clicked, this, [this] { cancel(); });
-    connect(m_buttons->rightButton(), &QPushButton::clicked, this, [this] { save(); });
     // Escape closes the sheet as Cancel does, forgetting the file too.
     connect(m_window, &QDialog::rejected, this, [this] { clear(); });
 }
