@@ -17,14 +17,6 @@ namespace {
 
 using Outcome = VLBibliographyExport::Outcome;
 
-QVariantList authorsNamed(std::initializer_list<const char *> names)
-{
-    QVariantList roles;
-    for (const char *name : names)
-        roles << QVariantMap {{"name", QString::fromUtf8(name)}, {"role", ""}};
-    return roles;
-}
-
 // A book library with two books, opened; oids() are the books in the order they were made.
 class TwoBooks : public ::testing::Test
 {
@@ -34,14 +26,14 @@ protected:
         m_package.change([this](VLManagedObjectContext &context) {
             auto *first = context.insertNewObject<VLBook>("VLBook");
             first->setValue("title", QStringLiteral("Café on the Fjord"));
-            first->setValue("authorRoleDicts", authorsNamed({"Åsa Brekke"}));
+            first->setValue("authorRoleDicts", VLTest::authorsNamed({"Åsa Brekke"}));
             first->setValue("publisher", QStringLiteral("North & Sons"));
             first->setValue("placePublished", QStringLiteral("Tromsø"));
             first->setValue("datePublished", QDateTime(QDate(1999, 5, 1), QTime(12, 0)));
             first->setValue("isbn", QStringLiteral("9780000000002"));
             auto *second = context.insertNewObject<VLBook>("VLBook");
             second->setValue("title", QStringLiteral("Winter Notes"));
-            second->setValue("authorRoleDicts", authorsNamed({"Bea Lund", "Carl Holm"}));
+            second->setValue("authorRoleDicts", VLTest::authorsNamed({"Bea Lund", "Carl Holm"}));
             second->setValue("series", QStringLiteral("Field Guides"));
             second->setValue("editionNumber", QStringLiteral("2nd edition"));
             m_oids = {first->value("oid").toString(), second->value("oid").toString()};

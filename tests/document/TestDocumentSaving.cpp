@@ -9,6 +9,7 @@
 #include "DocumentDefaultsFixture.h"
 #include "DocumentTestHelpers.h"
 #include "LibraryPackage.h"
+#include "TestSupport.h"
 #include "document/VLBookDocument.h"
 #include "model/VLBook.h"
 #include "model/VLItem.h"
@@ -17,14 +18,6 @@
 using VLDocumentTest::NotificationRecorder;
 
 namespace {
-
-QVariantList authorsNamed(std::initializer_list<const char *> names)
-{
-    QVariantList roles;
-    for (const char *name : names)
-        roles << QVariantMap {{"name", name}, {"role", ""}};
-    return roles;
-}
 
 // A book library: "Kept" lists the keyword "kept" and the author Ann (through her role record);
 // "Changed" listed the keyword "dropped", the author Bob and the subject "History" until they were
@@ -41,10 +34,10 @@ struct PruneLibrary
         package.change([&](VLManagedObjectContext &context) {
             auto *kept = context.insertNewObject<VLBook>("VLBook");
             kept->setValue("keywords", QStringList {"kept"});
-            kept->setValue("authorRoleDicts", authorsNamed({"Ann"}));
+            kept->setValue("authorRoleDicts", VLTest::authorsNamed({"Ann"}));
             auto *changed = context.insertNewObject<VLBook>("VLBook");
             changed->setValue("keywords", QStringList {"dropped"});
-            changed->setValue("authorRoleDicts", authorsNamed({"Bob"}));
+            changed->setValue("authorRoleDicts", VLTest::authorsNamed({"Bob"}));
             changed->setValue("locSubjects", QStringList {"History"});
             keptBook = kept->oid();
             changedBook = changed->oid();
@@ -157,7 +150,7 @@ TEST(DocumentPruning, WhatAnUnsavedItemRefersToStays)
     // the author that no saved book lists any more.
     auto *fresh = context.insertNewObject<VLBook>("VLBook");
     fresh->setValue("keywords", QStringList {"dropped"});
-    fresh->setValue("authorRoleDicts", authorsNamed({"Bob"}));
+    fresh->setValue("authorRoleDicts", VLTest::authorsNamed({"Bob"}));
     ASSERT_TRUE(fresh->keywordOids().contains(library.oid("VLKeyword", "dropped")));
     context.unregisterObject("VLBook", fresh->oid());
 

@@ -21,14 +21,6 @@ using namespace ExportTesting;
 
 namespace {
 
-QVariantList authorsNamed(std::initializer_list<const char *> names)
-{
-    QVariantList roles;
-    for (const char *name : names)
-        roles << QVariantMap {{"name", QString::fromUtf8(name)}, {"role", ""}};
-    return roles;
-}
-
 // The sample book library in its window, the export wing registered.
 class ExportPath : public ::testing::Test
 {
@@ -108,14 +100,14 @@ TEST(ExportBibliographies, BibtexAndMlaThroughTheSheetGiveTheLibrarysFiles)
     library.package.change([](VLManagedObjectContext &context) {
         auto *first = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
         first->setValue("title", QStringLiteral("Café on the Fjord"));
-        first->setValue("authorRoleDicts", authorsNamed({"Åsa Brekke"}));
+        first->setValue("authorRoleDicts", VLTest::authorsNamed({"Åsa Brekke"}));
         first->setValue("publisher", QStringLiteral("North & Sons"));
         first->setValue("placePublished", QStringLiteral("Tromsø"));
         first->setValue("datePublished", QDateTime(QDate(1999, 5, 1), QTime(12, 0)));
         first->setValue("isbn", QStringLiteral("9780000000002"));
         auto *second = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
         second->setValue("title", QStringLiteral("Winter Notes"));
-        second->setValue("authorRoleDicts", authorsNamed({"Bea Lund", "Carl Holm"}));
+        second->setValue("authorRoleDicts", VLTest::authorsNamed({"Bea Lund", "Carl Holm"}));
         second->setValue("series", QStringLiteral("Field Guides"));
         second->setValue("editionNumber", QStringLiteral("2nd edition"));
         VLList *list = VLList::createInManagedObjectContext(context, 3);

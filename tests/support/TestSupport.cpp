@@ -6,6 +6,7 @@
 #include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QVariantMap>
 #include <gtest/gtest.h>
 
 #include "platform/VLUserDefaults.h"
@@ -71,6 +72,14 @@ QByteArray fixtureData(const QString &relativePath)
         return {};
     }
     return file.readAll();
+}
+
+QVariantList authorsNamed(std::initializer_list<const char *> names)
+{
+    QVariantList roles;
+    for (const char *name : names)
+        roles << QVariantMap {{"name", QString::fromUtf8(name)}, {"role", ""}};
+    return roles;
 }
 
 } // namespace VLTest

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
+#include <initializer_list>
 
 namespace VLTest {
 
@@ -23,5 +25,8 @@ QString fixturePath(const QString &relativePath);
 
 // The bytes of a file under tests/fixtures; fails the calling test when it cannot be read.
 QByteArray fixtureData(const QString &relativePath);
+
+// A role list of authors as an item's attribute dictionary gives it: one entry per name, no role.
+QVariantList authorsNamed(std::initializer_list<const char *> names);
 
 } // namespace VLTest
