@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -129,6 +130,48 @@ void writeTrailer(Output &output, int offsetSize, int referenceSize, quint64 obj
     output.bigEndian(tableOffset, 8);
 }
 
+// The texts of an array as objects: each distinct text once, in the order it first appears, and
+// each entry's reference to its object (the array itself is object 0). Most arrays an item keeps
+// hold a few names, compared in place; a hash is made only for a long one.
+struct DistinctTexts
+{
+    explicit DistinctTexts(qsizetype count)
+        : hashed(count > shortArray)
+    {
+        references.reserve(count);
+        if (hashed)
+            objectOfText.reserve(count);
+    }
+
+    void add(QStringView text)
+    {
+        quint32 object = 0;
+        quint32 *kept = nullptr;
+        if (hashed) {
+            // One look-up: a text met for the first time gets 0, which no text's object has.
+            kept = &objectOfText[text];
+            object = *kept;
+        } else if (const auto known = std::find(distinct.cbegin(), distinct.cend(), text); known != distinct.cend()) {
+            object = quint32(known - distinct.cbegin()) + 1;
+        }
+        if (object == 0) {
+            distinct.append(text);
+            object = quint32(distinct.size());
+            if (kept)
+                *kept = object;
+            textBytes += markerSize + 2 * text.size();
+        }
+        references.append(object);
+    }
+
+    static constexpr qsizetype shortArray = 16;
+    const bool hashed;
+    QHash<QStringView, quint32> objectOfText;
+    QVarLengthArray<QStringView, shortArray> distinct;
+    QVarLengthArray<quint32, shortArray> references;
+    qsizetype textBytes = 0;
+};
+
 // The parts of a text array as textArray() wrote it, read back from its bytes; nothing when the
 // bytes cannot be that (an edit then writes the whole array instead).
 struct WrittenTextArray
@@ -177,30 +220,18 @@ struct WrittenTextArray
 
 QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
 {
-    // Object 0 is the array; then each distinct text, in the order it first appears.
-    QHash<QStringView, quint32> objectOfText;
-    objectOfText.reserve(texts.size());
-    QList<QStringView> distinct;
-    distinct.reserve(texts.size());
-    QList<quint32> references;
-    references.reserve(texts.size());
-    qsizetype textBytes = 0;
-    for (const QString &text : texts) {
-        // One look-up: a text met for the first time gets 0, which no text's object has.
-        quint32 &object = objectOfText[text];
-        if (object == 0) {
-            distinct.append(text);
-            object = quint32(distinct.size());
-            textBytes += markerSize + 2 * text.size();
-        }
-        references.append(object);
-    }
+    DistinctTexts objects(texts.size());
+    for (const QString &text : texts)
+        objects.add(text);
+    const auto &distinct = objects.distinct;
+    const auto &references = objects.references;
+    const qsizetype textBytes = objects.textBytes;
 
     const quint64 objectCount = quint64(distinct.size()) + 1;
     const int referenceSize = neededBytes(objectCount);
     Output output(8 + markerSize + qsizetype(references.size()) * referenceSize + textBytes + qsizetype(objectCount) * 8
         + trailerSize);
-    QList<quint64> offsets;
+    QVarLengthArray<quint64, DistinctTexts::shortArray + 1> offsets;
     offsets.reserve(qsizetype(objectCount));
     for (const char letter : std::string_view("bplist00"))
         output.byte(uchar(letter));
@@ -232,20 +263,12 @@ QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &prev
         = *written;
 
     // The new distinct texts take the objects after the array; the earlier ones move up behind them.
-    QHash<QStringView, quint32> objectOfText;
-    QList<QStringView> distinct;
-    QList<quint32> references;
-    references.reserve(front.size());
-    qsizetype newTextBytes = 0;
-    for (const QString &text : front) {
-        quint32 &object = objectOfText[text];
-        if (object == 0) {
-            distinct.append(text);
-            object = quint32(distinct.size());
-            newTextBytes += markerSize + 2 * text.size();
-        }
-        references.append(object);
-    }
+    DistinctTexts objects(front.size());
+    for (const QString &text : front)
+        objects.add(text);
+    const auto &distinct = objects.distinct;
+    const auto &references = objects.references;
+    const qsizetype newTextBytes = objects.textBytes;
     const quint64 added = quint64(distinct.size());
     const quint64 newCount = count + quint64(front.size());
     const quint64 newObjectCount = objectCount + added;
@@ -262,7 +285,7 @@ QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &prev
         output.bigEndian(
             readBigEndian(bytes + referencesStart + index * referenceSize, referenceSize) + added, newReferenceSize);
 
-    QList<quint64> newOffsets;
+    QVarLengthArray<quint64, DistinctTexts::shortArray> newOffsets;
     newOffsets.reserve(distinct.size());
     for (const QStringView text : std::as_const(distinct)) {
         newOffsets.append(quint64(output.size()));

@@ -55,9 +55,11 @@ struct WriterCase
 };
 
 // Sizes where the count moves out of the marker (15), the references and offsets widen (256,
-// 65536 objects), texts that are not ASCII, empty or repeated.
+// 65536 objects), texts that are not ASCII, empty or repeated, in short and long arrays.
 TEST(BinaryPropertyListWriter, WritesWhatLibplistWritesAndBothReadItBack)
 {
+    const QStringList seven = uuids(7);
+    const QStringList sevenThrice = seven + seven + seven;
     const WriterCase cases[] = {
         {"empty", {}},
         {"one", uuids(1)},
@@ -66,6 +68,10 @@ TEST(BinaryPropertyListWriter, WritesWhatLibplistWritesAndBothReadItBack)
         {"more than 255 objects", uuids(300)},
         {"more than 65535 objects", uuids(70000)},
         {"repeated", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a")}},
+        // The writer finds repeats by comparing in short arrays and by hashing in long ones.
+        {"sixteen with repeats", sevenThrice.mid(0, 16)},
+        {"seventeen with repeats", sevenThrice.mid(0, 17)},
+        {"repeated in a long array", sevenThrice + sevenThrice},
         {"empty text", {QString(), QStringLiteral("x")}},
         {"not ascii",
             {QStringLiteral("Ære"), QStringLiteral("東京"), QStringLiteral("🎵 and é"), QStringLiteral("plain")}},
