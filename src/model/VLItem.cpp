@@ -1264,8 +1264,8 @@ void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &
         setStoredValue(key, dictionary.value(key));
 }
 
-void VLItem::takeDisplayColumns(QVariantMap &result, const QVariantMap &displayDictionary,
-    const QList<std::pair<QString, QString>> &columns)
+void VLItem::takeDisplayColumns(
+    QVariantMap &result, const QVariantMap &displayDictionary, const QList<std::pair<QString, QString>> &columns)
 {
     for (const auto &[title, key] : columns) {
         const auto found = displayDictionary.constFind(title);
@@ -1713,52 +1713,55 @@ void VLItem::setCodeRecordFromDictionary(const QVariantMap &dictionary, const QS
 
 void VLItem::handleDictionary(const QVariantMap &dictionary)
 {
-    const auto copy = [&](std::initializer_list<const char *> keys) {
-        for (const char *key : keys)
-            setValue(QString::fromLatin1(key), dictionary.value(QString::fromLatin1(key)));
+    const auto copy = [&](std::initializer_list<QString> keys) {
+        for (const QString &key : keys)
+            setValue(key, dictionary.value(key));
     };
-    const auto copyOr = [&](const char *key, const QVariant &fallback) {
-        const QString name = QString::fromLatin1(key);
-        setValue(name, dictionary.contains(name) ? dictionary.value(name) : fallback);
+    const auto copyOr = [&](const QString &key, const QVariant &fallback) {
+        const auto found = dictionary.constFind(key);
+        setValue(key, found != dictionary.constEnd() ? *found : fallback);
     };
 
+    reserveStoredValues();
     setCodeRecordFromDictionary(
         dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext(context()));
-    copy({"title"});
+    copy({VLAttributeKey::title});
     updateTitleWithoutLeadingArticle();
-    copy({"genre", "source", "copies", "price"});
+    copy({VLAttributeKey::genre, VLAttributeKey::source, VLAttributeKey::copies, VLAttributeKey::price});
     setCodeRecordFromDictionary(dictionary, priceLocaleKey, priceLocaleCodeKey, priceLocaleEntity,
         defaultPriceLocaleInManagedObjectContext(context()));
-    copy({"pricePaid"});
+    copy({VLAttributeKey::pricePaid});
     setCodeRecordFromDictionary(dictionary, pricePaidLocaleKey, pricePaidLocaleCodeKey, priceLocaleEntity,
         defaultPricePaidLocaleInManagedObjectContext(context()));
-    copy({"format", "language", "originalLanguage", "dateUsed", "datePublished", "originalDatePublished"});
-    copyOr("usedFlag", false);
-    copyOr("rating", 0);
+    copy({VLAttributeKey::format, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::dateUsed,
+        VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished});
+    copyOr(VLAttributeKey::usedFlag, false);
+    copyOr(VLAttributeKey::rating, 0);
     for (const QString &key : carriedImageKeys)
         setValue(key, dictionary.value(key));
     updateCoverImageStatus();
-    copy({"notes", "condition", "productDescription"});
+    copy({VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription});
     setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
-    copyOr("signedFlag", false);
+    copyOr(VLAttributeKey::signedFlag, false);
     // An imported item without the key is not owned, unlike a new one.
-    copyOr("ownedFlag", false);
-    copy({"location", "dateObtained"});
-    copyOr("dateObtainedBitFlag", 0);
-    copy({"series"});
+    copyOr(VLAttributeKey::ownedFlag, false);
+    copy({VLAttributeKey::location, VLAttributeKey::dateObtained});
+    copyOr(VLAttributeKey::dateObtainedBitFlag, 0);
+    copy({VLAttributeKey::series});
     updateOverdueStatus();
     if (storedValue(dateUsedKey).isValid())
         setStoredValue(usedFlagKey, true);
-    copyOr("dateUsedBitFlag", 0);
-    copyOr("datePublishedBitFlag", 0);
-    copyOr("originalDatePublishedBitFlag", 0);
-    copyOr("lockedFlag", false);
+    copyOr(VLAttributeKey::dateUsedBitFlag, 0);
+    copyOr(VLAttributeKey::datePublishedBitFlag, 0);
+    copyOr(VLAttributeKey::originalDatePublishedBitFlag, 0);
+    copyOr(VLAttributeKey::lockedFlag, false);
 
     const KindTable &kind = kindTable();
     takeStoredValues(dictionary, kind.dictionaryKeys);
     for (const ListRow &row : kind.lists)
         takeList(dictionary, row);
     updateAttributes();
+    fitStoredValues();
 }
 
 void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)

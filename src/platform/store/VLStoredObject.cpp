@@ -164,6 +164,19 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
     return false;
 }
 
+void VLStoredObject::reserveStoredValues()
+{
+    // Few objects hold more than half their entity's attributes; room for all of them would be a
+    // block large enough to be slow to find among the heap's holes while thousands are taken in.
+    if (m_entity)
+        m_values.reserve(std::size_t(m_entity->attributes().size() / 2));
+}
+
+void VLStoredObject::fitStoredValues()
+{
+    m_values.shrink_to_fit();
+}
+
 VLStoredObject *VLStoredObject::object(const QString &relationship) const
 {
     return m_entity ? object(m_entity->relationshipIndex(relationship)) : nullptr;

@@ -93,6 +93,11 @@ protected:
     // Marks a stored key as changed before its value is set, so that the next save writes the
     // object; willSave() sets the value.
     void markKeyChanged(const QString &key);
+    // Around a run that sets many values at once, such as taking in a whole dictionary: room for
+    // the values first, so they are not moved once per growth, then no more room than they take,
+    // since an object keeps them for the life of its library.
+    void reserveStoredValues();
+    void fitStoredValues();
 
 private:
     friend class VLObjectContext;
