@@ -91,9 +91,7 @@ VLImportV1Controller::VLImportV1Controller(VLDocument &document, QWidget *parent
     , m_query(std::make_unique<VLFolderSearch>())
 {
     m_query->setLooksAtFiles(true);
-    m_query->setMatcher([](const QFileInfo &entry) {
-        return entry.isFile() && entry.suffix() == libraryExtension;
-    });
+    m_query->setMatcher([](const QFileInfo &entry) { return entry.isFile() && entry.suffix() == libraryExtension; });
     connect(m_query.get(), &VLFolderSearch::found, this, [this](const QStringList &paths) { m_found.append(paths); });
     connect(m_query.get(), &VLFolderSearch::finished, this, &VLImportV1Controller::queryFinished);
     buildSourceWidgets();
@@ -247,8 +245,8 @@ VLImportSourceController::Reading VLImportV1Controller::readRecords()
     m_library = VLOLDLibrary::read(fileBytes(selected->path), m_coverFolder->path());
     if (!m_library) {
         m_coverFolder.reset();
-        reading.failure = VLLocalizedString(QStringLiteral("“%1” is not a library of the first version."),
-            VLImportSheets::stringsTable)
+        reading.failure = VLLocalizedString(
+            QStringLiteral("“%1” is not a library of the first version."), VLImportSheets::stringsTable)
                               .arg(selected->title);
         return reading;
     }

@@ -112,7 +112,8 @@ void VLFolderSearch::start()
                 },
                 Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(this, [this, generation] { end(generation); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation] { end(generation); }, Qt::QueuedConnection);
     });
     m_thread->start();
 }

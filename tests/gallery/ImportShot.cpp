@@ -14,10 +14,10 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
-#include <QRadioButton>
-#include <QUrl>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "ForcedLook.h"
 #include "GalleryProgram.h"
@@ -102,7 +102,8 @@ void dropFile(QDialog *sheet, const QString &path)
         fail(QStringLiteral("the drop area did not take the library file"));
 }
 
-void shootFirstVersionSheet(VLLibraryWindow *window, const QDir &folder, const QString &lookName, const QString &library)
+void shootFirstVersionSheet(
+    VLLibraryWindow *window, const QDir &folder, const QString &lookName, const QString &library)
 {
     const QString picture = QStringLiteral("import-v1-sheet-%1.png").arg(lookName);
     GalleryProgram::making(picture);

@@ -62,8 +62,8 @@ QByteArray oldLibrary()
     }
     const QVariantList pagesRule {QVariantMap {{"lhs", "Pages"}, {"lhsKey", "pages"}, {"type", 1},
         {"operator", "is greater than"}, {"rhs", QVariantMap {{"value", 100}}}, {"toMany", 0}}};
-    return writer.archive(writer.library(books, oids,
-        {writer.list("Shelf", {"b3", "gone", "b1"}), writer.smartList("Long", {"b2"}, pagesRule)}));
+    return writer.archive(writer.library(
+        books, oids, {writer.list("Shelf", {"b3", "gone", "b1"}), writer.smartList("Long", {"b2"}, pagesRule)}));
 }
 
 QStringList privateCoverFolders()

@@ -1,7 +1,7 @@
 #include <QDir>
-#include <functional>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "KeyedArchiveWriter.h"
@@ -88,8 +88,9 @@ TEST(OldBookReader, EveryKeyArrivesUnderItsAttributeInBothFormats)
         {"VellAuthorsKey", QStringList {"Frank Herbert"}},
         {"VellAuthorTypesKey", QStringList {"Author"}},
         {"VellImageLargeUrlKey", "http://covers.invalid/l.jpg"},
-        {"VellLendingContextKey", QVariantMap {{"VLLendingName", "Ann"}, {"VLLendingEmail", "ann@example.org"},
-                                      {"VLLendingDateLent", moment(2004, 5, 6)}, {"VLLendingDateDue", moment(2004, 6, 6)}}},
+        {"VellLendingContextKey",
+            QVariantMap {{"VLLendingName", "Ann"}, {"VLLendingEmail", "ann@example.org"},
+                {"VLLendingDateLent", moment(2004, 5, 6)}, {"VLLendingDateDue", moment(2004, 6, 6)}}},
     };
     for (const Format format : {Format::Binary, Format::Xml}) {
         SCOPED_TRACE(format == Format::Xml ? "xml" : "binary");
@@ -169,8 +170,7 @@ TEST(OldBookReader, YearsCountryAndDefaults)
     BookReading reading;
     const QVariantMap uk = reading.read({{"VellLocaleKey", "UK"}, {"VellYearKey", 1987}});
     EXPECT_EQ(uk.value(Key::locale), QVariant("GB"));
-    EXPECT_EQ(uk.value(Key::datePublished).toDateTime(),
-        QDateTime(QDate(1987, 6, 15), QTime(12, 0)));
+    EXPECT_EQ(uk.value(Key::datePublished).toDateTime(), QDateTime(QDate(1987, 6, 15), QTime(12, 0)));
     EXPECT_EQ(uk.value(Key::datePublishedBitFlag).toInt(), 2);
     EXPECT_EQ(uk.value(Key::lockedFlag), QVariant(false));
     // Dates the book lacks are the moment it was read.
@@ -339,9 +339,8 @@ TEST(OldLibraryCount, BrokenArchivesHoldNothingAndLeaveNoFile)
         const Ref second = writer.book({{"VellOidKey", "b2"}, {"VellTitleKey", value}});
         return writer.archive(writer.library({covered, second}, {"b1", "b2"}, {}));
     };
-    const auto rootOf = [](KeyedArchiveWriter &writer, const QVariantMap &root) {
-        return writer.archive(writer.add(root));
-    };
+    const auto rootOf
+        = [](KeyedArchiveWriter &writer, const QVariantMap &root) { return writer.archive(writer.add(root)); };
     const struct
     {
         const char *name;
@@ -392,20 +391,27 @@ TEST(OldLibraryCount, BrokenArchivesHoldNothingAndLeaveNoFile)
         {"a root of the wrong type", [](KeyedArchiveWriter &writer, Ref) { return writer.archive(writer.add("root")); },
             true},
         {"bookOids of the wrong type",
-            [&](KeyedArchiveWriter &writer, Ref) { return rootOf(writer, {{"bookOids", "b1"}}); }, true},
+            [&](KeyedArchiveWriter &writer, Ref) {
+                return rootOf(writer, {{"bookOids", "b1"}});
+            },
+            true},
         {"a number where an oid belongs",
             [&](KeyedArchiveWriter &writer, Ref covered) {
                 return rootOf(writer,
-                    {{"bookOids", QVariantList {"b1", 2}}, {"bookDictionary", QVariantMap {{"b1", QVariant::fromValue(covered)}}}});
+                    {{"bookOids", QVariantList {"b1", 2}},
+                        {"bookDictionary", QVariantMap {{"b1", QVariant::fromValue(covered)}}}});
             },
             true},
         {"bookDictionary of the wrong type",
-            [&](KeyedArchiveWriter &writer, Ref) { return rootOf(writer, {{"bookDictionary", QStringList {"b1"}}}); },
+            [&](KeyedArchiveWriter &writer, Ref) {
+                return rootOf(writer, {{"bookDictionary", QStringList {"b1"}}});
+            },
             true},
         {"bookLists of the wrong type",
             [&](KeyedArchiveWriter &writer, Ref covered) {
                 return rootOf(writer,
-                    {{"bookDictionary", QVariantMap {{"b1", QVariant::fromValue(covered)}}}, {"bookLists", QVariantMap {}}});
+                    {{"bookDictionary", QVariantMap {{"b1", QVariant::fromValue(covered)}}},
+                        {"bookLists", QVariantMap {}}});
             },
             true},
     };

@@ -44,8 +44,8 @@ KeyedArchiveWriter::Ref KeyedArchiveWriter::add(const QVariant &value)
     case QMetaType::UnknownType:
         return Ref {0};
     case QMetaType::QDateTime:
-        return object(QStringLiteral("NSDate"),
-            {{QStringLiteral("NS.time"), archiveEpoch.msecsTo(value.toDateTime()) / 1000.0}});
+        return object(
+            QStringLiteral("NSDate"), {{QStringLiteral("NS.time"), archiveEpoch.msecsTo(value.toDateTime()) / 1000.0}});
     case QMetaType::QStringList:
     case QMetaType::QVariantList: {
         QVariantList elements;
@@ -142,11 +142,12 @@ KeyedArchiveWriter::Ref KeyedArchiveWriter::library(
 
 QByteArray KeyedArchiveWriter::archive(Ref root, VLPropertyList::Format format, const QString &archiver) const
 {
-    return VLPropertyList::toData(QVariantMap {
-                                      {QStringLiteral("$archiver"), archiver},
-                                      {QStringLiteral("$version"), qlonglong(100000)},
-                                      {QStringLiteral("$top"), QVariantMap {{QStringLiteral("root"), ref(root)}}},
-                                      {QStringLiteral("$objects"), m_objects},
-                                  },
+    return VLPropertyList::toData(
+        QVariantMap {
+            {QStringLiteral("$archiver"), archiver},
+            {QStringLiteral("$version"), qlonglong(100000)},
+            {QStringLiteral("$top"), QVariantMap {{QStringLiteral("root"), ref(root)}}},
+            {QStringLiteral("$objects"), m_objects},
+        },
         format);
 }

@@ -184,7 +184,8 @@ void readLoan(VLKeyedUnarchiver &coder, QVariantMap &book)
     };
     for (const auto &loanKey : loanKeys) {
         const QVariant value = values.value(loanKey.from);
-        const bool fits = loanKey.isDate ? value.typeId() == QMetaType::QDateTime : value.typeId() == QMetaType::QString;
+        const bool fits
+            = loanKey.isDate ? value.typeId() == QMetaType::QDateTime : value.typeId() == QMetaType::QString;
         if (fits)
             book.insert(loanKey.to, value);
     }

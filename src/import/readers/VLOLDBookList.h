@@ -6,7 +6,8 @@
 
 class VLKeyedUnarchiver;
 
-// The reader of an archived list of the first version: its name and its books' old oids, in list order, with "type" "VLList".
+// The reader of an archived list of the first version: its name and its books' old oids, in list order, with "type"
+// "VLList".
 class VLOLDBookList
 {
 public:

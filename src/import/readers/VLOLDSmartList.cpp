@@ -55,7 +55,8 @@ QVariant VLOLDSmartList::initWithCoder(VLKeyedUnarchiver &coder)
         return QVariant::fromValue(VLKeyedArchivePlaceholder {QStringLiteral("VLSmartList")});
     QVariantMap list = VLOLDBookList::readListKeys(coder, QStringLiteral("VLSmartList"));
     list.insert(andOrFlagKey, coder.decodeBoolForKey(QStringLiteral("VellSmartListAndOrFlagKey")).toBool());
-    const QVariant expiration = expirationDate(coder.decodeObjectForKey(QStringLiteral("VellSmartListExpirationDateKey")));
+    const QVariant expiration
+        = expirationDate(coder.decodeObjectForKey(QStringLiteral("VellSmartListExpirationDateKey")));
     if (expiration.isValid())
         list.insert(expirationDateKey, expiration);
     list.insert(qualifiersKey, renamedRules(coder.decodeObjectForKey(QStringLiteral("VellSmartListQualifiersKey"))));
