@@ -311,6 +311,33 @@ TEST(OldListReader, ListsAndSmartListsWithTheReadStateRenamed)
     EXPECT_FALSE(smartList.contains("expirationDate"));
 }
 
+TEST(OldListReader, AnExpirationDateKeptAsSecondsIsADate)
+{
+    const QDateTime expires(QDate(2002, 1, 1), QTime(0, 0), Qt::UTC);
+    const struct
+    {
+        const char *name;
+        QVariant stored;
+        QVariant expected;
+    } cases[] = {
+        {"date", expires, expires},
+        {"seconds since 2001", 365.0 * 24 * 3600, expires},
+        {"text", "tomorrow", QVariant()},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        KeyedArchiveWriter writer;
+        const auto smart = writer.object("VLSmartList",
+            {{"VellListNameKey", "Due"}, {"VellSmartListExpirationDateKey", test.stored},
+                {"VellSmartListQualifiersKey", QVariantList {}}});
+        QTemporaryDir covers;
+        const std::optional<VLOLDLibrary> library
+            = VLOLDLibrary::read(writer.archive(writer.library({}, {}, {smart})), covers.path());
+        ASSERT_TRUE(library);
+        EXPECT_EQ(library->bookLists.at(0).toMap().value("expirationDate").toDateTime(), test.expected.toDateTime());
+    }
+}
+
 TEST(OldLibraryCount, CountsBooksAndListsWithoutDecodingOrWritingAnything)
 {
     KeyedArchiveWriter writer;
