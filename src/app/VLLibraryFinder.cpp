@@ -1,11 +1,7 @@
 #include "app/VLLibraryFinder.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QStandardPaths>
-#include <QThread>
 #include <algorithm>
 
 #include "app/VLDocumentController.h"
@@ -32,53 +28,6 @@ const VLDocumentKind *kindOfPackageName(const QString &name)
     return dot > 0 ? VLDocumentKind::forPackageExtension(name.sliced(dot + 1)) : nullptr;
 }
 
-// Walks the folders below the roots on the scan's thread, handing what it finds to the sink in
-// batches; stops between two folders once asked to.
-struct FolderScan
-{
-    QStringList roots;
-    QStringList excludedFolders;
-    int progressInterval = 0;
-    std::shared_ptr<std::atomic<bool>> stopRequested;
-
-    template <typename Sink> void run(const Sink &sink) const
-    {
-        QList<VLLibraryResult> pending;
-        QElapsedTimer sinceReport;
-        sinceReport.start();
-        QStringList folders;
-        for (auto root = roots.crbegin(); root != roots.crend(); ++root)
-            folders.append(QDir::cleanPath(*root));
-        while (!folders.isEmpty() && !stopRequested->load(std::memory_order_relaxed)) {
-            const QString folder = folders.takeLast();
-            // Hidden folders are left out by the filter (no QDir::Hidden), links by NoSymLinks, so
-            // a link can neither lead out of the roots nor round in a loop.
-            QDirIterator entries(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-            while (entries.hasNext()) {
-                const QString path = entries.next();
-                if (entries.fileName() == VLDocumentController::temporarySharingExportMarker
-                    || std::any_of(excludedFolders.cbegin(), excludedFolders.cend(),
-                        [&path](const QString &excluded) { return path == excluded; }))
-                    continue;
-                if (kindOfPackageName(entries.fileName())) {
-                    // A package is one library, whatever it holds.
-                    if (std::optional<VLLibraryResult> result = VLLibraryFinder::resultForPackage(path))
-                        pending.append(*result);
-                    continue;
-                }
-                folders.append(path);
-            }
-            if (!pending.isEmpty() && sinceReport.elapsed() >= progressInterval) {
-                sink(pending);
-                pending.clear();
-                sinceReport.restart();
-            }
-        }
-        if (!pending.isEmpty())
-            sink(pending);
-    }
-};
-
 } // namespace
 
 VLLibraryFinder::VLLibraryFinder(VLUserDefaults &defaults, QObject *parent)
@@ -87,6 +36,11 @@ VLLibraryFinder::VLLibraryFinder(VLUserDefaults &defaults, QObject *parent)
     , m_searchRoots {QDir::homePath()}
     , m_excludedFolders(standardExcludedFolders())
 {
+    // A package is one library, whatever it holds; a temporary sharing copy is none.
+    m_scan.setSkippedNames({VLDocumentController::temporarySharingExportMarker});
+    m_scan.setMatcher([](const QFileInfo &entry) { return entry.isDir() && kindOfPackageName(entry.fileName()); });
+    connect(&m_scan, &VLFolderSearch::found, this, &VLLibraryFinder::takeScanBatch);
+    connect(&m_scan, &VLFolderSearch::finished, this, &VLLibraryFinder::finishScan);
 }
 
 VLLibraryFinder::~VLLibraryFinder()
@@ -96,23 +50,7 @@ VLLibraryFinder::~VLLibraryFinder()
 
 QStringList VLLibraryFinder::standardExcludedFolders()
 {
-    const QString home = QDir::homePath();
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    QStringList folders {
-        cache,
-        data + QStringLiteral("/Trash"),
-        // Mail stores keep attachments, libraries sent by mail among them.
-        home + QStringLiteral("/Mail"),
-        home + QStringLiteral("/.thunderbird"),
-        home + QStringLiteral("/snap/thunderbird"),
-        data + QStringLiteral("/evolution"),
-        home + QStringLiteral("/.var/app/org.mozilla.Thunderbird"),
-    };
-    folders.removeAll(QString());
-    for (QString &folder : folders)
-        folder = QDir::cleanPath(folder);
-    return folders;
+    return VLFolderSearch::standardExcludedFolders();
 }
 
 bool VLLibraryFinder::acceptsResult(const VLLibraryResult &result, const QStringList &excludedFolders)
@@ -171,17 +109,6 @@ void VLLibraryFinder::startQuery()
     m_registry.forgetLibraries(vanished);
     const QList<VLLibraryResult> first = admit(known);
 
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_stopRequested = stop;
-    const FolderScan scan {m_searchRoots, m_excludedFolders, m_progressInterval, stop};
-    m_thread = QThread::create([this, scan, generation] {
-        scan.run([this, generation](const QList<VLLibraryResult> &batch) {
-            QMetaObject::invokeMethod(
-                this, [this, generation, batch] { takeScanBatch(generation, batch); }, Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(
-            this, [this, generation] { finishScan(generation); }, Qt::QueuedConnection);
-    });
     if (!first.isEmpty()) {
         QMetaObject::invokeMethod(
             this,
@@ -191,19 +118,22 @@ void VLLibraryFinder::startQuery()
             },
             Qt::QueuedConnection);
     }
-    m_thread->start();
+    // Started after the registry's answer is posted, so that the scan's answers come after it.
+    m_scan.setRoots(m_searchRoots);
+    m_scan.setExcludedFolders(m_excludedFolders);
+    m_scan.setProgressInterval(m_progressInterval);
+    m_scan.start();
+    m_gathering = true;
 }
 
 void VLLibraryFinder::stopQuery()
 {
-    if (!m_thread)
+    if (!m_gathering)
         return;
-    // Whatever the scan still posts belongs to an older generation and is dropped.
+    // Whatever was posted for the search still waiting belongs to an older generation and is dropped.
     ++m_generation;
-    m_stopRequested->store(true);
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_gathering = false;
+    m_scan.stop();
 }
 
 QList<VLLibraryResult> VLLibraryFinder::admit(const QList<VLLibraryResult> &batch)
@@ -223,22 +153,21 @@ QList<VLLibraryResult> VLLibraryFinder::admit(const QList<VLLibraryResult> &batc
     return fresh;
 }
 
-void VLLibraryFinder::takeScanBatch(quint64 generation, const QList<VLLibraryResult> &batch)
+void VLLibraryFinder::takeScanBatch(const QStringList &paths)
 {
-    if (generation != m_generation)
-        return;
+    QList<VLLibraryResult> batch;
+    for (const QString &path : paths) {
+        if (std::optional<VLLibraryResult> result = resultForPackage(path))
+            batch.append(*result);
+    }
     const QList<VLLibraryResult> fresh = admit(batch);
     if (!fresh.isEmpty())
         Q_EMIT gatheringProgressed(fresh);
 }
 
-void VLLibraryFinder::finishScan(quint64 generation)
+void VLLibraryFinder::finishScan()
 {
-    if (generation != m_generation)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_gathering = false;
     QList<VLLibraryResult> results = m_gathered;
     std::stable_sort(results.begin(), results.end(),
         [](const VLLibraryResult &left, const VLLibraryResult &right) { return left.lastUsed > right.lastUsed; });

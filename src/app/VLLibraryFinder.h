@@ -2,14 +2,12 @@
 
 #include <QHash>
 #include <QStringList>
-#include <atomic>
-#include <memory>
 #include <optional>
 
 #include "app/VLLibraryQuery.h"
 #include "app/VLLibraryRegistry.h"
+#include "platform/VLFolderSearch.h"
 
-class QThread;
 class VLUserDefaults;
 
 // Finds the user's libraries: those of the registry first, then the packages that a scan of the
@@ -48,11 +46,11 @@ public:
 
     void startQuery() override;
     void stopQuery() override;
-    bool isGathering() const override { return m_thread != nullptr; }
+    bool isGathering() const override { return m_gathering; }
 
 private:
-    void takeScanBatch(quint64 generation, const QList<VLLibraryResult> &batch);
-    void finishScan(quint64 generation);
+    void takeScanBatch(const QStringList &packagePaths);
+    void finishScan();
     // The results of the batch not reported yet, with the registry's time where it has one.
     QList<VLLibraryResult> admit(const QList<VLLibraryResult> &batch);
 
@@ -61,8 +59,8 @@ private:
     QStringList m_excludedFolders;
     int m_progressInterval = 100;
 
-    QThread *m_thread = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_stopRequested;
+    VLFolderSearch m_scan;
+    bool m_gathering = false;
     quint64 m_generation = 0;
     QHash<QString, QDateTime> m_registryTimes;
     QHash<QString, qsizetype> m_gatheredIndex;

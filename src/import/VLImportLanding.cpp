@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <algorithm>
 
 #include "document/VLDocument.h"
 #include "model/VLAttributeKeys.h"
@@ -45,19 +46,40 @@ VLItem *VLImportLanding::landRecord(const QVariantMap &record, const Cover &cove
     if (const QDateTime added = dateIn(record, VLAttributeKey::dateAdded); added.isValid())
         item->setValue(VLAttributeKey::dateAdded, added);
 
-    if (record.contains(VLAttributeKey::lentToName))
-        item->setLentToName(record.value(VLAttributeKey::lentToName).toString());
-    if (record.contains(VLAttributeKey::dateLent))
-        item->setDateLent(dateIn(record, VLAttributeKey::dateLent));
-    if (record.contains(VLAttributeKey::dateDue))
-        item->setDateDue(dateIn(record, VLAttributeKey::dateDue));
-    item->updateOverdueStatus();
+    lend(*item, record);
 
     // A cover that makes no picture leaves the item without one; the record is imported all the same.
     if (!cover.data.isEmpty())
-        item->takeInCover(QImage(), cover.data, cover.url, cover.type, false);
+        item->takeInCover(QImage(), cover.data, cover.url, cover.type, cover.isUser);
     landed(item);
     return item;
+}
+
+VLItem *VLImportLanding::landAttributeDictionary(
+    const QVariantMap &attributes, const QVariantMap &loan, const Cover &cover)
+{
+    VLItem *item = m_document.itemFromAttributeDictionary(attributes);
+    if (!item)
+        return nullptr;
+    lend(*item, loan);
+    if (!cover.data.isEmpty())
+        item->takeInCover(QImage(), cover.data, cover.url, cover.type, cover.isUser);
+    landed(item);
+    return item;
+}
+
+// Only what the loan names is set, so an item it does not lend is left as it is.
+void VLImportLanding::lend(VLItem &item, const QVariantMap &loan)
+{
+    if (loan.contains(VLAttributeKey::lentToName))
+        item.setLentToName(loan.value(VLAttributeKey::lentToName).toString());
+    if (loan.contains(VLAttributeKey::lentToEmail))
+        item.setLentToEmail(loan.value(VLAttributeKey::lentToEmail).toString());
+    if (loan.contains(VLAttributeKey::dateLent))
+        item.setDateLent(dateIn(loan, VLAttributeKey::dateLent));
+    if (loan.contains(VLAttributeKey::dateDue))
+        item.setDateDue(dateIn(loan, VLAttributeKey::dateDue));
+    item.updateOverdueStatus();
 }
 
 const VLImportLanding::DisplayTitles &VLImportLanding::displayTitles(const VLItem &item)
@@ -65,8 +87,8 @@ const VLImportLanding::DisplayTitles &VLImportLanding::displayTitles(const VLIte
     // Every item of a landing is of the library's one kind, so the first one's titles serve for all.
     if (!m_displayTitles) {
         const auto title = [](const char *key) { return VLLocalizedString(QString::fromLatin1(key)); };
-        m_displayTitles = DisplayTitles {item.displayTitles(), title("Locale"), title("Date Added"),
-            title("Lent Out"), title("Lent To Name"), title("Lent To Email"), title("Date Lent"), title("Date Due")};
+        m_displayTitles = DisplayTitles {item.displayTitles(), title("Locale"), title("Date Added"), title("Lent Out"),
+            title("Lent To Name"), title("Lent To Email"), title("Date Lent"), title("Date Due")};
     }
     return *m_displayTitles;
 }
@@ -103,7 +125,11 @@ VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDiction
 void VLImportLanding::finish(const std::function<void()> &makeLists)
 {
     // Entering the items also takes them into the value caches, so the caches need no rebuild.
-    m_document.enterNewItems(m_items);
+    // Each item goes in front of the main list in turn: the last one entered ends up first.
+    QList<VLItem *> entering = m_items;
+    if (m_keepsLandingOrder)
+        std::reverse(entering.begin(), entering.end());
+    m_document.enterNewItems(entering);
     if (makeLists)
         makeLists();
     m_document.refresh();

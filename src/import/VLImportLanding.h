@@ -11,6 +11,17 @@
 
 class VLDocument;
 
+// A cover read by an importer: its bytes, where they came from (a path or an address, whose
+// extension may name the format) and the format when the source fixes one ("JPEG", "PNG"...).
+struct VLImportCover
+{
+    QByteArray data;
+    QString url;
+    QString type;
+    // Chosen by the user rather than fetched.
+    bool isUser = false;
+};
+
 // How imported records become items of an open library. Each record is made into a new item of
 // the library's kind at once (filled, lent, its cover staged); the items join the library together
 // in finish(), each put at the front of the main list in turn, so that records landed in source
@@ -20,14 +31,7 @@ class VLDocument;
 class VLImportLanding
 {
 public:
-    // A cover read by the importer: its bytes, where they came from (a path or an address, whose
-    // extension may name the format) and the format when the source fixes one ("JPEG", "PNG"...).
-    struct Cover
-    {
-        QByteArray data;
-        QString url;
-        QString type;
-    };
+    using Cover = VLImportCover;
 
     explicit VLImportLanding(VLDocument &document);
 
@@ -39,6 +43,10 @@ public:
     // never reach the item) as a new item: one copy, owned, whatever the record says. A cover whose
     // bytes make no picture leaves the item without one.
     VLItem *landRecord(const QVariantMap &record, const Cover &cover = {});
+    // An attribute dictionary as a new item, copies, ownership and the date added as it says (the
+    // way a library of this program's first version is brought in), lent by the loan's
+    // "lentToName", "lentToEmail", "dateLent" and "dateDue" when it has them.
+    VLItem *landAttributeDictionary(const QVariantMap &attributes, const QVariantMap &loan, const Cover &cover);
     // A display dictionary (localised column titles -> values) as a new item. Copies and owned
     // are left to the dictionary; a true "Lent Out" lends the item to "Lent To Name" and "Lent To
     // Email" from "Date Lent" to "Date Due"; "Date Added" is the date it was added; a "Locale"
@@ -47,6 +55,10 @@ public:
 
     // The items made so far, in the order they were made.
     const QList<VLItem *> &landedItems() const { return m_items; }
+
+    // Whether the items stand at the top of the main list in the order they were landed, rather
+    // than each put in front in turn.
+    void setKeepsLandingOrder(bool keeps) { m_keepsLandingOrder = keeps; }
 
     // The items join the library; then the importer's lists are made (they may now refer to the
     // items), and the library is refreshed and marked edited, even when nothing was landed.
@@ -63,9 +75,11 @@ private:
 
     VLItem *newItem();
     void landed(VLItem *item);
+    static void lend(VLItem &item, const QVariantMap &loan);
 
     VLDocument &m_document;
     QList<VLItem *> m_items;
     std::optional<DisplayTitles> m_displayTitles;
     std::function<void(qsizetype)> m_progress;
+    bool m_keepsLandingOrder = false;
 };

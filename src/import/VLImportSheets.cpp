@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "import/VLImportConfigurationController.h"
+#include "import/VLImportV1Controller.h"
 #include "import/VLItemImportController.h"
 #include "widgets/AlertCategory.h"
 #include "window/VLSheetRegistry.h"
@@ -16,6 +17,10 @@ void VLImportSheets::registerSheets(VLSheetRegistry &registry)
     registry.registerSheet(VLSheetRegistry::itemImportControllerName,
         [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLItemImportController>(document, parent);
+        });
+    registry.registerSheet(VLSheetRegistry::importV1ControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportV1Controller>(document, parent);
         });
 }
 

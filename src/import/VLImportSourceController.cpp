@@ -77,6 +77,11 @@ void VLImportSourceController::build(const QString &className, const QString &so
 
 void VLImportSourceController::reset()
 {
+    recount();
+}
+
+void VLImportSourceController::recount()
+{
     m_itemCount = countItems();
     m_itemIndex = 0;
     m_itemCountField->setText(m_document ? m_document->itemDescriptionStringForCount(m_itemCount) : QString());
@@ -97,12 +102,33 @@ void VLImportSourceController::importItems()
     m_progressIndicator->setRange(0, int(std::clamp<qint64>(m_itemCount, 1, std::numeric_limits<int>::max())));
     VLImportLanding landing(*m_document);
     landing.setProgressHandler([this](qsizetype landed) { advanceProgress(landed); });
-    for (Record &record : reading.records) {
+    landRecords(landing, reading.records);
+    landing.finish([this, &landing] { makeLists(landing.landedItems()); });
+    m_window->done(QDialog::Accepted);
+}
+
+void VLImportSourceController::landRecords(VLImportLanding &landing, QList<Record> &records)
+{
+    for (Record &record : records) {
         landing.landRecord(record.attributes, record.cover);
         record = {};
     }
-    landing.finish([this, &landing] { makeLists(landing.landedItems()); });
-    m_window->done(QDialog::Accepted);
+}
+
+void VLImportSourceController::addSourceWidget(QWidget *widget)
+{
+    // After the header and the source's widgets before it.
+    static_cast<QVBoxLayout *>(m_window->layout())->insertWidget(1 + m_sourceWidgets++, widget);
+}
+
+void VLImportSourceController::showCountText(const QString &text)
+{
+    m_itemCountField->setText(text);
+}
+
+void VLImportSourceController::setImportEnabled(bool enabled)
+{
+    m_buttons->rightButton()->setEnabled(enabled);
 }
 
 void VLImportSourceController::advanceProgress(qint64 steps)

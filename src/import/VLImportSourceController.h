@@ -70,13 +70,25 @@ protected:
     virtual Reading readRecords() = 0;
     // The source's lists, once its items are in the library (in the order they landed).
     virtual void makeLists(const QList<VLItem *> &items) { Q_UNUSED(items); }
+    // Lands every record read, in order; a source whose records carry their own copies, ownership
+    // or order lands them its own way.
+    virtual void landRecords(VLImportLanding &landing, QList<Record> &records);
 
     VLDocument *document() const { return m_document; }
+
+    // The source's own controls, put between the header and the count, in the order given.
+    void addSourceWidget(QWidget *widget);
+    // Counts the source again and shows it, with the bar at its start.
+    void recount();
+    // In place of the count, when the source cannot be counted.
+    void showCountText(const QString &text);
+    void setImportEnabled(bool enabled);
+    // The bar after that many steps of the import.
+    void advanceProgress(qint64 steps);
 
 private:
     void build(const QString &className, const QString &sourceName);
     void showFailure(const QString &message);
-    void advanceProgress(qint64 steps);
 
     QPointer<VLDocument> m_document;
     QPointer<QDialog> m_window;
@@ -86,4 +98,5 @@ private:
     VLImportButtonBar *m_buttons = nullptr;
     qint64 m_itemCount = 0;
     qint64 m_itemIndex = 0;
+    int m_sourceWidgets = 0;
 };

@@ -1,22 +1,28 @@
 // Pictures of the import sheets over a sample book library, for a person to look at, in the light
 // and the dark look: the chooser as File > Import opens it, and the delimited-text sheet with a
 // small book file loaded and its columns mapped (a list column with its delimiter, a date column
-// with its format). It compares nothing.
+// with its format), and the first version's sheet with a library file of that version dropped on
+// it. It compares nothing.
 //
 //   vellumo_import_shot <folder>
 //
-// Writes import-chooser-<look>.png and import-text-sheet-<look>.png into <folder>; any failure is
-// reported and ends with status 1.
+// Writes import-chooser-<look>.png, import-text-sheet-<look>.png and import-v1-sheet-<look>.png
+// into <folder>; any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "ForcedLook.h"
 #include "GalleryProgram.h"
 #include "GalleryShell.h"
+#include "KeyedArchiveWriter.h"
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
 #include "document/VLDocument.h"
@@ -25,6 +31,7 @@
 #include "import/VLImportMappingModel.h"
 #include "import/VLImportSheets.h"
 #include "import/VLItemImportController.h"
+#include "widgets/VLAcceptFileDragView.h"
 #include "widgets/VLStandardTableView.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
@@ -64,7 +71,61 @@ QDialog *shownSheet(VLLibraryWindow *window, const QString &className)
     return sheet;
 }
 
-void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look)
+// A library of the first version: three books and a list.
+QByteArray firstVersionLibrary()
+{
+    KeyedArchiveWriter writer;
+    QList<KeyedArchiveWriter::Ref> books;
+    const QStringList titles {"Harbour Tales", "The Quiet Shore", "Salt and Stone"};
+    QStringList oids;
+    for (const QString &title : titles) {
+        oids.append(QStringLiteral("old-%1").arg(oids.size()));
+        books.append(writer.book({{"VellOidKey", oids.last()}, {"VellTitleKey", title}}));
+    }
+    return writer.archive(writer.library(books, oids, {writer.list(QStringLiteral("Summer"), oids.first(2))}));
+}
+
+// Drops the file on the sheet's drop area, as a file manager would.
+void dropFile(QDialog *sheet, const QString &path)
+{
+    auto *area = sheet->findChild<VLAcceptFileDragView *>(QStringLiteral("dropArea"));
+    if (!area)
+        fail(QStringLiteral("the first version's sheet has no drop area"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPointF centre(area->width() / 2.0, area->height() / 2.0);
+    QDragEnterEvent enter(centre.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+    if (!drop.isAccepted())
+        fail(QStringLiteral("the drop area did not take the library file"));
+}
+
+void shootFirstVersionSheet(
+    VLLibraryWindow *window, const QDir &folder, const QString &lookName, const QString &library)
+{
+    const QString picture = QStringLiteral("import-v1-sheet-%1.png").arg(lookName);
+    GalleryProgram::making(picture);
+    VLMainMenu::actionForTag(window->menuBar(), VLMenuTag::Import)->trigger();
+    QDialog *chooser = shownSheet(window, VLSheetRegistry::importConfigurationControllerName);
+    QRadioButton *row = nullptr;
+    for (QRadioButton *candidate : chooser->findChildren<QRadioButton *>()) {
+        if (candidate->text() == QLatin1String("Vellumo v.1"))
+            row = candidate;
+    }
+    if (!row || !row->isEnabled())
+        fail(QStringLiteral("the chooser offers no first-version row"));
+    row->click();
+    chooser->findChild<QPushButton *>(QStringLiteral("importButton"))->click();
+    QDialog *sheet = shownSheet(window, VLSheetRegistry::importV1ControllerName);
+    dropFile(sheet, library);
+    QApplication::processEvents();
+    GalleryProgram::save(sheet->grab().toImage(), folder, picture);
+    sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+}
+
+void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look, const QString &library)
 {
     const ForcedLook forced(look);
     const QString lookName = QLatin1String(ForcedLook::name(look));
@@ -93,6 +154,8 @@ void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look)
     QApplication::processEvents();
     GalleryProgram::save(sheet->grab().toImage(), folder, sheetPicture);
     sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+
+    shootFirstVersionSheet(window, folder, lookName, library);
 }
 
 } // namespace
@@ -114,11 +177,17 @@ int main(int argc, char **argv)
         fail(QStringLiteral("cannot write the book file"));
     written.close();
     VLItemImportController::setFileChooserFactory([file] { return std::make_unique<ShotFileChooser>(file); });
+    const QString library = scratch.filePath(QStringLiteral("Old Books.vell"));
+    QFile oldLibrary(library);
+    const QByteArray oldBytes = firstVersionLibrary();
+    if (!oldLibrary.open(QIODevice::WriteOnly) || oldLibrary.write(oldBytes) != oldBytes.size())
+        fail(QStringLiteral("cannot write the first version's library"));
+    oldLibrary.close();
 
     VLLibraryWindow *window = shell.openSampleWindow(VLDocumentKind::book(), QRect(0, 0, 1000, 700));
     VLDocument *document = &window->document();
     for (ForcedLook::Look look : {ForcedLook::Light, ForcedLook::Dark})
-        shoot(window, folder, look);
+        shoot(window, folder, look, library);
 
     delete window;
     shell.documents.closeDocument(document);

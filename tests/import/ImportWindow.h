@@ -70,6 +70,7 @@ public:
         VLItemImportController::setFileChooserFactory({});
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importConfigurationControllerName);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::itemImportControllerName);
+        VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importV1ControllerName);
     }
 
     // A file of the bytes in the scratch folder.

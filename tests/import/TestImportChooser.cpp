@@ -54,7 +54,7 @@ const QString lm = QStringLiteral("Library manager database (LM)");
 const QString text = QStringLiteral("Text file");
 const QString v1 = QStringLiteral("Vellumo v.1");
 
-TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyTheTextFileCanBeChosen)
+TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyTheSourcesWithSheetsCanBeChosen)
 {
     ASSERT_TRUE(shown.importAction()->isEnabled());
     QDialog *chooser = openChooser();
@@ -68,8 +68,9 @@ TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyTheTextFileCanBeChosen
     ASSERT_FALSE(radios.isEmpty());
     EXPECT_TRUE(radios.first()->isEnabled());
     EXPECT_TRUE(radios.first()->isChecked());
+    // The text file and the first version's libraries have their sheets; the other sources not yet.
     for (qsizetype row = 1; row < radios.size(); ++row)
-        EXPECT_FALSE(radios.at(row)->isEnabled()) << titles.at(row).toStdString();
+        EXPECT_EQ(radios.at(row)->isEnabled(), titles.at(row) == v1) << titles.at(row).toStdString();
     // The sheet is as tall as its rows: every row is inside it, none squeezed.
     for (QRadioButton *row : radios)
         EXPECT_GE(row->height(), row->sizeHint().height());
