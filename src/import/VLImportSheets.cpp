@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 
+#include "import/VLImportBKController.h"
 #include "import/VLImportConfigurationController.h"
+#include "import/VLImportPDController.h"
 #include "import/VLItemImportController.h"
 #include "widgets/AlertCategory.h"
 #include "window/VLSheetRegistry.h"
@@ -16,6 +18,14 @@ void VLImportSheets::registerSheets(VLSheetRegistry &registry)
     registry.registerSheet(VLSheetRegistry::itemImportControllerName,
         [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLItemImportController>(document, parent);
+        });
+    registry.registerSheet(VLSheetRegistry::importPDControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportPDController>(document, parent);
+        });
+    registry.registerSheet(VLSheetRegistry::importBKControllerName,
+        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportBKController>(document, parent);
         });
 }
 

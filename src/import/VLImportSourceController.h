@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 #include "document/VLDocument.h"
 #include "import/VLImportLanding.h"
 #include "window/VLImportSheet.h"
 
 class QLabel;
+class QVBoxLayout;
+class VLImportFileChooser;
 class QMessageBox;
 class QProgressBar;
 class VLImportButtonBar;
@@ -71,6 +74,14 @@ protected:
     // The source's lists, once its items are in the library (in the order they landed).
     virtual void makeLists(const QList<VLItem *> &items) { Q_UNUSED(items); }
 
+    // Whether every landed item is made owned, whatever its record says.
+    virtual bool ownsEveryItem() const { return true; }
+
+    // Puts a "Choose…" button on the sheet, for a source's folder copied anywhere; the folder chosen
+    // goes to folderChosen(), and the sheet counts its source anew.
+    void addFolderChoice();
+    virtual void folderChosen(const QString &path) { Q_UNUSED(path); }
+
     VLDocument *document() const { return m_document; }
 
 private:
@@ -84,6 +95,8 @@ private:
     QLabel *m_itemCountField = nullptr;
     QProgressBar *m_progressIndicator = nullptr;
     VLImportButtonBar *m_buttons = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    std::unique_ptr<VLImportFileChooser> m_folderChooser;
     qint64 m_itemCount = 0;
     qint64 m_itemIndex = 0;
 };
