@@ -12,7 +12,7 @@
 
 VLImportBKController::VLImportBKController(VLDocument &document, QWidget *parent)
     : VLImportSourceController(document, parent, VLSheetRegistry::importBKControllerName,
-          VLImportSourceLocations::source(QStringLiteral("BK")).value(QStringLiteral("label")).toString())
+        VLImportSourceLocations::source(QStringLiteral("BK")).value(QStringLiteral("label")).toString())
 {
     addFolderChoice();
 }
@@ -28,7 +28,7 @@ qint64 VLImportBKController::countItems()
     // the one found before is kept when it is gone.
     const QString found = m_chosenFolder.isEmpty()
         ? VLImportSourceLocations::findFolder(
-              VLImportSourceLocations::source(QStringLiteral("BK")).value(QStringLiteral("folderName")).toString())
+            VLImportSourceLocations::source(QStringLiteral("BK")).value(QStringLiteral("folderName")).toString())
         : m_chosenFolder;
     if (!found.isEmpty())
         m_folderPath = found;

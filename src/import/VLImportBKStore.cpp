@@ -42,7 +42,8 @@ void setText(QVariantMap &record, const QString &key, const std::optional<QStrin
         record.insert(key, *text);
 }
 
-void setDate(QVariantMap &record, const QString &key, const Row &row, const QString &column, const QString &flagKey = {})
+void setDate(
+    QVariantMap &record, const QString &key, const Row &row, const QString &column, const QString &flagKey = {})
 {
     Values::setReferenceDate(record, row.text(column), key, flagKey);
 }
@@ -57,7 +58,8 @@ QVariantMap copyRecord(const Row &row)
         record.insert(VLAttributeKey::signedFlag,
             VLCategory::containsNonWhitespace(*inscription) && *inscription != QLatin1String("false"));
     }
-    setDate(record, VLAttributeKey::dateObtained, row, QStringLiteral("zdateacquired"), VLAttributeKey::dateObtainedBitFlag);
+    setDate(record, VLAttributeKey::dateObtained, row, QStringLiteral("zdateacquired"),
+        VLAttributeKey::dateObtainedBitFlag);
     if (const std::optional<QString> list = meaningfulText(row, QStringLiteral("zlist")))
         record.insert(listOidKey, Values::leadingInteger(*list));
     return record;
@@ -77,13 +79,16 @@ QVariantMap bookRecord(const Row &row, const QString &imagesFolder)
         setText(record, key, row.text(column));
     if (const std::optional<QString> length = row.text(QStringLiteral("zlength")))
         record.insert(VLAttributeKey::pages, Values::leadingInteger(*length));
-    setDate(record, VLAttributeKey::datePublished, row, QStringLiteral("zpublishdate"), VLAttributeKey::datePublishedBitFlag);
+    setDate(record, VLAttributeKey::datePublished, row, QStringLiteral("zpublishdate"),
+        VLAttributeKey::datePublishedBitFlag);
     if (const std::optional<QString> keywords = row.text(QStringLiteral("zkeywords"))) {
         if (const QStringList parts = Values::names(*keywords, u';'); !parts.isEmpty())
             record.insert(VLAttributeKey::keywords, parts);
     }
-    const QVariantList authors = Values::authorRoleDictionaries({row.text(QStringLiteral("zauthors")),
-        row.text(QStringLiteral("zeditors")), row.text(QStringLiteral("zillustrators")), row.text(QStringLiteral("ztranslators"))}, u';');
+    const QVariantList authors = Values::authorRoleDictionaries(
+        {row.text(QStringLiteral("zauthors")), row.text(QStringLiteral("zeditors")),
+            row.text(QStringLiteral("zillustrators")), row.text(QStringLiteral("ztranslators"))},
+        u';');
     if (!authors.isEmpty())
         record.insert(VLAttributeKey::authorRoleDicts, authors);
     if (const std::optional<QString> id = row.text(QStringLiteral("zid"))) {
@@ -100,7 +105,8 @@ int rating(const std::optional<QString> &text)
 {
     if (!text || !VLCategory::containsNonWhitespace(*text))
         return 0;
-    if (text->size() <= highestRating && std::all_of(text->cbegin(), text->cend(), [](QChar c) { return c == whiteStar.at(0); }))
+    if (text->size() <= highestRating
+        && std::all_of(text->cbegin(), text->cend(), [](QChar c) { return c == whiteStar.at(0); }))
         return int(text->size());
     return std::clamp(Values::leadingInteger(*text), 0, highestRating);
 }
@@ -177,21 +183,20 @@ VLImportBKStore::Reading VLImportBKStore::read(const QString &folder)
     QList<QVariantMap> copies;
     QHash<int, QVariantMap> books, feedback, loans;
     QMap<int, QString> listNames;
-    const bool read = query.forEachRow(QStringLiteral("SELECT * FROM ZCOPY"), [&](const Row &row) { copies.append(copyRecord(row)); })
-        && query.forEachRow(QStringLiteral("SELECT * FROM ZBOOK"),
-            [&](const Row &row) {
-                QVariantMap book = bookRecord(row, imagesFolder);
-                books.insert(book.value(importOidKey).toInt(), book);
-            })
-        && query.forEachRow(QStringLiteral("SELECT * FROM ZFEEDBACK"),
-            [&](const Row &row) {
-                QVariantMap entry = feedbackRecord(row);
-                feedback.insert(entry.value(importOidKey).toInt(), entry);
-            })
-        && query.forEachRow(QStringLiteral("SELECT * FROM ZCHECKOUT"), [&](const Row &row) { keepLatestLoan(loans, checkoutRecord(row)); })
-        && query.forEachRow(QStringLiteral("SELECT * FROM ZLIST"), [&](const Row &row) {
-               listNames.insert(row.integer(QStringLiteral("z_pk")), meaningfulText(row, QStringLiteral("zname")).value_or(QString()));
-           });
+    const bool read = query.forEachRow(QStringLiteral("SELECT * FROM ZCOPY"), [&](const Row &row) {
+        copies.append(copyRecord(row));
+    }) && query.forEachRow(QStringLiteral("SELECT * FROM ZBOOK"), [&](const Row &row) {
+        QVariantMap book = bookRecord(row, imagesFolder);
+        books.insert(book.value(importOidKey).toInt(), book);
+    }) && query.forEachRow(QStringLiteral("SELECT * FROM ZFEEDBACK"), [&](const Row &row) {
+        QVariantMap entry = feedbackRecord(row);
+        feedback.insert(entry.value(importOidKey).toInt(), entry);
+    }) && query.forEachRow(QStringLiteral("SELECT * FROM ZCHECKOUT"), [&](const Row &row) {
+        keepLatestLoan(loans, checkoutRecord(row));
+    }) && query.forEachRow(QStringLiteral("SELECT * FROM ZLIST"), [&](const Row &row) {
+        listNames.insert(
+            row.integer(QStringLiteral("z_pk")), meaningfulText(row, QStringLiteral("zname")).value_or(QString()));
+    });
     if (!read) {
         reading.records.failure = query.failure();
         return reading;

@@ -66,8 +66,8 @@ const VLImportLanding::DisplayTitles &VLImportLanding::displayTitles(const VLIte
     // Every item of a landing is of the library's one kind, so the first one's titles serve for all.
     if (!m_displayTitles) {
         const auto title = [](const char *key) { return VLLocalizedString(QString::fromLatin1(key)); };
-        m_displayTitles = DisplayTitles {item.displayTitles(), title("Locale"), title("Date Added"),
-            title("Lent Out"), title("Lent To Name"), title("Lent To Email"), title("Date Lent"), title("Date Due")};
+        m_displayTitles = DisplayTitles {item.displayTitles(), title("Locale"), title("Date Added"), title("Lent Out"),
+            title("Lent To Name"), title("Lent To Email"), title("Date Lent"), title("Date Due")};
     }
     return *m_displayTitles;
 }

@@ -11,8 +11,8 @@
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
-#include "platform/VLPropertyList.h"
 #include "platform/VLLocalizedString.h"
+#include "platform/VLPropertyList.h"
 #include "platform/store/VLStoreQuery.h"
 
 namespace {
@@ -51,7 +51,8 @@ void setPrice(QVariantMap &record, const QString &text, const QString &amountKey
 // --- The store ---------------------------------------------------------------------------------------
 
 // The column's date, with its precision flag set to a full date where the key has one.
-void setDate(QVariantMap &record, const Row &row, const QString &column, const QString &key, const QString &flagKey = {})
+void setDate(
+    QVariantMap &record, const Row &row, const QString &column, const QString &key, const QString &flagKey = {})
 {
     Values::setReferenceDate(record, row.text(column), key, flagKey);
 }
@@ -100,8 +101,10 @@ QVariantMap entryRecord(const Row &row, const QString &itemType, const QString &
     text("zpurchasedat", VLAttributeKey::source);
     text("ztitle", VLAttributeKey::title);
     setDate(record, row, QStringLiteral("zdateadded"), VLAttributeKey::dateAdded);
-    setDate(record, row, QStringLiteral("zdatepurchasedon"), VLAttributeKey::dateObtained, VLAttributeKey::dateObtainedBitFlag);
-    setDate(record, row, QStringLiteral("zreleasedate"), VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag);
+    setDate(record, row, QStringLiteral("zdatepurchasedon"), VLAttributeKey::dateObtained,
+        VLAttributeKey::dateObtainedBitFlag);
+    setDate(record, row, QStringLiteral("zreleasedate"), VLAttributeKey::datePublished,
+        VLAttributeKey::datePublishedBitFlag);
     static const QHash<QString, QString> originalColumns = {{book, QStringLiteral("zcopyright")},
         {album, QStringLiteral("zoriginalreleasedate")}, {movie, QStringLiteral("ztheatrical")}};
     static const QHash<QString, QString> usedColumns = {{book, QStringLiteral("zlastread")},
@@ -126,8 +129,10 @@ QVariantMap entryRecord(const Row &row, const QString &itemType, const QString &
         setCount(record, row, QStringLiteral("zpages"), VLAttributeKey::pages);
         text("zplacepublished", VLAttributeKey::placePublished);
         text("zpublisher", VLAttributeKey::publisher);
-        const QVariantList authors = Values::authorRoleDictionaries({row.text(QStringLiteral("zauthor")),
-            row.text(QStringLiteral("zeditor")), row.text(QStringLiteral("zillustrator")), row.text(QStringLiteral("ztranslator"))}, u',');
+        const QVariantList authors = Values::authorRoleDictionaries(
+            {row.text(QStringLiteral("zauthor")), row.text(QStringLiteral("zeditor")),
+                row.text(QStringLiteral("zillustrator")), row.text(QStringLiteral("ztranslator"))},
+            u',');
         if (!authors.isEmpty())
             record.insert(VLAttributeKey::authorRoleDicts, authors);
         if (const std::optional<QString> subjects = row.text(QStringLiteral("zsubjects"))) {
@@ -181,7 +186,8 @@ bool readParts(VLStoreQuery &query, const QString &sql, bool withRole, QHash<int
         parts[Values::leadingInteger(*entry)].append(part);
     });
     for (QList<Part> &list : parts)
-        std::stable_sort(list.begin(), list.end(), [](const Part &one, const Part &other) { return one.position < other.position; });
+        std::stable_sort(
+            list.begin(), list.end(), [](const Part &one, const Part &other) { return one.position < other.position; });
     return read;
 }
 
@@ -331,7 +337,8 @@ QVariant parsedPropertyList(const QString &path, QString *failure)
     const QVariant list = VLPropertyList::fromFile(path);
     if (failure) {
         if (!list.isValid())
-            *failure = VLLocalizedString(QStringLiteral("The file “%1” cannot be read: it is missing or not a property list."))
+            *failure = VLLocalizedString(
+                QStringLiteral("The file “%1” cannot be read: it is missing or not a property list."))
                            .arg(QDir::toNativeSeparators(path));
         else if (list.typeId() != QMetaType::QVariantMap)
             *failure = VLLocalizedString(QStringLiteral("The file “%1” cannot be read: it holds no dictionary."))
@@ -359,8 +366,9 @@ std::optional<VLImportPDCatalogue::Location> VLImportPDCatalogue::find(const QSt
     const QVariantMap kind = VLImportSourceLocations::pdKind(itemType);
     if (kind.isEmpty())
         return std::nullopt;
-    const QString preferences = QDir(VLImportSourceLocations::preferencesFolder())
-                                    .filePath(kind.value(QStringLiteral("domain")).toString() + QStringLiteral(".plist"));
+    const QString preferences
+        = QDir(VLImportSourceLocations::preferencesFolder())
+              .filePath(kind.value(QStringLiteral("domain")).toString() + QStringLiteral(".plist"));
     if (QFileInfo(preferences).isFile()) {
         const QVariant folder = VLPropertyList::fromFile(preferences).toMap().value(sourceValue("storeFolderKey"));
         if (folder.typeId() == QMetaType::QString) {
@@ -436,7 +444,8 @@ VLImportSourceController::Record VLImportPDCatalogue::propertyListRecord(
     read.dated("LastRead", VLAttributeKey::dateUsed, VLAttributeKey::dateUsedBitFlag);
     if (record.contains(VLAttributeKey::dateUsed))
         record.insert(VLAttributeKey::usedFlag, true);
-    if (const std::optional<QString> borrower = read.text("BorrowedBy"); borrower && VLCategory::containsNonWhitespace(*borrower))
+    if (const std::optional<QString> borrower = read.text("BorrowedBy");
+        borrower && VLCategory::containsNonWhitespace(*borrower))
         record.insert(VLAttributeKey::lentToName, *borrower);
     read.dated("BorrowedOn", VLAttributeKey::dateLent);
     read.dated("DueDate", VLAttributeKey::dateDue);
@@ -477,7 +486,8 @@ VLImportSourceController::Record VLImportPDCatalogue::propertyListRecord(
     const QVariant songs = entry.value(QStringLiteral("Songs"));
     if (songs.typeId() == QMetaType::QVariantList) {
         const QVariantList list = songs.toList();
-        if (std::all_of(list.cbegin(), list.cend(), [](const QVariant &song) { return song.typeId() == QMetaType::QString; }))
+        if (std::all_of(
+                list.cbegin(), list.cend(), [](const QVariant &song) { return song.typeId() == QMetaType::QString; }))
             record.insert(VLAttributeKey::tracks, songs);
     }
     read.unchanged("Studio", VLAttributeKey::studio);
@@ -493,7 +503,8 @@ VLImportSourceController::Record VLImportPDCatalogue::propertyListRecord(
     read.dated("Theatrical", VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag);
     read.names("Director", VLAttributeKey::directors);
     if (const std::optional<QString> starring = read.text("Starring"))
-        record.insert(VLAttributeKey::actorRoleDicts, Values::roleDictionaries(Values::names(*starring, u','), QString()));
+        record.insert(
+            VLAttributeKey::actorRoleDicts, Values::roleDictionaries(Values::names(*starring, u','), QString()));
 
     QString cover;
     if (const std::optional<QString> image = read.text("Image"))

@@ -8,7 +8,7 @@
 
 VLImportPDController::VLImportPDController(VLDocument &document, QWidget *parent)
     : VLImportSourceController(document, parent, VLSheetRegistry::importPDControllerName,
-          VLImportSourceLocations::pdKind(document.itemType()).value(QStringLiteral("label")).toString())
+        VLImportSourceLocations::pdKind(document.itemType()).value(QStringLiteral("label")).toString())
 {
     addFolderChoice();
 }

@@ -36,9 +36,11 @@ QVariantList VLImportRecordValues::roleDictionaries(const QStringList &names, co
     return dictionaries;
 }
 
-QVariantList VLImportRecordValues::authorRoleDictionaries(const std::array<std::optional<QString>, 4> &texts, QChar separator)
+QVariantList VLImportRecordValues::authorRoleDictionaries(
+    const std::array<std::optional<QString>, 4> &texts, QChar separator)
 {
-    static const std::array<QString, 4> roles = {QString(), QStringLiteral("ed."), QStringLiteral("ill."), QStringLiteral("trans.")};
+    static const std::array<QString, 4> roles
+        = {QString(), QStringLiteral("ed."), QStringLiteral("ill."), QStringLiteral("trans.")};
     QVariantList dictionaries;
     for (size_t index = 0; index < texts.size(); ++index) {
         if (texts.at(index))
@@ -49,8 +51,8 @@ QVariantList VLImportRecordValues::authorRoleDictionaries(const std::array<std::
 
 int VLImportRecordValues::leadingInteger(const QString &text)
 {
-    return int(std::clamp<qlonglong>(VLCategory::integerValue(text), std::numeric_limits<int>::min(),
-        std::numeric_limits<int>::max()));
+    return int(std::clamp<qlonglong>(
+        VLCategory::integerValue(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QDateTime VLImportRecordValues::dateFromReferenceSeconds(const QString &text)

@@ -29,7 +29,8 @@ int leadingInteger(const QString &text);
 QDateTime dateFromReferenceSeconds(const QString &text);
 // That date under the key, when there is a text, and a full date's precision under the flag key
 // where one is given.
-void setReferenceDate(QVariantMap &record, const std::optional<QString> &text, const QString &key, const QString &flagKey = {});
+void setReferenceDate(
+    QVariantMap &record, const std::optional<QString> &text, const QString &key, const QString &flagKey = {});
 
 // The file a catalogue names for a cover, the name followed by the suffix: only a plain name (not
 // empty, no "/", "\" or "..") whose file, links followed, lies inside the folder; empty otherwise,

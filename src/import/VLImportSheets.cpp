@@ -19,12 +19,12 @@ void VLImportSheets::registerSheets(VLSheetRegistry &registry)
         [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLItemImportController>(document, parent);
         });
-    registry.registerSheet(VLSheetRegistry::importPDControllerName,
-        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+    registry.registerSheet(
+        VLSheetRegistry::importPDControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLImportPDController>(document, parent);
         });
-    registry.registerSheet(VLSheetRegistry::importBKControllerName,
-        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+    registry.registerSheet(
+        VLSheetRegistry::importBKControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLImportBKController>(document, parent);
         });
 }

@@ -78,7 +78,8 @@ void VLImportSourceController::build(const QString &className, const QString &so
 
 void VLImportSourceController::addFolderChoice()
 {
-    auto *choose = new QPushButton(VLLocalizedString(QStringLiteral("Choose…"), VLImportSheets::stringsTable), m_window);
+    auto *choose
+        = new QPushButton(VLLocalizedString(QStringLiteral("Choose…"), VLImportSheets::stringsTable), m_window);
     choose->setObjectName(QStringLiteral("chooseButton"));
     choose->setAutoDefault(false);
     m_folderChooser = VLImportFileChooser::make();

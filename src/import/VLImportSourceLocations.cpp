@@ -30,7 +30,8 @@ QVariantMap environmentLayer()
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("VLImportSourceLocations: cannot read the file named by %s", VLImportSourceLocations::environmentVariable);
+        qWarning(
+            "VLImportSourceLocations: cannot read the file named by %s", VLImportSourceLocations::environmentVariable);
         return {};
     }
     return QJsonDocument::fromJson(file.readAll()).toVariant().toMap();

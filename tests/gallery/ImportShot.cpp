@@ -28,8 +28,8 @@
 #include "document/VLDocumentKind.h"
 #include "import/VLImportFileChooser.h"
 #include "import/VLImportMappingModel.h"
-#include "import/VLImportSourceLocations.h"
 #include "import/VLImportSheets.h"
+#include "import/VLImportSourceLocations.h"
 #include "import/VLItemImportController.h"
 #include "platform/store/VLSqliteDatabase.h"
 #include "widgets/VLStandardTableView.h"
@@ -91,14 +91,18 @@ void writeCatalogues(const QTemporaryDir &scratch)
         return QDir(data).filePath(source.value(QStringLiteral("folderName")).toString());
     };
     const QVariantMap bk = VLImportSourceLocations::source(QStringLiteral("BK"));
-    writeStore(QDir(folderOf(bk)).filePath(bk.value(QStringLiteral("storeName")).toString()), QStringLiteral("ZBOOK"), 42);
-    writeStore(QDir(folderOf(VLImportSourceLocations::pdKind(QStringLiteral("Book")))).filePath(
-                   VLImportSourceLocations::source(QStringLiteral("PD")).value(QStringLiteral("storeName")).toString()),
+    writeStore(
+        QDir(folderOf(bk)).filePath(bk.value(QStringLiteral("storeName")).toString()), QStringLiteral("ZBOOK"), 42);
+    writeStore(
+        QDir(folderOf(VLImportSourceLocations::pdKind(QStringLiteral("Book"))))
+            .filePath(
+                VLImportSourceLocations::source(QStringLiteral("PD")).value(QStringLiteral("storeName")).toString()),
         QStringLiteral("ZENTRY"), 17);
     const QString layer = scratch.filePath(QStringLiteral("folders.json"));
-    writeFile(layer, QJsonDocument(QJsonObject {{QStringLiteral("dataFolders"), QJsonArray {data}},
-                                       {QStringLiteral("preferencesFolder"), scratch.filePath(QStringLiteral("none"))}})
-                         .toJson());
+    writeFile(layer,
+        QJsonDocument(QJsonObject {{QStringLiteral("dataFolders"), QJsonArray {data}},
+                          {QStringLiteral("preferencesFolder"), scratch.filePath(QStringLiteral("none"))}})
+            .toJson());
     qputenv(VLImportSourceLocations::environmentVariable, QFile::encodeName(layer));
 }
 

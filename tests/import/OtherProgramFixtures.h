@@ -106,7 +106,8 @@ class SearchedFolders
 public:
     SearchedFolders()
     {
-        const QJsonObject layer {{"dataFolders", QJsonArray {dataFolder()}}, {"preferencesFolder", preferencesFolder()}};
+        const QJsonObject layer {
+            {"dataFolders", QJsonArray {dataFolder()}}, {"preferencesFolder", preferencesFolder()}};
         writeFile(m_scratch.filePath("folders.json"), QJsonDocument(layer).toJson());
         qputenv(VLImportSourceLocations::environmentVariable, m_scratch.filePath("folders.json").toUtf8());
         QDir().mkpath(dataFolder());

@@ -47,7 +47,7 @@ INSERT INTO ZLIST (Z_PK, ZNAME) VALUES (1, 'Zeta');
 INSERT INTO ZLIST (Z_PK, ZNAME) VALUES (2, 'Alpha');
 INSERT INTO ZLIST (Z_PK, ZNAME) VALUES (3, '  ');
 )")
-                          .arg(secondsOf(3, 1), secondsOf(4, 1), secondsOf(6, 1));
+                         .arg(secondsOf(3, 1), secondsOf(4, 1), secondsOf(6, 1));
 
 class BKStore : public ::testing::Test
 {
@@ -100,8 +100,8 @@ TEST_F(BKStore, CountsBooksAndMakesOneRecordPerCopy)
     EXPECT_EQ(second.value(VLAttributeKey::location), "Shelf 2");
     EXPECT_EQ(first.value(VLAttributeKey::source), "Fair");
     EXPECT_FALSE(second.contains(VLAttributeKey::source));
-    EXPECT_EQ(first.value(VLAttributeKey::dateObtained).toDateTime(),
-        QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(
+        first.value(VLAttributeKey::dateObtained).toDateTime(), QDateTime(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC));
     EXPECT_EQ(first.value(VLAttributeKey::dateObtainedBitFlag), 0);
     EXPECT_FALSE(second.contains(VLAttributeKey::dateObtained));
     EXPECT_EQ(first.value(VLAttributeKey::pages), 320);

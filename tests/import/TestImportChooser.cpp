@@ -69,7 +69,8 @@ TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyRowsWithASheetCanBeCho
     EXPECT_TRUE(radios.first()->isEnabled());
     EXPECT_TRUE(radios.first()->isChecked());
     for (qsizetype row = 1; row < radios.size(); ++row)
-        EXPECT_EQ(radios.at(row)->isEnabled(), titles.at(row) == pd || titles.at(row) == bk) << titles.at(row).toStdString();
+        EXPECT_EQ(radios.at(row)->isEnabled(), titles.at(row) == pd || titles.at(row) == bk)
+            << titles.at(row).toStdString();
     // The sheet is as tall as its rows: every row is inside it, none squeezed.
     for (QRadioButton *row : radios)
         EXPECT_GE(row->height(), row->sizeHint().height());

@@ -242,14 +242,15 @@ protected:
     {
         const QString folder = folders.pdFolder(itemType);
         QDir().mkpath(folder);
-        EXPECT_TRUE(VLPropertyList::writeToFile(QDir(folder).filePath(listName), QVariantMap {{"Tracks", tracks}}, format));
+        EXPECT_TRUE(
+            VLPropertyList::writeToFile(QDir(folder).filePath(listName), QVariantMap {{"Tracks", tracks}}, format));
         writeFile(folder + "/Covers/front.jpg", jpeg());
         const std::optional<Location> found = VLImportPDCatalogue::find(itemType);
         EXPECT_TRUE(found && VLImportPDCatalogue::isPropertyList(*found));
         if (!found)
             return {};
-        EXPECT_EQ(VLImportPDCatalogue::count(*found), tracks.typeId() == QMetaType::QVariantMap ? tracks.toMap().size()
-                                                                                                : tracks.toList().size());
+        EXPECT_EQ(VLImportPDCatalogue::count(*found),
+            tracks.typeId() == QMetaType::QVariantMap ? tracks.toMap().size() : tracks.toList().size());
         return VLImportPDCatalogue::read(*found, itemType);
     }
 };
@@ -257,7 +258,8 @@ protected:
 TEST_F(PDPropertyList, EntriesOfAnArrayOrOfADictionaryInKeyOrder)
 {
     for (const auto format : {VLPropertyList::Format::Xml, VLPropertyList::Format::Binary}) {
-        const auto fromArray = read("Book", QVariantList {QVariantMap {{"Title", "A"}}, QVariantMap {{"Title", "B"}}}, format);
+        const auto fromArray
+            = read("Book", QVariantList {QVariantMap {{"Title", "A"}}, QVariantMap {{"Title", "B"}}}, format);
         ASSERT_EQ(fromArray.records.size(), 2);
         EXPECT_EQ(fromArray.records.at(1).attributes.value(VLAttributeKey::title), "B");
         const auto fromDictionary = read("Book",
@@ -277,9 +279,9 @@ TEST_F(PDPropertyList, EachKeyIsReadByItsRule)
     const QVariantList entries = {
         QVariantMap {{"Album", "  Album Title \n"}, {"PurchasedAt", "Shop"}, {"Release", march20}, {"MyRating", 7},
             {"Signed", 2}, {"Discs", "0"}, {"Songs", QVariantList {"One", "Two"}}, {"Image", "front.jpg"},
-            {"Asin", "B000ASIN"}, {"AspectRatio", "  "}, {"PictureFormat", "16:9"}, {"Format", "CD"}, {"Media", "Vinyl"},
-            {"Author", "Ann One, Bob Two"}, {"Editor", "Ed Itor"}, {"ListPrice", "\u00a51,500"}, {"PaidPrice", 12.5},
-            {"Locale", "de"}},
+            {"Asin", "B000ASIN"}, {"AspectRatio", "  "}, {"PictureFormat", "16:9"}, {"Format", "CD"},
+            {"Media", "Vinyl"}, {"Author", "Ann One, Bob Two"}, {"Editor", "Ed Itor"}, {"ListPrice", "\u00a51,500"},
+            {"PaidPrice", 12.5}, {"Locale", "de"}},
         QVariantMap {{"Title", "Title Wins"}, {"Album", "Album Loses"}, {"PurchasedOn", march20}, {"Asin", "B000ASIN"},
             {"ISBN", "9780000000002"}, {"AspectRatio", "2.35:1"}, {"PictureFormat", "16:9"}, {"LastRead", march20},
             {"Image", "../front.jpg"}, {"Locale", "XX"}},

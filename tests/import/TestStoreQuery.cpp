@@ -27,9 +27,10 @@ protected:
 
 TEST_F(StoreQuery, FindsColumnsByTheirLowerCaseNames)
 {
-    writeStore(store, "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTitle VARCHAR, ZCOUNT INTEGER);"
-                      "INSERT INTO ZITEM VALUES (1, 'Dune', 7); INSERT INTO ZITEM VALUES (2, NULL, NULL);"
-                      "INSERT INTO ZITEM VALUES (3, '', 99999999999);");
+    writeStore(store,
+        "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTitle VARCHAR, ZCOUNT INTEGER);"
+        "INSERT INTO ZITEM VALUES (1, 'Dune', 7); INSERT INTO ZITEM VALUES (2, NULL, NULL);"
+        "INSERT INTO ZITEM VALUES (3, '', 99999999999);");
     VLStoreQuery query(store);
     ASSERT_TRUE(query.isOpen()) << query.failure().toStdString();
     QList<std::tuple<std::optional<QString>, int, bool>> rows;
@@ -52,7 +53,8 @@ TEST_F(StoreQuery, FindsColumnsByTheirLowerCaseNames)
 
 TEST_F(StoreQuery, AWriteAheadLogStoreIsReadWithItsUncheckpointedRowsAndLeftUntouched)
 {
-    writeStore(store, "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTITLE VARCHAR); INSERT INTO ZITEM VALUES (1, 'Old');",
+    writeStore(store,
+        "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTITLE VARCHAR); INSERT INTO ZITEM VALUES (1, 'Old');",
         Journal::WriteAheadLog);
     // The program is still running: its last rows are only in the log.
     VLSqliteDatabase program;
@@ -74,7 +76,8 @@ TEST_F(StoreQuery, AWriteAheadLogStoreIsReadWithItsUncheckpointedRowsAndLeftUnto
 
 TEST_F(StoreQuery, ARollbackStoreIsLeftUntouched)
 {
-    writeStore(store, "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTITLE VARCHAR); INSERT INTO ZITEM VALUES (1, 'Only');");
+    writeStore(
+        store, "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTITLE VARCHAR); INSERT INTO ZITEM VALUES (1, 'Only');");
     const QMap<QString, QByteArray> before = snapshot(folder.path());
     {
         VLStoreQuery query(store);
@@ -115,11 +118,11 @@ TEST_F(StoreQuery, WhatIsNoStoreOrNoQueryIsAFailureThatSaysWhy)
     for (const auto &failing : cases) {
         QString copy;
         {
-        VLStoreQuery query(failing.path);
-        copy = query.copyFolder();
-        EXPECT_FALSE(query.forEachRow(failing.sql, [](const VLStoreQuery::Row &) {})) << failing.path.toStdString();
-        EXPECT_TRUE(query.failure().contains(QFileInfo(failing.path).fileName())) << query.failure().toStdString();
-        EXPECT_EQ(query.count("SELECT COUNT(*) AS CNT FROM ZITEM").has_value(), failing.path == store);
+            VLStoreQuery query(failing.path);
+            copy = query.copyFolder();
+            EXPECT_FALSE(query.forEachRow(failing.sql, [](const VLStoreQuery::Row &) {})) << failing.path.toStdString();
+            EXPECT_TRUE(query.failure().contains(QFileInfo(failing.path).fileName())) << query.failure().toStdString();
+            EXPECT_EQ(query.count("SELECT COUNT(*) AS CNT FROM ZITEM").has_value(), failing.path == store);
         }
         EXPECT_FALSE(QFileInfo::exists(copy));
     }
