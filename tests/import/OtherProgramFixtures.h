@@ -55,8 +55,9 @@ inline void writeStore(const QString &path, const QString &script, Journal journ
     QDir().mkpath(QFileInfo(path).path());
     VLSqliteDatabase database;
     ASSERT_TRUE(database.open(path)) << database.lastError().toStdString();
-    if (journal == Journal::WriteAheadLog)
+    if (journal == Journal::WriteAheadLog) {
         ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA journal_mode = WAL")));
+    }
     ASSERT_TRUE(database.execute(script)) << database.lastError().toStdString();
 }
 

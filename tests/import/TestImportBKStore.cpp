@@ -161,11 +161,10 @@ TEST_F(BKStore, OnlyACoverFileInsideImagesIsTaken)
     EXPECT_EQ(records.at(0).cover.data, jpeg());
     EXPECT_EQ(records.at(0).cover.url, folder + "/Images/cover.book-image");
     // "../outside", a missing file, a link out of the folder and an absolute path give no cover.
-    for (const char *title : {"Stars", "Seven", "Minus", "Empty"}) {
-        for (const auto &record : records) {
-            if (record.attributes.value(VLAttributeKey::title) == title)
-                EXPECT_TRUE(record.cover.data.isEmpty()) << title;
-        }
+    ASSERT_EQ(records.size(), 7);
+    for (qsizetype index = 2; index <= 5; ++index) {
+        EXPECT_TRUE(records.at(index).cover.data.isEmpty())
+            << records.at(index).attributes.value(VLAttributeKey::title).toString().toStdString();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "import/VLImportBKStore.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLPropertyList.h"
+#include "platform/store/VLStoreQuery.h"
 
 namespace {
 
@@ -160,6 +161,32 @@ TEST_F(OtherProgramSheet, ABrokenStoreIsReportedAndNothingLands)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(document->mainList()->itemOids(), oids);
     EXPECT_FALSE(document->isDocumentEdited());
+    press("cancelButton");
+}
+
+TEST_F(OtherProgramSheet, AStoreItsProgramKeepsLockedIsReportedAfterTheTimeOut)
+{
+    const QString store = VLImportBKStore::storePath(folders.bkFolder());
+    writeStore(store, QString::fromLatin1(bkSchema) + bkRows);
+    openWindow(VLDocumentKind::book());
+    ASSERT_NE(openSheet(VLSheetRegistry::importBKControllerName), nullptr);
+    EXPECT_EQ(countShown(), countOf(3));
+
+    VLSqliteDatabase program;
+    ASSERT_TRUE(program.open(store));
+    ASSERT_TRUE(program.execute("BEGIN EXCLUSIVE; DELETE FROM ZCOPY;"));
+    VLStoreQuery::setBusyTimeout(50);
+    const QStringList oids = shown->library.document->mainList()->itemOids();
+    press("importButton");
+    VLStoreQuery::setBusyTimeout(5000);
+    QMessageBox *alert = ImportWindow::alertOver(sheet);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_TRUE(alert->informativeText().contains("locked")) << alert->informativeText().toStdString();
+    alert->close();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(shown->library.document->mainList()->itemOids(), oids);
+    EXPECT_FALSE(shown->library.document->isDocumentEdited());
+    program.rollback();
     press("cancelButton");
 }
 
