@@ -10,14 +10,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "StoreFiles.h"
 #include "import/VLImportSourceLocations.h"
 #include "platform/VLPropertyList.h"
-#include "platform/store/VLSqliteDatabase.h"
 
 // Catalogues of the other programs, made in a scratch folder: stores from SQL scripts (in rollback
 // or write-ahead-log mode), covers as small JPEG files and property lists through VLPropertyList.
 // The searched folders point into the scratch folder while a fixture lives.
 namespace OtherProgramFixtures {
+
+using StoreFiles::Journal;
+using StoreFiles::snapshot;
+using StoreFiles::writeFile;
+using StoreFiles::writeStore;
 
 inline const char bkSchema[] = R"(
 CREATE TABLE ZBOOK (Z_PK INTEGER PRIMARY KEY, ZTITLE VARCHAR, ZISBN VARCHAR, ZPUBLISHER VARCHAR, ZGENRE VARCHAR,
@@ -47,20 +52,6 @@ CREATE TABLE ZTRACK (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, ZP
 CREATE TABLE ZCREDIT (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, ZROLE VARCHAR, ZPOSITION INTEGER);
 )";
 
-enum class Journal { Rollback, WriteAheadLog };
-
-// A store of the script's tables and rows.
-inline void writeStore(const QString &path, const QString &script, Journal journal = Journal::Rollback)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    VLSqliteDatabase database;
-    ASSERT_TRUE(database.open(path)) << database.lastError().toStdString();
-    if (journal == Journal::WriteAheadLog) {
-        ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA journal_mode = WAL")));
-    }
-    ASSERT_TRUE(database.execute(script)) << database.lastError().toStdString();
-}
-
 // A small JPEG picture of one colour.
 inline QByteArray jpeg(Qt::GlobalColor colour = Qt::darkRed)
 {
@@ -71,33 +62,6 @@ inline QByteArray jpeg(Qt::GlobalColor colour = Qt::darkRed)
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "JPG");
     return bytes;
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Every file under a folder with its bytes, to tell that nothing in it changed.
-inline QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDir dir(folder);
-    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (info.isDir()) {
-            const QMap<QString, QByteArray> inner = snapshot(info.filePath());
-            for (auto file = inner.cbegin(); file != inner.cend(); ++file)
-                files.insert(info.fileName() + u'/' + file.key(), file.value());
-        } else {
-            QFile file(info.filePath());
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            files.insert(info.fileName(), file.readAll());
-        }
-    }
-    return files;
 }
 
 // A scratch folder that the import searches: "data" as the user's data folder and "Preferences"

@@ -1,12 +1,13 @@
 #include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "OtherProgramFixtures.h"
+#include "StoreFiles.h"
 #include "platform/store/VLStoreQuery.h"
 
 namespace {
 
-using namespace OtherProgramFixtures;
+using namespace StoreFiles;
 
 class StoreQuery : public ::testing::Test
 {
