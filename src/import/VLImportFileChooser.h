@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -15,6 +17,19 @@ public:
     virtual ~VLImportFileChooser() = default;
 
     virtual void chooseFile(QWidget *sheet, std::function<void(const QString &path)> chosen) = 0;
+    // A folder in the same way (a catalogue copied from elsewhere); a chooser that offers none
+    // never answers.
+    virtual void chooseFolder(QWidget *sheet, std::function<void(const QString &path)> chosen)
+    {
+        Q_UNUSED(sheet);
+        Q_UNUSED(chosen);
+    }
+
+    // What the import sheets ask with: the program's open panel unless a test set a factory of its
+    // own; an empty factory restores the open panel.
+    using Factory = std::function<std::unique_ptr<VLImportFileChooser>()>;
+    static void setFactory(Factory factory);
+    static std::unique_ptr<VLImportFileChooser> make();
 
     // The panel's filters, the delimited-text files first.
     static QStringList nameFilters();
@@ -25,4 +40,5 @@ class VLImportOpenPanel : public VLImportFileChooser
 {
 public:
     void chooseFile(QWidget *sheet, std::function<void(const QString &path)> chosen) override;
+    void chooseFolder(QWidget *sheet, std::function<void(const QString &path)> chosen) override;
 };

@@ -42,7 +42,8 @@ VLItem *VLImportLanding::landRecord(const QVariantMap &record, const Cover &cove
         return nullptr;
     item->handleDictionary(record);
     item->setValue(VLAttributeKey::copies, 1);
-    item->setValue(VLAttributeKey::ownedFlag, true);
+    if (m_ownsEveryItem)
+        item->setValue(VLAttributeKey::ownedFlag, true);
     if (const QDateTime added = dateIn(record, VLAttributeKey::dateAdded); added.isValid())
         item->setValue(VLAttributeKey::dateAdded, added);
 

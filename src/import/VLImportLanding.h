@@ -35,6 +35,10 @@ public:
 
     explicit VLImportLanding(VLDocument &document);
 
+    // Whether every landed record is made owned (the default); otherwise a record is owned only when
+    // it says so, for sources that tell which items were bought.
+    void setOwnsEveryItem(bool owns) { m_ownsEveryItem = owns; }
+
     // The number of items made so far, after each one.
     void setProgressHandler(std::function<void(qsizetype landed)> handler) { m_progress = std::move(handler); }
 
@@ -82,4 +86,5 @@ private:
     std::optional<DisplayTitles> m_displayTitles;
     std::function<void(qsizetype)> m_progress;
     bool m_keepsLandingOrder = false;
+    bool m_ownsEveryItem = true;
 };

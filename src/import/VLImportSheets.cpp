@@ -2,7 +2,9 @@
 
 #include <QMessageBox>
 
+#include "import/VLImportBKController.h"
 #include "import/VLImportConfigurationController.h"
+#include "import/VLImportPDController.h"
 #include "import/VLImportV1Controller.h"
 #include "import/VLItemImportController.h"
 #include "widgets/AlertCategory.h"
@@ -18,9 +20,17 @@ void VLImportSheets::registerSheets(VLSheetRegistry &registry)
         [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLItemImportController>(document, parent);
         });
-    registry.registerSheet(VLSheetRegistry::importV1ControllerName,
-        [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+    registry.registerSheet(
+        VLSheetRegistry::importV1ControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLImportV1Controller>(document, parent);
+        });
+    registry.registerSheet(
+        VLSheetRegistry::importPDControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportPDController>(document, parent);
+        });
+    registry.registerSheet(
+        VLSheetRegistry::importBKControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportBKController>(document, parent);
         });
 }
 

@@ -10,6 +10,7 @@
 
 #include "document/VLDocument.h"
 #include "import/VLImportButtonBar.h"
+#include "import/VLImportFileChooser.h"
 #include "import/VLImportSheets.h"
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLInfoHeaderView.h"
@@ -48,7 +49,7 @@ void VLImportSourceController::build(const QString &className, const QString &so
                               .arg(VLLocalizedString(QStringLiteral("Import From"), VLImportSheets::stringsTable),
                                   VLLocalizedString(sourceName, VLImportSheets::stringsTable));
     m_window->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(m_window);
+    auto *layout = m_layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -73,6 +74,24 @@ void VLImportSourceController::build(const QString &className, const QString &so
     m_buttons->setFixedWidth(sheetWidth - 2 * margin);
     layout->addSpacing(8);
     layout->addWidget(m_buttons);
+}
+
+void VLImportSourceController::addFolderChoice()
+{
+    auto *choose
+        = new QPushButton(VLLocalizedString(QStringLiteral("Choose…"), VLImportSheets::stringsTable), m_window);
+    choose->setObjectName(QStringLiteral("chooseButton"));
+    choose->setAutoDefault(false);
+    m_folderChooser = VLImportFileChooser::make();
+    QObject::connect(choose, &QPushButton::clicked, this, [this] {
+        m_folderChooser->chooseFolder(m_window, [self = QPointer<VLImportSourceController>(this)](const QString &path) {
+            if (!self)
+                return;
+            self->folderChosen(path);
+            self->reset();
+        });
+    });
+    m_layout->insertWidget(m_layout->indexOf(m_progressIndicator) + 1, choose, 0, Qt::AlignLeft);
 }
 
 void VLImportSourceController::reset()
@@ -101,6 +120,7 @@ void VLImportSourceController::importItems()
     // A bar with no steps would show as busy; one step at least keeps it a bar.
     m_progressIndicator->setRange(0, int(std::clamp<qint64>(m_itemCount, 1, std::numeric_limits<int>::max())));
     VLImportLanding landing(*m_document);
+    landing.setOwnsEveryItem(ownsEveryItem());
     landing.setProgressHandler([this](qsizetype landed) { advanceProgress(landed); });
     landRecords(landing, reading.records);
     landing.finish([this, &landing] { makeLists(landing.landedItems()); });

@@ -6,12 +6,15 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 
 #include "document/VLDocument.h"
 #include "import/VLImportLanding.h"
 #include "window/VLImportSheet.h"
 
 class QLabel;
+class QVBoxLayout;
+class VLImportFileChooser;
 class QMessageBox;
 class QProgressBar;
 class VLImportButtonBar;
@@ -74,6 +77,14 @@ protected:
     // or order lands them its own way.
     virtual void landRecords(VLImportLanding &landing, QList<Record> &records);
 
+    // Whether every landed item is made owned, whatever its record says.
+    virtual bool ownsEveryItem() const { return true; }
+
+    // Puts a "Choose…" button on the sheet, for a source's folder copied anywhere; the folder chosen
+    // goes to folderChosen(), and the sheet counts its source anew.
+    void addFolderChoice();
+    virtual void folderChosen(const QString &path) { Q_UNUSED(path); }
+
     VLDocument *document() const { return m_document; }
 
     // The source's own controls, put between the header and the count, in the order given.
@@ -96,6 +107,8 @@ private:
     QLabel *m_itemCountField = nullptr;
     QProgressBar *m_progressIndicator = nullptr;
     VLImportButtonBar *m_buttons = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    std::unique_ptr<VLImportFileChooser> m_folderChooser;
     qint64 m_itemCount = 0;
     qint64 m_itemIndex = 0;
     int m_sourceWidgets = 0;

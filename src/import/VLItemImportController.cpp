@@ -27,26 +27,13 @@ constexpr qreal popUpFontSize = 10;
 // Room for a pop-up button of the small size.
 constexpr int rowHeight = 22;
 
-VLItemImportController::FileChooserFactory &fileChooserFactory()
-{
-    static VLItemImportController::FileChooserFactory factory;
-    return factory;
-}
-
-std::unique_ptr<VLImportFileChooser> newFileChooser()
-{
-    if (const auto &factory = fileChooserFactory())
-        return factory();
-    return std::make_unique<VLImportOpenPanel>();
-}
-
 } // namespace
 
 VLItemImportController::VLItemImportController(VLDocument &document, QWidget *parent)
     : m_document(&document)
     , m_window(new QDialog(parent))
     , m_model(new VLImportMappingModel(this))
-    , m_fileChooser(newFileChooser())
+    , m_fileChooser(VLImportFileChooser::make())
 {
     build();
     setUpForDocument();
@@ -59,7 +46,7 @@ VLItemImportController::~VLItemImportController()
 
 void VLItemImportController::setFileChooserFactory(FileChooserFactory factory)
 {
-    fileChooserFactory() = std::move(factory);
+    VLImportFileChooser::setFactory(std::move(factory));
 }
 
 void VLItemImportController::setVlDocument(VLDocument *document)

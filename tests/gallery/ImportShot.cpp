@@ -1,18 +1,24 @@
 // Pictures of the import sheets over a sample book library, for a person to look at, in the light
-// and the dark look: the chooser as File > Import opens it, and the delimited-text sheet with a
+// and the dark look: the chooser as File > Import opens it, the delimited-text sheet with a
 // small book file loaded and its columns mapped (a list column with its delimiter, a date column
-// with its format), and the first version's sheet with a library file of that version dropped on
-// it. It compares nothing.
+// with its format), the first version's sheet with a library file of that version dropped on it,
+// and the sheets of the other programs' catalogues, each with a small catalogue counted. It
+// compares nothing.
 //
 //   vellumo_import_shot <folder>
 //
-// Writes import-chooser-<look>.png, import-text-sheet-<look>.png and import-v1-sheet-<look>.png
-// into <folder>; any failure is reported and ends with status 1.
+// Writes import-chooser-<look>.png, import-text-sheet-<look>.png, import-v1-sheet-<look>.png,
+// import-bk-sheet-<look>.png and import-pd-sheet-<look>.png into <folder>; any failure is reported
+// and ends with status 1.
 
 #include <QApplication>
 #include <QDialog>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,7 +36,9 @@
 #include "import/VLImportFileChooser.h"
 #include "import/VLImportMappingModel.h"
 #include "import/VLImportSheets.h"
+#include "import/VLImportSourceLocations.h"
 #include "import/VLItemImportController.h"
+#include "platform/store/VLSqliteDatabase.h"
 #include "widgets/VLAcceptFileDragView.h"
 #include "widgets/VLStandardTableView.h"
 #include "window/VLLibraryWindow.h"
@@ -62,6 +70,49 @@ public:
 private:
     QString m_path;
 };
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+// A store of a few rows in one table, enough to be counted.
+void writeStore(const QString &path, const QString &table, int rows)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    VLSqliteDatabase store;
+    if (!store.open(path) || !store.execute(QStringLiteral("CREATE TABLE %1 (Z_PK INTEGER PRIMARY KEY)").arg(table)))
+        fail(QStringLiteral("cannot make the store %1").arg(path));
+    for (int row = 0; row < rows; ++row)
+        store.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table));
+}
+
+// The other programs' catalogues of books in a data folder of the scratch folder, which the import
+// searches instead of the user's own.
+void writeCatalogues(const QTemporaryDir &scratch)
+{
+    const QString data = scratch.filePath(QStringLiteral("data"));
+    const auto folderOf = [&data](const QVariantMap &source) {
+        return QDir(data).filePath(source.value(QStringLiteral("folderName")).toString());
+    };
+    const QVariantMap bk = VLImportSourceLocations::source(QStringLiteral("BK"));
+    writeStore(
+        QDir(folderOf(bk)).filePath(bk.value(QStringLiteral("storeName")).toString()), QStringLiteral("ZBOOK"), 42);
+    writeStore(
+        QDir(folderOf(VLImportSourceLocations::pdKind(QStringLiteral("Book"))))
+            .filePath(
+                VLImportSourceLocations::source(QStringLiteral("PD")).value(QStringLiteral("storeName")).toString()),
+        QStringLiteral("ZENTRY"), 17);
+    const QString layer = scratch.filePath(QStringLiteral("folders.json"));
+    writeFile(layer,
+        QJsonDocument(QJsonObject {{QStringLiteral("dataFolders"), QJsonArray {data}},
+                          {QStringLiteral("preferencesFolder"), scratch.filePath(QStringLiteral("none"))}})
+            .toJson());
+    qputenv(VLImportSourceLocations::environmentVariable, QFile::encodeName(layer));
+}
 
 QDialog *shownSheet(VLLibraryWindow *window, const QString &className)
 {
@@ -156,6 +207,24 @@ void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look, c
     sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
 
     shootFirstVersionSheet(window, folder, lookName, library);
+    const struct
+    {
+        const char *picture;
+        QString className;
+        void (VLLibraryWindow::*open)();
+    } catalogueSheets[] = {
+        {"import-bk-sheet-%1.png", VLSheetRegistry::importBKControllerName, &VLLibraryWindow::importItemsFromBK},
+        {"import-pd-sheet-%1.png", VLSheetRegistry::importPDControllerName, &VLLibraryWindow::importItemsFromPD},
+    };
+    for (const auto &catalogue : catalogueSheets) {
+        const QString picture = QString::fromLatin1(catalogue.picture).arg(lookName);
+        GalleryProgram::making(picture);
+        (window->*catalogue.open)();
+        QDialog *catalogueSheet = shownSheet(window, catalogue.className);
+        QApplication::processEvents();
+        GalleryProgram::save(catalogueSheet->grab().toImage(), folder, picture);
+        catalogueSheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
+    }
 }
 
 } // namespace
@@ -183,6 +252,7 @@ int main(int argc, char **argv)
     if (!oldLibrary.open(QIODevice::WriteOnly) || oldLibrary.write(oldBytes) != oldBytes.size())
         fail(QStringLiteral("cannot write the first version's library"));
     oldLibrary.close();
+    writeCatalogues(scratch);
 
     VLLibraryWindow *window = shell.openSampleWindow(VLDocumentKind::book(), QRect(0, 0, 1000, 700));
     VLDocument *document = &window->document();

@@ -42,6 +42,10 @@ public:
         if (!m_answers->cancels)
             chosen(m_answers->path);
     }
+    void chooseFolder(QWidget *sheet, std::function<void(const QString &path)> chosen) override
+    {
+        chooseFile(sheet, std::move(chosen));
+    }
 
 private:
     std::shared_ptr<Answers> m_answers;
@@ -71,6 +75,8 @@ public:
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importConfigurationControllerName);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::itemImportControllerName);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importV1ControllerName);
+        VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importPDControllerName);
+        VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importBKControllerName);
     }
 
     // A file of the bytes in the scratch folder.

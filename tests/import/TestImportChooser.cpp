@@ -54,7 +54,7 @@ const QString lm = QStringLiteral("Library manager database (LM)");
 const QString text = QStringLiteral("Text file");
 const QString v1 = QStringLiteral("Vellumo v.1");
 
-TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyTheSourcesWithSheetsCanBeChosen)
+TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyRowsWithASheetCanBeChosen)
 {
     ASSERT_TRUE(shown.importAction()->isEnabled());
     QDialog *chooser = openChooser();
@@ -68,9 +68,11 @@ TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyTheSourcesWithSheetsCa
     ASSERT_FALSE(radios.isEmpty());
     EXPECT_TRUE(radios.first()->isEnabled());
     EXPECT_TRUE(radios.first()->isChecked());
-    // The text file and the first version's libraries have their sheets; the other sources not yet.
+    // The text file, the first version's libraries and the BK and PD catalogues have their sheets;
+    // the other sources not yet.
     for (qsizetype row = 1; row < radios.size(); ++row)
-        EXPECT_EQ(radios.at(row)->isEnabled(), titles.at(row) == v1) << titles.at(row).toStdString();
+        EXPECT_EQ(radios.at(row)->isEnabled(), titles.at(row) == v1 || titles.at(row) == pd || titles.at(row) == bk)
+            << titles.at(row).toStdString();
     // The sheet is as tall as its rows: every row is inside it, none squeezed.
     for (QRadioButton *row : radios)
         EXPECT_GE(row->height(), row->sizeHint().height());
@@ -131,7 +133,7 @@ TEST(ImportChooserChoice, NamesTheChosenSourcesCommandOnlyBetweenSelectAndTheNex
     chooser.reset();
     EXPECT_TRUE(chooser.selectorString().isEmpty());
     // A row the program cannot open is never chosen.
-    chooser.rows().at(2)->setChecked(true);
+    chooser.rows().at(4)->setChecked(true);
     chooser.select();
     EXPECT_EQ(chooser.choice(), -1);
 }

@@ -136,6 +136,11 @@ QString VLSqliteDatabase::lastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_database));
 }
 
+bool VLSqliteDatabase::lastErrorIsBusy() const
+{
+    return m_database && (sqlite3_errcode(m_database) & 0xff) == SQLITE_BUSY;
+}
+
 QString VLSqliteDatabase::quoteIdentifier(const QString &name)
 {
     QString quoted = name;

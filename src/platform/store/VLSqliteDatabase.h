@@ -47,6 +47,9 @@ public:
 
     qint64 lastInsertRowId() const;
     QString lastError() const;
+    // Whether the last call failed because another connection held the file locked past the
+    // busy time-out.
+    bool lastErrorIsBusy() const;
 
     // An identifier in double quotes, inner quotes doubled, so that any name stays one name.
     static QString quoteIdentifier(const QString &name);

@@ -136,6 +136,11 @@ int VLSqliteStatement::columnCount() const
     return m_statement ? sqlite3_column_count(m_statement) : 0;
 }
 
+QString VLSqliteStatement::columnName(int index) const
+{
+    return m_statement ? QString::fromUtf8(sqlite3_column_name(m_statement, index)) : QString();
+}
+
 bool VLSqliteStatement::isNull(int index) const
 {
     return !m_statement || sqlite3_column_type(m_statement, index) == SQLITE_NULL;

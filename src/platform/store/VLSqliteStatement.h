@@ -45,6 +45,8 @@ public:
     enum class Kind { Null, Integer, Real, Text, Blob };
 
     int columnCount() const;
+    // The name the result gives a column (the first is 0), as the statement spells it.
+    QString columnName(int index) const;
     // The current row's value of a column (the first is 0): qlonglong, double, QString (an empty
     // text stays an empty, non-null text), QByteArray or nothing for NULL.
     QVariant column(int index) const;

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "StoreFiles.h"
+#include "import/VLImportSourceLocations.h"
+#include "platform/VLPropertyList.h"
+
+// Catalogues of the other programs, made in a scratch folder: stores from SQL scripts (in rollback
+// or write-ahead-log mode), covers as small JPEG files and property lists through VLPropertyList.
+// The searched folders point into the scratch folder while a fixture lives.
+namespace OtherProgramFixtures {
+
+using StoreFiles::Journal;
+using StoreFiles::snapshot;
+using StoreFiles::writeFile;
+using StoreFiles::writeStore;
+
+inline const char bkSchema[] = R"(
+CREATE TABLE ZBOOK (Z_PK INTEGER PRIMARY KEY, ZTITLE VARCHAR, ZISBN VARCHAR, ZPUBLISHER VARCHAR, ZGENRE VARCHAR,
+    ZFORMAT VARCHAR, ZEDITION VARCHAR, ZPUBLISHPLACE VARCHAR, ZSERIES VARCHAR, ZSUMMARY VARCHAR, ZLENGTH VARCHAR,
+    ZPUBLISHDATE TIMESTAMP, ZKEYWORDS VARCHAR, ZAUTHORS VARCHAR, ZEDITORS VARCHAR, ZILLUSTRATORS VARCHAR,
+    ZTRANSLATORS VARCHAR, ZID VARCHAR, ZLIST INTEGER);
+CREATE TABLE ZCOPY (Z_PK INTEGER PRIMARY KEY, ZBOOK INTEGER, ZCONDITION VARCHAR, ZLOCATION VARCHAR, ZSOURCE VARCHAR,
+    ZINSCRIPTION VARCHAR, ZDATEACQUIRED TIMESTAMP, ZLIST VARCHAR);
+CREATE TABLE ZFEEDBACK (Z_PK INTEGER PRIMARY KEY, ZBOOK INTEGER, ZCOMMENTS VARCHAR, ZRATING VARCHAR);
+CREATE TABLE ZCHECKOUT (Z_PK INTEGER PRIMARY KEY, ZBOOKLENT INTEGER, ZBORROWER VARCHAR, ZDATELENT TIMESTAMP,
+    ZDATEDUE TIMESTAMP);
+CREATE TABLE ZLIST (Z_PK INTEGER PRIMARY KEY, ZNAME VARCHAR);
+)";
+
+inline const char pdSchema[] = R"(
+CREATE TABLE ZENTRY (Z_PK INTEGER PRIMARY KEY, ZUID VARCHAR, ZISBN VARCHAR, ZLCCN VARCHAR, ZASIN VARCHAR, ZUPC VARCHAR,
+    ZCONDITION VARCHAR, ZGENRE VARCHAR, ZLOCATION VARCHAR, ZCOMMENTS VARCHAR, ZSUMMARY VARCHAR, ZRATING VARCHAR,
+    ZSERIES VARCHAR, ZSIGNED INTEGER, ZPURCHASEDAT VARCHAR, ZTITLE VARCHAR, ZDATEADDED TIMESTAMP,
+    ZDATEPURCHASEDON TIMESTAMP, ZRELEASEDATE TIMESTAMP, ZCOPYRIGHT TIMESTAMP, ZORIGINALRELEASEDATE TIMESTAMP,
+    ZTHEATRICAL TIMESTAMP, ZLASTREAD TIMESTAMP, ZLASTPLAYED TIMESTAMP, ZLASTSEEN TIMESTAMP, ZPRICE VARCHAR,
+    ZPAID VARCHAR, ZDEWEY VARCHAR, ZEDITION VARCHAR, ZFORMAT VARCHAR, ZPAGES VARCHAR, ZPLACEPUBLISHED VARCHAR,
+    ZPUBLISHER VARCHAR, ZAUTHOR VARCHAR, ZEDITOR VARCHAR, ZILLUSTRATOR VARCHAR, ZTRANSLATOR VARCHAR,
+    ZSUBJECTS VARCHAR, ZLABEL VARCHAR, ZARTIST VARCHAR, ZASPECTRATIO VARCHAR, ZRATED VARCHAR, ZDURATION VARCHAR,
+    ZREGION VARCHAR, ZSTUDIO VARCHAR, ZMEDIA VARCHAR, ZDIRECTOR VARCHAR, ZDISCS VARCHAR, ZBORROWEDBY VARCHAR,
+    ZBORROWEDON TIMESTAMP, ZDUEDATE TIMESTAMP);
+CREATE TABLE ZTRACK (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, ZPOSITION INTEGER);
+CREATE TABLE ZCREDIT (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, ZROLE VARCHAR, ZPOSITION INTEGER);
+)";
+
+// A small JPEG picture of one colour.
+inline QByteArray jpeg(Qt::GlobalColor colour = Qt::darkRed)
+{
+    QImage picture(12, 16, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return bytes;
+}
+
+// A scratch folder that the import searches: "data" as the user's data folder and "Preferences"
+// for the programs' preferences, named through the environment for the fixture's life.
+class SearchedFolders
+{
+public:
+    SearchedFolders()
+    {
+        const QJsonObject layer {
+            {"dataFolders", QJsonArray {dataFolder()}}, {"preferencesFolder", preferencesFolder()}};
+        writeFile(m_scratch.filePath("folders.json"), QJsonDocument(layer).toJson());
+        qputenv(VLImportSourceLocations::environmentVariable, m_scratch.filePath("folders.json").toUtf8());
+        QDir().mkpath(dataFolder());
+    }
+    ~SearchedFolders() { qunsetenv(VLImportSourceLocations::environmentVariable); }
+
+    QString dataFolder() const { return m_scratch.filePath("data"); }
+    QString preferencesFolder() const { return m_scratch.filePath("Preferences"); }
+    QString path(const QString &relative) const { return m_scratch.filePath(relative); }
+
+    // The BK folder in the data folder.
+    QString bkFolder() const
+    {
+        return QDir(dataFolder()).filePath(VLImportSourceLocations::source("BK").value("folderName").toString());
+    }
+    // The PD folder of an item type in the data folder.
+    QString pdFolder(const QString &itemType) const
+    {
+        return QDir(dataFolder()).filePath(VLImportSourceLocations::pdKind(itemType).value("folderName").toString());
+    }
+    // The PD program's preferences of an item type, naming its store folder.
+    void writePdPreferences(const QString &itemType, const QString &storeFolder) const
+    {
+        QDir().mkpath(preferencesFolder());
+        const QString domain = VLImportSourceLocations::pdKind(itemType).value("domain").toString();
+        ASSERT_TRUE(VLPropertyList::writeToFile(QDir(preferencesFolder()).filePath(domain + ".plist"),
+            QVariantMap {{"Store Folder", storeFolder}}, VLPropertyList::Format::Binary));
+    }
+
+private:
+    QTemporaryDir m_scratch;
+};
+
+} // namespace OtherProgramFixtures
