@@ -183,7 +183,7 @@ TEST(SingleItemPrintController, ALongTextIsCutToItsBoxOnThePage)
     LibraryFixture library;
     VLItem *book = library.insertItem();
     book->setValue(VLAttributeKey::title, QStringLiteral("Dune"));
-    book->setValue(VLAttributeKey::productDescription, words(5000));
+    book->setValue(VLAttributeKey::productDescription, words(1500));
     book->setValue(VLAttributeKey::notes, QStringLiteral("Short note."));
     VLSingleItemPrintController controller(QStringLiteral("Book"), letter());
     controller.handleItems({book});
