@@ -1,17 +1,23 @@
-// Printing labels costs little beyond drawing their texts: 3,000 labels (100 letter sheets of 30)
-// printed to PDF, each text fitted to its cell, take at most 3 times as long as drawing the same
-// 3,000 texts at one fixed size with QPainter::drawText into the same cells of a PDF. Both are
-// measured in the same run, on the offscreen platform, and the ratio is printed; the program ends
-// with status 1 above the goal.
+// Printing costs little beyond drawing its texts:
+// - 3,000 labels (100 letter sheets of 30) printed to PDF, each text fitted to its cell, take at most
+//   3 times as long as drawing the same 3,000 texts at one fixed size with QPainter::drawText into
+//   the same cells of a PDF;
+// - a list of 10,000 books (title, authors, a date, a price, notes) printed to PDF takes at most
+//   twice as long as printing the same cell texts as paragraphs of one QTextDocument to a PDF; the
+//   measuring and paging of the rows alone is reported beside it.
+// Each is measured against its baseline in the same run, on the offscreen platform, and the ratio
+// is printed; the program ends with status 1 above a goal.
 
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include "BenchSupport.h"
 #include "print/VLLabelItemPrintView.h"
 #include "print/VLLabelTemplate.h"
+#include "print/VLMultipleItemPrintView.h"
 #include "print/VLPrintText.h"
 
 namespace {
@@ -19,6 +25,8 @@ namespace {
 constexpr double goal = 3;
 constexpr int labels = 3000;
 constexpr int rounds = 3;
+constexpr double listGoal = 2;
+constexpr int listBooks = 10000;
 
 QVariantMap letterThirty()
 {
@@ -54,6 +62,49 @@ void printLabels(VLLabelItemPrintView &view, const QString &path)
         fail(QStringLiteral("the labels did not print"));
 }
 
+QVariantList listColumns()
+{
+    QVariantList columns;
+    const QList<std::pair<const char *, double>> shown {
+        {"title", 200.0}, {"authors", 120.0}, {"datePublished", 60.0}, {"price", 50.0}, {"notes", 170.0}};
+    for (const auto &[key, width] : shown) {
+        columns.append(QVariantMap {{QStringLiteral("keypath"), QString::fromLatin1(key)},
+            {QStringLiteral("title"), QString::fromLatin1(key)}, {QStringLiteral("width"), width},
+            {QStringLiteral("isToMany"), QString::fromLatin1(key) == QLatin1String("authors") ? 1 : 0},
+            {QStringLiteral("isImage"), 0}, {QStringLiteral("isBoolean"), 0}});
+    }
+    return columns;
+}
+
+QPageLayout letterPaper()
+{
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18));
+}
+
+std::unique_ptr<VLMultipleItemPrintView> listView(const QList<VLItem *> &items, VLDocument *document)
+{
+    return std::make_unique<VLMultipleItemPrintView>(
+        items, listColumns(), QStringLiteral("Library"), QStringLiteral("Every book"), true, letterPaper(), document);
+}
+
+// The same cell texts, a paragraph per book, printed by the text system to a PDF.
+void printParagraphs(const VLMultipleItemPrintView &view, const QString &path)
+{
+    QString text;
+    for (const VLItem *item : view.items()) {
+        QStringList cells;
+        for (const VLPrintColumn &column : view.columns())
+            cells << column.cellText(*item, VLPrintColumn::Use::Drawing);
+        text += cells.join(QStringLiteral(" | ")) + QLatin1Char('\n');
+    }
+    QTextDocument document;
+    document.setDefaultFont(view.textFont());
+    document.setPlainText(text);
+    QPdfWriter writer(path);
+    writer.setPageLayout(letterPaper());
+    document.print(&writer);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -86,5 +137,37 @@ int main(int argc, char **argv)
         plain.push_back(timed([&] { drawPlainly(view, plainPath); }));
         printed.push_back(timed([&] { printLabels(view, labelPath); }));
     }
-    return reportRatio("3,000 labels to PDF", printed, plain, "one size", goal) ? 0 : 1;
+    const bool labelsWithinGoal = reportRatio("3,000 labels to PDF", printed, plain, "one size", goal);
+
+    const std::unique_ptr<VLDocument> books = openBookLibrary(folder.path(), listBooks, [](VLItem &book, int index) {
+        book.setValue(QStringLiteral("title"), QStringLiteral("The book number %1").arg(index));
+        book.setValue(QStringLiteral("authors"), QStringList {QStringLiteral("Author %1").arg(index % 97)});
+        book.setValue(QStringLiteral("datePublished"), QDateTime(QDate(1950 + index % 70, 1 + index % 12, 1), {}));
+        book.setValue(QStringLiteral("price"), 5.0 + index % 40);
+        book.setValue(QStringLiteral("notes"),
+            index % 4 ? QStringLiteral("Shelf %1").arg(index % 30)
+                      : QStringLiteral("A note long enough to wrap onto a second line of its cell, about copy %1")
+                            .arg(index));
+    });
+    QList<VLItem *> listItems;
+    for (const QString &oid : books->mainList()->itemOids())
+        listItems.append(books->itemForOid(oid));
+    const QString listPath = folder.filePath(QStringLiteral("list.pdf"));
+    const QString paragraphPath = folder.filePath(QStringLiteral("paragraphs.pdf"));
+    std::vector<double> paragraphs;
+    std::vector<double> lists;
+    std::vector<double> metrics;
+    for (int round = 0; round < rounds; ++round) {
+        const auto probe = listView(listItems, books.get());
+        paragraphs.push_back(timed([&] { printParagraphs(*probe, paragraphPath); }));
+        metrics.push_back(timed([&] { listView(listItems, books.get())->calculateMetrics(); }));
+        lists.push_back(timed([&] {
+            QPdfWriter writer(listPath);
+            if (!listView(listItems, books.get())->print(writer))
+                fail(QStringLiteral("the list did not print"));
+        }));
+    }
+    const bool listWithinGoal = reportRatio("10,000-book list to PDF", lists, paragraphs, "paragraphs", listGoal);
+    reportRatio("  its metrics pass alone", metrics, paragraphs, "paragraphs", listGoal);
+    return labelsWithinGoal && listWithinGoal ? 0 : 1;
 }

@@ -10,12 +10,19 @@ constexpr double pointsPerInch = 72.0;
 
 } // namespace
 
+QPageLayout VLPagedPrintView::pageLayout() const
+{
+    return QPageLayout(pageSize(), QPageLayout::Portrait, QMarginsF());
+}
+
 bool VLPagedPrintView::print(QPagedPaintDevice &device)
 {
     const int pages = pageCount();
     if (pages < 1)
         return false;
-    device.setPageLayout(QPageLayout(pageSize(), QPageLayout::Portrait, QMarginsF()));
+    device.setPageLayout(pageLayout());
+    // The device may have kept margins of its own.
+    const QPageLayout layout = device.pageLayout();
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -25,6 +32,8 @@ bool VLPagedPrintView::print(QPagedPaintDevice &device)
             return false;
         painter.save();
         painter.scale(scale, scale);
+        // The device's origin is the corner of its printable area.
+        painter.translate(-layout.paintRectPoints().topLeft());
         drawPage(painter, page);
         painter.restore();
     }

@@ -1,18 +1,26 @@
 // Pictures of the print sheet over a sample book library, for a person to look at: the sheet with
-// Labels shown for every book (a letter sheet of thirty, titles, starting at the third label), and
-// the first sheet of labels as it prints. It compares nothing.
+// Labels shown for every book (a letter sheet of thirty, titles, starting at the third label), the
+// first sheet of labels as it prints, and the first page of a list and of single items of every
+// kind as Print makes them, read back from the PDF by pdftoppm. It compares nothing.
 //
 //   vellumo_print_shot <folder>
 //
-// Writes print/print-sheet-labels.png and print/labels-page.png into <folder>; any failure is
-// reported and ends with status 1.
+// Writes print/print-sheet-labels.png, print/labels-page.png, print/list-page.png and
+// print/single-<kind>-page.png into <folder>; any failure is reported and ends with status 1.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "GalleryProgram.h"
@@ -38,6 +46,45 @@ void choose(QComboBox *popUp, const QString &title)
         fail(QStringLiteral("the sheet offers no %1").arg(title));
     popUp->setCurrentIndex(index);
     Q_EMIT popUp->activated(index);
+}
+
+// Prints the shown items of the window through the print sheet with the choice, into a PDF whose
+// first page pdftoppm turns into the picture.
+void printFirstPage(VLLibraryWindow *window, int choice, const QDir &folder, const QString &name)
+{
+    GalleryProgram::making(name);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        fail(QStringLiteral("pdftoppm is missing (Debian package poppler-utils)"));
+    QTemporaryDir scratch;
+    const QString pdf = scratch.filePath(QStringLiteral("print.pdf"));
+    window->setShowsPrintPanel(false);
+    window->printer().setOutputFormat(QPrinter::PdfFormat);
+    window->printer().setOutputFileName(pdf);
+    window->printer().setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18)));
+    window->printItems(0);
+    auto *sheet
+        = window->sheets().sheet<VLPrintConfigurationController>(VLSheetRegistry::printConfigurationControllerName);
+    if (!sheet || !sheet->window()->isVisible())
+        fail(QStringLiteral("Print opened no print sheet"));
+    sheet->choiceButton(choice)->click();
+    if (choice == VLPrintSheet::ListWithColumns) {
+        QTest::keyClicks(sheet->headerStringTextField(), QStringLiteral("Living room, second shelf"));
+        sheet->shouldPrintDateButton()->setChecked(true);
+    }
+    sheet->printButton()->click();
+    const QString base = scratch.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(pdftoppm,
+        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+            QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, base});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        fail(QStringLiteral("pdftoppm could not read the printed PDF"));
+    const QImage page(base + QStringLiteral(".png"));
+    if (page.isNull())
+        fail(QStringLiteral("pdftoppm wrote no picture"));
+    GalleryProgram::save(page, folder, name);
 }
 
 } // namespace
@@ -91,7 +138,20 @@ int main(int argc, char **argv)
     painter.end();
     GalleryProgram::save(page, folder, pageName);
 
+    printFirstPage(window, VLPrintSheet::ListWithColumns, folder, QStringLiteral("list-page.png"));
+    printFirstPage(window, VLPrintSheet::OneItemPerPage, folder, QStringLiteral("single-book-page.png"));
     delete window;
     shell.documents.closeDocument(document);
+
+    for (const VLDocumentKind *kind : VLDocumentKind::all()) {
+        if (kind == &VLDocumentKind::book())
+            continue;
+        VLLibraryWindow *kindWindow = shell.openSampleWindow(*kind, QRect(0, 0, 1100, 760));
+        VLDocument *kindDocument = &kindWindow->document();
+        printFirstPage(kindWindow, VLPrintSheet::OneItemPerPage, folder,
+            QStringLiteral("single-%1-page.png").arg(kindDocument->itemType().toLower()));
+        delete kindWindow;
+        shell.documents.closeDocument(kindDocument);
+    }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "Ink.h"
 #include "WindowLibrary.h"
 #include "app/VLMenuTag.h"
+#include "foundation/VLDateUtil.h"
 #include "model/VLManagedObjectContext.h"
 #include "print/VLLabelPageView.h"
 #include "print/VLLabelSingleView.h"
@@ -33,13 +34,6 @@ namespace {
 
 const QString letterThirtyName = QStringLiteral("Address 1 x 2-5/8 in, 30 per sheet");
 
-// Stands in for the print views of the other choices, so that they can be chosen.
-class NoPrintView : public VLPrintView
-{
-public:
-    bool print(QPagedPaintDevice &) override { return false; }
-};
-
 // A sample library in its window, the printing wing registered as the program does it, printing
 // into a PDF file without the print panel.
 class PrintSheet : public ::testing::Test
@@ -48,11 +42,6 @@ protected:
     void SetUp() override
     {
         VLPrintSheets::registerSheets(VLSheetRegistry::shared());
-        for (const QString &name :
-            {VLSheetRegistry::singleItemPrintControllerName, VLSheetRegistry::multipleItemPrintViewName}) {
-            VLSheetRegistry::shared().registerPrintView(
-                name, [](const VLPrintViewRequest &) { return std::make_unique<NoPrintView>(); });
-        }
         prepare();
         window = library.open();
         ASSERT_NE(window, nullptr);
@@ -75,6 +64,25 @@ protected:
     }
     // What a test adds to the library before it opens.
     virtual void prepare() { }
+    // Adds books to the library until it holds the count.
+    void fillLibraryTo(int count)
+    {
+        library.package.change([count](VLManagedObjectContext &context) {
+            for (VLStoredObject *object : context.fetch({VLList::entityName})) {
+                auto *main = dynamic_cast<VLList *>(object);
+                if (!main || !main->value(VLList::libraryFlagKey).toBool())
+                    continue;
+                QStringList oids = main->itemOids();
+                while (oids.size() < count) {
+                    auto *item = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+                    item->setValue(QStringLiteral("title"), QStringLiteral("Volume %1").arg(oids.size()));
+                    oids.append(item->oid());
+                }
+                main->setItemOids(oids);
+                main->updateListData();
+            }
+        });
+    }
     QString pdfPath() const { return folder.filePath("labels.pdf"); }
 
     // Opens the sheet as the Print menu item does, for the selected rows.
@@ -209,24 +217,7 @@ namespace {
 class PrintSheetOfManyBooks : public PrintSheet
 {
 protected:
-    void prepare() override
-    {
-        library.package.change([](VLManagedObjectContext &context) {
-            for (VLStoredObject *object : context.fetch({VLList::entityName})) {
-                auto *main = dynamic_cast<VLList *>(object);
-                if (!main || !main->value(VLList::libraryFlagKey).toBool())
-                    continue;
-                QStringList oids = main->itemOids();
-                while (oids.size() < 60) {
-                    auto *item = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
-                    item->setValue(QStringLiteral("title"), QStringLiteral("Volume %1").arg(oids.size()));
-                    oids.append(item->oid());
-                }
-                main->setItemOids(oids);
-                main->updateListData();
-            }
-        });
-    }
+    void prepare() override { fillLibraryTo(60); }
 };
 
 } // namespace
@@ -434,4 +425,121 @@ TEST_F(PrintSheet, LabelsCannotPrintWithoutATemplateOfRowsAndColumns)
     EXPECT_TRUE(sheet->window()->isVisible());
     choose(sheet->labelTypePopUpButton(), letterThirtyName);
     EXPECT_TRUE(sheet->printButton()->isEnabled());
+}
+
+namespace {
+
+// Letter paper with a quarter-inch margin all round, so that the printable area is not the paper.
+const QMarginsF quarterInch(18.0, 18.0, 18.0, 18.0);
+
+// A library long enough for a list of three letter pages of single-line rows (72 to a page).
+class PrintSheetOfThreePages : public PrintSheet
+{
+protected:
+    void prepare() override { fillLibraryTo(180); }
+    void SetUp() override
+    {
+        PrintSheet::SetUp();
+        window->printer().setPageLayout(
+            QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, quarterInch, QPageLayout::Point));
+    }
+    bool hasPopplerTools() const
+    {
+        return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
+            && !QStandardPaths::findExecutable("pdftotext").isEmpty()
+            && !QStandardPaths::findExecutable("pdftoppm").isEmpty();
+    }
+    QString pageText(int page)
+    {
+        const std::optional<QByteArray> text = runTool(
+            "pdftotext", {"-layout", "-f", QString::number(page), "-l", QString::number(page), pdfPath(), "-"});
+        return text ? QString::fromUtf8(*text) : QString();
+    }
+    int pdfPages()
+    {
+        const std::optional<QByteArray> info = runTool("pdfinfo", {pdfPath()});
+        const QRegularExpressionMatch match
+            = QRegularExpression("Pages: +(\\d+)\n").match(info ? QString::fromUtf8(*info) : QString());
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+    QImage pageImage(int page, const QString &name)
+    {
+        const QString base = folder.filePath(name);
+        if (!runTool("pdftoppm",
+                {"-r", "72", "-png", "-singlefile", "-f", QString::number(page), "-l", QString::number(page), pdfPath(),
+                    base}))
+            return {};
+        const QImage image(base + QStringLiteral(".png"));
+        QDir().mkpath(QStringLiteral(VELLUMO_SCREENSHOTS_DIR));
+        image.save(QDir(QStringLiteral(VELLUMO_SCREENSHOTS_DIR)).filePath(name + QStringLiteral(".png")));
+        return image;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintSheetOfThreePages, AListPrintsThreePagesWithItsBarsBandsAndCounts)
+{
+    if (!hasPopplerTools())
+        GTEST_SKIP() << "the poppler tools are missing (Debian package poppler-utils)";
+    VLLayout shelf("Shelf", 11.0, 14.0,
+        {{QStringLiteral("title"), 200.0}, {QStringLiteral("authors"), 150.0},
+            {QStringLiteral("datePublished"), 80.0}});
+    library.document->setLayouts({shelf});
+    ASSERT_TRUE(openSheet());
+    click(VLPrintSheet::ListWithColumns);
+    QTest::keyClicks(sheet->headerStringTextField(), "Shelf 4");
+    sheet->shouldPrintDateButton()->setChecked(true);
+    QTest::mouseClick(sheet->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdfPath()));
+    EXPECT_EQ(pdfPages(), 3);
+
+    const QString second = pageText(2);
+    EXPECT_TRUE(second.contains("Page 2 of 3")) << second.toStdString();
+    EXPECT_TRUE(second.contains("Library")) << second.toStdString();
+    EXPECT_TRUE(second.contains("Shelf 4")) << second.toStdString();
+    EXPECT_TRUE(second.contains(VLDateUtil::standardDateFormatter().stringFromDate(QDateTime::currentDateTime())));
+    EXPECT_TRUE(second.contains("Title")) << second.toStdString();
+    EXPECT_TRUE(second.contains("Volume")) << second.toStdString();
+    EXPECT_TRUE(pageText(3).contains("Page 3 of 3"));
+
+    const QImage page = pageImage(2, QStringLiteral("list-page"));
+    ASSERT_EQ(page.size(), QSize(612, 792));
+    // The title bar lies under the header band, 18 points into the printable area, from 36 to 576
+    // across; the footer band fills the last 36 points of the printable area.
+    int barGrey = 0;
+    for (int x = 40; x < 572; ++x) {
+        const QColor color = page.pixelColor(x, 40);
+        barGrey += std::abs(color.red() - 51) <= 3 && std::abs(color.blue() - 51) <= 3 ? 1 : 0;
+    }
+    EXPECT_GT(barGrey, 532 / 2);
+    EXPECT_EQ(page.pixelColor(300, 30), QColor(Qt::white));
+    EXPECT_FALSE(hasInk(page, QRect(0, 0, 612, 17)));
+    EXPECT_FALSE(hasInk(page, QRect(0, 0, 17, 792)));
+    EXPECT_TRUE(hasInk(page, QRect(36, 738, 540, 18)));
+    EXPECT_TRUE(hasInk(page, QRect(36, 756, 540, 18)));
+    EXPECT_FALSE(hasInk(page, QRect(0, 775, 612, 17)));
+}
+
+TEST_F(PrintSheet, SingleItemsPrintOnePageEachInTheirOrder)
+{
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "the poppler tools are missing (Debian package poppler-utils)";
+    ASSERT_TRUE(openSheet({0, 2, 3}));
+    const QStringList oids = window->printableOids();
+    ASSERT_EQ(oids.size(), 3);
+    click(VLPrintSheet::OneItemPerPage);
+    QTest::mouseClick(sheet->printButton(), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdfPath()));
+    const std::optional<QByteArray> info = runTool("pdfinfo", {pdfPath()});
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(QString::fromUtf8(*info).contains(QRegularExpression("Pages: +3\n"))) << info->toStdString();
+    for (int page = 1; page <= 3; ++page) {
+        const std::optional<QByteArray> text
+            = runTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdfPath(), "-"});
+        ASSERT_TRUE(text);
+        const QString title = library.title(oids.at(page - 1));
+        EXPECT_TRUE(QString::fromUtf8(*text).simplified().contains(title.simplified()))
+            << "page " << page << ": " << text->toStdString();
+    }
 }
