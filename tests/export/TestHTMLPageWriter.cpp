@@ -5,6 +5,7 @@
 
 #include "ExportTesting.h"
 #include "FolderExportTesting.h"
+#include "TestSupport.h"
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLExportImage.h"
 #include "export/writers/VLHTMLPageWriter.h"
@@ -218,4 +219,24 @@ TEST(ExportImage, PicturesFitBothLimitsByTheSmallerRatio)
     for (const auto &c : cases)
         EXPECT_EQ(VLExportImage::fittedSize(c.size, c.maxWidth, c.maxHeight), c.fitted)
             << c.size.width() << "x" << c.size.height() << " at " << c.maxWidth << "x" << c.maxHeight;
+}
+
+// Two pages of three books as a reader's browser receives them, byte for byte.
+TEST_F(HTMLPageWriter, PagesAreTheGoldenPages)
+{
+    const QString site = exportBooks(
+        {
+            {"Fish & Chips <Tales>", "9780261102217", {}, QColor(10, 120, 200), {40, 80}, {"sea", "caf\u00e9"}},
+            {"Zero", {}, {}, {}, {}, {}},
+            {"\u00c5sa's Book", {}, "2001012345", QColor(200, 40, 10), {30, 30}, {"one"}},
+        },
+        exportTemplate(2,
+            {column("title", "Title"), column("keywords", "Keywords", {{Writer::multipleItemSeparatorKey, "; "}}),
+                column("ownedflag", "Owned"),
+                column("cover", "Cover", {{Writer::imageFormatKey, "png"}, {Writer::maxImageHeightKey, 40}})}));
+    for (const char *name : {"index.html", "index2.html"}) {
+        const QByteArray written = ExportTesting::readAll(QDir(site).filePath(QString::fromLatin1(name)));
+        EXPECT_EQ(written, VLTest::fixtureData(QStringLiteral("export/html/") + QString::fromLatin1(name))) << name;
+    }
+    EXPECT_EQ(entries(QDir(site).filePath("images")), (QStringList {"2001012345.png", "9780261102217.png"}));
 }
