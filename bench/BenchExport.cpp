@@ -177,14 +177,13 @@ std::unique_ptr<VLDocument> makeCoverLibrary(const QString &folder, int covers)
     });
 }
 
-// One cover case in a child of its own: the library made, then the export or the baseline timed.
-ChildResult coverCase(int covers, bool baseline)
+// One cover case in a child of its own, over the library the parent made.
+ChildResult coverCase(VLDocument &library, const QString &folderPath, bool baseline)
 {
-    return inChild([covers, baseline] {
-        QTemporaryDir folder;
-        const auto library = makeCoverLibrary(folder.path(), covers);
-        const QStringList oids = library->mainList()->itemOids();
-        const QString destination = QDir(folder.path()).filePath(QStringLiteral("Covers"));
+    return inChild([&library, folderPath, baseline] {
+        const QStringList oids = library.mainList()->itemOids();
+        const QString destination
+            = QDir(folderPath).filePath(baseline ? QStringLiteral("Plain") : QStringLiteral("Covers"));
         // The library is made; the peak is measured from here.
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
         if (reset.open(QIODevice::WriteOnly))
@@ -196,12 +195,12 @@ ChildResult coverCase(int covers, bool baseline)
         if (baseline) {
             QDir().mkpath(destination);
             for (const QString &oid : oids) {
-                const QImage image = QImage::fromData(library->itemForOid(oid)->largestImageAvailableUncached());
+                const QImage image = QImage::fromData(library.itemForOid(oid)->largestImageAvailableUncached());
                 QImageWriter writer(QDir(destination).filePath(oid.section(QLatin1Char('/'), -1) + ".png"), "png");
                 result.count += writer.write(image) ? 1 : 0;
             }
         } else {
-            VLExportCoverImagesController kind(*library);
+            VLExportCoverImagesController kind(library);
             kind.formatPopUpButton()->setCurrentIndex(2);
             kind.setOids(oids);
             QString error;
@@ -255,8 +254,10 @@ int main(int argc, char **argv)
 
     std::printf("\ncovers as PNG (each case in a child process; peak is the rise of resident memory over the run)\n");
     for (const int count : {covers / 4, covers}) {
-        const ChildResult plain = coverCase(count, true);
-        const ChildResult exported = coverCase(count, false);
+        QTemporaryDir coverFolder;
+        const auto coverLibrary = makeCoverLibrary(coverFolder.path(), count);
+        const ChildResult plain = coverCase(*coverLibrary, coverFolder.path(), true);
+        const ChildResult exported = coverCase(*coverLibrary, coverFolder.path(), false);
         std::printf("%5d covers  baseline QImageWriter %8.1f ms (cpu %8.1f)  peak %6.1f MB\n", count,
             plain.seconds * 1000, plain.processorSeconds * 1000, plain.peakMegabytes - plain.residentMegabytes);
         std::printf("%5d covers  cover export          %8.1f ms (cpu %8.1f)  peak %6.1f MB  ratio %.2f (goal <= 1.3)"

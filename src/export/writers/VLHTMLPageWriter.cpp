@@ -98,7 +98,9 @@ bool VLHTMLPageWriter::write(const QStringList &oids, VLExportFolder &folder)
         if (const VLItem *item = m_document.itemForOid(oid))
             items.append(item);
     }
-    const QVariantList columns = m_template.value(columnsKey).toList();
+    QList<QVariantMap> columns;
+    for (const QVariant &column : m_template.value(columnsKey).toList())
+        columns.append(column.toMap());
     const qsizetype perPage = std::max(1, positiveInt(m_template.value(numberPerPageKey)));
     const bool alternate = m_template.value(alternateRowColorsKey).toBool();
     const int pageCount = std::max<int>(1, int((items.size() + perPage - 1) / perPage));
@@ -118,8 +120,8 @@ bool VLHTMLPageWriter::write(const QStringList &oids, VLExportFolder &folder)
         }
         ++row;
         QStringList cells;
-        for (const QVariant &column : columns)
-            cells.append(htmlForItem(item, column.toMap(), folder));
+        for (const QVariantMap &column : std::as_const(columns))
+            cells.append(htmlForItem(item, column, folder));
         if (!folder.isValid())
             return false;
         text += alternate && row % 2 == 1 ? QStringLiteral("<tr class=\"even\"><td>") : QStringLiteral("<tr><td>");
