@@ -5,10 +5,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
-#include "document/VLBibliographyExport.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -86,13 +84,16 @@ bool VLExportFolder::makeSubfolder(const QString &name)
     return true;
 }
 
+// The files go into the fresh folder, which is removed whole when anything fails, so each is written
+// plainly: a save file per page would sync the disk a thousand times for a large export.
 bool VLExportFolder::writeFile(const QString &name, const QByteArray &data)
 {
     if (!isValid())
         return false;
-    QString reason;
-    if (VLBibliographyExport::writeFile(data, filePath(name), &reason) != VLBibliographyExport::Outcome::Written)
-        return fail(reason);
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
+        return fail(VLLocalizedString(QStringLiteral("The file \u201c%1\u201d could not be saved: %2"))
+                        .arg(name, file.errorString()));
     return true;
 }
 
@@ -100,12 +101,11 @@ bool VLExportFolder::writeImage(const QString &name, const QImage &image, const 
 {
     if (!isValid())
         return false;
-    QSaveFile file(filePath(name));
+    QFile file(filePath(name));
     QImageWriter writer(&file, format);
-    // As VLBibliographyExport::writeFile: the flush, not the commit, reports a full disk.
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.flush() || !file.commit()) {
+    // The flush, not the close, reports a full disk.
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.flush()) {
         const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
-        file.cancelWriting();
         return fail(
             VLLocalizedString(QStringLiteral("The picture \u201c%1\u201d could not be saved: %2")).arg(name, reason));
     }
