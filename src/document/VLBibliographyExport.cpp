@@ -88,7 +88,9 @@ VLBibliographyExport::Outcome VLBibliographyExport::writeFile(
             *error = failure(path, file.errorString());
         return Outcome::Failed;
     }
-    if (file.write(data) != data.size() || !file.commit()) {
+    // A short file is written from the buffer only when committed, and a full disk then goes
+    // unreported by the commit: the buffer is flushed first, so that the failure is seen.
+    if (file.write(data) != data.size() || !file.flush() || !file.commit()) {
         if (error)
             *error = failure(path, file.errorString());
         file.cancelWriting();

@@ -2,7 +2,9 @@
 
 #include "export/VLExportConfigurationController.h"
 #include "export/VLExportController.h"
+#include "export/VLExportCoverImagesController.h"
 #include "export/VLExportToBibtexController.h"
+#include "export/VLExportToHTMLController.h"
 #include "export/VLExportToMLAController.h"
 #include "export/VLExportToXMLController.h"
 #include "window/VLSheetRegistry.h"
@@ -22,6 +24,8 @@ template <typename Kind> void registerKind(const char *className)
 void VLExportSheets::registerSheets(VLSheetRegistry &registry)
 {
     registerKind<VLExportController>("VLExportController");
+    registerKind<VLExportCoverImagesController>("VLExportCoverImagesController");
+    registerKind<VLExportToHTMLController>("VLExportToHTMLController");
     registerKind<VLExportToXMLController>("VLExportToXMLController");
     registerKind<VLExportToBibtexController>("VLExportToBibtexController");
     registerKind<VLExportToMLAController>("VLExportToMLAController");

@@ -55,6 +55,8 @@ QPointer<QWidget> &dragSource()
 } // namespace
 
 const QString VLPrivateDrag::pbType = QStringLiteral("application/x-vellumo-pbtype");
+const VLPrivateDrag::RowDragType VLPrivateDrag::columnRowType {
+    QStringLiteral("VL_DRAG_COLUMN_TYPE"), QStringLiteral("VL_ROOT_COLUMN_KEY"), QStringLiteral("VL_DRAG_COLUMN_KEY")};
 const QString VLPrivateDrag::siteListType = VLPrivateDrag::mimeTypeForDragType(siteListRowType.dragType);
 
 std::unique_ptr<QMimeData> VLPrivateDrag::mimeDataForBrowserValue(const BrowserValue &value)

@@ -88,6 +88,10 @@ public:
     // receiver to say.
     static std::optional<qint64> tableRow(const QMimeData &data, const RowDragType &type);
 
+    // The drag of a used column of the HTML export's column table: {"VL_ROOT_COLUMN_KEY": row,
+    // "VL_DRAG_COLUMN_KEY": "VL_DRAG_COLUMN_TYPE"}, read back with tableRow().
+    static const RowDragType columnRowType;
+
     // The type of a drag of a row of a site list in the preferences.
     static const QString siteListType;
 

@@ -30,6 +30,9 @@ public:
         (void)error;
         return false;
     }
+    // Whether exportToFile() may replace what stands at the path: the save panel has asked the
+    // user. A format that makes a folder refuses an existing one otherwise.
+    virtual void setReplacesExisting(bool replaces) { (void)replaces; }
     virtual void setExportAll(bool exportAll) { (void)exportAll; }
     virtual void setLists(const QList<VLList *> &lists) { (void)lists; }
 };

@@ -402,6 +402,8 @@ void VLLibraryCommands::exportItemsToXML()
 
 void VLLibraryCommands::exportFormatToFile(VLExportFormat &format, const QString &path)
 {
+    // The save panel asked before it took a name that exists.
+    format.setReplacesExisting(true);
     QString error;
     if (!format.exportToFile(path, &error))
         warnExportFailed(error.isEmpty()

@@ -7,6 +7,7 @@
 
 #include "DocumentTestHelpers.h"
 #include "LibraryPackage.h"
+#include "ScopedTmpfs.h"
 #include "TestSupport.h"
 #include "document/VLBibliographyExport.h"
 #include "document/VLBookDocument.h"
@@ -198,4 +199,25 @@ TEST(RichTextWriter, RunsBecomeEscapedStyledParagraphs)
         for (const char byte : rtf)
             EXPECT_LT(static_cast<unsigned char>(byte), 0x80);
     }
+}
+
+// A disk with no room left: a short file waits in the save's buffer until the commit, and the
+// failure must still be reported rather than leave an empty file behind.
+TEST(BibliographyExportFile, AFullDiskIsReportedAndLeavesNoFile)
+{
+    QTemporaryDir folder;
+    const ScopedTmpfs disk(folder.path(), 4096);
+    if (!disk.isMounted())
+        GTEST_SKIP() << disk.skipReason();
+    const QString filler = folder.filePath(QStringLiteral("filler"));
+    QFile fill(filler);
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+    fill.write(QByteArray(4096, 'x'));
+    fill.close();
+    const QString path = folder.filePath(QStringLiteral("books.bib"));
+    QString error;
+    EXPECT_EQ(
+        VLBibliographyExport::writeFile(QByteArray(100, 'b'), path, &error), VLBibliographyExport::Outcome::Failed);
+    EXPECT_TRUE(error.contains(QStringLiteral("books.bib"))) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 }

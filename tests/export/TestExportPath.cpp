@@ -1,5 +1,8 @@
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -9,9 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "ExportTesting.h"
+#include "FolderExportTesting.h"
+#include "HTMLPageSampling.h"
+#include "HeadlessBrowser.h"
+#include "ScopedTmpfs.h"
 #include "TestSupport.h"
 #include "WindowLibrary.h"
 #include "export/VLExportController.h"
+#include "export/VLExportCoverImagesController.h"
+#include "export/VLExportToHTMLController.h"
+#include "export/writers/VLExportFolder.h"
 #include "model/VLList.h"
 #include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLCheckboxButton.h"
@@ -47,6 +57,27 @@ protected:
         static_cast<QDialog *>(panel)->done(result);
     }
 
+    // The HTML kind of the open sheet, its columns added by the pop-up and the Add button.
+    VLExportToHTMLController *htmlKind(VLExportConfigurationController *sheet, const QStringList &columns = {})
+    {
+        auto *html = static_cast<VLExportToHTMLController *>(sheet->controllerAt(htmlTag));
+        for (const QString &name : columns) {
+            html->columnPopUpButton()->setCurrentIndex(html->columnPopUpButton()->findText(name));
+            QTest::mouseClick(html->addColumnButton(), Qt::LeftButton);
+        }
+        return html;
+    }
+    void reopen()
+    {
+        library.documents.closeDocument(library.document);
+        delete window;
+        library.window = nullptr;
+        window = library.open();
+        ASSERT_NE(window, nullptr);
+    }
+
+    static constexpr int coverImagesTag = 1;
+    static constexpr int htmlTag = 3;
     RegisteredExport registered;
     WindowLibrary library;
     VLLibraryWindow *window = nullptr;
@@ -146,4 +177,129 @@ TEST(ExportBibliographies, BibtexAndMlaThroughTheSheetGiveTheLibrarysFiles)
             readAll(exports.filePath(QLatin1String(entry.file))), VLTest::fixtureData(QLatin1String(entry.fixture)))
             << entry.file;
     }
+}
+
+TEST_F(ExportPath, HTMLColumnsAndLinksSurviveExportOrCancelAndReopening)
+{
+    for (const int result : {int(QDialog::Accepted), int(QDialog::Rejected)}) {
+        SCOPED_TRACE(result == QDialog::Accepted ? "Export" : "Cancel");
+        VLExportConfigurationController *sheet = openSheet(htmlTag);
+        ASSERT_NE(sheet, nullptr);
+        VLExportToHTMLController *html = htmlKind(sheet);
+        html->reset();
+        htmlKind(sheet, {"Title", "Cover"});
+        html->columnTableView()->selectRow(0);
+        html->clickColumnCheckbox();
+        QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+        savePanelChooses(exports.filePath(QStringLiteral("site-%1").arg(result)), result);
+        EXPECT_EQ(QFileInfo::exists(exports.filePath(QStringLiteral("site-%1/index.html").arg(result))),
+            result == QDialog::Accepted);
+
+        reopen();
+        sheet = openSheet(htmlTag);
+        html = htmlKind(sheet);
+        EXPECT_EQ(html->columnsUsed(),
+            (QList<VLExportToHTMLController::Column> {{"title", "Title", true}, {"cover", "Cover", false}}));
+        EXPECT_EQ(html->columnPopUpButton()->findText("Title"), -1);
+        EXPECT_EQ(html->columnPopUpButton()->findText("Cover"), -1);
+        sheet->cancelButton()->click();
+        // Starts the next round from nothing kept.
+        library.document->setWindowDisplayValue(VLDocument::exportToHTMLDictionaryKey, QVariantMap());
+    }
+}
+
+TEST_F(ExportPath, AnHTMLExportOfTheSampleLibraryRendersWithItsCovers)
+{
+    VLExportConfigurationController *sheet = openSheet(htmlTag);
+    ASSERT_NE(sheet, nullptr);
+    VLExportToHTMLController *html = htmlKind(sheet, {"Title", "Cover"});
+    html->itemsPerPageField()->setText(QStringLiteral("8"));
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    const QString site = exports.filePath(QStringLiteral("Books"));
+    savePanelChooses(site);
+    EXPECT_EQ(window->exportWarning(), nullptr);
+    EXPECT_EQ(FolderExportTesting::entries(site), (QStringList {"default.css", "images", "index.html", "index2.html"}));
+    if (HeadlessBrowser::program().isEmpty())
+        GTEST_SKIP() << HeadlessBrowser::skipMessage().toStdString();
+
+    QString error;
+    const QImage shot = HeadlessBrowser::screenshot(
+        QDir(site).filePath("index.html"), exports.filePath(QStringLiteral("books.png")), &error);
+    ASSERT_FALSE(shot.isNull()) << error.toStdString();
+    const HTMLPageSampling::Rows rows = HTMLPageSampling::rows(shot);
+    ASSERT_EQ(rows.items.size(), 8);
+    EXPECT_TRUE(HTMLPageSampling::near(rows.headerColour, HTMLPageSampling::headerColour));
+    EXPECT_TRUE(HTMLPageSampling::near(rows.items.at(0).colour, HTMLPageSampling::evenColour));
+    EXPECT_TRUE(HTMLPageSampling::near(rows.items.at(1).colour, Qt::white));
+    // Each row with a cover shows the cover's colour: the rows follow the items' order.
+    const QStringList oids = html->oids();
+    for (int row = 0; row < 8; ++row) {
+        const VLItem *item = library.document->itemForOid(oids.value(row));
+        ASSERT_NE(item, nullptr);
+        const auto sample = std::find_if(SampleLibrary::items().cbegin(), SampleLibrary::items().cend(),
+            [item](const SampleLibrary::Item &entry) { return QString::fromUtf8(entry.title) == item->title(); });
+        ASSERT_NE(sample, SampleLibrary::items().cend()) << item->title().toStdString();
+        if (sample->cover != Qt::transparent) {
+            EXPECT_TRUE(HTMLPageSampling::rowShows(shot, rows.items.at(row), QColor(sample->cover)))
+                << item->title().toStdString();
+        }
+    }
+}
+
+TEST_F(ExportPath, ReplacingAFolderInTheSavePanelTrashesItOnlyAfterTheExport)
+{
+    QStringList trashed;
+    VLExportFolder::setTrash([&](const QString &path) {
+        trashed.append(QFileInfo(path).fileName());
+        return QDir(path).removeRecursively();
+    });
+    const QString destination = exports.filePath(QStringLiteral("Covers"));
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/old")));
+    VLExportConfigurationController *sheet = openSheet(coverImagesTag);
+    ASSERT_NE(sheet, nullptr);
+    auto *covers = static_cast<VLExportCoverImagesController *>(sheet->controllerAt(coverImagesTag));
+    covers->formatPopUpButton()->setCurrentIndex(2);
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    savePanelChooses(destination);
+    VLExportFolder::setTrash({});
+    EXPECT_EQ(window->exportWarning(), nullptr);
+    EXPECT_EQ(trashed, QStringList {QStringLiteral("Covers")});
+    const QStringList written = FolderExportTesting::entries(destination);
+    EXPECT_FALSE(written.isEmpty());
+    for (const QString &name : written)
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+    EXPECT_EQ(FolderExportTesting::entries(exports.path()), QStringList {QStringLiteral("Covers")});
+}
+
+// The destination's folder is read-only, or (where root writes into read-only folders) a disk too
+// small for the pages.
+TEST_F(ExportPath, AFailedFolderExportIsReportedAndLeavesTheOldFolder)
+{
+    const QString parent = exports.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkpath(parent));
+    std::unique_ptr<ScopedTmpfs> disk;
+    ASSERT_TRUE(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    if (QFileInfo(parent).isWritable()) {
+        disk = std::make_unique<ScopedTmpfs>(parent, 8 * 1024);
+        if (!disk->isMounted())
+            GTEST_SKIP() << disk->skipReason();
+    }
+    const QString destination = parent + QStringLiteral("/Site");
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QDir().mkpath(destination + QStringLiteral("/old")));
+    if (!disk) {
+        ASSERT_TRUE(QFile::setPermissions(parent, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    VLExportConfigurationController *sheet = openSheet(htmlTag);
+    ASSERT_NE(sheet, nullptr);
+    htmlKind(sheet, {"Title", "Notes", "Cover"});
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    savePanelChooses(destination);
+    QFile::setPermissions(parent, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_NE(window->exportWarning(), nullptr)
+        << FolderExportTesting::entries(destination + "/images").join(", ").toStdString()
+        << QFileInfo(destination + "/index.html").size();
+    EXPECT_FALSE(window->exportWarning()->informativeText().isEmpty());
+    EXPECT_EQ(FolderExportTesting::entries(parent), QStringList {QStringLiteral("Site")});
+    EXPECT_EQ(FolderExportTesting::entries(destination), QStringList {QStringLiteral("old")});
 }

@@ -120,9 +120,8 @@ TEST_F(ExportSheet, BooksOfferSevenKindsTheLastTwoBibtexAndMla)
     for (int tag = 0; tag < 7; ++tag)
         EXPECT_EQ(sheet->kindButton(tag)->text(), titles.at(tag)) << tag;
     // Kinds that no wing has registered yet are shown but cannot be chosen.
-    for (int tag : {1, 3, 4})
-        EXPECT_FALSE(sheet->kindButton(tag)->isEnabled()) << tag;
-    for (int tag : {0, 2, 5, 6})
+    EXPECT_FALSE(sheet->kindButton(4)->isEnabled());
+    for (int tag : {0, 1, 2, 3, 5, 6})
         EXPECT_TRUE(sheet->kindButton(tag)->isEnabled()) << tag;
 }
 
@@ -229,7 +228,7 @@ TEST_F(ExportSheet, ExportIsOnExactlyWhenThePickerChoosesItems)
 
 TEST_F(ExportSheet, KindsAreFoundByClassNameOrBaseClassAndBlankOrUnknownNamesFindNothing)
 {
-    for (const char *name : {"", "  ", "\t\n", "VLNoSuchController", "VLExportCoverImagesController"})
+    for (const char *name : {"", "  ", "\t\n", "VLNoSuchController", "VLExportToHTMLiPhoneController"})
         EXPECT_EQ(sheet->controllerForClassNamed(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(sheet->controllerForClassNamed(QStringLiteral("VLExportToXMLController")), sheet->controllerAt(2));
     EXPECT_EQ(sheet->controllerForClassNamed(QStringLiteral("VLExportFormatController")), sheet->controllerAt(0));

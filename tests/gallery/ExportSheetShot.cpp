@@ -1,23 +1,40 @@
-// A picture of the export sheet over a sample book library, for a person to look at: the sheet as
-// File > Export... opens it, "Text file" shown with Title and Authors ticked. It compares nothing.
+// Pictures of the export sheet over a sample book library, for a person to look at: the sheet as
+// File > Export... opens it, "Text file" shown with Title and Authors ticked; then, in the
+// subfolder "export", "Cover Images" and "HTML" with Title (linked), Authors and Cover added, and
+// the first two pages of that HTML export as a browser without a window draws them. It compares
+// nothing.
 //
 //   vellumo_export_shot <folder>
 //
-// Writes export-text-file.png into <folder>; any failure is reported and ends with status 1.
+// Writes export-text-file.png into <folder> and export-cover-images.png, export-html.png,
+// html-index.png and html-index2.png into <folder>/export (the last two only where
+// chromium-headless-shell is installed); any failure is reported and ends with status 1.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
 
 #include "GalleryProgram.h"
 #include "GalleryShell.h"
+#include "HeadlessBrowser.h"
 #include "app/VLMainMenu.h"
 #include "app/VLMenuTag.h"
 #include "document/VLDocumentKind.h"
+#include "export/VLExportConfigurationController.h"
 #include "export/VLExportController.h"
+#include "export/VLExportToHTMLController.h"
 #include "model/VLAttributeKeys.h"
 #include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLCheckboxButton.h"
+#include "widgets/VLTableView.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLSheetHost.h"
+#include "window/VLSheetRegistry.h"
 
 using GalleryProgram::fail;
 
@@ -51,6 +68,58 @@ int main(int argc, char **argv)
             cell->click();
     }
     GalleryProgram::save(sheet->grab().toImage(), folder, picture);
+
+    QDir exportFolder(folder.filePath(QStringLiteral("export")));
+    if (!exportFolder.mkpath(QStringLiteral(".")))
+        fail(QStringLiteral("cannot make %1").arg(exportFolder.path()));
+    auto *configuration
+        = window->sheets().sheet<VLExportConfigurationController>(VLSheetRegistry::exportConfigurationControllerName);
+    if (!configuration)
+        fail(QStringLiteral("the export sheet has no controller"));
+    const QString coverPicture = QStringLiteral("export-cover-images.png");
+    GalleryProgram::making(coverPicture);
+    configuration->kindButton(1)->click();
+    QCoreApplication::processEvents();
+    GalleryProgram::save(sheet->grab().toImage(), exportFolder, coverPicture);
+
+    const QString htmlPicture = QStringLiteral("export-html.png");
+    GalleryProgram::making(htmlPicture);
+    configuration->kindButton(3)->click();
+    auto *html = qobject_cast<VLExportToHTMLController *>(configuration->controllerAt(3));
+    if (!html)
+        fail(QStringLiteral("the sheet has no HTML kind"));
+    for (const char *name : {"Title", "Authors", "Cover"}) {
+        const int index = html->columnPopUpButton()->findText(QString::fromLatin1(name));
+        if (index < 0)
+            fail(QStringLiteral("the HTML kind offers no %1").arg(QString::fromLatin1(name)));
+        html->columnPopUpButton()->setCurrentIndex(index);
+        html->addColumnButton()->click();
+    }
+    html->columnTableView()->selectRow(0);
+    html->clickColumnCheckbox();
+    html->itemsPerPageField()->setText(QStringLiteral("8"));
+    QCoreApplication::processEvents();
+    GalleryProgram::save(sheet->grab().toImage(), exportFolder, htmlPicture);
+
+    QTemporaryDir pages;
+    html->setOids(configuration->oidsToExport());
+    QString error;
+    const QString site = QDir(pages.path()).filePath(QStringLiteral("Books"));
+    if (!html->exportToFile(site, &error))
+        fail(QStringLiteral("the HTML export failed: %1").arg(error));
+    if (HeadlessBrowser::program().isEmpty()) {
+        std::printf("%s; the browser pictures are left out\n", qPrintable(HeadlessBrowser::skipMessage()));
+    } else {
+        for (const QString &page : {QStringLiteral("index"), QStringLiteral("index2")}) {
+            const QString name = QStringLiteral("html-%1.png").arg(page);
+            GalleryProgram::making(name);
+            const QImage shot = HeadlessBrowser::screenshot(
+                QDir(site).filePath(page + QStringLiteral(".html")), pages.filePath(name), &error);
+            if (shot.isNull())
+                fail(error);
+            GalleryProgram::save(shot, exportFolder, name);
+        }
+    }
     sheet->reject();
     QCoreApplication::processEvents();
 

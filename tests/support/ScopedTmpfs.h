@@ -8,16 +8,20 @@
 #include <sys/mount.h>
 
 // A small memory file system mounted on a folder for one test and taken away at its end, for what
-// only a file system of its own shows: a full disk, node numbers another file system also gives.
-// Mounting needs root; where it cannot be done, skipReason() says why, for the test to skip with.
+// only a file system of its own shows: a full disk, a read-only disk (which even root cannot write),
+// node numbers another file system also gives. Mounting needs root; where it cannot be done,
+// skipReason() says why, for the test to skip with.
 class ScopedTmpfs
 {
 public:
-    ScopedTmpfs(const QString &folder, qint64 bytes)
+    enum class Access { ReadWrite, ReadOnly };
+
+    ScopedTmpfs(const QString &folder, qint64 bytes, Access access = Access::ReadWrite)
     {
         const QByteArray options = "size=" + QByteArray::number(bytes);
-        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-                options.constData())
+        const unsigned long readOnly = access == Access::ReadOnly ? MS_RDONLY : 0;
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                MS_NOSUID | MS_NODEV | MS_NOEXEC | readOnly, options.constData())
             == 0)
             m_folder = folder;
         else

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "export/VLExportFormatController.h"
+
+class QComboBox;
+class VLInfoHeaderView;
+
+// The "Cover Images" kind: the chosen items' covers as a folder of pictures in one format, each
+// named after the item's code (VLImageNamer). Items without a cover, or whose cover is no picture,
+// are left out.
+class VLExportCoverImagesController : public VLExportFormatController
+{
+    Q_OBJECT
+
+public:
+    struct Format
+    {
+        QByteArray extension;
+        QString title;
+    };
+
+    explicit VLExportCoverImagesController(VLDocument &document);
+
+    QString title() const override;
+    QString selectorString() const override { return QStringLiteral("exportCoverImages"); }
+    // TIFF again.
+    void reset() override;
+    // Refuses a destination that exists unless setReplacesExisting() was given.
+    bool exportToFile(const QString &path, QString *error = nullptr) override;
+    void setReplacesExisting(bool replaces) override { m_replacesExisting = replaces; }
+
+    // The extension of the chosen format: "tiff", "jpg" or "png".
+    QByteArray extension() const;
+
+    VLInfoHeaderView *headerView() const { return m_headerView; }
+    QComboBox *formatPopUpButton() const { return m_formatPopUpButton; }
+
+private:
+    void buildView();
+
+    VLInfoHeaderView *m_headerView = nullptr;
+    QComboBox *m_formatPopUpButton = nullptr;
+    bool m_replacesExisting = false;
+};

@@ -1,0 +1,148 @@
+#include "export/writers/VLExportFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include "platform/VLLocalizedString.h"
+
+namespace {
+
+// A temporary folder is made for its owner alone; the export is for the user to open and share.
+constexpr QFile::Permissions folderPermissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+VLExportFolder::Trash &trash()
+{
+    static VLExportFolder::Trash shared;
+    return shared;
+}
+
+QString fileName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+VLExportFolder::VLExportFolder(const QString &destination, Existing existing)
+    : m_destination(QFileInfo(destination).absoluteFilePath())
+    , m_existing(existing)
+{
+    const QFileInfo target(m_destination);
+    if (destination.isEmpty() || target.fileName().isEmpty()) {
+        fail(VLLocalizedString(QStringLiteral("No folder name was given for the export.")));
+        return;
+    }
+    if (target.exists() || target.isSymLink()) {
+        if (existing == Existing::Refuse) {
+            fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d already exists.")).arg(target.fileName()));
+            return;
+        }
+    }
+    m_folder = std::make_unique<QTemporaryDir>(
+        target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+    if (!m_folder->isValid()) {
+        const QString reason = m_folder->errorString();
+        m_folder.reset();
+        fail(VLLocalizedString(QStringLiteral("The folder \u201c%1\u201d could not be made in \u201c%2\u201d: %3"))
+                 .arg(target.fileName(), target.absolutePath(), reason));
+        return;
+    }
+    QFile::setPermissions(m_folder->path(), folderPermissions);
+}
+
+VLExportFolder::~VLExportFolder() = default;
+
+QString VLExportFolder::path() const
+{
+    return m_folder ? m_folder->path() : QString();
+}
+
+QString VLExportFolder::filePath(const QString &name) const
+{
+    return m_folder ? m_folder->filePath(name) : QString();
+}
+
+bool VLExportFolder::fail(const QString &reason)
+{
+    if (m_error.isEmpty())
+        m_error = reason;
+    return false;
+}
+
+bool VLExportFolder::makeSubfolder(const QString &name)
+{
+    if (!isValid())
+        return false;
+    if (!QDir(path()).mkdir(name))
+        return fail(VLLocalizedString(QStringLiteral("The folder \u201c%1\u201d could not be made.")).arg(name));
+    QFile::setPermissions(filePath(name), folderPermissions);
+    return true;
+}
+
+// The files go into the fresh folder, which is removed whole when anything fails, so each is written
+// plainly: a save file per page would sync the disk a thousand times for a large export.
+bool VLExportFolder::writeFile(const QString &name, const QByteArray &data)
+{
+    if (!isValid())
+        return false;
+    QFile file(filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
+        return fail(VLLocalizedString(QStringLiteral("The file \u201c%1\u201d could not be saved: %2"))
+                        .arg(name, file.errorString()));
+    return true;
+}
+
+bool VLExportFolder::writeImage(const QString &name, const QImage &image, const QByteArray &format)
+{
+    if (!isValid())
+        return false;
+    QFile file(filePath(name));
+    QImageWriter writer(&file, format);
+    // The flush, not the close, reports a full disk.
+    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.flush()) {
+        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
+        return fail(
+            VLLocalizedString(QStringLiteral("The picture \u201c%1\u201d could not be saved: %2")).arg(name, reason));
+    }
+    return true;
+}
+
+bool VLExportFolder::discardDestination()
+{
+    const QFileInfo target(m_destination);
+    if (!target.exists() && !target.isSymLink())
+        return true;
+    if (trash() ? trash()(m_destination) : QFile::moveToTrash(m_destination))
+        return true;
+    if (target.isDir() && !target.isSymLink())
+        return QDir(m_destination).removeRecursively();
+    return QFile::remove(m_destination);
+}
+
+bool VLExportFolder::commit()
+{
+    if (!isValid())
+        return false;
+    const QFileInfo target(m_destination);
+    // The destination may have appeared while the export ran.
+    if ((target.exists() || target.isSymLink()) && m_existing == Existing::Refuse)
+        return fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d already exists.")).arg(target.fileName()));
+    if (!discardDestination())
+        return fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d could not be replaced.")).arg(target.fileName()));
+    if (!QDir().rename(m_folder->path(), m_destination))
+        return fail(VLLocalizedString(QStringLiteral("The export could not be moved to \u201c%1\u201d."))
+                        .arg(fileName(m_destination)));
+    m_folder->setAutoRemove(false);
+    m_folder.reset();
+    return true;
+}
+
+void VLExportFolder::setTrash(Trash replacement)
+{
+    trash() = std::move(replacement);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QImage;
+class QTemporaryDir;
+
+// The folder an export makes: its files are written into a fresh folder of a unique name beside the
+// destination, which takes the destination's name only once everything is written. Until then the
+// destination is not touched, and a failed or abandoned export removes the fresh folder, so the
+// user never finds half an export nor loses the one that stood there before.
+class VLExportFolder
+{
+public:
+    // What becomes of a destination that already exists: left alone and the export refused, or
+    // replaced (after the user said so in the save panel) once the new folder is complete.
+    enum class Existing { Refuse, Replace };
+
+    // Moves a replaced destination to the trash; answers whether it is gone from its place.
+    using Trash = std::function<bool(const QString &path)>;
+
+    explicit VLExportFolder(const QString &destination, Existing existing = Existing::Refuse);
+    // Removes the fresh folder unless it was moved into place.
+    ~VLExportFolder();
+    VLExportFolder(const VLExportFolder &) = delete;
+    VLExportFolder &operator=(const VLExportFolder &) = delete;
+
+    // Whether every step so far succeeded; the reason of the first failure otherwise.
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // The fresh folder, and the path of an entry in it ("images/1.png"); empty after a failure to
+    // make it.
+    QString path() const;
+    QString filePath(const QString &name) const;
+
+    // Each answers whether it succeeded; after the first failure they do nothing and answer false.
+    bool makeSubfolder(const QString &name);
+    bool writeFile(const QString &name, const QByteArray &data);
+    // Encodes the image in the format ("png", "jpg", "tiff") into the entry.
+    bool writeImage(const QString &name, const QImage &image, const QByteArray &format);
+
+    // Moves the fresh folder to the destination; a destination that exists and may be replaced is
+    // moved to the trash first (removed where there is no trash). Answers false with the reason
+    // when that fails or an earlier step did, and the destination is then as it was.
+    bool commit();
+
+    // The platform's trash (QFile::moveToTrash) unless a test gives another; none restores it.
+    static void setTrash(Trash trash);
+
+private:
+    bool fail(const QString &reason);
+    bool discardDestination();
+
+    QString m_destination;
+    Existing m_existing;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_error;
+};

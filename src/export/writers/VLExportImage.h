@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+class VLItem;
+
+// The pictures of the folder exports, read from an item and fitted to the export's limits.
+namespace VLExportImage {
+
+// The item's picture under the key path, one pixel to one unit; a null image when there is none or
+// its bytes are no picture. The cover is read past the item's cache, so that an export of many
+// covers does not keep them all.
+QImage imageForItem(const VLItem &item, const QString &keypath);
+
+// The size scaled down by the smaller of the two ratios, so that it fits both limits (0 or less
+// for no limit) and keeps its proportions; at least 1 by 1. A size within the limits is kept.
+QSize fittedSize(const QSize &size, int maxWidth, int maxHeight);
+
+// The image scaled to fittedSize(); the image itself when it fits.
+QImage fittedImage(const QImage &image, int maxWidth, int maxHeight);
+
+} // namespace VLExportImage
