@@ -1,5 +1,6 @@
 #include "print/VLLongTextFitting.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/VLAttributeKeys.h"
@@ -21,6 +22,19 @@ bool hasBlank(const QString &text)
             return true;
     }
     return false;
+}
+
+// Overflow ratios from which a pass cuts in proportion rather than by the word table.
+constexpr double farBeyondTheBox = 4.0;
+
+qsizetype wordCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (isBlank(text.at(at)) && at > 0 && !isBlank(text.at(at - 1)))
+            ++count;
+    }
+    return count + 1;
 }
 
 // A text without blanks loses its end in proportion to the overflow, so that even a long one
@@ -115,13 +129,18 @@ int VLLongTextFitting::fit(Texts &texts, const QSizeF &box, const Measure &measu
         if (!(box.height() > 0.0))
             break;
         const double ratio = used.height() / box.height();
-        const int count = wordsToCut(ratio);
+        int count = wordsToCut(ratio);
         bool blank = false;
         const int entry = entryToCut(texts, &blank);
         if (entry < 0)
             break;
         QString &text = texts[entry];
         if (blank) {
+            // Far beyond the box, a long description would take hundreds of passes of twenty words,
+            // each laying out every text again: the text first loses what lies beyond about twice
+            // its share of the box, and the steps above finish the fitting.
+            if (ratio >= farBeyondTheBox)
+                count = std::max(count, int(double(wordCount(text)) * (1.0 - 2.0 / ratio)));
             cutWords(text, count);
             text.append(ellipsis);
         } else {

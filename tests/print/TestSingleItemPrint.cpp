@@ -104,6 +104,13 @@ TEST(LongTextFitting, EveryFittingEnds)
     EXPECT_LE(byLength(unbroken).height(), box.height());
     EXPECT_FALSE(unbroken.at(0).isEmpty());
 
+    // A description of many boxes' worth fits in a few passes, and is cut by words, not emptied.
+    Texts manyWords {words(20000), words(30), QString()};
+    EXPECT_LT(VLLongTextFitting::fit(manyWords, box, byLength), 60);
+    EXPECT_LE(byLength(manyWords).height(), box.height());
+    EXPECT_GT(wordCount(manyWords.at(0)), 10);
+    EXPECT_TRUE(manyWords.at(0).endsWith(QChar(0x2026)));
+
     // A box that nothing fits: everything is cut away, and it stops.
     Texts texts {words(200), QStringLiteral("line\nby\nline"), words(5)};
     const auto never = [](const Texts &) { return QSizeF(box.width(), box.height() * 3.0); };
