@@ -1,6 +1,7 @@
 #include "export/writers/VLHTMLPageWriter.h"
 
 #include <QUrl>
+#include <vector>
 
 #include "document/VLDocument.h"
 #include "export/writers/VLExportFolder.h"
@@ -20,6 +21,42 @@ QString pageFileName(int page)
 {
     return page == 1 ? QStringLiteral("index.html") : QStringLiteral("index%1.html").arg(page);
 }
+
+// The page links of every page, made once per export: a page's bar is the bar of all links with
+// its own link given as its number, so that a thousand pages do not format a million links.
+class NavigationBars
+{
+public:
+    explicit NavigationBars(int pageCount)
+    {
+        if (pageCount <= 1)
+            return;
+        m_links.reserve(std::size_t(pageCount));
+        for (int page = 1; page <= pageCount; ++page) {
+            if (page > 1)
+                m_all += QLatin1Char(' ');
+            const qsizetype start = m_all.size();
+            m_all += QStringLiteral("<a href=\"%1\">%2</a>").arg(pageFileName(page)).arg(page);
+            m_links.push_back({start, m_all.size()});
+        }
+    }
+
+    QString bar(int page) const
+    {
+        if (page < 1 || std::size_t(page) > m_links.size())
+            return {};
+        const auto [start, end] = m_links[std::size_t(page - 1)];
+        const QString number = QString::number(page);
+        QString bar;
+        bar.reserve(m_all.size() - (end - start) + number.size());
+        return bar.append(QStringView(m_all).left(start)).append(number).append(QStringView(m_all).mid(end));
+    }
+
+private:
+    QString m_all;
+    // Where each page's link starts and ends in m_all.
+    std::vector<std::pair<qsizetype, qsizetype>> m_links;
+};
 
 // A page closed because the next item did not fit ends without a line feed after "<BR>"; the last
 // page has one.
@@ -65,16 +102,7 @@ VLHTMLPageWriter::VLHTMLPageWriter(const VLDocument &document, const QVariantMap
 
 QString VLHTMLPageWriter::navigationBar(int page, int pageCount)
 {
-    if (pageCount <= 1)
-        return {};
-    QStringList links;
-    for (int k = 1; k <= pageCount; ++k) {
-        if (k == page)
-            links.append(QString::number(k));
-        else
-            links.append(QStringLiteral("<a href=\"%1\">%2</a>").arg(pageFileName(k)).arg(k));
-    }
-    return links.join(QLatin1Char(' '));
+    return NavigationBars(pageCount).bar(page);
 }
 
 QString VLHTMLPageWriter::pageStart(int page) const
@@ -104,6 +132,7 @@ bool VLHTMLPageWriter::write(const QStringList &oids, VLExportFolder &folder)
     const qsizetype perPage = std::max(1, positiveInt(m_template.value(numberPerPageKey)));
     const bool alternate = m_template.value(alternateRowColorsKey).toBool();
     const int pageCount = std::max<int>(1, int((items.size() + perPage - 1) / perPage));
+    const NavigationBars bars(pageCount);
     if (!folder.makeSubfolder(imagesFolder))
         return false;
 
@@ -112,7 +141,7 @@ bool VLHTMLPageWriter::write(const QStringList &oids, VLExportFolder &folder)
     qsizetype row = 0;
     for (const VLItem *item : std::as_const(items)) {
         if (row >= perPage) {
-            text += pageEnd(false, navigationBar(page, pageCount));
+            text += pageEnd(false, bars.bar(page));
             if (!folder.writeFile(pageFileName(page), text.toUtf8()))
                 return false;
             text = pageStart(++page);
@@ -128,7 +157,7 @@ bool VLHTMLPageWriter::write(const QStringList &oids, VLExportFolder &folder)
         text += cells.join(QStringLiteral("</td><td>"));
         text += QStringLiteral("</td></tr>\n");
     }
-    text += pageEnd(true, navigationBar(page, pageCount));
+    text += pageEnd(true, bars.bar(page));
     if (!folder.writeFile(pageFileName(page), text.toUtf8()))
         return false;
     const QByteArray styleSheet = VLBundle::dataForResource(QStringLiteral("export/default"), QStringLiteral("css"));
