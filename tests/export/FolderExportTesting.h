@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "LibraryPackage.h"
+#include "TestSupport.h"
 #include "model/VLItem.h"
 #include "model/VLManagedObjectContext.h"
 
@@ -26,13 +27,7 @@ struct Book
 
 inline QByteArray pictureBytes(const QColor &colour, const QSize &size, const char *format = "PNG")
 {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
+    return VLTest::pictureBytes(size, colour, format);
 }
 
 // Adds the books to the package; answers their oids in the order given.

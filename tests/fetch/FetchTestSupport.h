@@ -19,6 +19,7 @@
 #include "LoopbackHttpServer.h"
 #include "ScriptedFetcher.h"
 #include "SiteHostsOverride.h"
+#include "TestSupport.h"
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetcher.h"
 #include "platform/VLNotificationCenter.h"
@@ -45,13 +46,7 @@ inline bool waitFor(const std::function<bool()> &condition, int timeoutMs = 2000
 // A picture of the size filled with the colour, as the PNG bytes a loopback server hands out.
 inline QByteArray picture(int width, int height, Qt::GlobalColor colour = Qt::darkRed)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return VLTest::pictureBytes(QSize(width, height), colour);
 }
 
 // The site name under which tests configure their loopback server, with plain http.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreFiles.h"
+#include "TestSupport.h"
 #include "import/VLImportSourceLocations.h"
 #include "platform/VLPropertyList.h"
 
@@ -55,13 +56,7 @@ CREATE TABLE ZCREDIT (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, Z
 // A small JPEG picture of one colour.
 inline QByteArray jpeg(Qt::GlobalColor colour = Qt::darkRed)
 {
-    QImage picture(12, 16, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG");
-    return bytes;
+    return VLTest::pictureBytes(QSize(12, 16), colour, "JPG");
 }
 
 // A scratch folder that the import searches: "data" as the user's data folder and "Preferences"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryPackage.h"
+#include "TestSupport.h"
 #include "document/VLDocument.h"
 #include "import/VLImportLanding.h"
 #include "import/VLTextImportConversion.h"
@@ -70,13 +71,7 @@ QVariantMap record(const QString &title)
 
 QByteArray pngBytes()
 {
-    QImage picture(8, 12, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return VLTest::pictureBytes(QSize(8, 12), Qt::darkCyan);
 }
 
 TEST(ImportLanding, NewItemsComeFirstInReverseSourceOrder)

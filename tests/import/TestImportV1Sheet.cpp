@@ -15,6 +15,7 @@
 #include "ImportWindow.h"
 #include "KeyedArchiveWriter.h"
 #include "LibraryHome.h"
+#include "TestSupport.h"
 #include "import/VLImportV1Controller.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLImage.h"
@@ -32,13 +33,7 @@ constexpr int searchTimeoutMilliseconds = 20000;
 
 QByteArray pngBytes(Qt::GlobalColor colour)
 {
-    QImage picture(6, 9, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return VLTest::pictureBytes(QSize(6, 9), colour);
 }
 
 // A first-version library of ten books "Old 0".."Old 9" (oids "b0".."b9", the first one with a

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <cstring>
 
+#include "TestSupport.h"
+
 // Qt reads GIF but does not write it: a one-colour GIF made by hand. Its pixels are coded with
 // 3-bit LZW codes, a clear code before each, so that the code width never grows.
 inline QByteArray gifBytes(int width, int height)
@@ -62,11 +64,5 @@ inline QByteArray pictureBytes(int width, int height, const char *format = "PNG"
 {
     if (std::strcmp(format, "GIF") == 0)
         return gifBytes(width, height);
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
+    return VLTest::pictureBytes(QSize(width, height), Qt::darkCyan, format);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LibraryFixture.h"
+#include "TestSupport.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 #include "model/VLLendingContext.h"
@@ -15,13 +16,7 @@ namespace {
 
 QByteArray pngOfSize(int width, int height)
 {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return VLTest::pictureBytes(QSize(width, height), Qt::darkCyan);
 }
 
 QDateTime onDay(qint64 daysFromToday, int hour, int minute)

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QImage>
 #include <QNetworkProxyFactory>
 #include <QSettings>
 #include <QStandardPaths>
@@ -80,6 +82,17 @@ QVariantList authorsNamed(std::initializer_list<const char *> names)
     for (const char *name : names)
         roles << QVariantMap {{"name", QString::fromUtf8(name)}, {"role", ""}};
     return roles;
+}
+
+QByteArray pictureBytes(const QSize &size, const QColor &colour, const char *format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
 }
 
 } // namespace VLTest

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -28,5 +30,9 @@ QByteArray fixtureData(const QString &relativePath);
 
 // A role list of authors as an item's attribute dictionary gives it: one entry per name, no role.
 QVariantList authorsNamed(std::initializer_list<const char *> names);
+
+// The bytes of a picture of the size filled with the colour, in the file format ("PNG", "JPG",
+// "TIFF"...).
+QByteArray pictureBytes(const QSize &size, const QColor &colour = Qt::darkCyan, const char *format = "PNG");
 
 } // namespace VLTest
