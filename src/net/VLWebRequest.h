@@ -17,9 +17,15 @@ struct VLWebRequest
 
 // What the server sends back for a GET or HEAD. A HEAD gets the same status and fields without
 // the body.
+//
+// A file is answered from an open descriptor in place of the body: the server takes it over (and
+// closes it), sends fileSize bytes from its start in pieces as the client's socket drains, and
+// gives a client that stops reading the transfer time-out before it closes the connection.
 struct VLWebAnswer
 {
     int status = 404;
     QByteArray contentType;
     QByteArray body;
+    int fileDescriptor = -1;
+    quint64 fileSize = 0;
 };

@@ -10,6 +10,7 @@
 #include <set>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "net/VLAvahiServicePublisher.h"
 #include "net/VLLocalPeerPolicy.h"
@@ -19,6 +20,7 @@ namespace {
 std::size_t g_headerLimit = VLWebServer::defaultHeaderLimit;
 std::chrono::seconds g_headerTimeout = VLWebServer::defaultHeaderTimeout;
 std::chrono::seconds g_idleTimeout = VLWebServer::defaultIdleTimeout;
+std::chrono::seconds g_transferTimeout = VLWebServer::defaultTransferTimeout;
 unsigned g_connectionLimit = VLWebServer::defaultConnectionLimit;
 unsigned g_perPeerConnectionLimit = VLWebServer::defaultPerPeerConnectionLimit;
 QHostAddress g_listenAddress = QHostAddress::Any;
@@ -186,8 +188,19 @@ bool carriesBody(MHD_Connection *connection)
 
 MHD_Result queue(MHD_Connection *connection, const VLWebAnswer &answer, bool closing)
 {
-    MHD_Response *response = MHD_create_response_from_buffer(
-        std::size_t(answer.body.size()), const_cast<char *>(answer.body.constData()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response *response = nullptr;
+    if (answer.fileDescriptor >= 0) {
+        // The library reads the file as the socket takes it, so a large file never sits in memory
+        // and a slow reader holds up nobody else; the response closes the descriptor.
+        response = MHD_create_response_from_fd64(answer.fileSize, answer.fileDescriptor);
+        if (!response) {
+            ::close(answer.fileDescriptor);
+            return MHD_NO;
+        }
+    } else {
+        response = MHD_create_response_from_buffer(
+            std::size_t(answer.body.size()), const_cast<char *>(answer.body.constData()), MHD_RESPMEM_MUST_COPY);
+    }
     if (!response)
         return MHD_NO;
     if (!answer.contentType.isEmpty())
@@ -264,7 +277,10 @@ struct VLWebServer::Daemon
             if (*uploadSize != 0)
                 return MHD_NO;
             const VLWebAnswer answer = server->m_responder ? server->m_responder(*request) : VLWebAnswer {};
-            MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, unsigned(g_idleTimeout.count()));
+            // The time-out counts from the last byte moved either way: while a file goes out, it
+            // is how long a client may stop reading.
+            const std::chrono::seconds timeout = answer.fileDescriptor >= 0 ? g_transferTimeout : g_idleTimeout;
+            MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, unsigned(timeout.count()));
             return queue(connection, answer, false);
         }
         request = new VLWebRequest;
@@ -391,6 +407,11 @@ void VLWebServer::setIdleTimeout(std::chrono::seconds timeout)
     g_idleTimeout = timeout;
 }
 
+void VLWebServer::setTransferTimeout(std::chrono::seconds timeout)
+{
+    g_transferTimeout = timeout;
+}
+
 void VLWebServer::setConnectionLimits(unsigned total, unsigned perPeer)
 {
     g_connectionLimit = total;
@@ -402,6 +423,7 @@ void VLWebServer::resetLimits()
     g_headerLimit = defaultHeaderLimit;
     g_headerTimeout = defaultHeaderTimeout;
     g_idleTimeout = defaultIdleTimeout;
+    g_transferTimeout = defaultTransferTimeout;
     g_connectionLimit = defaultConnectionLimit;
     g_perPeerConnectionLimit = defaultPerPeerConnectionLimit;
 }

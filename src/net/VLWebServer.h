@@ -56,12 +56,15 @@ public:
     static constexpr std::size_t defaultHeaderLimit = 8 * 1024;
     static constexpr std::chrono::seconds defaultHeaderTimeout {10};
     static constexpr std::chrono::seconds defaultIdleTimeout {15};
+    // How long a client that receives a file may take to read more of it.
+    static constexpr std::chrono::seconds defaultTransferTimeout {30};
     static constexpr unsigned defaultConnectionLimit = 64;
     static constexpr unsigned defaultPerPeerConnectionLimit = 16;
     // Tests shorten or lower them; a server takes them at its next start.
     static void setHeaderLimit(std::size_t bytes);
     static void setHeaderTimeout(std::chrono::seconds timeout);
     static void setIdleTimeout(std::chrono::seconds timeout);
+    static void setTransferTimeout(std::chrono::seconds timeout);
     static void setConnectionLimits(unsigned total, unsigned perPeer);
     static void resetLimits();
 
