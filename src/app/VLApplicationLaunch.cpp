@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/VLFileOpener.h"
+#include "app/VLPreferencesController.h"
 #include "app/VLSearchAllLibrariesWindow.h"
 #include "app/VLShellEmptyWindow.h"
 #include "app/VLShellLibraryWindow.h"
@@ -15,10 +16,12 @@
 #include "platform/VLUserDefaults.h"
 #include "widgets/AlertCategory.h"
 
-VLApplicationLaunch::VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory)
+VLApplicationLaunch::VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory, VLSharingService *sharing)
     : m_defaults(defaults)
     , m_windowFactory(std::move(windowFactory))
 {
+    if (sharing)
+        VLPreferencesController::setSharedSharingService(sharing);
 }
 
 VLApplicationLaunch::~VLApplicationLaunch()

@@ -13,6 +13,7 @@ class QMessageBox;
 class QWidget;
 class VLDocument;
 class VLFileOpener;
+class VLSharingService;
 class VLShellLibraryWindow;
 class VLSearchAllLibrariesWindow;
 class VLUserDefaults;
@@ -31,7 +32,8 @@ public:
     using WindowFactory = std::function<VLShellLibraryWindow *(
         VLDocument &document, VLDocumentController &documents, AppController &application)>;
 
-    VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory);
+    // The preferences drive the sharing service when one is given; it must outlive the launch.
+    VLApplicationLaunch(VLUserDefaults &defaults, WindowFactory windowFactory, VLSharingService *sharing = nullptr);
     ~VLApplicationLaunch() override;
 
     // The first-run values and value transformers, the start-up of the delegate, then the

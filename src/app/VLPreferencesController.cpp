@@ -189,10 +189,24 @@ VLStandardGradientTableView *makeRowTable(const QString &name, QWidget *parent)
 
 } // namespace
 
+namespace {
+
+VLSharingService *g_sharedSharingService = nullptr;
+
+} // namespace
+
+void VLPreferencesController::setSharedSharingService(VLSharingService *sharing)
+{
+    g_sharedSharingService = sharing;
+}
+
 VLPreferencesController &VLPreferencesController::sharedInstance()
 {
     // Lives as long as the program, as the window keeps its state between showings.
-    static auto *instance = new VLPreferencesController(VLUserDefaults::standardUserDefaults());
+    static auto *instance = g_sharedSharingService
+        ? new VLPreferencesController(VLUserDefaults::standardUserDefaults(),
+              std::make_unique<VLLibraryFinder>(VLUserDefaults::standardUserDefaults()), *g_sharedSharingService)
+        : new VLPreferencesController(VLUserDefaults::standardUserDefaults());
     return *instance;
 }
 

@@ -58,6 +58,9 @@ public:
 
     // The window of the program, over the standard defaults, made on first use.
     static VLPreferencesController &sharedInstance();
+    // The service the shared window drives, which must outlive it; set before the window is first
+    // asked for. Without one the window shares nothing (see VLStoredSharingService).
+    static void setSharedSharingService(VLSharingService *sharing);
 
     // The kinds of library a row of the Sharing pane may have, and the key of all rows.
     static const QString allLibrariesKey;

@@ -14,6 +14,7 @@
 #include "platform/store/VLLocalTime.h"
 #include "print/VLPrintSheets.h"
 #include "scan/VLScanSheets.h"
+#include "scan/VLSharingController.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
 #include <cstdio>
@@ -79,10 +80,14 @@ int main(int argc, char **argv)
     VLPrintSheets::registerSheets(VLSheetRegistry::shared());
     VLGameSheets::registerSheets(VLSheetRegistry::shared());
     VLExportSheets::registerSheets(VLSheetRegistry::shared());
-    VLApplicationLaunch launch(VLUserDefaults::standardUserDefaults(),
+    // The sharing service comes first: the preferences drive it and library saves reach it.
+    VLSharingController sharing(VLUserDefaults::standardUserDefaults());
+    VLApplicationLaunch launch(
+        VLUserDefaults::standardUserDefaults(),
         [](VLDocument &document, VLDocumentController &documents, AppController &shell) -> VLShellLibraryWindow * {
             return new VLLibraryWindow(document, documents, shell);
-        });
+        },
+        &sharing);
     QObject::connect(&instance, &VLSingleInstance::pathsReceived, &launch, &VLApplicationLaunch::openPaths);
     QObject::connect(&instance, &VLSingleInstance::raiseRequested, &launch, &VLApplicationLaunch::raiseWindow);
     launch.start(paths);

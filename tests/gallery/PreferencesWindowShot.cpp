@@ -19,10 +19,10 @@
 #include "app/VLAppDefaults.h"
 #include "app/VLLibraryFinder.h"
 #include "app/VLPreferencesController.h"
-#include "app/VLStoredSharingService.h"
 #include "document/VLDocumentKind.h"
 #include "platform/VLPropertyList.h"
 #include "platform/VLUserDefaults.h"
+#include "scan/VLSharingController.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ int main(int argc, char **argv)
     const QString recordRoot = scratch.filePath(QStringLiteral("caches/Metadata/Vellumo"));
     const QStringList libraries = makeLibraries(libraryFolder, recordRoot);
     defaults.setObject(VLAppDefaults::sharedLibrariesKey, QVariantList {libraries.at(1).toUtf8()});
-    VLStoredSharingService sharing(defaults);
+    // Sharing stays off: the pane shows it available, and nothing is served or exported.
+    VLSharingController sharing(defaults, scratch.filePath(QStringLiteral("caches/Vellumo/Shared")));
 
     for (ForcedLook::Look look : {ForcedLook::Light, ForcedLook::Dark}) {
         const ForcedLook forced(look);

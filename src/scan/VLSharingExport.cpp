@@ -1,0 +1,447 @@
+#include "scan/VLSharingExport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "document/VLDocumentFilters.h"
+#include "document/VLDocumentKind.h"
+#include "document/VLLabelAndPhoneKeys.h"
+#include "foundation/URLCategory.h"
+#include "foundation/VLRange.h"
+#include "model/VLImage.h"
+#include "model/VLItem.h"
+#include "model/VLLibraryModel.h"
+#include "model/VLLibrarySnapshot.h"
+#include "model/VLList.h"
+#include "model/VLListDocument.h"
+#include "model/VLListFilterIndex.h"
+#include "model/VLManagedObjectContext.h"
+#include "model/VLOid.h"
+#include "model/VLSmartList.h"
+#include "platform/VLBundle.h"
+#include "platform/VLLocalizedString.h"
+#include "platform/VLPropertyList.h"
+#include "platform/VLTemporaryFolder.h"
+#include "platform/store/VLEntityDescription.h"
+#include "platform/store/VLFetchRequest.h"
+#include "platform/store/VLObjectModel.h"
+#include "platform/store/VLSqliteDatabase.h"
+
+const QString VLSharingExport::workFolderName = QStringLiteral("VellumoTempSharingExport");
+
+namespace {
+
+const QString dataFileName = QStringLiteral("data.sql");
+const QString imagesFolderName = QStringLiteral("images");
+const QString infoName = QStringLiteral("info.xml");
+const QString manifestName = QStringLiteral("manifest.xml");
+const QString xmlDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+
+// Item oids name files of the package, so only the form the program makes them in is taken.
+bool isOidText(const QString &oid)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    return form.match(oid).hasMatch();
+}
+
+// What the lists of the store copy ask of their library, answered from the copy's own context.
+class CopyDocument : public VLListDocument
+{
+public:
+    CopyDocument(VLManagedObjectContext &context, const VLSharingExport::Job &job, VLList *mainList)
+        : m_context(context)
+        , m_job(job)
+        , m_mainList(mainList)
+    {
+    }
+    VLManagedObject *itemForOid(const QString &oid) const override
+    {
+        return m_context.objectForEntity(m_job.kind->itemEntityName(), oid);
+    }
+    VLList *mainList() const override { return m_mainList; }
+    QVariantMap cacheableAttributesDictionary() const override { return m_job.cacheableAttributes; }
+    QString itemDescriptionStringForCount(qint64 count) const override { return QString::number(count); }
+
+private:
+    VLManagedObjectContext &m_context;
+    const VLSharingExport::Job &m_job;
+    VLList *m_mainList;
+};
+
+// The export folder as it fills: every file written is named in the manifest, in order.
+class ExportFolder
+{
+public:
+    explicit ExportFolder(const QString &path)
+        : m_folder(path)
+    {
+    }
+    QString filePath(const QString &relative) const { return m_folder.filePath(relative); }
+    bool makeFolder(const QString &relative) { return m_folder.mkpath(relative); }
+    void writeList(const QString &relative, const QVariant &value)
+    {
+        VLPropertyList::writeToFile(filePath(relative), value, VLPropertyList::Format::Xml);
+        manifest << relative;
+    }
+    void writeBytes(const QString &relative, const QByteArray &bytes)
+    {
+        QSaveFile file(filePath(relative));
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+            file.commit();
+        manifest << relative;
+    }
+
+    QStringList manifest;
+
+private:
+    QDir m_folder;
+};
+
+// The store copy, loaded as the document loads a library: named entities and records first, so
+// that the items read after them resolve their references.
+void loadObjects(VLManagedObjectContext &context)
+{
+    for (const bool items : {false, true}) {
+        for (const VLEntityDescription *entity : VLLibraryModel::objectModel().entities()) {
+            if (!entity->isAbstract() && entity->attribute(QStringLiteral("oid"))
+                && entity->isKindOf(QStringLiteral("VLItem")) == items)
+                context.updateOidObjectDictionaryWithObjects(context.fetch({entity->name()}), entity->name());
+        }
+    }
+}
+
+QString subtitleOf(const VLItem &item, const QString &key)
+{
+    if (key.isEmpty())
+        return {};
+    const QVariant value = item.valueForKeyPath(key);
+    if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) {
+        QStringList texts;
+        for (const QVariant &element : value.toList())
+            texts << element.toString();
+        return texts.join(QStringLiteral(", "));
+    }
+    return value.toString();
+}
+
+// The copy's items of the oids that name one, in order.
+QStringList itemOidsOf(const QStringList &oids, const VLManagedObjectContext &context, const QString &entity)
+{
+    QStringList kept;
+    for (const QString &oid : oids) {
+        if (isOidText(oid) && context.objectForEntity(entity, oid))
+            kept << oid;
+    }
+    return kept;
+}
+
+QVariantList arrayOf(const QStringList &texts)
+{
+    return QVariantList(texts.cbegin(), texts.cend());
+}
+
+bool isPlainFile(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A cover is linked where the file system allows it, else copied; a link into the package is never
+// taken, so the export holds only the package's own files.
+void takeCover(const QString &source, const QString &target)
+{
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        QFile::copy(source, target);
+}
+
+// Moves a finished file into the published folder in one step, so that the folder holds either
+// the old file or the whole new one. Between file systems the file is first copied beside its
+// place.
+bool publish(const QString &source, const QString &target)
+{
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(source, part))
+        return false;
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    QFile::remove(part);
+    return false;
+}
+
+bool makeStoreCopy(const QString &libraryPath, const QString &copyFolder)
+{
+    const QString source = QDir(libraryPath).filePath(dataFileName);
+    if (!isPlainFile(source) || !QDir().mkpath(copyFolder))
+        return false;
+    VLSqliteDatabase store;
+    if (!store.open(source, VLSqliteDatabase::OpenMode::ReadOnly))
+        return false;
+    return store.backupTo(QDir(copyFolder).filePath(dataFileName));
+}
+
+void writeSearchIndex(const QString &path, const QList<std::pair<QString, QString>> &rows)
+{
+    VLSqliteDatabase index;
+    if (!index.open(path, VLSqliteDatabase::OpenMode::ReadWriteCreate)
+        || !index.execute(QStringLiteral("CREATE TABLE INDEXED_ITEM (OID TEXT, ITEM_TEXT TEXT)")) || !index.begin())
+        return;
+    VLSqliteStatement insert = index.prepare(QStringLiteral("INSERT INTO INDEXED_ITEM (OID, ITEM_TEXT) VALUES (?1, ?2)"));
+    if (!insert.isValid()) {
+        index.rollback();
+        return;
+    }
+    for (const auto &[oid, text] : rows) {
+        insert.bind(1, oid);
+        insert.bind(2, text);
+        insert.step();
+        insert.reset();
+    }
+    index.commit();
+}
+
+// Writes every file of the package into the export folder; false when the copy gives no library.
+bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, const QString &exportPath)
+{
+    VLManagedObjectContext context;
+    context.setDocumentPath(copyFolder);
+    if (!context.openLibrary())
+        return false;
+    loadObjects(context);
+    const QList<VLStoredObject *> mainLists
+        = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
+    auto *mainList = mainLists.isEmpty() ? nullptr : dynamic_cast<VLList *>(mainLists.first());
+    if (!mainList)
+        return false;
+    QList<VLList *> lists;
+    for (VLStoredObject *object : context.fetch(
+             {VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 0), {{VLList::orderKey, true}}})) {
+        if (auto *list = dynamic_cast<VLList *>(object))
+            lists << list;
+    }
+
+    const QString entity = job.kind->itemEntityName();
+    const QStringList oids = itemOidsOf(mainList->itemOids(), context, entity);
+    const CopyDocument document(context, job, mainList);
+    const VLLibrarySnapshot snapshot(document, oids);
+
+    ExportFolder folder(exportPath);
+    folder.writeList(infoName,
+        QVariantMap {{QStringLiteral("filename"), job.filename}, {QStringLiteral("name"), job.name},
+            {QStringLiteral("itemCount"), qlonglong(oids.size())}, {QStringLiteral("id"), qlonglong(job.id)},
+            {QStringLiteral("type"), job.type}});
+
+    struct ListEntry
+    {
+        QString oid;
+        QStringList itemOids;
+    };
+    QList<ListEntry> entries;
+    QVariantList listArray {QVariantMap {{QStringLiteral("name"), job.libraryListName},
+        {QStringLiteral("count"), qlonglong(oids.size())}, {QStringLiteral("type"), QStringLiteral("library")}}};
+    for (VLList *list : lists) {
+        const ListEntry entry {VLOid::uuid(), itemOidsOf(list->itemOids(), context, entity)};
+        listArray << QVariantMap {{QStringLiteral("oid"), entry.oid},
+            {QStringLiteral("name"), list->value(VLList::nameKey).toString()},
+            {QStringLiteral("count"), qlonglong(entry.itemOids.size())},
+            {QStringLiteral("type"),
+                dynamic_cast<VLSmartList *>(list) ? QStringLiteral("smartList") : QStringLiteral("list")}};
+        entries << entry;
+    }
+    folder.writeList(QStringLiteral("lists.xml"), listArray);
+    folder.makeFolder(QStringLiteral("items"));
+    folder.writeList(QStringLiteral("items.xml"), arrayOf(oids));
+    folder.writeList(QStringLiteral("filter.xml"), VLListFilterIndex::filterDictionary(oids, snapshot));
+
+    QVariantMap titles;
+    QVariantMap subtitles;
+    QVariantMap imageFilenames;
+    QList<std::pair<QString, QString>> indexRows;
+    QStringList itemFiles;
+    for (const QString &oid : oids) {
+        const auto *item = dynamic_cast<const VLItem *>(context.objectForEntity(entity, oid));
+        if (!item)
+            continue;
+        titles.insert(oid, item->title().isNull() ? QString(QLatin1String("")) : item->title());
+        subtitles.insert(oid, subtitleOf(*item, job.subtitleKey));
+        if (const VLImage *cover = item->coverImage(); cover && !cover->filename().isEmpty())
+            imageFilenames.insert(oid, cover->filename());
+        const QString relative = QStringLiteral("items/%1.xml").arg(oid);
+        QSaveFile file(folder.filePath(relative));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write((xmlDeclaration + item->formatXMLWithImage()).toUtf8());
+            file.commit();
+        }
+        itemFiles << relative;
+        indexRows.append({oid, item->indexedString()});
+    }
+    writeSearchIndex(folder.filePath(QStringLiteral("search.sql")), indexRows);
+    folder.manifest << QStringLiteral("search.sql") << itemFiles;
+    folder.writeList(QStringLiteral("titleDict.xml"), titles);
+    folder.writeList(QStringLiteral("subtitleDict.xml"), subtitles);
+    folder.writeList(QStringLiteral("imageFilenameDict.xml"), imageFilenames);
+
+    // The package's own covers, not the copy's, and only its plain files.
+    folder.makeFolder(imagesFolderName);
+    const QDir images(QDir(job.libraryPath).filePath(imagesFolderName));
+    QFileInfo imagesInfo(images.path());
+    if (imagesInfo.isDir() && !imagesInfo.isSymLink()) {
+        for (const QString &name : images.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            if (!isPlainFile(images.filePath(name)))
+                continue;
+            const QString relative = imagesFolderName + QLatin1Char('/') + name;
+            takeCover(images.filePath(name), folder.filePath(relative));
+            folder.manifest << relative;
+        }
+    }
+
+    for (const ListEntry &entry : entries) {
+        folder.makeFolder(entry.oid);
+        folder.writeList(entry.oid + QStringLiteral("/items.xml"), arrayOf(entry.itemOids));
+        folder.writeList(entry.oid + QStringLiteral("/filter.xml"), VLListFilterIndex::filterDictionary(entry.itemOids, snapshot));
+    }
+    folder.writeList(QStringLiteral("layoutDict.xml"), job.layoutDictionary);
+    folder.writeList(QStringLiteral("localizedStringsDict.xml"), job.localizedStrings);
+    VLPropertyList::writeToFile(folder.filePath(manifestName), arrayOf(folder.manifest), VLPropertyList::Format::Xml);
+    return true;
+}
+
+bool zipFolder(const QString &workFolder, const QString &id, const QString &zipPath)
+{
+    QProcess zip;
+    zip.setWorkingDirectory(workFolder);
+    zip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    zip.setStandardOutputFile(QProcess::nullDevice());
+    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-9"), QStringLiteral("-q"), id + QStringLiteral(".zip"), id});
+    const bool zipped = zip.waitForStarted(-1) && zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit
+        && zip.exitCode() == 0 && isPlainFile(zipPath);
+    if (!zipped)
+        QFile::remove(zipPath);
+    return zipped;
+}
+
+QVariantMap localizedPhoneTexts()
+{
+    QVariantMap texts;
+    const QDir phone(QStringLiteral(":/phone"));
+    for (const QString &localization : phone.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QVariantMap strings
+            = VLPropertyList::fromFile(phone.filePath(localization + QStringLiteral("/PhoneTexts.xml"))).toMap();
+        const QString language = strings.value(QStringLiteral("LANGUAGE")).toString();
+        if (!language.isEmpty())
+            texts.insert(language, strings);
+    }
+    return texts;
+}
+
+} // namespace
+
+QString VLSharingExport::typeForPackage(const QString &path)
+{
+    const QString extension = QFileInfo(path).suffix();
+    static const QList<std::pair<QString, QString>> types {{QStringLiteral("vlbooklib"), QStringLiteral("book")},
+        {QStringLiteral("vlmusiclib"), QStringLiteral("music")}, {QStringLiteral("vlmovielib"), QStringLiteral("movie")},
+        {QStringLiteral("vlcomiclib"), QStringLiteral("comic")}};
+    for (const auto &[packageExtension, type] : types) {
+        if (extension == packageExtension)
+            return type;
+    }
+    return {};
+}
+
+QString VLSharingExport::filenameOfPackage(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+QString VLSharingExport::nameOfPackage(const QString &path)
+{
+    return QFileInfo(filenameOfPackage(path)).completeBaseName();
+}
+
+bool VLSharingExport::removeEntry(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(path).removeRecursively();
+    else if (entry.exists() || entry.isSymLink())
+        QFile::remove(path);
+    return !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
+}
+
+std::optional<VLSharingExport::Job> VLSharingExport::prepare(
+    const QString &libraryPath, const QString &sharedFolder, const QString &workFolder)
+{
+    Job job;
+    job.libraryPath = libraryPath;
+    job.type = typeForPackage(libraryPath);
+    job.kind = VLDocumentKind::forPackageExtension(QFileInfo(libraryPath).suffix());
+    job.id = VLCategory::nodeID(QUrl::fromLocalFile(libraryPath));
+    if (!job.kind || job.type.isEmpty() || job.id <= 0 || job.id == VLNotFound)
+        return std::nullopt;
+    job.sharedFolder = sharedFolder;
+    job.workFolder = workFolder;
+    job.filename = filenameOfPackage(libraryPath);
+    job.name = nameOfPackage(libraryPath);
+    job.libraryListName = VLLocalizedString(QStringLiteral("Library"));
+    job.cacheableAttributes = VLDocumentFilters::forKind(*job.kind).cacheableAttributes().dictionary();
+    job.subtitleKey = VLLabelAndPhoneKeys::formatiPhoneSubtitleKey(job.kind);
+    QStringList wide = VLLabelAndPhoneKeys::formatiPhoneKeysWide(job.kind);
+    if (const qsizetype at = wide.indexOf(QStringLiteral("productDescription")); at >= 0)
+        wide[at] = QStringLiteral("description");
+    QVariantList multiple;
+    for (const VLLabelAndPhoneKeys::MultipleKey &key : VLLabelAndPhoneKeys::formatiPhoneKeysMultiple(job.kind))
+        multiple << QVariantMap {{key.list, key.member}};
+    job.layoutDictionary = {{QStringLiteral("lineAttributes"), arrayOf(VLLabelAndPhoneKeys::formatiPhoneKeysLine(job.kind))},
+        {QStringLiteral("wideAttributes"), arrayOf(wide)}, {QStringLiteral("multipleAttributes"), multiple},
+        {QStringLiteral("subtitleKey"), job.subtitleKey}};
+    job.localizedStrings = localizedPhoneTexts();
+    return job;
+}
+
+VLSharingExport::Outcome VLSharingExport::run(const Job &job)
+{
+    const QString id = QString::number(job.id);
+    // The work folder is the user's own (mode 0700), made afresh for each export and gone after it.
+    removeEntry(job.workFolder);
+    if (!VLTemporaryFolder::makeOwnFolder(job.workFolder))
+        return {};
+    const QDir work(job.workFolder);
+    const QString exportPath = work.filePath(id);
+    const QString copyFolder = work.filePath(QFileInfo(job.libraryPath).fileName());
+    const QString zipPath = work.filePath(id + QStringLiteral(".zip"));
+    Outcome outcome;
+    if (work.mkpath(id) && makeStoreCopy(job.libraryPath, copyFolder) && writePackage(job, copyFolder, exportPath)
+        && zipFolder(job.workFolder, id, zipPath)) {
+        const QString published = QDir(job.sharedFolder).filePath(id);
+        const QFileInfo place(published);
+        if (place.exists() && (!place.isDir() || place.isSymLink()))
+            removeEntry(published);
+        const QDir folder(published);
+        const QString zipName = id + QStringLiteral(".zip");
+        if (QDir().mkpath(published) && publish(zipPath, folder.filePath(zipName))
+            && publish(QDir(exportPath).filePath(infoName), folder.filePath(infoName))
+            && VLPropertyList::writeToFile(
+                folder.filePath(manifestName), QVariantList {infoName, zipName}, VLPropertyList::Format::Xml)) {
+            outcome.complete = true;
+            outcome.fileSize = quint64(QFileInfo(folder.filePath(zipName)).size());
+        }
+    }
+    removeEntry(job.workFolder);
+    return outcome;
+}
