@@ -35,6 +35,7 @@
 #include "platform/store/VLEntityDescription.h"
 #include "platform/store/VLFetchRequest.h"
 #include "platform/store/VLObjectModel.h"
+#include "platform/store/VLSqliteBackup.h"
 #include "platform/store/VLSqliteDatabase.h"
 
 const QString VLSharingExport::workFolderName = QStringLiteral("VellumoTempSharingExport");
@@ -45,6 +46,8 @@ const QString dataFileName = QStringLiteral("data.sql");
 const QString imagesFolderName = QStringLiteral("images");
 const QString infoName = QStringLiteral("info.xml");
 const QString manifestName = QStringLiteral("manifest.xml");
+// How long the store copy waits for a save in progress.
+constexpr int storeCopyBusyTimeout = 10000;
 const QString xmlDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 
 // Item oids name files of the package, so only the form the program makes them in is taken.
@@ -189,10 +192,7 @@ bool makeStoreCopy(const QString &libraryPath, const QString &copyFolder)
     const QString source = QDir(libraryPath).filePath(dataFileName);
     if (!isPlainFile(source) || !QDir().mkpath(copyFolder))
         return false;
-    VLSqliteDatabase store;
-    if (!store.open(source, VLSqliteDatabase::OpenMode::ReadOnly))
-        return false;
-    return store.backupTo(QDir(copyFolder).filePath(dataFileName));
+    return VLSqliteBackup::copy(source, QDir(copyFolder).filePath(dataFileName), storeCopyBusyTimeout);
 }
 
 void writeSearchIndex(const QString &path, const QList<std::pair<QString, QString>> &rows)

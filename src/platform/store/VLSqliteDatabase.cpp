@@ -136,26 +136,6 @@ QString VLSqliteDatabase::lastError() const
     return QString::fromUtf8(sqlite3_errmsg(m_database));
 }
 
-bool VLSqliteDatabase::backupTo(const QString &path)
-{
-    if (!m_database)
-        return false;
-    QFile::remove(path);
-    VLSqliteDatabase copy;
-    if (!copy.open(path, OpenMode::ReadWriteCreate))
-        return false;
-    sqlite3_backup *backup = sqlite3_backup_init(copy.m_database, "main", m_database, "main");
-    bool copied = false;
-    if (backup) {
-        copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-        copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
-    }
-    copy.close();
-    if (!copied)
-        QFile::remove(path);
-    return copied;
-}
-
 bool VLSqliteDatabase::lastErrorIsBusy() const
 {
     return m_database && (sqlite3_errcode(m_database) & 0xff) == SQLITE_BUSY;

@@ -37,12 +37,6 @@ public:
     // is still zeroed. False gives the connection's own setting back.
     void setLeavesFreedPages(bool leaves);
 
-    // Writes a consistent copy of the open database to a new file at the path (replacing what is
-    // there) through SQLite's backup, which reads under the database's own locks, so that a save
-    // in progress elsewhere is never copied half done. Waits for a writer as the busy time-out
-    // says; false, and no file left, when the copy fails.
-    bool backupTo(const QString &path);
-
     // Runs statements that bind nothing (schema, transactions).
     bool execute(const QString &sql);
     VLSqliteStatement prepare(const QString &sql);
