@@ -69,8 +69,9 @@ inline QString makeSharedLibrary(const QString &folder, const QString &name, con
         auto *item = context.insertNewObject<VLItem>(kind.itemEntityName());
         if (!spec.title.isNull())
             item->setValue(VLItem::titleKey, spec.title);
-        if (spec.cover)
+        if (spec.cover) {
             EXPECT_TRUE(item->takeInCover({}, pictureBytes(QColor(shade += 40, 10, 10)), {}, QStringLiteral("PNG"), true));
+        }
         oids << item->oid();
     }
     const auto mains = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
