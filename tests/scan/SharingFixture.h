@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "AppTestSupport.h"
 #include "LibraryFixture.h"
+#include "TestSupport.h"
 #include "app/VLAppDefaults.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
@@ -39,27 +39,13 @@ struct SharedList
     bool smart = false;
 };
 
-inline QByteArray pictureBytes(const QColor &colour)
-{
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Makes a library package "<name>.<extension>" in the folder, its main list holding the items in
 // order, and answers its path.
 inline QString makeSharedLibrary(const QString &folder, const QString &name, const VLDocumentKind &kind,
     const QList<SharedItem> &items = {}, const QList<SharedList> &lists = {})
 {
-    const QString path = QDir(folder).filePath(name + QLatin1Char('.') + kind.packageExtension);
-    EXPECT_TRUE(QDir().mkpath(path));
+    const QString path = LibraryFolder::makeLibraryIn(folder, name, kind);
     QString error;
-    EXPECT_TRUE(VLLibraryModel::createEmptyStore(QDir(path).filePath(VLDocument::dataFileName), &error))
-        << error.toStdString();
     VLManagedObjectContext context;
     context.setDocumentPath(path);
     LibraryFixture::open(context);
@@ -70,7 +56,7 @@ inline QString makeSharedLibrary(const QString &folder, const QString &name, con
         if (!spec.title.isNull())
             item->setValue(VLItem::titleKey, spec.title);
         if (spec.cover) {
-            EXPECT_TRUE(item->takeInCover({}, pictureBytes(QColor(shade += 40, 10, 10)), {}, QStringLiteral("PNG"), true));
+            EXPECT_TRUE(item->takeInCover({}, pictureBytes(QSize(8, 8), QColor(shade += 40, 10, 10)), {}, QStringLiteral("PNG"), true));
         }
         oids << item->oid();
     }
