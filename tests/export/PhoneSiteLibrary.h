@@ -47,8 +47,9 @@ public:
             for (const auto &book : books) {
                 auto *item = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
                 item->setValue(QStringLiteral("title"), QString::fromUtf8(book.title));
-                if (book.cover.isValid())
+                if (book.cover.isValid()) {
                     EXPECT_TRUE(item->takeInCover(QImage(), VLTest::pictureBytes(book.size, book.cover)));
+                }
                 oids.append(item->oid());
                 items.append(item);
             }

@@ -78,8 +78,9 @@ TEST_F(PhoneSiteInBrowser, TheIndexAListAndAnItemShowTheToolbarTheArrowsAndTheCo
         for (const int y : {6, 22, 38})
             EXPECT_TRUE(HTMLPageSampling::near(picture.pixelColor(3, y), toolbar.pixelColor(3, y), 12)) << y;
         // The first entry's arrow at the right of its row.
-        if (p.arrows)
+        if (p.arrows) {
             EXPECT_TRUE(shows(picture, QRect(296, 46, 20, 50), arrowColour, 24));
+        }
     }
     const QImage item = shot("items/" + oid(PhoneSiteLibrary::Cafe) + ".html", "phone-item.png");
     // The large cover, 67 by 100, in the item's header.

@@ -64,8 +64,9 @@ protected:
                 if (!titles.at(n).isNull())
                     item->setValue(QStringLiteral("title"), titles.at(n));
                 item->setValue(QStringLiteral("pages"), 100 + int(n));
-                if (withCovers.contains(int(n)))
+                if (withCovers.contains(int(n))) {
                     EXPECT_TRUE(item->takeInCover(QImage(), VLTest::pictureBytes(QSize(30, 40), Qt::red)));
+                }
                 oids.append(item->oid());
             }
             for (qsizetype l = 0; l < lists.size(); ++l) {
@@ -87,8 +88,9 @@ protected:
         const QString path = players.filePath(name);
         EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/iPod_Control")));
         EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/Notes")));
-        if (photos)
+        if (photos) {
             EXPECT_TRUE(QDir().mkpath(path + QStringLiteral("/Photos")));
+        }
         return path;
     }
 
@@ -171,8 +173,9 @@ TEST_F(PlayerNotes, ALongListIsSplitIntoPagesOfAtMostFourThousandCharacters)
         EXPECT_TRUE(note.startsWith("<TITLE>Big</TITLE>\n")) << page.toStdString();
         EXPECT_LE(note.size(), 4000) << page.toStdString();
         // A page closes only when the next link would not fit.
-        if (page != pages.last())
+        if (page != pages.last()) {
             EXPECT_GT(note.size() + 60, 4000) << page.toStdString();
+        }
         links += note.mid(QStringLiteral("<TITLE>Big</TITLE>\n").size());
     }
     EXPECT_FALSE(QFileInfo::exists(books + "/Big 3.linx"));
