@@ -5,9 +5,11 @@
 // - the HTML pages, against writing the same escaped texts into pages of the same length with a
 //   plain QTextStream;
 // - the cover pictures, against decoding the same covers and encoding them with QImageWriter alone.
-//   Each cover count runs in a child process of its own, so that its peak memory is its own.
+//   Each cover count runs in a child process of its own, so that its peak memory is its own;
+// - the small-screen site of 20,000 books in 10 lists, 2,000 of them with covers, against writing
+//   files of the same names and sizes with a plain QFile.
 //
-//     bench_export [items] [covers]     (default 100000 and 2000)
+//     bench_export [items] [covers] [site books]     (default 100000, 2000 and 20000)
 //
 // Every book has one to three authors, a price in one of two currencies or none, a publication
 // date held to the day, the month or the year, and notes of two lines; the columns are the title,
@@ -28,6 +30,7 @@
 #include "BenchTiming.h"
 #include "document/VLDocument.h"
 #include "export/VLExportCoverImagesController.h"
+#include "export/VLExportToHTMLiPhoneController.h"
 #include "export/writers/VLDelimitedTextWriter.h"
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLHTMLPageWriter.h"
@@ -214,6 +217,75 @@ ChildResult coverCase(VLDocument &library, const QString &folderPath, bool basel
     });
 }
 
+// The site's library: every tenth book has a cover, each of the ten lists holds a tenth of the
+// books.
+constexpr int siteListCount = 10;
+
+std::unique_ptr<VLDocument> makeSiteLibrary(const QString &folder, int books)
+{
+    auto document = openBookLibrary(folder, books, [](VLItem &book, int index) {
+        book.setValue(K::title, QStringLiteral("Book number %1 & part %2").arg(index).arg(index % 7));
+        QStringList authors;
+        for (int author = 0; author <= index % 3; ++author)
+            authors << QStringLiteral("Author %1").arg((index + author * 37) % 2000);
+        book.setValue(K::authors, authors);
+        book.setValue(QStringLiteral("pages"), 100 + index % 500);
+        book.setValue(K::notes, QStringLiteral("Notes of book %1 <with> a \"quoted\" word").arg(index));
+        if (index % 10 == 0 && !book.takeInCover(QImage(), coverBytes(index)))
+            fail(QStringLiteral("cannot take in cover %1").arg(index));
+    });
+    const QStringList oids = document->mainList()->itemOids();
+    QList<VLList *> lists;
+    for (int number = 0; number < siteListCount; ++number) {
+        VLList *list = VLList::createInManagedObjectContext(*document->managedObjectContext(), number);
+        list->setValue(VLList::nameKey, QStringLiteral("List %1").arg(number));
+        QStringList members;
+        for (qsizetype index = number; index < oids.size(); index += siteListCount)
+            members << oids.at(index);
+        list->setItemOids(members);
+        lists << list;
+    }
+    document->setItemLists(lists);
+    return document;
+}
+
+qint64 siteExport(VLDocument &document, const QString &destination)
+{
+    QDir(destination).removeRecursively();
+    VLExportToHTMLiPhoneController kind(document);
+    QString error;
+    if (!kind.exportToFile(destination, &error))
+        fail(QStringLiteral("the site export failed: %1").arg(error));
+    return QDir(destination).count();
+}
+
+// Every file of the folder, by its path inside it, with its size.
+QList<std::pair<QString, qint64>> filesOf(const QString &folder)
+{
+    QList<std::pair<QString, qint64>> files;
+    const QDir root(folder);
+    for (const QString &sub : {QString(), QStringLiteral("items"), QStringLiteral("images")}) {
+        for (const QFileInfo &file : QDir(root.filePath(sub)).entryInfoList(QDir::Files))
+            files.append({root.relativeFilePath(file.filePath()), file.size()});
+    }
+    return files;
+}
+
+// The baseline: the same files, of the same sizes, written with a plain QFile.
+qint64 plainFiles(const QList<std::pair<QString, qint64>> &files, const QString &destination)
+{
+    QDir(destination).removeRecursively();
+    const QDir root(destination);
+    for (const QString &sub : {QStringLiteral("items"), QStringLiteral("images")})
+        root.mkpath(sub);
+    for (const auto &[name, size] : files) {
+        QFile file(root.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(size, 'x')) != size)
+            fail(QStringLiteral("cannot write %1").arg(file.fileName()));
+    }
+    return root.count();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,5 +338,20 @@ int main(int argc, char **argv)
             exported.peakMegabytes - exported.residentMegabytes, exported.seconds / plain.seconds,
             static_cast<long long>(exported.count));
     }
+
+    const int siteBooks = argc > 3 ? std::max(1000, QString::fromLocal8Bit(argv[3]).toInt()) : 20000;
+    QTemporaryDir siteFolder;
+    const auto siteLibrary = makeSiteLibrary(siteFolder.path(), siteBooks);
+    const QString site = QDir(siteFolder.path()).filePath(QStringLiteral("site"));
+    siteExport(*siteLibrary, site);
+    const QList<std::pair<QString, qint64>> siteFiles = filesOf(site);
+    const QString plainSite = QDir(siteFolder.path()).filePath(QStringLiteral("plain"));
+    const double plainSiteTime = fastestMilliseconds([&] { plainFiles(siteFiles, plainSite); }, 3);
+    const double siteTime = fastestMilliseconds([&] { siteExport(*siteLibrary, site); }, 3);
+    std::printf("\nsmall-screen site of %d books in %d lists, %d with covers, %lld files\n", siteBooks, siteListCount,
+        siteBooks / 10, static_cast<long long>(siteFiles.size()));
+    std::printf("baseline: the same files and sizes, plain QFile %9.1f ms\n", plainSiteTime);
+    std::printf("site export                                    %9.1f ms  ratio %.2f (goal <= 2)\n", siteTime,
+        siteTime / plainSiteTime);
     return 0;
 }

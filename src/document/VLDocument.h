@@ -158,6 +158,7 @@ public:
     QList<VLLabelAndPhoneKeys::MultipleKey> formatiPhoneKeysMultiple() const;
     QStringList formatiPhoneKeysWide() const;
     QString formatiPhoneSubtitleKey() const;
+    VLLabelAndPhoneKeys::PhoneKey formatiPhoneKey(const QString &key) const;
     const QMap<QString, VLTransferAttributes::Entry> &importableAttributesDictionary() const;
     QList<VLTransferAttributes::ImportSource> importConfigurationArray() const;
     const QMap<QString, QString> &labelAttributeDictionary() const;

@@ -67,6 +67,11 @@ QString VLDocument::formatiPhoneSubtitleKey() const
     return VLLabelAndPhoneKeys::formatiPhoneSubtitleKey(m_kind);
 }
 
+VLLabelAndPhoneKeys::PhoneKey VLDocument::formatiPhoneKey(const QString &key) const
+{
+    return VLLabelAndPhoneKeys::formatiPhoneKey(m_kind, key);
+}
+
 const QMap<QString, VLTransferAttributes::Entry> &VLDocument::importableAttributesDictionary() const
 {
     return VLTransferAttributes::importableAttributes(m_kind);

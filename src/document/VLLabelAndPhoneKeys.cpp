@@ -3,6 +3,7 @@
 #include <array>
 
 #include "document/VLDocumentKindIndex.h"
+#include "document/VLHTMLExportTemplate.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -80,6 +81,39 @@ const std::array<KindKeys, 4> &kindKeys()
     return rows;
 }
 
+// The phone keys that name neither an attribute nor an entry of the HTML export template under
+// their own name, for every kind alike.
+struct PhoneKeyRow
+{
+    const char *key;
+    const char *attributeKey;
+    // The template entry that labels it.
+    const char *labelKey;
+    // The label where the kind's template has no such entry; empty otherwise.
+    const char *title = "";
+};
+
+const QList<PhoneKeyRow> &phoneKeyRows()
+{
+    static const QList<PhoneKeyRow> rows = {
+        {"read", "usedFlag", "usedflag"},
+        {"listened", "usedFlag", "usedflag"},
+        {"viewed", "usedFlag", "usedflag"},
+        {"dateRead", "dateUsed", "dateused"},
+        {"dateListened", "dateUsed", "dateused"},
+        {"dateViewed", "dateUsed", "dateused"},
+        {"dateReleased", "datePublished", "datepublished"},
+        {"originalDateReleased", "originalDatePublished", "originaldatepublished"},
+        {"owned", "ownedFlag", "ownedflag"},
+        {"signed", "signedFlag", "signedflag"},
+        {"issueNumberCountString", "issueNumberCountString", "issuenumber"},
+        // The comic's list names a value comics do not keep: it never gives a row, but it keeps a
+        // label like every other key.
+        {"placePublished", "placePublished", "placepublished", "Place Published"},
+    };
+    return rows;
+}
+
 const KindKeys *keysOf(const VLDocumentKind *kind)
 {
     const qsizetype index = VLDocumentKindIndex(kind);
@@ -137,4 +171,27 @@ QStringList VLLabelAndPhoneKeys::formatiPhoneKeysLine(const VLDocumentKind *kind
     const QStringList &wide = formatiPhoneKeysWide(kind);
     line.removeIf([&wide](const QString &key) { return wide.contains(key); });
     return line;
+}
+
+VLLabelAndPhoneKeys::PhoneKey VLLabelAndPhoneKeys::formatiPhoneKey(const VLDocumentKind *kind, const QString &key)
+{
+    if (!keysOf(kind) || key.isEmpty())
+        return {};
+    PhoneKey phoneKey {key, {}};
+    QString labelKey = key.toLower();
+    QString title;
+    for (const PhoneKeyRow &row : phoneKeyRows()) {
+        if (key == QLatin1String(row.key)) {
+            phoneKey.attributeKey = QString::fromLatin1(row.attributeKey);
+            labelKey = QString::fromLatin1(row.labelKey);
+            title = QString::fromLatin1(row.title);
+            break;
+        }
+    }
+    const QMap<QString, VLHTMLExportTemplate::Entry> &entries = VLHTMLExportTemplate::forKind(kind);
+    const auto entry = entries.constFind(labelKey);
+    phoneKey.label = entry != entries.constEnd() ? entry->displayName
+        : title.isEmpty()                        ? QString()
+                                                 : VLLocalizedString(title);
+    return phoneKey;
 }

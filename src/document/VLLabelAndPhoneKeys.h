@@ -23,6 +23,18 @@ public:
         bool operator==(const MultipleKey &other) const = default;
     };
 
+    // What a phone key stands for on an item: the attribute key the item's export text is asked
+    // for (exportToIPodStringForKey) and the label. Several phone keys are the XML form's element
+    // names ("read", "dateReleased", "owned"), which no item attribute answers.
+    struct PhoneKey
+    {
+        QString attributeKey;
+        // Translated when asked.
+        QString label;
+
+        bool operator==(const PhoneKey &other) const = default;
+    };
+
     // Translated label title -> attribute key, translated on first use and kept; empty for no kind.
     static const QMap<QString, QString> &labelAttributeDictionary(const VLDocumentKind *kind);
 
@@ -35,4 +47,8 @@ public:
     static const QList<MultipleKey> &formatiPhoneKeysMultiple(const VLDocumentKind *kind);
     // formatiPhoneKeys() without the wide keys, in order; made on every call.
     static QStringList formatiPhoneKeysLine(const VLDocumentKind *kind);
+    // The attribute and label of a phone key of the kind: the label is the title of the kind's HTML
+    // export template entry for the key. Nothing for no kind or an empty key; a key the table does
+    // not rename stands for the attribute of its own name.
+    static PhoneKey formatiPhoneKey(const VLDocumentKind *kind, const QString &key);
 };

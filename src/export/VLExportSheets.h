@@ -2,8 +2,8 @@
 
 class VLSheetRegistry;
 
-// The export wing's front door: registers the export sheet and its kinds, so that the library
-// window's Export command is on.
+// The export wing's front door: registers the export sheet and its kinds and the music-player
+// sheet, so that the library window's Export and Export to iPod commands are on.
 namespace VLExportSheets {
 
 void registerSheets(VLSheetRegistry &registry);

@@ -277,3 +277,47 @@ TEST(LabelAndPhoneKeys, CountsAndPairingsPerKind)
     EXPECT_TRUE(none.formatiPhoneKeysLine().isEmpty());
     EXPECT_TRUE(none.formatiPhoneKeysMultiple().isEmpty());
 }
+
+TEST(LabelAndPhoneKeys, EveryPhoneKeyOfEveryKindHasALabelAndAnAttribute)
+{
+    for (size_t index = 0; index < kinds().size(); ++index) {
+        const std::unique_ptr<VLDocument> document = kinds()[index].make();
+        SCOPED_TRACE(document->itemType().toStdString());
+        for (const QString &key : document->formatiPhoneKeys() + document->formatiPhoneKeysWide()) {
+            const VLLabelAndPhoneKeys::PhoneKey phoneKey = document->formatiPhoneKey(key);
+            EXPECT_FALSE(phoneKey.label.trimmed().isEmpty()) << key.toStdString();
+            EXPECT_FALSE(phoneKey.attributeKey.isEmpty()) << key.toStdString();
+        }
+    }
+
+    // The element names of the XML form stand for the attributes the item answers.
+    struct Case
+    {
+        size_t kind;
+        const char *key;
+        VLLabelAndPhoneKeys::PhoneKey expected;
+    };
+    const Case cases[] = {
+        {0, "read", {"usedFlag", "Read"}},
+        {0, "dateRead", {"dateUsed", "Date Read"}},
+        {0, "owned", {"ownedFlag", "Owned"}},
+        {0, "signed", {"signedFlag", "Signed"}},
+        {0, "pricePaid", {"pricePaid", "Price Paid"}},
+        {0, "productDescription", {"productDescription", "Description"}},
+        {0, "locSubjects", {"locSubjects", "LOC Subjects"}},
+        {1, "listened", {"usedFlag", "Listened"}},
+        {1, "dateListened", {"dateUsed", "Date Listened"}},
+        {1, "dateReleased", {"datePublished", "Date Released"}},
+        {1, "originalDateReleased", {"originalDatePublished", "Original Date Released"}},
+        {2, "viewed", {"usedFlag", "Viewed"}},
+        {2, "dateViewed", {"dateUsed", "Date Viewed"}},
+        {3, "issueNumberCountString", {"issueNumberCountString", "Issue Number"}},
+        {3, "placePublished", {"placePublished", "Place Published"}},
+    };
+    for (const Case &c : cases) {
+        const std::unique_ptr<VLDocument> document = kinds()[c.kind].make();
+        EXPECT_EQ(document->formatiPhoneKey(QLatin1String(c.key)), c.expected) << c.key;
+    }
+    EXPECT_EQ(VLDocument().formatiPhoneKey(QStringLiteral("read")), VLLabelAndPhoneKeys::PhoneKey());
+    EXPECT_EQ(VLBookDocument().formatiPhoneKey(QString()), VLLabelAndPhoneKeys::PhoneKey());
+}

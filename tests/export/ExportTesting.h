@@ -22,6 +22,7 @@ public:
     ~RegisteredExport()
     {
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::exportConfigurationControllerName);
+        VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::iPodExportControllerName);
     }
     RegisteredExport(const RegisteredExport &) = delete;
     RegisteredExport &operator=(const RegisteredExport &) = delete;

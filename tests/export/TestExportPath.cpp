@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -17,7 +18,10 @@
 #include "HeadlessBrowser.h"
 #include "ScopedTmpfs.h"
 #include "TestSupport.h"
+#include "MusicPlayerTesting.h"
 #include "WindowLibrary.h"
+#include "app/VLMainMenu.h"
+#include "app/VLMenuTag.h"
 #include "export/VLExportController.h"
 #include "export/VLExportCoverImagesController.h"
 #include "export/VLExportToHTMLController.h"
@@ -25,6 +29,7 @@
 #include "model/VLList.h"
 #include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLCheckboxButton.h"
+#include "widgets/VLNamedImages.h"
 #include "window/VLListPickerController.h"
 
 using namespace ExportTesting;
@@ -302,4 +307,65 @@ TEST_F(ExportPath, AFailedFolderExportIsReportedAndLeavesTheOldFolder)
     EXPECT_FALSE(window->exportWarning()->informativeText().isEmpty());
     EXPECT_EQ(FolderExportTesting::entries(parent), QStringList {QStringLiteral("Site")});
     EXPECT_EQ(FolderExportTesting::entries(destination), QStringList {QStringLiteral("old")});
+}
+
+TEST_F(ExportPath, TheMusicPlayerCommandWritesTheNotesOntoTheFolderStandingForAPlayer)
+{
+    MusicPlayerTesting::Volumes volumes;
+    const QString player = volumes.make(QStringLiteral("Pod"), true);
+    volumes.use({player});
+    QAction *command = VLMainMenu::actionForTag(window->menuBar(), int(VLMenuTag::IPodExport));
+    ASSERT_NE(command, nullptr);
+    window->updateMenuItemStates();
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    VLIPodExportController *sheet = MusicPlayerTesting::playerSheet(*window);
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->attributeMatrix()->cell(int(sheet->attributes().indexOf("title"))), Qt::LeftButton);
+    QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet->window()->isVisible());
+
+    const QString books = player + QStringLiteral("/Notes/Vellumo/Books");
+    EXPECT_EQ(FolderExportTesting::entries(books + QStringLiteral("/Library")).size(), SampleLibrary::items().size());
+    EXPECT_EQ(QString::fromUtf8(readAll(books + QStringLiteral("/Library/1"))),
+        QStringLiteral("<TITLE>The Hobbit</TITLE>\nTitle: The Hobbit\n"));
+    for (const char *name : {"Favourites.linx", "To Read.linx", "With The.linx", "index.linx"})
+        EXPECT_TRUE(QFileInfo::exists(books + QLatin1Char('/') + QLatin1String(name))) << name;
+    EXPECT_EQ(QString::fromUtf8(readAll(player + QStringLiteral("/Notes/Vellumo/index.linx"))),
+        QStringLiteral("<TITLE>Vellumo</TITLE><A HREF=\"Books\">Books</A>"));
+    EXPECT_EQ(library.document->iPodExportKeys(), QStringList {QStringLiteral("title")});
+}
+
+TEST_F(ExportPath, ThePhoneSiteKindWritesASiteThatRendersAndRefusesAFolderThatExists)
+{
+    constexpr int phoneSiteTag = 4;
+    VLExportConfigurationController *sheet = openSheet(phoneSiteTag);
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    const QString site = exports.filePath(QStringLiteral("Phone"));
+    savePanelChooses(site);
+    EXPECT_EQ(window->exportWarning(), nullptr);
+    for (const char *name : {"index.html", "0.html", "1.html", "2.html", "library.html", "iphone.css", "jquery.js"})
+        EXPECT_TRUE(QFileInfo::exists(site + QLatin1Char('/') + QLatin1String(name))) << name;
+    EXPECT_EQ(FolderExportTesting::entries(site + QStringLiteral("/items")).size(), SampleLibrary::items().size());
+
+    // The same name again is refused with a message; the site stays as it was.
+    const QStringList written = FolderExportTesting::entries(site);
+    sheet = openSheet(phoneSiteTag);
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    savePanelChooses(site);
+    ASSERT_NE(window->exportWarning(), nullptr);
+    EXPECT_TRUE(window->exportWarning()->informativeText().contains(QStringLiteral("Phone")));
+    EXPECT_EQ(FolderExportTesting::entries(site), written);
+
+    if (HeadlessBrowser::program().isEmpty())
+        GTEST_SKIP() << HeadlessBrowser::skipMessage().toStdString();
+    QString error;
+    const QImage shot = HeadlessBrowser::screenshot(
+        QDir(site).filePath("index.html"), exports.filePath(QStringLiteral("phone.png")), &error, QSize(320, 480));
+    ASSERT_FALSE(shot.isNull()) << error.toStdString();
+    const QImage toolbar = VLNamedImages::image(QStringLiteral("site-toolbar"), QSize(8, 44));
+    EXPECT_TRUE(HTMLPageSampling::near(shot.pixelColor(3, 22), toolbar.pixelColor(3, 22), 12));
+    // Below the toolbar, the white of the list of the library and its three lists.
+    EXPECT_TRUE(HTMLPageSampling::near(shot.pixelColor(3, 60), Qt::white));
 }

@@ -119,10 +119,28 @@ TEST_F(ExportSheet, BooksOfferSevenKindsTheLastTwoBibtexAndMla)
         = {"Text file", "Cover Images", "XML", "HTML", "HTML (iPhone/iPod touch)", "BibTeX", "MLA"};
     for (int tag = 0; tag < 7; ++tag)
         EXPECT_EQ(sheet->kindButton(tag)->text(), titles.at(tag)) << tag;
-    // Kinds that no wing has registered yet are shown but cannot be chosen.
-    EXPECT_FALSE(sheet->kindButton(4)->isEnabled());
-    for (int tag : {0, 1, 2, 3, 5, 6})
+    for (int tag = 0; tag < 7; ++tag)
         EXPECT_TRUE(sheet->kindButton(tag)->isEnabled()) << tag;
+}
+
+TEST(ExportSheetKinds, AKindNoWingRegisteredIsShownButCannotBeChosen)
+{
+    RegisteredExport registered;
+    VLExportFormatController::unregisterKind(QStringLiteral("VLExportToHTMLiPhoneController"));
+    {
+        WindowLibrary library;
+        VLLibraryWindow *window = library.open();
+        ASSERT_NE(window, nullptr);
+        window->exportItems();
+        VLExportConfigurationController *sheet = exportSheet(*window);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->kindButton(4)->text(), "HTML (iPhone/iPod touch)");
+        EXPECT_FALSE(sheet->kindButton(4)->isEnabled());
+        EXPECT_TRUE(sheet->kindButton(3)->isEnabled());
+        EXPECT_EQ(sheet->controllerForClassNamed(QStringLiteral("VLExportToHTMLiPhoneController")), nullptr);
+        sheet->cancelButton()->click();
+    }
+    VLExportSheets::registerSheets(VLSheetRegistry::shared());
 }
 
 TEST_F(ExportSheet, TheTextFilesBoxesShowEveryAttributeUnderItsEnglishTitle)
@@ -228,8 +246,9 @@ TEST_F(ExportSheet, ExportIsOnExactlyWhenThePickerChoosesItems)
 
 TEST_F(ExportSheet, KindsAreFoundByClassNameOrBaseClassAndBlankOrUnknownNamesFindNothing)
 {
-    for (const char *name : {"", "  ", "\t\n", "VLNoSuchController", "VLExportToHTMLiPhoneController"})
+    for (const char *name : {"", "  ", "\t\n", "VLNoSuchController"})
         EXPECT_EQ(sheet->controllerForClassNamed(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(sheet->controllerForClassNamed(QStringLiteral("VLExportToHTMLiPhoneController")), sheet->controllerAt(4));
     EXPECT_EQ(sheet->controllerForClassNamed(QStringLiteral("VLExportToXMLController")), sheet->controllerAt(2));
     EXPECT_EQ(sheet->controllerForClassNamed(QStringLiteral("VLExportFormatController")), sheet->controllerAt(0));
 }

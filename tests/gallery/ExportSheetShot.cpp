@@ -1,14 +1,16 @@
 // Pictures of the export sheet over a sample book library, for a person to look at: the sheet as
 // File > Export... opens it, "Text file" shown with Title and Authors ticked; then, in the
 // subfolder "export", "Cover Images" and "HTML" with Title (linked), Authors and Cover added, and
-// the first two pages of that HTML export as a browser without a window draws them. It compares
-// nothing.
+// the first two pages of that HTML export as a browser without a window draws them; then the
+// music-player sheet as File > Export to iPod classic... opens it over a folder standing for a
+// player, Title and Keywords ticked. It compares nothing.
 //
 //   vellumo_export_shot <folder>
 //
 // Writes export-text-file.png into <folder> and export-cover-images.png, export-html.png,
-// html-index.png and html-index2.png into <folder>/export (the last two only where
-// chromium-headless-shell is installed); any failure is reported and ends with status 1.
+// html-index.png, html-index2.png and export-music-player.png into <folder>/export (the two
+// browser pictures only where chromium-headless-shell is installed); any failure is reported and
+// ends with status 1.
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +30,8 @@
 #include "export/VLExportConfigurationController.h"
 #include "export/VLExportController.h"
 #include "export/VLExportToHTMLController.h"
+#include "export/VLIPodExportController.h"
+#include "export/writers/VLMusicPlayerVolumes.h"
 #include "model/VLAttributeKeys.h"
 #include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLCheckboxButton.h"
@@ -121,6 +125,30 @@ int main(int argc, char **argv)
         }
     }
     sheet->reject();
+    QCoreApplication::processEvents();
+
+    const QString playerPicture = QStringLiteral("export-music-player.png");
+    GalleryProgram::making(playerPicture);
+    QTemporaryDir volumes;
+    const QString player = QDir(volumes.path()).filePath(QStringLiteral("Anna's iPod"));
+    if (!QDir().mkpath(player + QStringLiteral("/iPod_Control")) || !QDir().mkpath(player + QStringLiteral("/Notes")))
+        fail(QStringLiteral("cannot make a folder standing for a player in %1").arg(volumes.path()));
+    qputenv(VLMusicPlayerVolumes::environmentVariable, QFile::encodeName(player));
+    VLMainMenu::actionForTag(window->menuBar(), int(VLMenuTag::IPodExport))->trigger();
+    auto *playerSheet = window->sheets().sheet<VLIPodExportController>(VLSheetRegistry::iPodExportControllerName);
+    if (!playerSheet || !playerSheet->window()->isVisible())
+        fail(QStringLiteral("File > Export to iPod classic... opened no sheet"));
+    for (const QString &key : {VLAttributeKey::title, VLAttributeKey::keywords}) {
+        VLCheckboxButton *cell = playerSheet->attributeMatrix()->cell(int(playerSheet->attributes().indexOf(key)));
+        if (!cell)
+            fail(QStringLiteral("the music-player sheet offers no %1").arg(key));
+        if (!cell->isChecked())
+            cell->click();
+    }
+    QCoreApplication::processEvents();
+    GalleryProgram::save(playerSheet->window()->grab().toImage(), exportFolder, playerPicture);
+    playerSheet->cancel();
+    qunsetenv(VLMusicPlayerVolumes::environmentVariable);
     QCoreApplication::processEvents();
 
     delete window;

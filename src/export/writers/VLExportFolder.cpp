@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "export/writers/VLExportImage.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -102,10 +102,11 @@ bool VLExportFolder::writeImage(const QString &name, const QImage &image, const 
     if (!isValid())
         return false;
     QFile file(filePath(name));
-    QImageWriter writer(&file, format);
+    QString encoderError;
     // The flush, not the close, reports a full disk.
-    if (!file.open(QIODevice::WriteOnly) || !writer.write(image) || !file.flush()) {
-        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
+    if (!file.open(QIODevice::WriteOnly) || !VLExportImage::encode(image, format, file, &encoderError)
+        || !file.flush()) {
+        const QString reason = encoderError.isEmpty() ? file.errorString() : encoderError;
         return fail(
             VLLocalizedString(QStringLiteral("The picture \u201c%1\u201d could not be saved: %2")).arg(name, reason));
     }

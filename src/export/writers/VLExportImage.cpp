@@ -1,5 +1,6 @@
 #include "export/writers/VLExportImage.h"
 
+#include <QImageWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,12 @@
 namespace {
 
 const QString coverKeypath = QStringLiteral("largestImageAvailable");
+
+VLExportImage::Encoder &installedEncoder()
+{
+    static VLExportImage::Encoder encoder;
+    return encoder;
+}
 
 } // namespace
 
@@ -40,4 +47,22 @@ QImage VLExportImage::fittedImage(const QImage &image, int maxWidth, int maxHeig
 {
     const QSize size = fittedSize(image.size(), maxWidth, maxHeight);
     return size == image.size() ? image : VLCategory::imageWithSize(image, QSizeF(size));
+}
+
+bool VLExportImage::encode(const QImage &image, const QByteArray &format, QIODevice &device, QString *error)
+{
+    if (installedEncoder())
+        return installedEncoder()(image, format, device, error);
+    QImageWriter writer(&device, format);
+    if (writer.write(image))
+        return true;
+    // A device that failed says why itself; the writer's text then only says "Unknown error".
+    if (error && writer.error() != QImageWriter::UnknownError)
+        *error = writer.errorString();
+    return false;
+}
+
+void VLExportImage::setEncoder(Encoder encoder)
+{
+    installedEncoder() = std::move(encoder);
 }

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
+#include <functional>
 
+class QIODevice;
 class VLItem;
 
 // The pictures of the folder exports, read from an item and fitted to the export's limits.
@@ -20,5 +22,13 @@ QSize fittedSize(const QSize &size, int maxWidth, int maxHeight);
 
 // The image scaled to fittedSize(); the image itself when it fits.
 QImage fittedImage(const QImage &image, int maxWidth, int maxHeight);
+
+// Writes the image to the open device in the format ("png", "jpg", "tiff"); false, with the
+// reason, when the encoder refused it.
+using Encoder = std::function<bool(const QImage &image, const QByteArray &format, QIODevice &device, QString *error)>;
+bool encode(const QImage &image, const QByteArray &format, QIODevice &device, QString *error = nullptr);
+// Every export picture is encoded through the encoder a test gives (to count or refuse them);
+// none restores the platform's image writer.
+void setEncoder(Encoder encoder);
 
 } // namespace VLExportImage
