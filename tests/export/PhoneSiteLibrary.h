@@ -114,10 +114,15 @@ public:
 
     // A page of the site with each book's oid replaced by its name in this fixture ("Cafe"...), so
     // that it can be compared with a kept page.
+    // A book's own page is named the same way: "items/Cafe.html" reads the café book's page.
     QString page(const QString &site, const QString &name) const
     {
-        QString text = QString::fromUtf8(ExportTesting::readAll(QDir(site).filePath(name)));
         static const char *names[] = {"Cafe", "Untitled", "Wide", "Square", "Loner"};
+        QString path = name;
+        for (int book = 0; book < bookCount; ++book)
+            path.replace(QLatin1Char('/') + QLatin1String(names[book]) + QLatin1Char('.'),
+                QLatin1Char('/') + oids.at(book) + QLatin1Char('.'));
+        QString text = QString::fromUtf8(ExportTesting::readAll(QDir(site).filePath(path)));
         for (int book = 0; book < bookCount; ++book)
             text.replace(oids.at(book), QLatin1String(names[book]));
         return text;

@@ -91,9 +91,11 @@ TEST_F(PhoneSiteInBrowser, TheIndexAListAndAnItemShowTheToolbarTheArrowsAndTheCo
 TEST_F(PhoneSiteInBrowser, TappingAListEntryOpensTheItemsPage)
 {
     QString page = QString::fromUtf8(ExportTesting::readAll(QDir(site).filePath("0.html")));
+    // A finger taps once the page's scripts are ready, which jQuery makes so just after "load":
+    // the click waits a moment of the browser's virtual time.
     page.replace("</body>",
-        "<script>window.addEventListener(\"load\",function(){document.querySelector(\"li[href]\").click();});"
-        "</script></body>");
+        "<script>window.addEventListener(\"load\",function(){setTimeout(function(){"
+        "document.querySelector(\"li[href]\").click();},100);});</script></body>");
     QFile tap(QDir(site).filePath("tap.html"));
     ASSERT_TRUE(tap.open(QIODevice::WriteOnly));
     tap.write(page.toUtf8());

@@ -247,15 +247,19 @@ TEST_F(PlayerNotes, TheRootIndexListsBooksBeforeMusicAndKeepsTheOtherKindsFolder
     makeLibrary({"Book"}, {});
     const QString player = makePlayer("Pod");
     LibraryPackage music(VLDocumentKind::album());
-    music.change([](VLManagedObjectContext &context) {
-        context.insertNewObject<VLItem>(QStringLiteral("VLAlbum"))
-            ->setValue(QStringLiteral("title"), QStringLiteral("Album"));
+    QString albumOid;
+    music.change([&albumOid](VLManagedObjectContext &context) {
+        auto *album = context.insertNewObject<VLItem>(QStringLiteral("VLAlbum"));
+        album->setValue(QStringLiteral("title"), QStringLiteral("Album"));
+        albumOid = album->oid();
     });
     std::unique_ptr<VLDocument> musicDocument = music.open();
     ASSERT_NE(musicDocument, nullptr);
+    const VLItem *album = musicDocument->itemForOid(albumOid);
+    ASSERT_NE(album, nullptr);
     // Music first, books next: the index still follows the kinds' order.
     VLPlayerNotesWriter::Request musicRequest;
-    musicRequest.items.append(musicDocument->itemForOid(musicDocument->mainList()->itemOids().value(0)));
+    musicRequest.items.append(album);
     musicRequest.attributeKeys = {"title"};
     musicRequest.playerPath = player;
     ASSERT_TRUE(VLPlayerNotesWriter(*musicDocument).write(musicRequest));
@@ -296,17 +300,17 @@ TEST_F(PlayerNotes, AFailedCopyOrAReadOnlyNotesFolderLeavesTheOldNotes)
         EXPECT_EQ(FolderExportTesting::entries(vellumo), (QStringList {"Books", "index.linx"})) << what;
     };
 
-    // The third file fails to copy, in the middle of the tree.
+    // The second file fails to copy, after the first went over.
     int copies = 0;
     VLPlayerNotesWriter::setFileCopier([&copies](const QString &source, const QString &target) {
-        return ++copies != 3 && QFile::copy(source, target);
+        return ++copies != 2 && QFile::copy(source, target);
     });
     QString error;
     QStringList statuses;
     const bool written = write(player, {"pages", "title"}, &error, &statuses);
     VLPlayerNotesWriter::setFileCopier({});
     EXPECT_FALSE(written);
-    EXPECT_GE(copies, 3);
+    EXPECT_GE(copies, 2);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(statuses.contains("Export complete."));
     expectOldNotes("failed copy");

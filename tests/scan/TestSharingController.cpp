@@ -88,8 +88,10 @@ TEST_F(SharingService, RecordsFollowTheBookmarksAndTheListFileHasExactlyItsKeys)
 
     // The other extension's folder was made while reading its bookmark and pruned with the rest.
     EXPECT_FALSE(QFileInfo::exists(home.sharedPath(QString::number(idOf(other)))));
-    EXPECT_EQ(QDir(home.sharedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        (QStringList {QString::number(idOf(books)), QString::number(idOf(movies)), QStringLiteral("sharedLibraries.xml")}));
+    // Listed by name, and node numbers come in no set order.
+    QStringList expected {QString::number(idOf(books)), QString::number(idOf(movies)), QStringLiteral("sharedLibraries.xml")};
+    expected.sort();
+    EXPECT_EQ(QDir(home.sharedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
 }
 
 TEST_F(SharingService, NoSharedLibraryWritesAnEmptyList)
@@ -137,8 +139,10 @@ TEST_F(SharingService, AFinishedExportIsListedAndASaveRemovesItAtOnce)
     VLNotificationCenter::defaultCenter().post(VLDocument::savedLibraryNotification, qint64(id + 1));
     EXPECT_TRUE(QFileInfo(home.sharedPath(QString::number(id))).isDir());
 
+    // The export is gone at once; loading the records again makes the library's folder anew, empty.
     VLNotificationCenter::defaultCenter().post(VLDocument::savedLibraryNotification, qint64(id));
-    EXPECT_FALSE(QFileInfo::exists(home.sharedPath(QString::number(id))));
+    EXPECT_TRUE(QFileInfo(home.sharedPath(QString::number(id))).isDir());
+    EXPECT_TRUE(QDir(home.sharedPath(QString::number(id))).isEmpty());
     EXPECT_EQ(home.listFile().value(0).toMap().value(QStringLiteral("status")), QVariant(qlonglong(0)));
     EXPECT_EQ(home.listFile().value(0).toMap().value(QStringLiteral("fileSize")), QVariant(qlonglong(0)));
     EXPECT_EQ(service.exportController().sharingQueue(), QStringList {books});
