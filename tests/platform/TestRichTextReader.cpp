@@ -19,8 +19,9 @@ QByteArray nested(int depth, const QByteArray &inner)
 }
 
 const Case cases[] = {
-    {"plain paragraphs", "{\\rtf1\\ansi First paragraph.\\par\nSecond\\par Third\\line fourth\\tab fifth}",
-        QStringLiteral("First paragraph.\nSecond\nThird\nfourth\tfifth")},
+    {"plain paragraphs", "{\\rtf1\\ansi First paragraph.\\par\nSecond\\par Third\\line fourth}",
+        QStringLiteral("First paragraph.\nSecond\nThird\nfourth")},
+    {"tabs", "{\\rtf1 a\\tab b\tc}", QStringLiteral("a\tb\tc")},
     {"escaped braces and backslash", "{\\rtf1 a\\{b\\}c\\\\d}", QStringLiteral("a{b}c\\d")},
     {"hex bytes under cp1252", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80 \\'93q\\'94}", QStringLiteral("café € “q”")},
     {"hex bytes with no code page named", "{\\rtf1 na\\'efve}", QStringLiteral("naïve")},
@@ -37,7 +38,7 @@ const Case cases[] = {
         "{\\stylesheet{\\s0 Normal;}}{\\info{\\title Title}{\\author Someone}}{\\*\\generator Writer 1;}"
         "{\\*\\unknowndestination hidden}{\\pict\\pngblip 89504e47}Body}",
         QStringLiteral("Body")},
-    {"binary data of a picture", "{\\rtf1 A{\\pict\\bin4 {}}}B}", QStringLiteral("AB")},
+    {"binary data of a picture", "{\\rtf1 A{\\pict\\bin4 {}}}}B}", QStringLiteral("AB")},
     {"nested groups", "{\\rtf1 a{b{\\i c}d}{{{e}}}f}", QStringLiteral("abcdef")},
     {"control words with parameters", "{\\rtf1\\f0\\fs24\\li-360 x\\b0y}", QStringLiteral("xy")},
     {"control symbols", "{\\rtf1 a\\~b\\-c\\_d}", QStringLiteral("a\u00a0bc\u2011d")},
@@ -57,7 +58,9 @@ const Case cases[] = {
 TEST(RichTextReader, ReadsTheTextOfEachCase)
 {
     for (const Case &entry : cases) {
-        EXPECT_EQ(VLRichTextReader::plainText(entry.rtf), entry.text) << entry.name;
+        EXPECT_EQ(VLRichTextReader::plainText(entry.rtf).value_or("(none)").toStdString(),
+            entry.text.value_or("(none)").toStdString())
+            << entry.name;
     }
 }
 
@@ -72,15 +75,18 @@ TEST(RichTextReader, ReadsWhatAnIndependentReaderReads)
 {
     if (!UnrtfText::plainText("{\\rtf1 x}"))
         GTEST_SKIP() << "unrtf is not installed (scripts/install-deps installs it)";
+    // unrtf reads a tab as spaces and drops the character after a "?" fallback, so those cases are
+    // left out.
     const char *const compared[] = {"plain paragraphs", "escaped braces and backslash", "hex bytes under cp1252",
-        "\\u with one fallback character", "\\u with a hex fallback", "skipped destinations", "nested groups"};
+        "\\u with a hex fallback", "skipped destinations", "nested groups"};
     for (const Case &entry : cases) {
         if (std::none_of(std::begin(compared), std::end(compared),
                 [&entry](const char *name) { return qstrcmp(name, entry.name) == 0; }))
             continue;
         const std::optional<QString> ours = VLRichTextReader::plainText(entry.rtf);
         ASSERT_TRUE(ours.has_value()) << entry.name;
-        EXPECT_EQ(ours->trimmed(), UnrtfText::plainText(entry.rtf)) << entry.name;
+        EXPECT_EQ(ours->trimmed().toStdString(), UnrtfText::plainText(entry.rtf).value_or("(none)").toStdString())
+            << entry.name;
     }
 }
 
