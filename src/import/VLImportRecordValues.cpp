@@ -28,6 +28,16 @@ QStringList VLImportRecordValues::names(const QString &text, QChar separator)
     return parts;
 }
 
+QStringList VLImportRecordValues::trimmedLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &line : VLCategory::componentsSeparatedByLineSeparators(text)) {
+        if (VLCategory::containsNonWhitespace(line))
+            lines.append(VLCategory::stringByTrimmingWhitespace(line));
+    }
+    return lines;
+}
+
 QVariantList VLImportRecordValues::roleDictionaries(const QStringList &names, const QString &role)
 {
     QVariantList dictionaries;
@@ -95,7 +105,7 @@ VLImportLanding::Cover VLImportRecordValues::readCover(const QString &path)
     return {file.readAll(), path, {}};
 }
 
-std::optional<VLImportRecordValues::Price> VLImportRecordValues::price(const QString &text)
+std::optional<VLImportRecordValues::Price> VLImportRecordValues::price(const QString &text, PriceLimit limit)
 {
     const QString trimmed = VLCategory::stringByTrimmingWhitespace(text);
     struct Prefix
@@ -116,7 +126,7 @@ std::optional<VLImportRecordValues::Price> VLImportRecordValues::price(const QSt
         }
     }
     const std::optional<double> amount = VLTextImportConversion::priceValue(amountText);
-    if (!amount || *amount > highestPrice)
+    if (!amount || (limit == PriceLimit::UpTo10000 && *amount > highestPrice))
         return std::nullopt;
     return Price {*amount, currency};
 }

@@ -15,6 +15,8 @@ namespace VLImportRecordValues {
 
 // The text cut at every separator, each part trimmed; blank parts dropped.
 QStringList names(const QString &text, QChar separator);
+// The lines of the text (at every kind of line ending), each trimmed; blank lines dropped.
+QStringList trimmedLines(const QString &text);
 // {"name", "role"} dictionaries for the names, with the role.
 QVariantList roleDictionaries(const QStringList &names, const QString &role);
 
@@ -45,9 +47,11 @@ struct Price
     double amount = 0;
     QString currency;
 };
+// Whether an amount above 10000 is taken for a mistake and dropped.
+enum class PriceLimit { UpTo10000, None };
 // A price text: an optional currency prefix ("$", "£", "EUR", "¥"; US dollars without one) and an
 // amount read as written, the last "." or "," before one or two final digits marking the decimals.
-// Nothing for a blank text, one without digits, or an amount above 10000.
-std::optional<Price> price(const QString &text);
+// Nothing for a blank text, one without digits, or (under the limit) an amount above 10000.
+std::optional<Price> price(const QString &text, PriceLimit limit = PriceLimit::UpTo10000);
 
 } // namespace VLImportRecordValues

@@ -4,6 +4,7 @@
 
 #include "import/VLImportBKController.h"
 #include "import/VLImportConfigurationController.h"
+#include "import/VLImportLMController.h"
 #include "import/VLImportPDController.h"
 #include "import/VLImportV1Controller.h"
 #include "import/VLItemImportController.h"
@@ -31,6 +32,10 @@ void VLImportSheets::registerSheets(VLSheetRegistry &registry)
     registry.registerSheet(
         VLSheetRegistry::importBKControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLImportBKController>(document, parent);
+        });
+    registry.registerSheet(
+        VLSheetRegistry::importLMControllerName, [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
+            return std::make_unique<VLImportLMController>(document, parent);
         });
 }
 

@@ -65,9 +65,9 @@ QString VLImportSourceLocations::value(const QString &source, const QString &key
     return VLImportSourceLocations::source(source).value(key).toString();
 }
 
-QVariantMap VLImportSourceLocations::pdKind(const QString &itemType)
+QVariantMap VLImportSourceLocations::kind(const QString &source, const QString &itemType)
 {
-    return source(QStringLiteral("PD")).value(QStringLiteral("kinds")).toMap().value(itemType).toMap();
+    return VLImportSourceLocations::source(source).value(QStringLiteral("kinds")).toMap().value(itemType).toMap();
 }
 
 QStringList VLImportSourceLocations::dataFolders()

@@ -23,8 +23,10 @@ public:
     static QVariantMap source(const QString &name);
     // One text of a source's entry ("storeName"...).
     static QString value(const QString &source, const QString &key);
-    // The PD source's entry for a library's item type ("Book", "Album", "Movie").
-    static QVariantMap pdKind(const QString &itemType);
+    // A source's entry for a library's item type ("Book", "Album", "Movie"); empty for a kind it
+    // does not catalogue.
+    static QVariantMap kind(const QString &source, const QString &itemType);
+    static QVariantMap pdKind(const QString &itemType) { return kind(QStringLiteral("PD"), itemType); }
 
     // The folders searched for the programs' folders, in order.
     static QStringList dataFolders();

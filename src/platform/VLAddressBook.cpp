@@ -28,7 +28,7 @@ QStringList vCardFiles(const QString &folder)
 }
 
 // MEMBER entries name a card as "urn:uuid:<uid>" while the card's UID may be written bare.
-QString memberKey(const QString &uid)
+QString uniqueIdKey(const QString &uid)
 {
     static const QString uuidScheme = QStringLiteral("urn:uuid:");
     QString key = uid.trimmed();
@@ -55,7 +55,6 @@ VLAddressBook::VLAddressBook(const QString &folder)
     // An empty path would make the iterator read the working folder.
     if (folder.isEmpty())
         return;
-    QHash<QString, qsizetype> personByUid;
     QList<VLVCardReader::Card> groupCards;
     for (const QString &path : vCardFiles(folder)) {
         QFile file(path);
@@ -71,8 +70,10 @@ VLAddressBook::VLAddressBook(const QString &folder)
             }
             const qsizetype index = m_people.size();
             m_people.append({card.firstName, card.lastName, card.primaryEmail});
-            if (!card.uid.isEmpty())
-                personByUid.insert(memberKey(card.uid), index);
+            for (const QString &uid : {card.uid, card.addressBookUid}) {
+                if (const QString key = uniqueIdKey(uid); !key.isEmpty() && !m_personByUniqueId.contains(key))
+                    m_personByUniqueId.insert(key, index);
+            }
             for (const QString &category : card.categories)
                 groupNamed(category).members.append(index);
         }
@@ -82,8 +83,8 @@ VLAddressBook::VLAddressBook(const QString &folder)
             continue;
         Group &group = groupNamed(card.formattedName);
         for (const QString &member : card.members) {
-            const auto person = personByUid.constFind(memberKey(member));
-            if (person != personByUid.cend())
+            const auto person = m_personByUniqueId.constFind(uniqueIdKey(member));
+            if (person != m_personByUniqueId.cend())
                 group.members.append(*person);
         }
     }
@@ -91,6 +92,14 @@ VLAddressBook::VLAddressBook(const QString &folder)
         std::sort(group.members.begin(), group.members.end());
         group.members.erase(std::unique(group.members.begin(), group.members.end()), group.members.end());
     }
+}
+
+std::optional<VLAddressBook::Person> VLAddressBook::personWithUniqueId(const QString &identifier) const
+{
+    const auto person = m_personByUniqueId.constFind(uniqueIdKey(identifier));
+    if (person == m_personByUniqueId.cend())
+        return std::nullopt;
+    return m_people.at(*person);
 }
 
 VLAddressBook::Group &VLAddressBook::groupNamed(const QString &name)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The user's address book: the vCard files (.vcf) in a folder and its subfolders, read once when
 // the address book is made. The folder is named by the user default "Address Book Folder Key",
@@ -35,6 +37,10 @@ public:
 
     // In address-book order: files by path, cards in file order.
     const QList<Person> &people() const { return m_people; }
+    // The person whose card has the unique identifier as its UID, or as the X-ABUID that cards
+    // exported from another address book carry (letter case, white space around it and a
+    // "urn:uuid:" prefix aside); nothing when no card has it. Where two cards share one, the first.
+    std::optional<Person> personWithUniqueId(const QString &identifier) const;
     // In the order they are found: the categories of the people, then the group cards.
     const QList<Group> &groups() const { return m_groups; }
 
@@ -43,4 +49,5 @@ private:
 
     QList<Person> m_people;
     QList<Group> m_groups;
+    QHash<QString, qsizetype> m_personByUniqueId;
 };

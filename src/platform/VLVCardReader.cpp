@@ -173,6 +173,8 @@ void takeProperty(const ContentLine &line, CardBeingRead &reading)
         card.categories.append(listValues(line.value));
     } else if (line.name == QLatin1String("UID")) {
         card.uid = unescaped(line.value).trimmed();
+    } else if (line.name == QLatin1String("X-ABUID")) {
+        card.addressBookUid = unescaped(line.value).trimmed();
     } else if (line.name == QLatin1String("KIND")) {
         card.kind = line.value.trimmed().toLower();
     } else if (line.name == QLatin1String("MEMBER")) {

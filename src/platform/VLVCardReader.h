@@ -16,6 +16,8 @@ public:
     {
         QString kind; // "individual", "group"... lower case; empty when the card says nothing
         QString uid;
+        // X-ABUID: the identifier of the card in the address book it was exported from.
+        QString addressBookUid;
         QString formattedName; // FN
         QString firstName; // N, given names
         QString lastName; // N, family names

@@ -8,8 +8,8 @@
 //   vellumo_import_shot <folder>
 //
 // Writes import-chooser-<look>.png, import-text-sheet-<look>.png, import-v1-sheet-<look>.png,
-// import-bk-sheet-<look>.png and import-pd-sheet-<look>.png into <folder>; any failure is reported
-// and ends with status 1.
+// import-bk-sheet-<look>.png, import-pd-sheet-<look>.png and import-lm-sheet-<look>.png into
+// <folder>; any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDialog>
@@ -106,6 +106,12 @@ void writeCatalogues(const QTemporaryDir &scratch)
             .filePath(
                 VLImportSourceLocations::source(QStringLiteral("PD")).value(QStringLiteral("storeName")).toString()),
         QStringLiteral("ZENTRY"), 17);
+    QByteArray books;
+    for (int book = 1; book <= 9; ++book)
+        books += QStringLiteral("<book title=\"Book %1\"/>").arg(book).toUtf8();
+    writeFile(QDir(data).filePath(VLImportSourceLocations::value(QStringLiteral("LM"), QStringLiteral("exportFolderName"))
+                                  + u'/' + VLImportSourceLocations::value(QStringLiteral("LM"), QStringLiteral("exportName"))),
+        "<?xml version=\"1.0\"?><library><items>" + books + "</items></library>");
     const QString layer = scratch.filePath(QStringLiteral("folders.json"));
     writeFile(layer,
         QJsonDocument(QJsonObject {{QStringLiteral("dataFolders"), QJsonArray {data}},
@@ -215,6 +221,7 @@ void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look, c
     } catalogueSheets[] = {
         {"import-bk-sheet-%1.png", VLSheetRegistry::importBKControllerName, &VLLibraryWindow::importItemsFromBK},
         {"import-pd-sheet-%1.png", VLSheetRegistry::importPDControllerName, &VLLibraryWindow::importItemsFromPD},
+        {"import-lm-sheet-%1.png", VLSheetRegistry::importLMControllerName, &VLLibraryWindow::importItemsFromLM},
     };
     for (const auto &catalogue : catalogueSheets) {
         const QString picture = QString::fromLatin1(catalogue.picture).arg(lookName);

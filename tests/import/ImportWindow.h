@@ -77,6 +77,7 @@ public:
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importV1ControllerName);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importPDControllerName);
         VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importBKControllerName);
+        VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importLMControllerName);
     }
 
     // A file of the bytes in the scratch folder.

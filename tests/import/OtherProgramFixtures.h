@@ -53,10 +53,51 @@ CREATE TABLE ZTRACK (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, ZP
 CREATE TABLE ZCREDIT (Z_PK INTEGER PRIMARY KEY, ZENTRY INTEGER, ZNAME VARCHAR, ZROLE VARCHAR, ZPOSITION INTEGER);
 )";
 
+inline const char lmSchema[] = R"(
+CREATE TABLE ZABSTRACTAMAZONATTRIBUTESHOLDER (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, ZTYPE VARCHAR, ZTITLE VARCHAR,
+    ZASIN VARCHAR, ZISBN VARCHAR, ZEAN VARCHAR, ZCONDITIONSINGULARSTRING VARCHAR, ZFORMATSINGULARSTRING VARCHAR,
+    ZGENRESCOMPOSITESTRING VARCHAR, ZLANGUAGESCOMPOSITESTRING VARCHAR, ZLOCATIONSINGULARSTRING VARCHAR,
+    ZSERIESSINGULARSTRING VARCHAR, ZRATING FLOAT, ZPRICE VARCHAR, ZBUYPRICE VARCHAR, ZISSIGNED INTEGER,
+    ZHASEXPERIENCED INTEGER, ZCOUNTRYCODE VARCHAR, ZPURCHASEDATE TIMESTAMP, ZPUBLISHERSCOMPOSITESTRING VARCHAR,
+    ZCOVERIMAGE INTEGER, ZDEWEYDECIMAL VARCHAR, ZEDITIONSCOMPOSITESTRING VARCHAR, ZLIBRARYOFCONGRESSCALLNUMBER VARCHAR,
+    ZPAGES INTEGER, ZCREATORSCOMPOSITESTRING VARCHAR, ZILLUSTRATORSCOMPOSITESTRING VARCHAR,
+    ZTRACKSCOMPOSITESTRING VARCHAR, ZAUDIENCERECOMMENDEDAGESINGULARSTRING VARCHAR, ZFEATURESCOMPOSITESTRING VARCHAR,
+    ZMINUTES INTEGER, ZACTORSCOMPOSITESTRING VARCHAR, ZNUMBEROFMEDIA INTEGER);
+CREATE TABLE ZLAZYCOVERIMAGEDATA (Z_PK INTEGER PRIMARY KEY, ZCOVERIMAGE INTEGER, ZCOMPRESSEDIMAGEDATA BLOB);
+)";
+
 // A small JPEG picture of one colour.
 inline QByteArray jpeg(Qt::GlobalColor colour = Qt::darkRed)
 {
     return VLTest::pictureBytes(QSize(12, 16), colour, "JPG");
+}
+
+// Role dictionaries of people, as records hold them: {name, role} pairs.
+inline QVariantList roles(std::initializer_list<std::pair<const char *, const char *>> people)
+{
+    QVariantList list;
+    for (const auto &[name, role] : people)
+        list.append(QVariantMap {{"name", name}, {"role", role}});
+    return list;
+}
+
+// The record's value under the key is the one expected: a number near it for a double, no value at
+// all for an invalid QVariant.
+inline void expectValue(const QVariantMap &record, const QString &key, const QVariant &expected)
+{
+    if (!expected.isValid()) {
+        EXPECT_FALSE(record.contains(key)) << key.toStdString() << ": " << record.value(key).toString().toStdString();
+    } else if (expected.typeId() == QMetaType::Double) {
+        EXPECT_DOUBLE_EQ(record.value(key).toDouble(), expected.toDouble()) << key.toStdString();
+    } else {
+        EXPECT_EQ(record.value(key), expected) << key.toStdString();
+    }
+}
+
+// Bytes as an SQL literal, for a script that puts a cover into a store.
+inline QString blobLiteral(const QByteArray &bytes)
+{
+    return QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
 }
 
 // A scratch folder that the import searches: "data" as the user's data folder and "Preferences"
@@ -87,6 +128,19 @@ public:
     QString pdFolder(const QString &itemType) const
     {
         return QDir(dataFolder()).filePath(VLImportSourceLocations::pdKind(itemType).value("folderName").toString());
+    }
+    // The LM program's database folder, its store and its export folder in the data folder.
+    QString lmDatabaseFolder() const
+    {
+        return QDir(dataFolder()).filePath(VLImportSourceLocations::value("LM", "databaseFolderName"));
+    }
+    QString lmStore() const
+    {
+        return QDir(lmDatabaseFolder()).filePath(VLImportSourceLocations::value("LM", "storePath"));
+    }
+    QString lmExportFolder() const
+    {
+        return QDir(dataFolder()).filePath(VLImportSourceLocations::value("LM", "exportFolderName"));
     }
     // The PD program's preferences of an item type, naming its store folder.
     void writePdPreferences(const QString &itemType, const QString &storeFolder) const

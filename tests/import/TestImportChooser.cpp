@@ -68,11 +68,9 @@ TEST_P(ImportChooser, ShowsOneRowPerSourceOfTheKindAndOnlyRowsWithASheetCanBeCho
     ASSERT_FALSE(radios.isEmpty());
     EXPECT_TRUE(radios.first()->isEnabled());
     EXPECT_TRUE(radios.first()->isChecked());
-    // The text file, the first version's libraries and the BK and PD catalogues have their sheets;
-    // the other sources not yet.
+    // Every source of the kind has its sheet.
     for (qsizetype row = 1; row < radios.size(); ++row)
-        EXPECT_EQ(radios.at(row)->isEnabled(), titles.at(row) == v1 || titles.at(row) == pd || titles.at(row) == bk)
-            << titles.at(row).toStdString();
+        EXPECT_TRUE(radios.at(row)->isEnabled()) << titles.at(row).toStdString();
     // The sheet is as tall as its rows: every row is inside it, none squeezed.
     for (QRadioButton *row : radios)
         EXPECT_GE(row->height(), row->sizeHint().height());
@@ -124,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ImportChooser,
 TEST(ImportChooserChoice, NamesTheChosenSourcesCommandOnlyBetweenSelectAndTheNextReset)
 {
     ImportWindow shown;
+    VLSheetRegistry::shared().unregisterSheet(VLSheetRegistry::importLMControllerName);
     VLImportConfigurationController chooser(*shown.library.document, shown.window);
     EXPECT_EQ(chooser.choice(), -1);
     EXPECT_TRUE(chooser.selectorString().isEmpty());

@@ -3,8 +3,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "ImportWindow.h"
-#include "OtherProgramFixtures.h"
+#include "OtherProgramSheet.h"
 #include "import/VLImportBKStore.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLPropertyList.h"
@@ -24,33 +23,6 @@ INSERT INTO ZCOPY (ZBOOK) VALUES (3);
 INSERT INTO ZCHECKOUT (ZBOOKLENT, ZBORROWER, ZDATELENT, ZDATEDUE) VALUES (3, 'Reader', '0', '86400');
 INSERT INTO ZLIST (Z_PK, ZNAME) VALUES (1, 'Shelved Together');
 )";
-
-// A library window of a kind with catalogues of the other programs in its searched folders.
-class OtherProgramSheet : public ::testing::Test
-{
-protected:
-    SearchedFolders folders;
-    std::unique_ptr<ImportWindow> shown;
-    QDialog *sheet = nullptr;
-
-    void openWindow(const VLDocumentKind &kind) { shown = std::make_unique<ImportWindow>(kind); }
-    QDialog *openSheet(const QString &className)
-    {
-        if (className == VLSheetRegistry::importBKControllerName)
-            shown->window->importItemsFromBK();
-        else
-            shown->window->importItemsFromPD();
-        sheet = shown->shownSheet(className);
-        return sheet;
-    }
-    QString countShown() const { return sheet->findChild<QLabel *>("itemCountField")->text(); }
-    QString countOf(qint64 count) const { return shown->library.document->itemDescriptionStringForCount(count); }
-    void press(const char *button) { sheet->findChild<QPushButton *>(button)->click(); }
-    VLItem *shownItem(int row) const
-    {
-        return shown->library.document->itemForOid(shown->window->displayedOids().value(row));
-    }
-};
 
 TEST_F(OtherProgramSheet, TheBKSheetCountsBooksAndImportsCopiesCoversLoansAndLists)
 {

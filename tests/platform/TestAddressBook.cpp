@@ -80,3 +80,46 @@ TEST(AddressBook, FolderComesFromTheUserDefaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AddressBookUniqueIds, FindsAPersonByUidOrByTheExportedAddressBookId)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("people.vcf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCARD\nVERSION:4.0\nUID:urn:uuid:AB12-CD34\nN:One;Ann;;;\nEMAIL;PREF=1:ann@example.org\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:3.0\nX-ABUID:7F00-0001:ABPerson\nN:Two;;;;\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:3.0\nUID:shared\nN:First;;;;\nEND:VCARD\n"
+               "BEGIN:VCARD\nVERSION:3.0\nUID:shared\nN:Second;;;;\nEND:VCARD\n");
+    file.close();
+    const VLAddressBook book(folder.path());
+    const struct
+    {
+        const char *identifier;
+        const char *lastName; // nullptr: nobody
+    } cases[] = {
+        {"AB12-CD34", "One"},
+        {"urn:uuid:ab12-cd34", "One"},
+        {" AB12-CD34 ", "One"},
+        {"7F00-0001:ABPerson", "Two"},
+        {"7f00-0001:abperson", "Two"},
+        {"7F00-0001", nullptr},
+        {"shared", "First"},
+        {"", nullptr},
+        {"nobody", nullptr},
+    };
+    for (const auto &entry : cases) {
+        const std::optional<VLAddressBook::Person> person = book.personWithUniqueId(QString::fromUtf8(entry.identifier));
+        if (!entry.lastName) {
+            EXPECT_FALSE(person.has_value()) << entry.identifier;
+            continue;
+        }
+        ASSERT_TRUE(person.has_value()) << entry.identifier;
+        EXPECT_EQ(person->lastName, QString::fromUtf8(entry.lastName)) << entry.identifier;
+    }
+    EXPECT_EQ(book.personWithUniqueId(QStringLiteral("AB12-CD34"))->primaryEmail, QStringLiteral("ann@example.org"));
+    EXPECT_FALSE(VLAddressBook(QString()).personWithUniqueId(QStringLiteral("AB12-CD34")).has_value());
+}
+
+} // namespace

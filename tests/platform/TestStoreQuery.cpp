@@ -52,6 +52,57 @@ TEST_F(StoreQuery, FindsColumnsByTheirLowerCaseNames)
     EXPECT_TRUE(query.failure().isEmpty());
 }
 
+TEST_F(StoreQuery, BindsValuesAndLooksUpRowsThroughOneStatement)
+{
+    writeStore(store,
+        "CREATE TABLE ZITEM (Z_PK INTEGER PRIMARY KEY, ZTYPE VARCHAR, ZTITLE VARCHAR, ZRATING FLOAT, ZDATA BLOB);"
+        "INSERT INTO ZITEM VALUES (1, 'Book', 'Dune', 3.75, X'00FF10');"
+        "INSERT INTO ZITEM VALUES (2, 'Music', X'C328', NULL, NULL);"
+        "INSERT INTO ZITEM VALUES (3, 'Book', 'Emma', -2, X'');");
+    VLStoreQuery query(store);
+    ASSERT_TRUE(query.isOpen()) << query.failure().toStdString();
+    // A value that would end the statement's text stays a value.
+    EXPECT_EQ(query.count("SELECT COUNT(*) AS CNT FROM ZITEM WHERE ZTYPE = ?", {"Book"}), 2);
+    EXPECT_EQ(query.count("SELECT COUNT(*) AS CNT FROM ZITEM WHERE ZTYPE = ?", {"Book' OR '1'='1"}), 0);
+    QStringList titles;
+    EXPECT_TRUE(query.forEachRow("SELECT * FROM ZITEM WHERE ZTYPE = ? ORDER BY Z_PK", {"Book"},
+        [&](const VLStoreQuery::Row &row) { titles.append(*row.text("ztitle")); }));
+    EXPECT_EQ(titles, QStringList({"Dune", "Emma"}));
+
+    VLStoreQuery::Lookup lookup = query.prepareLookup("SELECT * FROM ZITEM WHERE Z_PK = ?");
+    ASSERT_TRUE(lookup.isValid());
+    const struct
+    {
+        int key;
+        bool found;
+        std::optional<QString> validText;
+        double rating;
+        QByteArray data;
+    } cases[] = {
+        {1, true, QStringLiteral("Dune"), 3.75, QByteArray("\x00\xff\x10", 3)},
+        {2, true, std::nullopt, 0.0, {}},
+        {3, true, QStringLiteral("Emma"), -2.0, {}},
+        {4, false, std::nullopt, 0.0, {}},
+        {1, true, QStringLiteral("Dune"), 3.75, QByteArray("\x00\xff\x10", 3)},
+    };
+    for (const auto &entry : cases) {
+        bool found = false;
+        EXPECT_TRUE(lookup.findFirst(entry.key, [&](const VLStoreQuery::Row &row) {
+            found = true;
+            EXPECT_EQ(row.validText("ztitle"), entry.validText) << entry.key;
+            EXPECT_DOUBLE_EQ(row.real("zrating"), entry.rating) << entry.key;
+            EXPECT_EQ(row.data("zdata"), entry.data) << entry.key;
+        }));
+        EXPECT_EQ(found, entry.found) << entry.key;
+    }
+    EXPECT_TRUE(query.failure().isEmpty());
+
+    VLStoreQuery::Lookup missing = query.prepareLookup("SELECT * FROM ZNONE WHERE Z_PK = ?");
+    EXPECT_FALSE(missing.isValid());
+    EXPECT_FALSE(missing.findFirst(1, [](const VLStoreQuery::Row &) { ADD_FAILURE(); }));
+    EXPECT_TRUE(query.failure().contains("ZNONE")) << query.failure().toStdString();
+}
+
 TEST_F(StoreQuery, AWriteAheadLogStoreIsReadWithItsUncheckpointedRowsAndLeftUntouched)
 {
     writeStore(store,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include "platform/VLLocalizedString.h"
 #include "platform/VLTemporaryFolder.h"
@@ -38,9 +39,33 @@ std::optional<QString> VLStoreQuery::Row::text(const QString &name) const
     return VLSqliteStatement::textOf(m_statement.bytes(m_columns.value(name)));
 }
 
+std::optional<QString> VLStoreQuery::Row::validText(const QString &name) const
+{
+    if (!has(name))
+        return std::nullopt;
+    const QByteArrayView bytes = m_statement.bytes(m_columns.value(name));
+    if (bytes.isEmpty())
+        return VLSqliteStatement::textOf(bytes);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
 int VLStoreQuery::Row::integer(const QString &name) const
 {
     return has(name) ? int(m_statement.integer(m_columns.value(name))) : 0;
+}
+
+double VLStoreQuery::Row::real(const QString &name) const
+{
+    return has(name) ? m_statement.real(m_columns.value(name)) : 0.0;
+}
+
+QByteArray VLStoreQuery::Row::data(const QString &name) const
+{
+    return has(name) ? VLSqliteStatement::dataOf(m_statement.bytes(m_columns.value(name))) : QByteArray();
 }
 
 VLStoreQuery::VLStoreQuery(const QString &storePath)
@@ -128,21 +153,22 @@ void VLStoreQuery::fail(const QString &reason)
 
 bool VLStoreQuery::forEachRow(const QString &sql, const std::function<void(const Row &row)> &builder)
 {
+    return forEachRow(sql, {}, builder);
+}
+
+bool VLStoreQuery::forEachRow(
+    const QString &sql, const QVariantList &values, const std::function<void(const Row &row)> &builder)
+{
     if (!m_database.isOpen()) {
         fail(VLLocalizedString(QStringLiteral("it is not open")));
         return false;
     }
     VLSqliteStatement statement = m_database.prepare(sql);
-    if (!statement.isValid()) {
+    if (!statement.isValid() || !statement.bindAll(values)) {
         fail(m_database.lastError());
         return false;
     }
-    QHash<QString, int> columns;
-    for (int index = 0; index < statement.columnCount(); ++index) {
-        const QString name = statement.columnName(index).toLower();
-        if (!columns.contains(name))
-            columns.insert(name, index);
-    }
+    const QHash<QString, int> columns = columnsOf(statement);
     for (;;) {
         switch (statement.step()) {
         case VLSqliteStatement::Step::Row:
@@ -157,10 +183,65 @@ bool VLStoreQuery::forEachRow(const QString &sql, const std::function<void(const
     }
 }
 
-std::optional<qint64> VLStoreQuery::count(const QString &sql)
+QHash<QString, int> VLStoreQuery::columnsOf(const VLSqliteStatement &statement)
+{
+    QHash<QString, int> columns;
+    for (int index = 0; index < statement.columnCount(); ++index) {
+        const QString name = statement.columnName(index).toLower();
+        if (!columns.contains(name))
+            columns.insert(name, index);
+    }
+    return columns;
+}
+
+VLStoreQuery::Lookup VLStoreQuery::prepareLookup(const QString &sql)
+{
+    if (!m_database.isOpen()) {
+        fail(VLLocalizedString(QStringLiteral("it is not open")));
+        return Lookup(*this, {});
+    }
+    VLSqliteStatement statement = m_database.prepare(sql);
+    if (!statement.isValid())
+        fail(m_database.lastError());
+    return Lookup(*this, std::move(statement));
+}
+
+VLStoreQuery::Lookup::Lookup(VLStoreQuery &query, VLSqliteStatement statement)
+    : m_query(&query)
+    , m_statement(std::move(statement))
+    , m_columns(columnsOf(m_statement))
+{
+}
+
+bool VLStoreQuery::Lookup::findFirst(const QVariant &value, const std::function<void(const Row &row)> &builder)
+{
+    if (!m_statement.isValid())
+        return false;
+    m_statement.reset();
+    if (!m_statement.bind(1, value)) {
+        m_query->fail(m_query->m_database.lastError());
+        return false;
+    }
+    switch (m_statement.step()) {
+    case VLSqliteStatement::Step::Row:
+        builder(Row(m_statement, m_columns));
+        break;
+    case VLSqliteStatement::Step::Done:
+        break;
+    case VLSqliteStatement::Step::Error:
+        m_query->fail(m_query->m_database.lastError());
+        m_statement.reset();
+        return false;
+    }
+    // Done with the row: the statement lets go of its read until the next value.
+    m_statement.reset();
+    return true;
+}
+
+std::optional<qint64> VLStoreQuery::count(const QString &sql, const QVariantList &values)
 {
     std::optional<qint64> result;
-    const bool read = forEachRow(sql, [&result](const Row &row) {
+    const bool read = forEachRow(sql, values, [&result](const Row &row) {
         if (!result)
             result = row.integer(QStringLiteral("cnt"));
     });

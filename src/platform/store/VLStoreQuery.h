@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +35,14 @@ public:
         bool has(const QString &name) const;
         // The column as UTF-8 text; nothing for a NULL or missing column.
         std::optional<QString> text(const QString &name) const;
+        // The same, and nothing too for bytes that are not valid UTF-8.
+        std::optional<QString> validText(const QString &name) const;
         // The column as a 32-bit integer, NULL and missing as 0.
         int integer(const QString &name) const;
+        // The column as a double, NULL and missing as 0.
+        double real(const QString &name) const;
+        // The column's bytes (of a text or data); empty for NULL and missing.
+        QByteArray data(const QString &name) const;
 
     private:
         const VLSqliteStatement &m_statement;
@@ -57,14 +64,40 @@ public:
     // Runs the statement and hands each row to the builder, in row order. False, with failure()
     // set, when the statement cannot be prepared or a step fails part-way.
     bool forEachRow(const QString &sql, const std::function<void(const Row &row)> &builder);
+    // The same with the values bound to the statement's parameters, in order.
+    bool forEachRow(
+        const QString &sql, const QVariantList &values, const std::function<void(const Row &row)> &builder);
     // The column "cnt" of the single row of a count statement; nothing when it fails.
-    std::optional<qint64> count(const QString &sql);
+    std::optional<qint64> count(const QString &sql, const QVariantList &values = {});
+
+    // A statement prepared once and run for one value at a time, bound to its one parameter: for
+    // looking up rows one by one without compiling the statement each time.
+    class Lookup
+    {
+    public:
+        // Whether the statement compiled; failure() of the query says why otherwise.
+        bool isValid() const { return m_statement.isValid(); }
+        // Runs the statement with the value bound and hands its first row to the builder; false,
+        // with failure() of the query set, when it cannot run.
+        bool findFirst(const QVariant &value, const std::function<void(const Row &row)> &builder);
+
+    private:
+        friend class VLStoreQuery;
+        Lookup(VLStoreQuery &query, VLSqliteStatement statement);
+
+        VLStoreQuery *m_query;
+        VLSqliteStatement m_statement;
+        QHash<QString, int> m_columns;
+    };
+    // The lookup of a statement with one parameter ("... WHERE ZKEY = ?").
+    Lookup prepareLookup(const QString &sql);
 
     // How long a locked store is waited for (a few seconds; tests shorten it).
     static void setBusyTimeout(int milliseconds);
     static int busyTimeout();
 
 private:
+    static QHash<QString, int> columnsOf(const VLSqliteStatement &statement);
     bool copyStore(const QString &storePath, const QString &copyPath);
     bool copyFiles(const QString &storePath, const QString &copyPath);
     void fail(const QString &reason);
