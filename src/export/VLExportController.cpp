@@ -64,12 +64,6 @@ QButtonGroup *radioPair(const char *first, const char *second, QWidget *parent, 
     return group;
 }
 
-int rowsFor(qsizetype keyCount)
-{
-    const int columns = VLExportController::columnMatrixColumnCount;
-    return std::max(1, int((keyCount + columns - 1) / columns));
-}
-
 } // namespace
 
 VLExportController::VLExportController(VLDocument &document)
@@ -104,7 +98,8 @@ void VLExportController::buildView()
 
     layout->addWidget(header("Columns", view));
     const int keyCount = vlDocument() ? int(vlDocument()->exportableAttributesToFile().size()) : 0;
-    m_columnMatrix = new VLAttributeCheckboxGrid(view, rowsFor(keyCount), columnMatrixColumnCount);
+    m_columnMatrix = new VLAttributeCheckboxGrid(
+        view, VLAttributeCheckboxGrid::rowCountFor(keyCount, columnMatrixColumnCount), columnMatrixColumnCount);
     layout->addWidget(m_columnMatrix);
     auto *selectButtons = new QWidget(view);
     m_selectAllButton = new QPushButton(VLLocalizedString(QStringLiteral("Select All")), selectButtons);

@@ -42,12 +42,6 @@ QString exportText(const char *key)
     return VLLocalizedString(QString::fromLatin1(key), stringsTable);
 }
 
-int rowsFor(qsizetype keyCount)
-{
-    const int columns = VLIPodExportController::attributeColumnCount;
-    return std::max(1, int((keyCount + columns - 1) / columns));
-}
-
 } // namespace
 
 VLIPodExportController::VLIPodExportController(VLDocument &document, QWidget *parent)
@@ -120,7 +114,8 @@ void VLIPodExportController::buildAttributeMatrix()
 {
     delete m_attributeMatrix;
     const int keyCount = m_document ? int(m_document->exportableAttributesToIPod().size()) : 0;
-    m_attributeMatrix = new VLAttributeCheckboxGrid(m_window, rowsFor(keyCount), attributeColumnCount);
+    m_attributeMatrix = new VLAttributeCheckboxGrid(
+        m_window, VLAttributeCheckboxGrid::rowCountFor(keyCount, attributeColumnCount), attributeColumnCount);
     m_attributeMatrix->setObjectName(QStringLiteral("attributeMatrix"));
     connect(
         m_attributeMatrix, &VLAttributeCheckboxGrid::cellClicked, this, &VLIPodExportController::clickAttributeMatrix);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 
 class QAction;
 class QMenu;
@@ -26,6 +27,11 @@ public:
 
     explicit VLAttributeCheckboxGrid(
         QWidget *parent = nullptr, int rowCount = defaultRowCount, int columnCount = defaultColumnCount);
+    // The rows that hold `keyCount` attributes in `columnCount` columns; at least one.
+    static int rowCountFor(qsizetype keyCount, int columnCount)
+    {
+        return std::max(1, int((keyCount + columnCount - 1) / columnCount));
+    }
 
     int rowCount() const { return m_rowCount; }
     int columnCount() const { return m_columnCount; }

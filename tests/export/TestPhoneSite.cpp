@@ -1,6 +1,6 @@
 #include <QImageReader>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "PhoneSiteLibrary.h"

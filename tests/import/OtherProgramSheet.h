@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -40,6 +41,21 @@ protected:
         return shown->library.document->itemForOid(shown->window->displayedOids().value(row));
     }
     qsizetype itemCount() const { return shown->library.document->mainList()->itemOids().size(); }
+    // Import is refused with an alert whose text holds `reason`; the sheet stays, nothing lands
+    // and the library is not marked edited.
+    void expectImportRefused(const char *reason)
+    {
+        VLDocument *document = shown->library.document;
+        const QStringList oids = document->mainList()->itemOids();
+        press("importButton");
+        QMessageBox *alert = ImportWindow::alertOver(sheet);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->informativeText().contains(QLatin1String(reason))) << alert->informativeText().toStdString();
+        alert->close();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(document->mainList()->itemOids(), oids);
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
 };
 
 } // namespace OtherProgramFixtures

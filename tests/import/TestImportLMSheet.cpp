@@ -74,7 +74,8 @@ TEST_F(LMSheet, TheStoreWinsOverTheExportInABookLibrary)
 {
     writeLmStore(folders.lmStore(), "Book");
     writeFile(VLImportLMExport::exportPath(folders.lmExportFolder()),
-        "<library><items><book title='Exported'/><book title='Exported Too'/><book title='And Three'/></items></library>");
+        "<library><items><book title='Exported'/><book title='Exported Too'/><book title='And "
+        "Three'/></items></library>");
     const QMap<QString, QByteArray> before = snapshot(folders.dataFolder());
     ASSERT_NE(openSheet(VLDocumentKind::book()), nullptr);
     EXPECT_TRUE(sheet->windowTitle().contains("Mediashelf Ledger"));
@@ -98,7 +99,8 @@ TEST_F(LMSheet, TheStoreWinsOverTheExportInABookLibrary)
 TEST_F(LMSheet, ADatabaseFolderWithoutAStoreHidesTheExportAndImportsNothing)
 {
     QDir().mkpath(folders.lmDatabaseFolder());
-    writeFile(VLImportLMExport::exportPath(folders.lmExportFolder()), "<library><items><book title='Exported'/></items></library>");
+    writeFile(VLImportLMExport::exportPath(folders.lmExportFolder()),
+        "<library><items><book title='Exported'/></items></library>");
     ASSERT_NE(openSheet(VLDocumentKind::book()), nullptr);
     EXPECT_EQ(countShown(), countOf(0));
     const qsizetype items = itemCount();
@@ -196,16 +198,7 @@ TEST_F(LMSheet, ABrokenExportIsReportedAndNothingLands)
         "<!DOCTYPE library [<!ENTITY e 'x'>]><library><items><music title='&e;'/></items></library>");
     ASSERT_NE(openSheet(VLDocumentKind::album()), nullptr);
     EXPECT_EQ(countShown(), countOf(0));
-    VLDocument *document = shown->library.document;
-    const QStringList oids = document->mainList()->itemOids();
-    press("importButton");
-    QMessageBox *alert = ImportWindow::alertOver(sheet);
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().contains("Library Media Data.xml")) << alert->informativeText().toStdString();
-    alert->close();
-    EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(document->mainList()->itemOids(), oids);
-    EXPECT_FALSE(document->isDocumentEdited());
+    expectImportRefused("Library Media Data.xml");
     press("cancelButton");
 }
 
@@ -213,12 +206,7 @@ TEST_F(LMSheet, ABrokenStoreIsReportedAndNothingLands)
 {
     writeFile(folders.lmStore(), QByteArray(4096, 'x'));
     ASSERT_NE(openSheet(VLDocumentKind::book()), nullptr);
-    press("importButton");
-    QMessageBox *alert = ImportWindow::alertOver(sheet);
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().contains("Mediashelf Ledger Store")) << alert->informativeText().toStdString();
-    alert->close();
-    EXPECT_FALSE(shown->library.document->isDocumentEdited());
+    expectImportRefused("Mediashelf Ledger Store");
     press("cancelButton");
 }
 

@@ -196,8 +196,8 @@ INSERT INTO ZLAZYCOVERIMAGEDATA (ZCOVERIMAGE, ZCOMPRESSEDIMAGEDATA) VALUES (10, 
     {
         const char *title;
         QByteArray cover;
-    } expected[] = {{"Red", jpeg(Qt::red)}, {"Zero", {}}, {"Null", {}}, {"Lost", {}}, {"Empty", {}},
-        {"Blue", jpeg(Qt::blue)}};
+    } expected[]
+        = {{"Red", jpeg(Qt::red)}, {"Zero", {}}, {"Null", {}}, {"Lost", {}}, {"Empty", {}}, {"Blue", jpeg(Qt::blue)}};
     for (qsizetype index = 0; index < reading.records.size(); ++index) {
         const VLImportSourceController::Record &record = reading.records.at(index);
         EXPECT_EQ(record.attributes.value(VLAttributeKey::title), expected[index].title);

@@ -123,16 +123,7 @@ TEST_F(OtherProgramSheet, ABrokenStoreIsReportedAndNothingLands)
     openWindow(VLDocumentKind::book());
     ASSERT_NE(openSheet(VLSheetRegistry::importBKControllerName), nullptr);
     EXPECT_EQ(countShown(), countOf(0));
-    VLDocument *document = shown->library.document;
-    const QStringList oids = document->mainList()->itemOids();
-    press("importButton");
-    QMessageBox *alert = ImportWindow::alertOver(sheet);
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().contains("Books.books-data")) << alert->informativeText().toStdString();
-    alert->close();
-    EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(document->mainList()->itemOids(), oids);
-    EXPECT_FALSE(document->isDocumentEdited());
+    expectImportRefused("Books.books-data");
     press("cancelButton");
 }
 
@@ -148,16 +139,8 @@ TEST_F(OtherProgramSheet, AStoreItsProgramKeepsLockedIsReportedAfterTheTimeOut)
     ASSERT_TRUE(program.open(store));
     ASSERT_TRUE(program.execute("BEGIN EXCLUSIVE; DELETE FROM ZCOPY;"));
     VLStoreQuery::setBusyTimeout(50);
-    const QStringList oids = shown->library.document->mainList()->itemOids();
-    press("importButton");
+    expectImportRefused("locked");
     VLStoreQuery::setBusyTimeout(5000);
-    QMessageBox *alert = ImportWindow::alertOver(sheet);
-    ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().contains("locked")) << alert->informativeText().toStdString();
-    alert->close();
-    EXPECT_TRUE(sheet->isVisible());
-    EXPECT_EQ(shown->library.document->mainList()->itemOids(), oids);
-    EXPECT_FALSE(shown->library.document->isDocumentEdited());
     program.rollback();
     press("cancelButton");
 }

@@ -89,7 +89,8 @@ TEST_F(SharingService, RecordsFollowTheBookmarksAndTheListFileHasExactlyItsKeys)
     // The other extension's folder was made while reading its bookmark and pruned with the rest.
     EXPECT_FALSE(QFileInfo::exists(home.sharedPath(QString::number(idOf(other)))));
     // Listed by name, and node numbers come in no set order.
-    QStringList expected {QString::number(idOf(books)), QString::number(idOf(movies)), QStringLiteral("sharedLibraries.xml")};
+    QStringList expected {
+        QString::number(idOf(books)), QString::number(idOf(movies)), QStringLiteral("sharedLibraries.xml")};
     expected.sort();
     EXPECT_EQ(QDir(home.sharedFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), expected);
 }
@@ -105,7 +106,8 @@ TEST_F(SharingService, NoSharedLibraryWritesAnEmptyList)
 
 TEST_F(SharingService, PruningRemovesStrayEntriesAndALinkOnlyAsALink)
 {
-    const QString books = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
+    const QString books
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
     home.share({books});
     QTemporaryDir outside;
     const QString marker = QDir(outside.path()).filePath(QStringLiteral("marker"));
@@ -150,7 +152,8 @@ TEST_F(SharingService, AFinishedExportIsListedAndASaveRemovesItAtOnce)
 
 TEST_F(SharingService, AnExportsEndListsWhatItsFolderHolds)
 {
-    const QString books = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
+    const QString books
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
     const qint64 id = idOf(books);
     home.share({books});
     VLSharingController service(home.defaults, home.sharedFolder());
@@ -172,7 +175,8 @@ TEST_F(SharingService, AnExportsEndListsWhatItsFolderHolds)
 
 TEST_F(SharingService, OnlyRequestsWhoseFirstEqualsSignNamesASharedLibraryQueueAnExport)
 {
-    const QString books = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
+    const QString books
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
     const QByteArray id = QByteArray::number(idOf(books));
     home.share({books});
     VLSharingController service(home.defaults, home.sharedFolder());
@@ -205,12 +209,14 @@ TEST_F(SharingService, OnlyRequestsWhoseFirstEqualsSignNamesASharedLibraryQueueA
 
 TEST_F(SharingService, AStoreAnotherConnectionHoldsCountsNothing)
 {
-    const QString books = VLTest::makeSharedLibrary(
-        home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book(), {{QStringLiteral("One")}, {QStringLiteral("Two")}});
+    const QString books = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"),
+        VLDocumentKind::book(), {{QStringLiteral("One")}, {QStringLiteral("Two")}});
     const QString store = QDir(books).filePath(VLDocument::dataFileName);
     EXPECT_EQ(VLSharingController::itemCountFromDatabaseFile(store, QStringLiteral("VLBook")), 2u);
     EXPECT_EQ(VLSharingController::itemCountFromDatabaseFile(store, QStringLiteral("VLNoSuchTable")), 0u);
-    EXPECT_EQ(VLSharingController::itemCountFromDatabaseFile(books + QStringLiteral("/missing.sql"), QStringLiteral("VLBook")), 0u);
+    EXPECT_EQ(VLSharingController::itemCountFromDatabaseFile(
+                  books + QStringLiteral("/missing.sql"), QStringLiteral("VLBook")),
+        0u);
 
     sqlite3 *holder = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
