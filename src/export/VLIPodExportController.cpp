@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "document/VLDocument.h"
 #include "export/writers/VLPlayerNotesWriter.h"
@@ -26,7 +27,8 @@ const QString displayTable = QStringLiteral("Display");
 const QString genericPicture = QStringLiteral("iPod");
 
 // The sheet as built, in pixels from its top left.
-constexpr int sheetWidth = 660;
+// The least width of the sheet; it widens to its attribute grid.
+constexpr int minimumSheetWidth = 660;
 constexpr int margin = 20;
 constexpr int gap = 8;
 constexpr int headerHeight = 18;
@@ -137,6 +139,8 @@ void VLIPodExportController::buildAttributeMatrix()
 
 void VLIPodExportController::layOut()
 {
+    const int sheetWidth = std::max(
+        minimumSheetWidth, m_attributeMatrix->cellSize().width() * m_attributeMatrix->usedColumnCount() + 2 * margin);
     const int top = int(gradientHeaderHeight) + 2 * gap;
     m_panelHeaderView->setGeometry(0, 0, sheetWidth, int(gradientHeaderHeight));
     m_listPickerController->setGeometry(margin, top, pickerWidth, pickerHeight);
