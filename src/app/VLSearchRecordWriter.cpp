@@ -14,6 +14,7 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/VLPropertyList.h"
+#include "platform/VLTemporaryFolder.h"
 #include "platform/VLTextDictionaryXml.h"
 #include <algorithm>
 #include <cstdio>
@@ -611,10 +612,7 @@ void VLSearchRecordWriter::processSpotlightFiles(
         progress(total, total, true);
 
     for (const QString &name : std::as_const(stale)) {
-        const QFileInfo entry(folder.filePath(name));
-        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                 : QFile::remove(entry.filePath());
-        if (removed)
+        if (VLTemporaryFolder::removeEntry(folder.filePath(name)))
             existing.remove(name);
     }
     writeFileNames(folder, run, naming.byOid, namesKept && naming.followed ? &changedNamed : nullptr);

@@ -37,13 +37,6 @@ QString joined(const QString &folder, const QString &name)
     return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
-// Neither a link (which could lead anywhere) nor a folder.
-bool isPlainFile(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && !info.isSymLink();
-}
-
 // The names this program gives cover files: a new lower-case UUID, with the extension of the
 // picture's format or, for a cloned cover, of the original's name. Where the file system has no
 // unnamed temporary files, a file copied into place goes through one named after its target with
@@ -588,7 +581,7 @@ bool VLManagedObjectContext::imageRecordsHaveFiles(const QStringList &toFile, QS
         const QString name = record->value(imageFilenameKey).toString();
         const bool isStaged = isImageFileName(name) && staged.contains(name);
         const bool isFiled = isImageFileName(name) && !m_filing.removals.contains(name) && !images.isEmpty()
-            && isPlainFile(joined(images, name));
+            && VLPlainFile::isPlainFile(joined(images, name));
         if (!isStaged && !isFiled) {
             setError(error,
                 VLLocalizedString(

@@ -25,6 +25,14 @@ bool VLPlainFile::openForReading(QFile &file, const QString &path)
     return true;
 }
 
+bool VLPlainFile::isPlainFile(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 QByteArray VLPlainFile::contents(const QString &path)
 {
     QFile file;

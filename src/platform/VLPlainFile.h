@@ -16,4 +16,7 @@ public:
     static bool openForReading(QFile &file, const QString &path);
     // The whole file; nothing when it cannot be opened as above or read.
     static QByteArray contents(const QString &path);
+    // Whether the path names a regular file itself: not a link (which could lead anywhere), a
+    // folder, a device or a pipe.
+    static bool isPlainFile(const QString &path);
 };

@@ -18,7 +18,9 @@ const QString lockSuffix = QStringLiteral(".instance-lock");
 // A real folder (not a link) that belongs to the user running the program.
 bool isOwnFolder(const QByteArray &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid();
 }
 
@@ -66,10 +68,8 @@ VLTemporaryFolder::VLTemporaryFolder(const QString &path, const QString &fallbac
         qWarning("No private temporary folder could be made at %s", qPrintable(path));
         return;
     }
-    m_lockName = QStringLiteral("%1-%2%3")
-                     .arg(QCoreApplication::applicationPid())
-                     .arg(quintptr(this), 0, 16)
-                     .arg(lockSuffix);
+    m_lockName
+        = QStringLiteral("%1-%2%3").arg(QCoreApplication::applicationPid()).arg(quintptr(this), 0, 16).arg(lockSuffix);
     m_lock = std::make_unique<QLockFile>(m_path + QLatin1Char('/') + m_lockName);
     m_lock->setStaleLockTime(0);
     m_lock->tryLock(0);
@@ -114,12 +114,19 @@ bool VLTemporaryFolder::removeSubfolder(const QString &name) const
     const QFileInfo entry(path);
     if (!entry.exists() && !entry.isSymLink())
         return true;
-    if (!isSoleInstance())
-        return false;
-    // A link in our folder is removed as a link: following it would empty whatever it points to.
-    if (entry.isSymLink() || !entry.isDir())
-        return QFile::remove(path);
-    return QDir(path).removeRecursively();
+    return isSoleInstance() && removeEntry(path);
+}
+
+bool VLTemporaryFolder::removeEntry(const QString &path)
+{
+    const QFileInfo entry(path);
+    // A link is removed as a link: following it would empty whatever it points to.
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(path).removeRecursively();
+    else if (entry.exists() || entry.isSymLink())
+        QFile::remove(path);
+    const QFileInfo after(path);
+    return !after.exists() && !after.isSymLink();
 }
 
 bool VLTemporaryFolder::isSoleInstance() const

@@ -35,6 +35,10 @@ public:
     // a link, now stands there: only then are files put into it.
     static bool makeOwnFolder(const QString &path);
 
+    // Removes what stands at the path: a folder with all it holds, a file, or a link as a link,
+    // never what it points to. Answers whether nothing stands there now.
+    static bool removeEntry(const QString &path);
+
     // Removes a subfolder with all it holds, but only while no other running instance holds the
     // folder. Answers whether the subfolder is gone.
     bool removeSubfolder(const QString &name) const;

@@ -15,6 +15,7 @@
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
+#include "platform/VLTemporaryFolder.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLSqliteDatabase.h"
 #include "scan/VLSharingExport.h"
@@ -86,7 +87,8 @@ void VLSharingController::loadSharedLibraries()
         record.name = VLSharingExport::nameOfPackage(path);
         record.type = type;
         record.id = id;
-        record.itemCount = itemCountFromDatabaseFile(QDir(path).filePath(VLDocument::dataFileName), kind->itemEntityName());
+        record.itemCount
+            = itemCountFromDatabaseFile(QDir(path).filePath(VLDocument::dataFileName), kind->itemEntityName());
         record.status = isExportCompleteForId(id) ? 1 : 0;
         record.fileSize = fileSizeForId(id);
         records << record;
@@ -107,7 +109,7 @@ void VLSharingController::prunePath(const QString &folder, const QStringList &id
         const bool keptFolder = entry.isDir() && !entry.isSymLink() && ids.contains(name);
         const bool keptList = name == listFileName && entry.isFile() && !entry.isSymLink();
         if (!keptFolder && !keptList)
-            VLSharingExport::removeEntry(entry.filePath());
+            VLTemporaryFolder::removeEntry(entry.filePath());
     }
 }
 
@@ -183,9 +185,8 @@ void VLSharingController::startSharing()
     if (!m_webServer) {
         m_webServer = std::make_unique<VLWebServer>();
         m_webServer->setRequestObserver([this](const VLWebRequest &request) { receivedURL(request); });
-        m_webServer->setResponder([this](const VLWebRequest &request) {
-            return VLSharingRequest::answer(m_servedFolder, request.target);
-        });
+        m_webServer->setResponder(
+            [this](const VLWebRequest &request) { return VLSharingRequest::answer(m_servedFolder, request.target); });
     }
     if (m_webServer->isStarted())
         m_webServer->stop();
@@ -232,7 +233,8 @@ void VLSharingController::receivedURL(const VLWebRequest &request)
     // Handed to the main thread, where the export controller lives; the export controller takes
     // one waiting export per library, however often the phone asks.
     QMetaObject::invokeMethod(
-        m_exports.get(), [exports = m_exports.get(), library] { exports->exportLibrary(library); }, Qt::QueuedConnection);
+        m_exports.get(), [exports = m_exports.get(), library] { exports->exportLibrary(library); },
+        Qt::QueuedConnection);
 }
 
 void VLSharingController::exportedURL(const QUrl &library)
@@ -256,7 +258,7 @@ void VLSharingController::savedLibrary(qint64 id)
     const QFileInfo place(entry);
     if (!place.exists() && !place.isSymLink())
         return;
-    VLSharingExport::removeEntry(entry);
+    VLTemporaryFolder::removeEntry(entry);
     loadSharedLibraries();
     if (m_defaults.boolForKey(VLAppDefaults::sharingStateKey))
         prepareForSharing();

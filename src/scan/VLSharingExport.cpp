@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "document/VLDocumentFilters.h"
@@ -30,6 +29,7 @@
 #include "model/VLSmartList.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
+#include "platform/VLPlainFile.h"
 #include "platform/VLPropertyList.h"
 #include "platform/VLTemporaryFolder.h"
 #include "platform/store/VLEntityDescription.h"
@@ -129,7 +129,8 @@ QString subtitleOf(const VLItem &item, const QString &key)
     if (key.isEmpty())
         return {};
     const QVariant value = item.valueForKeyPath(key);
-    if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) {
+    if (value.canConvert<QVariantList>() && value.typeId() != QMetaType::QString
+        && value.typeId() != QMetaType::QByteArray) {
         QStringList texts;
         for (const QVariant &element : value.toList())
             texts << element.toString();
@@ -152,12 +153,6 @@ QStringList itemOidsOf(const QStringList &oids, const VLManagedObjectContext &co
 QVariantList arrayOf(const QStringList &texts)
 {
     return QVariantList(texts.cbegin(), texts.cend());
-}
-
-bool isPlainFile(const QString &path)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // A cover is linked where the file system allows it, else copied; a link into the package is never
@@ -190,7 +185,7 @@ bool publish(const QString &source, const QString &target)
 bool makeStoreCopy(const QString &libraryPath, const QString &copyFolder)
 {
     const QString source = QDir(libraryPath).filePath(dataFileName);
-    if (!isPlainFile(source) || !QDir().mkpath(copyFolder))
+    if (!VLPlainFile::isPlainFile(source) || !QDir().mkpath(copyFolder))
         return false;
     return VLSqliteBackup::copy(source, QDir(copyFolder).filePath(dataFileName), storeCopyBusyTimeout);
 }
@@ -201,7 +196,8 @@ void writeSearchIndex(const QString &path, const QList<std::pair<QString, QStrin
     if (!index.open(path, VLSqliteDatabase::OpenMode::ReadWriteCreate)
         || !index.execute(QStringLiteral("CREATE TABLE INDEXED_ITEM (OID TEXT, ITEM_TEXT TEXT)")) || !index.begin())
         return;
-    VLSqliteStatement insert = index.prepare(QStringLiteral("INSERT INTO INDEXED_ITEM (OID, ITEM_TEXT) VALUES (?1, ?2)"));
+    VLSqliteStatement insert
+        = index.prepare(QStringLiteral("INSERT INTO INDEXED_ITEM (OID, ITEM_TEXT) VALUES (?1, ?2)"));
     if (!insert.isValid()) {
         index.rollback();
         return;
@@ -302,7 +298,7 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
     QFileInfo imagesInfo(images.path());
     if (imagesInfo.isDir() && !imagesInfo.isSymLink()) {
         for (const QString &name : images.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-            if (!isPlainFile(images.filePath(name)))
+            if (!VLPlainFile::isPlainFile(images.filePath(name)))
                 continue;
             const QString relative = imagesFolderName + QLatin1Char('/') + name;
             takeCover(images.filePath(name), folder.filePath(relative));
@@ -313,7 +309,8 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
     for (const ListEntry &entry : entries) {
         folder.makeFolder(entry.oid);
         folder.writeList(entry.oid + QStringLiteral("/items.xml"), arrayOf(entry.itemOids));
-        folder.writeList(entry.oid + QStringLiteral("/filter.xml"), VLListFilterIndex::filterDictionary(entry.itemOids, snapshot));
+        folder.writeList(
+            entry.oid + QStringLiteral("/filter.xml"), VLListFilterIndex::filterDictionary(entry.itemOids, snapshot));
     }
     folder.writeList(QStringLiteral("layoutDict.xml"), job.layoutDictionary);
     folder.writeList(QStringLiteral("localizedStringsDict.xml"), job.localizedStrings);
@@ -327,9 +324,10 @@ bool zipFolder(const QString &workFolder, const QString &id, const QString &zipP
     zip.setWorkingDirectory(workFolder);
     zip.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     zip.setStandardOutputFile(QProcess::nullDevice());
-    zip.start(QStringLiteral("zip"), {QStringLiteral("-r"), QStringLiteral("-9"), QStringLiteral("-q"), id + QStringLiteral(".zip"), id});
+    zip.start(QStringLiteral("zip"),
+        {QStringLiteral("-r"), QStringLiteral("-9"), QStringLiteral("-q"), id + QStringLiteral(".zip"), id});
     const bool zipped = zip.waitForStarted(-1) && zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit
-        && zip.exitCode() == 0 && isPlainFile(zipPath);
+        && zip.exitCode() == 0 && VLPlainFile::isPlainFile(zipPath);
     if (!zipped)
         QFile::remove(zipPath);
     return zipped;
@@ -355,7 +353,8 @@ QString VLSharingExport::typeForPackage(const QString &path)
 {
     const QString extension = QFileInfo(path).suffix();
     static const QList<std::pair<QString, QString>> types {{QStringLiteral("vlbooklib"), QStringLiteral("book")},
-        {QStringLiteral("vlmusiclib"), QStringLiteral("music")}, {QStringLiteral("vlmovielib"), QStringLiteral("movie")},
+        {QStringLiteral("vlmusiclib"), QStringLiteral("music")},
+        {QStringLiteral("vlmovielib"), QStringLiteral("movie")},
         {QStringLiteral("vlcomiclib"), QStringLiteral("comic")}};
     for (const auto &[packageExtension, type] : types) {
         if (extension == packageExtension)
@@ -372,16 +371,6 @@ QString VLSharingExport::filenameOfPackage(const QString &path)
 QString VLSharingExport::nameOfPackage(const QString &path)
 {
     return QFileInfo(filenameOfPackage(path)).completeBaseName();
-}
-
-bool VLSharingExport::removeEntry(const QString &path)
-{
-    const QFileInfo entry(path);
-    if (entry.isDir() && !entry.isSymLink())
-        QDir(path).removeRecursively();
-    else if (entry.exists() || entry.isSymLink())
-        QFile::remove(path);
-    return !QFileInfo(path).exists() && !QFileInfo(path).isSymLink();
 }
 
 std::optional<VLSharingExport::Job> VLSharingExport::prepare(
@@ -407,9 +396,10 @@ std::optional<VLSharingExport::Job> VLSharingExport::prepare(
     QVariantList multiple;
     for (const VLLabelAndPhoneKeys::MultipleKey &key : VLLabelAndPhoneKeys::formatiPhoneKeysMultiple(job.kind))
         multiple << QVariantMap {{key.list, key.member}};
-    job.layoutDictionary = {{QStringLiteral("lineAttributes"), arrayOf(VLLabelAndPhoneKeys::formatiPhoneKeysLine(job.kind))},
-        {QStringLiteral("wideAttributes"), arrayOf(wide)}, {QStringLiteral("multipleAttributes"), multiple},
-        {QStringLiteral("subtitleKey"), job.subtitleKey}};
+    job.layoutDictionary
+        = {{QStringLiteral("lineAttributes"), arrayOf(VLLabelAndPhoneKeys::formatiPhoneKeysLine(job.kind))},
+            {QStringLiteral("wideAttributes"), arrayOf(wide)}, {QStringLiteral("multipleAttributes"), multiple},
+            {QStringLiteral("subtitleKey"), job.subtitleKey}};
     job.localizedStrings = localizedPhoneTexts();
     return job;
 }
@@ -418,7 +408,7 @@ VLSharingExport::Outcome VLSharingExport::run(const Job &job)
 {
     const QString id = QString::number(job.id);
     // The work folder is the user's own (mode 0700), made afresh for each export and gone after it.
-    removeEntry(job.workFolder);
+    VLTemporaryFolder::removeEntry(job.workFolder);
     if (!VLTemporaryFolder::makeOwnFolder(job.workFolder))
         return {};
     const QDir work(job.workFolder);
@@ -431,7 +421,7 @@ VLSharingExport::Outcome VLSharingExport::run(const Job &job)
         const QString published = QDir(job.sharedFolder).filePath(id);
         const QFileInfo place(published);
         if (place.exists() && (!place.isDir() || place.isSymLink()))
-            removeEntry(published);
+            VLTemporaryFolder::removeEntry(published);
         const QDir folder(published);
         const QString zipName = id + QStringLiteral(".zip");
         if (QDir().mkpath(published) && publish(zipPath, folder.filePath(zipName))
@@ -442,6 +432,6 @@ VLSharingExport::Outcome VLSharingExport::run(const Job &job)
             outcome.fileSize = quint64(QFileInfo(folder.filePath(zipName)).size());
         }
     }
-    removeEntry(job.workFolder);
+    VLTemporaryFolder::removeEntry(job.workFolder);
     return outcome;
 }

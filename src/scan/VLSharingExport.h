@@ -50,7 +50,8 @@ public:
     };
 
     // Nothing for a path that names no library of a known kind or has no id.
-    static std::optional<Job> prepare(const QString &libraryPath, const QString &sharedFolder, const QString &workFolder);
+    static std::optional<Job> prepare(
+        const QString &libraryPath, const QString &sharedFolder, const QString &workFolder);
     static Outcome run(const Job &job);
 
     // The "type" of a library by its package's extension ("book"...); empty for any other.
@@ -58,7 +59,4 @@ public:
     // The package's file name without its extension; its name, without one more.
     static QString filenameOfPackage(const QString &path);
     static QString nameOfPackage(const QString &path);
-    // Removes what is at the path: a folder with everything in it, anything else (a link too,
-    // never what it points at) as a file. Answers whether nothing is there any more.
-    static bool removeEntry(const QString &path);
 };

@@ -32,12 +32,17 @@ QString VLImageNamer::firstFree(const QString &base, bool numberedAlone)
     return name;
 }
 
+QString VLImageNamer::nameForText(const QString &text)
+{
+    return firstFree(safeName(text), false);
+}
+
 QString VLImageNamer::nameFor(const VLItem &item)
 {
     for (const QString &type : std::as_const(m_codeTypes)) {
         const QString code = item.value(type).toString();
         if (VLCategory::containsNonWhitespace(code))
-            return firstFree(safeName(code), false);
+            return nameForText(code);
     }
     return firstFree(QString(), true);
 }

@@ -18,6 +18,8 @@ public:
 
     // A new name for the item, recorded as used.
     QString nameFor(const VLItem &item);
+    // A new name made from the text alone (an oid...), recorded as used.
+    QString nameForText(const QString &text);
 
     // The code as a name that stays inside the folder: letters, digits, ".", "_" and "-" kept,
     // anything else "_"; never empty, "." or "..". Outer white space is dropped first.

@@ -6,7 +6,6 @@
 #include "document/VLDocument.h"
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLExportImage.h"
-#include "export/writers/VLImageNamer.h"
 #include "foundation/ImageCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLItem.h"
@@ -111,7 +110,7 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
     m_exported.clear();
     m_coverSizes.clear();
     m_fileNames.clear();
-    m_usedFileNames.clear();
+    m_fileNamer = VLImageNamer({});
     if (!folder.makeSubfolder(imagesFolder) || !folder.makeSubfolder(itemsFolder))
         return false;
 
@@ -139,11 +138,7 @@ QString VLPhoneSiteWriter::fileNameFor(const QString &oid)
     const auto found = m_fileNames.constFind(oid);
     if (found != m_fileNames.constEnd())
         return *found;
-    const QString base = VLImageNamer::safeName(oid);
-    QString name = base;
-    for (int n = 1; m_usedFileNames.contains(name); ++n)
-        name = QStringLiteral("%1_%2").arg(base).arg(n);
-    m_usedFileNames.insert(name);
+    const QString name = m_fileNamer.nameForText(oid);
     m_fileNames.insert(oid, name);
     return name;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/writers/VLImageNamer.h"
+
 class VLDocument;
 class VLExportFolder;
 class VLItem;
@@ -70,5 +72,5 @@ private:
     QSet<QString> m_exported;
     QHash<QString, CoverSizes> m_coverSizes;
     QHash<QString, QString> m_fileNames;
-    QSet<QString> m_usedFileNames;
+    VLImageNamer m_fileNamer {{}};
 };

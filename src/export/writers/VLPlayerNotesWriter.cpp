@@ -74,14 +74,6 @@ bool copyTree(const QString &source, const QString &target)
     return true;
 }
 
-bool removeTree(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    return info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively() : QFile::remove(path);
-}
-
 // A name beside the kind's folder that nothing holds yet.
 QString freeSibling(const QDir &parent, const QString &base)
 {
@@ -302,7 +294,7 @@ bool VLPlayerNotesWriter::install(
         progress(VLLocalizedString(QStringLiteral("Copying new files to iPod\u2026")), indeterminate);
     const QString fresh = freeSibling(vellumo, QStringLiteral(".%1-new").arg(m_kindFolder));
     if (!copyTree(treePath, fresh)) {
-        removeTree(fresh);
+        VLTemporaryFolder::removeEntry(fresh);
         return fail(VLLocalizedString(QStringLiteral("The notes could not be copied to the iPod; its old notes are "
                                                      "kept.")));
     }
@@ -312,18 +304,18 @@ bool VLPlayerNotesWriter::install(
     const bool hadOld = QFileInfo::exists(kindPath) || QFileInfo(kindPath).isSymLink();
     const QString old = hadOld ? freeSibling(vellumo, QStringLiteral(".%1-old").arg(m_kindFolder)) : QString();
     if (hadOld && !QDir().rename(kindPath, old)) {
-        removeTree(fresh);
+        VLTemporaryFolder::removeEntry(fresh);
         return fail(
             VLLocalizedString(QStringLiteral("The old notes on the iPod could not be replaced; they are kept.")));
     }
     if (!QDir().rename(fresh, kindPath)) {
         if (hadOld)
             QDir().rename(old, kindPath);
-        removeTree(fresh);
+        VLTemporaryFolder::removeEntry(fresh);
         return fail(VLLocalizedString(QStringLiteral("The new notes could not be put in place on the iPod; its old "
                                                      "notes are kept.")));
     }
-    if (hadOld && !removeTree(old))
+    if (hadOld && !VLTemporaryFolder::removeEntry(old))
         return fail(VLLocalizedString(QStringLiteral("The new notes are on the iPod, but its old notes could not be "
                                                      "removed from \u201c%1\u201d."))
                         .arg(QFileInfo(old).fileName()));
