@@ -61,6 +61,16 @@ bool VLBluetoothController::isBluetoothScanningAllowed() const
     return m_host.hasHostController();
 }
 
+VLBluetoothScannerChooser *VLBluetoothController::chooser() const
+{
+    return m_chooser;
+}
+
+QMessageBox *VLBluetoothController::alert() const
+{
+    return m_alert;
+}
+
 void VLBluetoothController::selectBluetoothDevice(QWidget *parent)
 {
     if (m_chooser) {

@@ -48,8 +48,8 @@ public:
     bool chooseService(const VLBluetoothService &service);
     const std::optional<VLBluetoothService> &device() const { return m_device; }
     // The chooser or the alert while one is open, for tests to answer.
-    VLBluetoothScannerChooser *chooser() const { return m_chooser; }
-    QMessageBox *alert() const { return m_alert; }
+    VLBluetoothScannerChooser *chooser() const;
+    QMessageBox *alert() const;
 
     // --- The connection ---------------------------------------------------------------------------
     State state() const;

@@ -15,6 +15,7 @@
 #include "scan/VLScanWindowController.h"
 #include "scan/VLTitleSpeaker.h"
 #include "widgets/VLNamedSounds.h"
+#include "widgets/VLPopUpButton.h"
 #include "window/VLSheetRegistry.h"
 
 // Says nothing aloud.

@@ -165,8 +165,9 @@ TEST_F(BluetoothController, UseIsCountedAndTheLastEndCloses)
 TEST_F(BluetoothController, EachFrameIsPostedAndAcknowledgedOnce)
 {
     connectScanner();
+    QObject acknowledger;
     VLNotificationCenter::defaultCenter().addObserver(
-        VLBluetoothController::scanCompleteNotification, this, [](const VLNotification &notification) {
+        VLBluetoothController::scanCompleteNotification, &acknowledger, [](const VLNotification &notification) {
             auto *sender = qobject_cast<VLBluetoothController *>(notification.object.value<QObject *>());
             sender->codeWasReceivedSuccessfully(notification.userInfo.value("validationCode").toString());
         });
@@ -175,7 +176,7 @@ TEST_F(BluetoothController, EachFrameIsPostedAndAcknowledgedOnce)
     host.channel()->send("\x02"
                          "ABCD");
     host.channel()->send("\x03");
-    VLNotificationCenter::defaultCenter().removeObserver(this);
+    VLNotificationCenter::defaultCenter().removeObserver(&acknowledger);
     EXPECT_EQ(posted, QList<QVariantMap>({code("9780306406157", "ABCD"), code("0306406152", "WXYZ"), code("", "ABCD")}));
     EXPECT_EQ(host.written, QList<QByteArray>({"ABCD\x06", "WXYZ\x06", "ABCD\x06"}));
     EXPECT_EQ(controller.validationCode(), "ABCD");

@@ -1,4 +1,5 @@
 #include <QBluetoothLocalDevice>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
