@@ -1,5 +1,6 @@
 #include "scan/VLScanWindowController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
+#include "scan/VLBluetoothController.h"
+#include "scan/VLScanBluetoothViewController.h"
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLScanVideoViewController.h"
 #include "scan/VLTitleSpeaker.h"
@@ -34,6 +37,7 @@ namespace K = VLAttributeKey;
 
 std::chrono::milliseconds g_fetchInterval {1000};
 std::chrono::milliseconds g_fadeDuration {300};
+std::chrono::milliseconds g_bluetoothWatchInterval {1000};
 
 constexpr int windowWidth = 480;
 constexpr int codeTableHeight = 150;
@@ -124,6 +128,8 @@ VLScanWindowController::VLScanWindowController(VLDocumentController *documents, 
 
     m_fetchTimer.setSingleShot(false);
     connect(&m_fetchTimer, &QTimer::timeout, this, &VLScanWindowController::startFetching);
+    m_bluetoothTimer.setSingleShot(false);
+    connect(&m_bluetoothTimer, &QTimer::timeout, this, &VLScanWindowController::updateBluetoothSubview);
     connect(m_fade, &QPropertyAnimation::finished, this, [this] {
         if (m_open)
             return;
@@ -136,9 +142,14 @@ VLScanWindowController::~VLScanWindowController()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
     dropSession();
+    // The connection is the program's: the uses this window held end with it.
+    if (m_usingScanner)
+        bluetoothController().endUse();
+    for (; m_sheetScannerUsers > 0; --m_sheetScannerUsers)
+        bluetoothController().endUse();
     // The panels are hidden, and so stop, after this part of the window is gone.
-    for (QObject *panel :
-        {static_cast<QObject *>(m_scanVideoViewController), static_cast<QObject *>(m_scanCodeViewController)}) {
+    for (QObject *panel : {static_cast<QObject *>(m_scanVideoViewController),
+             static_cast<QObject *>(m_scanCodeViewController), static_cast<QObject *>(m_scanBluetoothViewController)}) {
         if (panel)
             panel->disconnect(this);
     }
@@ -169,6 +180,16 @@ void VLScanWindowController::setFadeDuration(std::chrono::milliseconds duration)
 std::chrono::milliseconds VLScanWindowController::fadeDuration()
 {
     return g_fadeDuration;
+}
+
+void VLScanWindowController::setBluetoothWatchInterval(std::chrono::milliseconds interval)
+{
+    g_bluetoothWatchInterval = interval;
+}
+
+std::chrono::milliseconds VLScanWindowController::bluetoothWatchInterval()
+{
+    return g_bluetoothWatchInterval;
 }
 
 // --- Intake ------------------------------------------------------------------------------------------
@@ -592,7 +613,18 @@ void VLScanWindowController::toggleVideoPanel()
 
 void VLScanWindowController::toggleBluetoothPanel()
 {
-    // The Bluetooth scanner panel is not part of this window yet; its menu command stays off.
+    togglePanel(bluetoothMode, [this]() -> QWidget * {
+        if (!m_scanBluetoothViewController) {
+            m_scanBluetoothViewController = new VLScanBluetoothViewController(this);
+            m_scanBluetoothViewController->resize(windowWidth, m_scanBluetoothViewController->height());
+            m_scanBluetoothViewController->hide();
+            connect(m_scanBluetoothViewController, &VLScanBluetoothViewController::clickSelectBluetoothScannerButton,
+                this, &VLScanWindowController::clickSelectBluetoothScannerButton);
+            connect(m_scanBluetoothViewController, &VLScanBluetoothViewController::glowEnded, this,
+                &VLScanWindowController::animationDidEnd);
+        }
+        return m_scanBluetoothViewController;
+    });
 }
 
 void VLScanWindowController::toggleCodePanel()
@@ -618,7 +650,8 @@ void VLScanWindowController::togglePanel(ScanMode mode, const PanelMaker &maker)
     }
     QWidget *panel = maker();
     m_scanMode = mode;
-    setWindowTitle(VLLocalizedString(mode == videoMode ? QStringLiteral("Video") : QStringLiteral("Code")));
+    static const QString titles[] = {QStringLiteral("Video"), QStringLiteral("Bluetooth"), QStringLiteral("Code")};
+    setWindowTitle(VLLocalizedString(titles[mode]));
     observeTouchCodes();
     const bool wasOpen = m_open;
     updateWindowFrameFromMainSubview(panel);
@@ -646,6 +679,8 @@ void VLScanWindowController::updateWindowFrameFromMainSubview(QWidget *view)
     if (m_activeSubview) {
         if (m_activeSubview == m_scanVideoViewController)
             m_scanVideoViewController->stopVideo();
+        else if (m_activeSubview == m_scanBluetoothViewController)
+            stopBluetooth();
         oldHeight = m_activeSubview->height();
         m_activeSubview->hide();
     }
@@ -655,6 +690,133 @@ void VLScanWindowController::updateWindowFrameFromMainSubview(QWidget *view)
     m_activeSubview = view;
     layOutContent();
     view->show();
+    if (view == m_scanBluetoothViewController) {
+        m_bluetoothTimer.start(g_bluetoothWatchInterval);
+        // The panel shows the scanner's state at once rather than after the first second.
+        updateBluetoothSubview();
+    }
+}
+
+// --- The Bluetooth scanner -----------------------------------------------------------------------------
+
+VLBluetoothController &VLScanWindowController::bluetoothController() const
+{
+    return m_bluetooth ? *m_bluetooth : VLBluetoothController::sharedInstance();
+}
+
+void VLScanWindowController::setBluetoothController(VLBluetoothController *controller)
+{
+    m_bluetooth = controller;
+}
+
+bool VLScanWindowController::isBluetoothScanningAllowed() const
+{
+    return bluetoothController().isBluetoothScanningAllowed();
+}
+
+void VLScanWindowController::selectBluetoothDevice()
+{
+    bluetoothController().selectBluetoothDevice(QApplication::activeWindow());
+}
+
+void VLScanWindowController::clickSelectBluetoothScannerButton()
+{
+    bluetoothController().selectBluetoothDevice(this);
+}
+
+void VLScanWindowController::beginScannerUse()
+{
+    ++m_sheetScannerUsers;
+    bluetoothController().beginUse();
+}
+
+void VLScanWindowController::endScannerUse()
+{
+    if (m_sheetScannerUsers == 0)
+        return;
+    --m_sheetScannerUsers;
+    bluetoothController().endUse();
+}
+
+void VLScanWindowController::acknowledgeScannedCode(const QString &validationCode)
+{
+    bluetoothController().codeWasReceivedSuccessfully(validationCode);
+}
+
+void VLScanWindowController::updateBluetoothSubview()
+{
+    VLScanBluetoothViewController *panel = m_scanBluetoothViewController;
+    if (!panel)
+        return;
+    VLBluetoothController &bluetooth = bluetoothController();
+    if (!bluetooth.device()) {
+        panel->showPage(VLScanBluetoothViewController::noScannerPage);
+        panel->showButtonPage(VLScanBluetoothViewController::noScannerPage);
+        m_shouldAnimateBluetooth = false;
+        panel->stopBluetoothAnimation();
+        return;
+    }
+    panel->showPage(VLScanBluetoothViewController::scannerPage);
+    if (m_shouldAnimateBluetooth)
+        return;
+    m_shouldAnimateBluetooth = true;
+    panel->showButtonPage(VLScanBluetoothViewController::scannerPage);
+    startBluetoothAnimation();
+    // A choice lost and made again finds the window still listening: the connection then follows
+    // the new choice by itself, and the window neither listens twice nor counts itself twice.
+    if (m_usingScanner)
+        return;
+    m_usingScanner = true;
+    VLNotificationCenter::defaultCenter().addObserver(VLBluetoothController::scanCompleteNotification, this,
+        [this](const VLNotification &notification) { handleBluetoothCode(notification); });
+    bluetooth.beginUse();
+}
+
+void VLScanWindowController::startBluetoothAnimation()
+{
+    if (m_scanBluetoothViewController)
+        m_scanBluetoothViewController->startBluetoothAnimation();
+}
+
+void VLScanWindowController::animationDidEnd()
+{
+    // The glow pulses for as long as a scanner is in use.
+    if (m_shouldAnimateBluetooth)
+        startBluetoothAnimation();
+}
+
+void VLScanWindowController::handleBluetoothCode(const VLNotification &notification)
+{
+    // While a sheet gathers codes, the scanner's codes are the sheet's: it takes and acknowledges
+    // each one, and a second acknowledgement would confuse the scanner.
+    auto *sender = qobject_cast<VLBluetoothController *>(notification.object.value<QObject *>());
+    if (m_sheetScannerUsers > 0 || sender != &bluetoothController())
+        return;
+    addCode(notification.userInfo.value(QStringLiteral("code")).toString());
+    // Acknowledged whether the code became a row or not: the scanner only wants to know it arrived.
+    const QVariant validationCode = notification.userInfo.value(QStringLiteral("validationCode"));
+    if (validationCode.typeId() == QMetaType::QString)
+        sender->codeWasReceivedSuccessfully(validationCode.toString());
+}
+
+void VLScanWindowController::stopBluetooth()
+{
+    stopFetchActivity();
+    endBluetoothConnection();
+    m_bluetoothTimer.stop();
+    // Showing the panel again starts the connection and the glow anew.
+    m_shouldAnimateBluetooth = false;
+    if (m_scanBluetoothViewController)
+        m_scanBluetoothViewController->stopBluetoothAnimation();
+}
+
+void VLScanWindowController::endBluetoothConnection()
+{
+    if (!m_usingScanner)
+        return;
+    m_usingScanner = false;
+    VLNotificationCenter::defaultCenter().removeObserver(this, VLBluetoothController::scanCompleteNotification);
+    bluetoothController().endUse();
 }
 
 void VLScanWindowController::resizeEvent(QResizeEvent *event)

@@ -16,10 +16,12 @@
 class QLabel;
 class QPropertyAnimation;
 class QTableView;
+class VLBluetoothController;
 class VLDocumentController;
 class VLFetchSession;
 class VLItem;
 class VLPopUpButton;
+class VLScanBluetoothViewController;
 class VLScanCodeViewController;
 class VLScanVideoViewController;
 class VLTitleSpeaker;
@@ -28,8 +30,12 @@ struct VLNotification;
 // The scan window: the one floating tool window where scanned and typed codes become items of a
 // library. Every source hands its raw codes to addCode(); the window keeps each accepted code as a
 // row, and a one-second timer looks the waiting rows up online ("now") or makes items of their
-// codes alone ("later") in the library chosen under "Add to". It shows the camera panel or the
-// typed-code panel above its row of choices.
+// codes alone ("later") in the library chosen under "Add to". It shows the camera panel, the
+// Bluetooth scanner panel or the typed-code panel above its row of choices.
+//
+// While the Bluetooth panel is shown, the window's watch looks every second whether a scanner is
+// chosen; the first time it sees one it starts the glow, takes the scanner's codes and holds the
+// connection to it, until the panel is left.
 //
 // addCode() may be called on any thread; everything else belongs to the main thread.
 class VLScanWindowController : public QWidget, public VLScanServices
@@ -91,8 +97,11 @@ public:
     void toggleVideoPanel() override;
     void toggleBluetoothPanel() override;
     void toggleCodePanel() override;
-    bool isBluetoothScanningAllowed() const override { return false; }
-    void selectBluetoothDevice() override { }
+    bool isBluetoothScanningAllowed() const override;
+    void selectBluetoothDevice() override;
+    void beginScannerUse() override;
+    void endScannerUse() override;
+    void acknowledgeScannedCode(const QString &validationCode) override;
     void beginPhoneReception(VLDocument &document) override;
     void endPhoneReception(VLDocument &document) override;
     ScanMode scanMode() const { return m_scanMode; }
@@ -101,17 +110,34 @@ public:
     QWidget *activeSubview() const { return m_activeSubview; }
     VLScanVideoViewController *scanVideoViewController() const { return m_scanVideoViewController; }
     VLScanCodeViewController *scanCodeViewController() const { return m_scanCodeViewController; }
+    VLScanBluetoothViewController *scanBluetoothViewController() const { return m_scanBluetoothViewController; }
     VLPopUpButton *documentPopUpButton() const { return m_documentPopUpButton; }
     VLPopUpButton *addNowLaterPopUpButton() const { return m_addNowLaterPopUpButton; }
     QLabel *documentLabel() const { return m_documentLabel; }
     QLabel *addNowLaterLabel() const { return m_addNowLaterLabel; }
     QTableView *codeTableView() const { return m_codeTableView; }
 
+    // --- The Bluetooth scanner ----------------------------------------------------------------------
+    // The connection the window and its callers use: the program's unless a test gives its own,
+    // before the Bluetooth panel is first shown.
+    VLBluetoothController &bluetoothController() const;
+    void setBluetoothController(VLBluetoothController *controller);
+    // One tick of the watch.
+    void updateBluetoothSubview();
+    // The watch has seen a scanner and started the glow and the connection.
+    bool shouldAnimateBluetooth() const { return m_shouldAnimateBluetooth; }
+    // Leaving the Bluetooth panel: the rows and the fetching stop, the connection ends, the watch
+    // stops.
+    void stopBluetooth();
+
     // The pause between fetch ticks, and the length of a fade in or out; tests shorten them.
     static void setFetchInterval(std::chrono::milliseconds interval);
     static std::chrono::milliseconds fetchInterval();
     static void setFadeDuration(std::chrono::milliseconds duration);
     static std::chrono::milliseconds fadeDuration();
+    // The pause between two ticks of the Bluetooth watch.
+    static void setBluetoothWatchInterval(std::chrono::milliseconds interval);
+    static std::chrono::milliseconds bluetoothWatchInterval();
 
 Q_SIGNALS:
     void statusStringChanged(const QString &status);
@@ -154,6 +180,12 @@ private:
     // The library whose phone service the window keeps on: its target while it is open.
     void listenToPhone(VLDocument *library);
 
+    void startBluetoothAnimation();
+    void animationDidEnd();
+    void handleBluetoothCode(const VLNotification &notification);
+    void clickSelectBluetoothScannerButton();
+    void endBluetoothConnection();
+
     void togglePanel(ScanMode mode, const PanelMaker &maker);
     void updateWindowFrameFromMainSubview(QWidget *view);
     void layOutChoices();
@@ -183,6 +215,16 @@ private:
     QPointer<QWidget> m_activeSubview;
     VLScanVideoViewController *m_scanVideoViewController = nullptr;
     VLScanCodeViewController *m_scanCodeViewController = nullptr;
+    VLScanBluetoothViewController *m_scanBluetoothViewController = nullptr;
+
+    VLBluetoothController *m_bluetooth = nullptr;
+    QTimer m_bluetoothTimer;
+    bool m_shouldAnimateBluetooth = false;
+    // The watch holds one use of the connection and observes its codes, from its start sequence to
+    // the leaving of the panel.
+    bool m_usingScanner = false;
+    // Sheets using the scanner now: their codes are theirs alone.
+    int m_sheetScannerUsers = 0;
     QPropertyAnimation *m_fade;
 
     QTableView *m_codeTableView;

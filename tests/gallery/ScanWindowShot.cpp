@@ -1,19 +1,25 @@
 // Pictures of the scan window for a person to look at, over a sample book library in its window: on
-// the typed-code panel with rows made into items and a row waiting, and on the camera panel playing
-// a generated barcode frame from an image file. It compares nothing.
+// the typed-code panel with rows made into items and a row waiting, on the camera panel playing a
+// generated barcode frame from an image file, and on the Bluetooth scanner panel without a scanner
+// and with one chosen (whose line this machine cannot open: the page shows all the same). It
+// compares nothing.
 //
 //   vellumo_scan_window_shot <folder>
 //
-// Writes <folder>/scan-window-code.png and <folder>/scan-window-camera.png; any failure is reported
-// and ends with status 1.
+// Writes <folder>/scan-window-code.png, scan-window-camera.png, scan-window-bluetooth-none.png and
+// scan-window-bluetooth-scanner.png; any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include "GalleryShell.h"
 #include "SyntheticBarcode.h"
+#include "scan/VLBluetoothController.h"
 #include "scan/VLImageFileFrameSource.h"
+#include "scan/VLScanBluetoothViewController.h"
 #include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
 #include "widgets/VLPopUpButton.h"
@@ -82,7 +88,30 @@ int main(int argc, char **argv)
         waitUntil([&scan, rowsBefore] { return scan.codes().size() > rowsBefore; },
             QStringLiteral("reading the frame's code"));
         GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-camera.png"));
-        // The camera stops before the application goes, as it does when the person closes the window.
+    }
+    {
+        // Leaving the camera stops it before the application goes.
+        GalleryProgram::making(QStringLiteral("scan-window-bluetooth-none.png"));
+        scan.toggleBluetoothPanel();
+        VLScanBluetoothViewController *panel = scan.scanBluetoothViewController();
+        if (!panel || panel->bluetoothTabView()->currentIndex() != VLScanBluetoothViewController::noScannerPage)
+            fail(QStringLiteral("the Bluetooth panel does not offer the choice of a scanner"));
+        GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-bluetooth-none.png"));
+    }
+    {
+        GalleryProgram::making(QStringLiteral("scan-window-bluetooth-scanner.png"));
+        const VLBluetoothService scanner {QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Barcode Scanner"),
+            QStringLiteral("Serial Port"), 1};
+        if (!VLBluetoothController::sharedInstance().chooseService(scanner))
+            fail(QStringLiteral("the scanner was not taken"));
+        scan.updateBluetoothSubview();
+        VLScanBluetoothViewController *panel = scan.scanBluetoothViewController();
+        if (panel->bluetoothTabView()->currentIndex() != VLScanBluetoothViewController::scannerPage)
+            fail(QStringLiteral("the Bluetooth panel does not show the scanner"));
+        // The glow at its brightest.
+        QPropertyAnimation *fadeIn = panel->onInGlowAnimation();
+        fadeIn->setCurrentTime(fadeIn->duration());
+        GalleryProgram::save(scan.grab().toImage(), folder, QStringLiteral("scan-window-bluetooth-scanner.png"));
     }
     return 0;
 }
