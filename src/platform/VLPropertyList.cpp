@@ -92,16 +92,6 @@ bool holdsOnlyXmlText(const QVariant &value)
     }
 }
 
-bool isTextDictionary(const QVariant &value)
-{
-    if (value.typeId() != QMetaType::QVariantMap)
-        return false;
-    const QVariantMap map = value.toMap();
-    return !map.isEmpty() && std::all_of(map.cbegin(), map.cend(), [](const QVariant &entry) {
-        return entry.typeId() == QMetaType::QString;
-    });
-}
-
 plist_t nodeFromVariant(const QVariant &value, int depth)
 {
     if (depth > 512)
@@ -207,12 +197,12 @@ QByteArray VLPropertyList::toData(const QVariant &value, Format format)
 {
     if (format == Format::Xml && !holdsOnlyXmlText(value))
         return {};
-    if (format == Format::Xml && isTextDictionary(value)) {
+    if (format == Format::Xml) {
         // Written straight, without building libplist's tree: large maps of names are written at
         // every save of a large library, and the tree costs ten times the text.
-        VLTextDictionaryXml xml;
-        xml.assign(value.toMap());
-        return xml.bytes();
+        QByteArray tree = VLTextDictionaryXml::treeBytes(value);
+        if (!tree.isEmpty())
+            return tree;
     }
     PlistPointer root(nodeFromVariant(value, 0));
     if (!root)

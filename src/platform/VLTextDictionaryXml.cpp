@@ -7,9 +7,10 @@
 
 namespace {
 
-const QByteArray header
+const QByteArray prolog
     = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n<dict>\n";
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n";
+const QByteArray header = prolog + "<dict>\n";
 const QByteArray footer = "</dict>\n</plist>\n";
 
 // libplist escapes "&", "<" and ">" only, in keys as in values, and writes the rest as UTF-8.
@@ -43,7 +44,95 @@ bool isCarriable(const QString &key, const QString &value)
     return VLXmlText::isCarriable(key) && VLXmlText::isCarriable(value);
 }
 
+bool isTextTree(const QVariant &value, int depth)
+{
+    if (depth > 512)
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return VLXmlText::isCarriable(value.toString());
+    case QMetaType::QStringList: {
+        const QStringList texts = value.toStringList();
+        return std::all_of(
+            texts.cbegin(), texts.cend(), [](const QString &text) { return VLXmlText::isCarriable(text); });
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList &list = *static_cast<const QVariantList *>(value.constData());
+        return std::all_of(
+            list.cbegin(), list.cend(), [depth](const QVariant &entry) { return isTextTree(entry, depth + 1); });
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap &map = *static_cast<const QVariantMap *>(value.constData());
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+            if (!VLXmlText::isCarriable(entry.key()) || !isTextTree(entry.value(), depth + 1))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void appendTree(QByteArray &xml, const QVariant &value, int depth)
+{
+    const QByteArray indent(depth, '\t');
+    const auto appendText = [&](const QString &text) {
+        xml += indent;
+        xml += "<string>";
+        appendEscaped(xml, text);
+        xml += "</string>\n";
+    };
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        appendText(value.toString());
+        return;
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        if (list.isEmpty()) {
+            xml += indent + "<array/>\n";
+            return;
+        }
+        xml += indent + "<array>\n";
+        for (const QVariant &entry : list)
+            appendTree(xml, entry, depth + 1);
+        xml += indent + "</array>\n";
+        return;
+    }
+    default: {
+        const QVariantMap &map = *static_cast<const QVariantMap *>(value.constData());
+        if (map.isEmpty()) {
+            xml += indent + "<dict/>\n";
+            return;
+        }
+        xml += indent + "<dict>\n";
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry) {
+            xml += indent + "\t<key>";
+            appendEscaped(xml, entry.key());
+            xml += "</key>\n";
+            appendTree(xml, entry.value(), depth + 1);
+        }
+        xml += indent + "</dict>\n";
+        return;
+    }
+    }
+}
+
 } // namespace
+
+QByteArray VLTextDictionaryXml::treeBytes(const QVariant &value)
+{
+    const bool container = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList
+        || value.typeId() == QMetaType::QStringList;
+    if (!container || !isTextTree(value, 0)
+        || (value.typeId() == QMetaType::QVariantMap ? value.toMap().isEmpty() : value.toList().isEmpty()))
+        return {};
+    QByteArray xml = prolog;
+    appendTree(xml, value, 0);
+    xml += "</plist>\n";
+    return xml;
+}
 
 bool VLTextDictionaryXml::assign(const QHash<QString, QString> &texts)
 {

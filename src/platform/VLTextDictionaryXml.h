@@ -30,6 +30,12 @@ public:
     bool update(const QHash<QString, QString> &texts, const QSet<QString> &changedKeys);
     void clear();
 
+    // The XML property list of a tree of dictionaries and arrays whose leaves are all texts, byte for
+    // byte as libplist writes it; empty for any other value, an empty tree, or a text XML cannot
+    // carry. Large lists of oids and their filter tables are written this way without the cost of
+    // libplist's tree.
+    static QByteArray treeBytes(const QVariant &value);
+
 private:
     struct Entry
     {

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
@@ -94,21 +93,26 @@ public:
     bool makeFolder(const QString &relative) { return m_folder.mkpath(relative); }
     void writeList(const QString &relative, const QVariant &value)
     {
-        VLPropertyList::writeToFile(filePath(relative), value, VLPropertyList::Format::Xml);
+        m_written = VLPropertyList::writeToFile(filePath(relative), value, VLPropertyList::Format::Xml) && m_written;
         manifest << relative;
     }
-    void writeBytes(const QString &relative, const QByteArray &bytes)
+    // The caller names the file in the manifest where it belongs. The folder is private until the
+    // whole export is published, so a file needs no safe save of its own: one per item made the
+    // export wait on the disk for every item.
+    void writeFile(const QString &relative, const QByteArray &bytes)
     {
-        QSaveFile file(filePath(relative));
-        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
-            file.commit();
-        manifest << relative;
+        QFile file(filePath(relative));
+        m_written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && m_written;
     }
+    void noteFailure() { m_written = false; }
+    // Every file was written whole.
+    bool written() const { return m_written; }
 
     QStringList manifest;
 
 private:
     QDir m_folder;
+    bool m_written = true;
 };
 
 // The store copy, loaded as the document loads a library: named entities and records first, so
@@ -157,10 +161,10 @@ QVariantList arrayOf(const QStringList &texts)
 
 // A cover is linked where the file system allows it, else copied; a link into the package is never
 // taken, so the export holds only the package's own files.
-void takeCover(const QString &source, const QString &target)
+bool takeCover(const QString &source, const QString &target)
 {
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        QFile::copy(source, target);
+    return ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0
+        || QFile::copy(source, target);
 }
 
 // Moves a finished file into the published folder in one step, so that the folder holds either
@@ -190,28 +194,32 @@ bool makeStoreCopy(const QString &libraryPath, const QString &copyFolder)
     return VLSqliteBackup::copy(source, QDir(copyFolder).filePath(dataFileName), storeCopyBusyTimeout);
 }
 
-void writeSearchIndex(const QString &path, const QList<std::pair<QString, QString>> &rows)
+bool writeSearchIndex(const QString &path, const QList<std::pair<QString, QString>> &rows)
 {
     VLSqliteDatabase index;
     if (!index.open(path, VLSqliteDatabase::OpenMode::ReadWriteCreate)
         || !index.execute(QStringLiteral("CREATE TABLE INDEXED_ITEM (OID TEXT, ITEM_TEXT TEXT)")) || !index.begin())
-        return;
+        return false;
     VLSqliteStatement insert
         = index.prepare(QStringLiteral("INSERT INTO INDEXED_ITEM (OID, ITEM_TEXT) VALUES (?1, ?2)"));
     if (!insert.isValid()) {
         index.rollback();
-        return;
+        return false;
     }
     for (const auto &[oid, text] : rows) {
         insert.bind(1, oid);
         insert.bind(2, text);
-        insert.step();
+        if (insert.step() == VLSqliteStatement::Step::Error) {
+            index.rollback();
+            return false;
+        }
         insert.reset();
     }
-    index.commit();
+    return index.commit();
 }
 
-// Writes every file of the package into the export folder; false when the copy gives no library.
+// Writes every file of the package into the export folder; false when the copy gives no library or
+// a file could not be written whole.
 bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, const QString &exportPath)
 {
     VLManagedObjectContext context;
@@ -278,15 +286,12 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
         if (const VLImage *cover = item->coverImage(); cover && !cover->filename().isEmpty())
             imageFilenames.insert(oid, cover->filename());
         const QString relative = QStringLiteral("items/%1.xml").arg(oid);
-        QSaveFile file(folder.filePath(relative));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write((xmlDeclaration + item->formatXMLWithImage()).toUtf8());
-            file.commit();
-        }
+        folder.writeFile(relative, (xmlDeclaration + item->formatXMLWithImage()).toUtf8());
         itemFiles << relative;
         indexRows.append({oid, item->indexedString()});
     }
-    writeSearchIndex(folder.filePath(QStringLiteral("search.sql")), indexRows);
+    if (!writeSearchIndex(folder.filePath(QStringLiteral("search.sql")), indexRows))
+        folder.noteFailure();
     folder.manifest << QStringLiteral("search.sql") << itemFiles;
     folder.writeList(QStringLiteral("titleDict.xml"), titles);
     folder.writeList(QStringLiteral("subtitleDict.xml"), subtitles);
@@ -301,7 +306,8 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
             if (!VLPlainFile::isPlainFile(images.filePath(name)))
                 continue;
             const QString relative = imagesFolderName + QLatin1Char('/') + name;
-            takeCover(images.filePath(name), folder.filePath(relative));
+            if (!takeCover(images.filePath(name), folder.filePath(relative)))
+                folder.noteFailure();
             folder.manifest << relative;
         }
     }
@@ -314,8 +320,9 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
     }
     folder.writeList(QStringLiteral("layoutDict.xml"), job.layoutDictionary);
     folder.writeList(QStringLiteral("localizedStringsDict.xml"), job.localizedStrings);
-    VLPropertyList::writeToFile(folder.filePath(manifestName), arrayOf(folder.manifest), VLPropertyList::Format::Xml);
-    return true;
+    return VLPropertyList::writeToFile(
+               folder.filePath(manifestName), arrayOf(folder.manifest), VLPropertyList::Format::Xml)
+        && folder.written();
 }
 
 bool zipFolder(const QString &workFolder, const QString &id, const QString &zipPath)

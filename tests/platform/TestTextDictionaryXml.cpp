@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -148,3 +149,90 @@ TEST(TextDictionaryXml, ATextXmlCannotCarryLeavesNothingWritten)
 }
 
 } // namespace
+
+namespace {
+
+// libplist's own node for a tree of dictionaries, arrays and texts, keys in the map's order.
+plist_t libplistNode(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return plist_new_string(value.toString().toUtf8().constData());
+    if (value.typeId() == QMetaType::QVariantMap) {
+        plist_t dictionary = plist_new_dict();
+        const QVariantMap map = value.toMap();
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+            plist_dict_set_item(dictionary, entry.key().toUtf8().constData(), libplistNode(entry.value()));
+        return dictionary;
+    }
+    plist_t array = plist_new_array();
+    for (const QVariant &entry : value.toList())
+        plist_array_append_item(array, libplistNode(entry));
+    return array;
+}
+
+QByteArray libplistXml(const QVariant &tree)
+{
+    const std::unique_ptr<void, void (*)(plist_t)> root(libplistNode(tree), plist_free);
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root.get(), &xml, &length);
+    const QByteArray bytes(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextDictionaryXml, ATreeOfTextsGivesTheBytesLibplistWrites)
+{
+    const QVariantMap filter {
+        {QStringLiteral("counts"),
+            QVariantMap {{QStringLiteral("genre"),
+                QVariantMap {{QStringLiteral("Crime & <Noir>"), QStringLiteral("2")},
+                    {QStringLiteral("\u00c9t\u00e9"), QStringLiteral("1")}}}}},
+        {QStringLiteral("oids"),
+            QVariantMap {{QStringLiteral("genre"),
+                QVariantMap {{QStringLiteral("Crime & <Noir>"), QStringList {QStringLiteral("a"), QStringLiteral("b")}},
+                    {QStringLiteral("\u00c9t\u00e9"), QVariantList {QStringLiteral("\U0001F600")}}}}}},
+        {QStringLiteral("empty array"), QVariantList()},
+        {QStringLiteral("empty dictionary"), QVariantMap()},
+        {QStringLiteral("empty text"), QString(QLatin1String(""))},
+    };
+    const struct
+    {
+        const char *what;
+        QVariant tree;
+    } cases[] = {
+        {"an array of texts", QStringList {QStringLiteral("one"), QStringLiteral("two > one")}},
+        {"a list of variants holding texts", QVariantList {QStringLiteral("x"), QStringLiteral("y")}},
+        {"dictionaries of dictionaries of arrays, with empty ones inside", filter},
+        {"arrays of arrays", QVariantList {QVariantList {QStringList {QStringLiteral("deep")}}, QVariantList()}},
+    };
+    for (const auto &entry : cases) {
+        const QByteArray bytes = VLTextDictionaryXml::treeBytes(entry.tree);
+        EXPECT_FALSE(bytes.isEmpty()) << entry.what;
+        EXPECT_EQ(bytes, libplistXml(entry.tree)) << entry.what;
+    }
+}
+
+TEST(TextDictionaryXml, AnythingButANonEmptyTreeOfCarriableTextsIsLeftToLibplist)
+{
+    QVariantHash hash;
+    hash.insert(QStringLiteral("k"), QStringLiteral("v"));
+    const struct
+    {
+        const char *what;
+        QVariant value;
+    } cases[] = {
+        {"a text alone", QStringLiteral("text")},
+        {"an empty dictionary", QVariantMap()},
+        {"an empty array", QVariantList()},
+        {"a number among texts", QVariantList {QStringLiteral("a"), 3}},
+        {"a date in a dictionary", QVariantMap {{QStringLiteral("d"), QDateTime::currentDateTimeUtc()}}},
+        {"a text XML cannot carry", QStringList {QStringLiteral("a\u0001b")}},
+        {"a key XML cannot carry", QVariantMap {{QStringLiteral("\u0002"), QStringLiteral("v")}}},
+        {"a hash", hash},
+    };
+    for (const auto &entry : cases)
+        EXPECT_TRUE(VLTextDictionaryXml::treeBytes(entry.value).isEmpty()) << entry.what;
+}

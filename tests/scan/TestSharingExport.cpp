@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "SharingFixture.h"
 #include "foundation/URLCategory.h"
+#include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/store/VLSqliteDatabase.h"
@@ -43,6 +46,27 @@ public:
     ~FailingZip() { qputenv("PATH", m_path); }
 };
 
+// While it lives, no file of this process grows past a size: a write beyond it fails.
+class FileSizeLimit
+{
+    rlimit m_before {};
+    sighandler_t m_handler;
+
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        const rlimit limit {bytes, m_before.rlim_max};
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+};
+
 class SharingExport : public ::testing::Test
 {
 protected:
@@ -57,7 +81,8 @@ protected:
     {
         const QString id = QString::number(VLCategory::nodeID(QUrl::fromLocalFile(library)));
         auto folder = std::make_unique<QTemporaryDir>();
-        EXPECT_TRUE(VLTest::unzip(home.sharedPath(id + QLatin1Char('/') + id + QStringLiteral(".zip")), folder->path()));
+        EXPECT_TRUE(
+            VLTest::unzip(home.sharedPath(id + QLatin1Char('/') + id + QStringLiteral(".zip")), folder->path()));
         const QString package = QDir(folder->path()).filePath(id);
         m_unpacked.push_back(std::move(folder));
         return package;
@@ -72,8 +97,7 @@ private:
 TEST_F(SharingExport, APackageHoldsEveryFileTheManifestNamesInWriteOrder)
 {
     const QString library = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Home.Books"),
-        VLDocumentKind::book(),
-        {{QStringLiteral("Dune"), true}, {QString(), true}, {QStringLiteral("Emma"), false}},
+        VLDocumentKind::book(), {{QStringLiteral("Dune"), true}, {QString(), true}, {QStringLiteral("Emma"), false}},
         {{QStringLiteral("Read"), {0, 2}}, {QStringLiteral("Unread"), {1}}, {QStringLiteral("Smart"), {2}, true}});
     const qint64 id = VLCategory::nodeID(QUrl::fromLocalFile(library));
     const VLSharingExport::Outcome outcome = exportLibrary(library);
@@ -91,9 +115,9 @@ TEST_F(SharingExport, APackageHoldsEveryFileTheManifestNamesInWriteOrder)
     const QString package = unpacked(library);
     const QVariantMap info = plistAt(package, QStringLiteral("info.xml")).toMap();
     EXPECT_EQ(info,
-        (QVariantMap {{QStringLiteral("filename"), QStringLiteral("Home.Books")}, {QStringLiteral("name"), QStringLiteral("Home")},
-            {QStringLiteral("itemCount"), qlonglong(3)}, {QStringLiteral("id"), qlonglong(id)},
-            {QStringLiteral("type"), QStringLiteral("book")}}));
+        (QVariantMap {{QStringLiteral("filename"), QStringLiteral("Home.Books")},
+            {QStringLiteral("name"), QStringLiteral("Home")}, {QStringLiteral("itemCount"), qlonglong(3)},
+            {QStringLiteral("id"), qlonglong(id)}, {QStringLiteral("type"), QStringLiteral("book")}}));
     EXPECT_EQ(plistAt(published.path(), QStringLiteral("info.xml")).toMap(), info);
 
     const QVariantList lists = plistAt(package, QStringLiteral("lists.xml")).toList();
@@ -102,8 +126,9 @@ TEST_F(SharingExport, APackageHoldsEveryFileTheManifestNamesInWriteOrder)
         (QVariantMap {{QStringLiteral("name"), QStringLiteral("Library")}, {QStringLiteral("count"), qlonglong(3)},
             {QStringLiteral("type"), QStringLiteral("library")}}));
     QStringList listOids;
-    const QList<std::tuple<QString, qlonglong, QString>> expectedLists {{QStringLiteral("Read"), 2, QStringLiteral("list")},
-        {QStringLiteral("Unread"), 1, QStringLiteral("list")}, {QStringLiteral("Smart"), 1, QStringLiteral("smartList")}};
+    const QList<std::tuple<QString, qlonglong, QString>> expectedLists {
+        {QStringLiteral("Read"), 2, QStringLiteral("list")}, {QStringLiteral("Unread"), 1, QStringLiteral("list")},
+        {QStringLiteral("Smart"), 1, QStringLiteral("smartList")}};
     for (int index = 0; index < 3; ++index) {
         const QVariantMap entry = lists.at(index + 1).toMap();
         EXPECT_EQ(entry.value(QStringLiteral("name")).toString(), std::get<0>(expectedLists.at(index)));
@@ -122,7 +147,8 @@ TEST_F(SharingExport, APackageHoldsEveryFileTheManifestNamesInWriteOrder)
         QStringLiteral("filter.xml"), QStringLiteral("search.sql")};
     for (const QString &oid : oids)
         expected << QStringLiteral("items/%1.xml").arg(oid);
-    expected << QStringLiteral("titleDict.xml") << QStringLiteral("subtitleDict.xml") << QStringLiteral("imageFilenameDict.xml");
+    expected << QStringLiteral("titleDict.xml") << QStringLiteral("subtitleDict.xml")
+             << QStringLiteral("imageFilenameDict.xml");
     QStringList images = QDir(QDir(package).filePath(QStringLiteral("images"))).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(images.size(), 2);
     for (const QString &image : images)
@@ -167,8 +193,11 @@ TEST_F(SharingExport, APackageHoldsEveryFileTheManifestNamesInWriteOrder)
     }
     EXPECT_EQ(rows.step(), VLSqliteStatement::Step::Done);
 
-    EXPECT_EQ(plistAt(package, QStringLiteral("localizedStringsDict.xml")).toMap().value(QStringLiteral("en")).toMap().value(
-                  QStringLiteral("LANGUAGE")),
+    EXPECT_EQ(plistAt(package, QStringLiteral("localizedStringsDict.xml"))
+                  .toMap()
+                  .value(QStringLiteral("en"))
+                  .toMap()
+                  .value(QStringLiteral("LANGUAGE")),
         QVariant(QStringLiteral("en")));
     EXPECT_TRUE(plistAt(package, QStringLiteral("filter.xml")).toMap().contains(QStringLiteral("personName")));
 
@@ -190,8 +219,8 @@ TEST_F(SharingExport, AMovieLibraryDescribesItsWideTextAsDescription)
     EXPECT_TRUE(wide.contains(QStringLiteral("description")));
     EXPECT_FALSE(wide.contains(QStringLiteral("productDescription")));
     EXPECT_EQ(layout.keys(),
-        (QStringList {QStringLiteral("lineAttributes"), QStringLiteral("multipleAttributes"), QStringLiteral("subtitleKey"),
-            QStringLiteral("wideAttributes")}));
+        (QStringList {QStringLiteral("lineAttributes"), QStringLiteral("multipleAttributes"),
+            QStringLiteral("subtitleKey"), QStringLiteral("wideAttributes")}));
 }
 
 TEST_F(SharingExport, OidsThatNameNoItemAndCoversThatAreLinksAreLeftOut)
@@ -211,15 +240,16 @@ TEST_F(SharingExport, OidsThatNameNoItemAndCoversThatAreLinksAreLeftOut)
         auto *main = dynamic_cast<VLList *>(
             context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)}).value(0));
         ASSERT_TRUE(main);
-        main->setItemOids(main->itemOids() << QStringLiteral("0f0e0d0c-0b0a-4908-8706-050403020100")
-                                           << QStringLiteral("../../escape"));
+        main->setItemOids(main->itemOids()
+            << QStringLiteral("0f0e0d0c-0b0a-4908-8706-050403020100") << QStringLiteral("../../escape"));
         main->updateListData();
         ASSERT_TRUE(context.save());
     }
     ASSERT_TRUE(exportLibrary(library).complete);
     const QString package = unpacked(library);
     EXPECT_EQ(plistAt(package, QStringLiteral("items.xml")).toStringList().size(), 1);
-    EXPECT_EQ(plistAt(package, QStringLiteral("info.xml")).toMap().value(QStringLiteral("itemCount")), QVariant(qlonglong(1)));
+    EXPECT_EQ(plistAt(package, QStringLiteral("info.xml")).toMap().value(QStringLiteral("itemCount")),
+        QVariant(qlonglong(1)));
     EXPECT_EQ(QDir(package).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name).size(), 10);
     EXPECT_EQ(QDir(QDir(package).filePath(QStringLiteral("items"))).entryList(QDir::Files).size(), 1);
     const QStringList images = QDir(QDir(package).filePath(QStringLiteral("images"))).entryList(QDir::Files);
@@ -258,7 +288,8 @@ TEST_F(SharingExport, AFailingZipPublishesNothingAndLeavesAnEarlierExportWhole)
 
 TEST_F(SharingExport, AStoreThatDoesNotOpenGivesSizeZero)
 {
-    const QString library = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
+    const QString library
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
     QFile store(QDir(library).filePath(QStringLiteral("data.sql")));
     ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
     store.write("not a store at all, just some bytes that go on for a while");
@@ -269,12 +300,41 @@ TEST_F(SharingExport, AStoreThatDoesNotOpenGivesSizeZero)
     EXPECT_FALSE(QFileInfo::exists(home.workFolder()));
 }
 
+// A file of the package that cannot be written fails the export rather than publishing a package
+// without it. Files of this process are held under a size that the store copy fits and the item's
+// text, five times larger once its ampersands are written out, does not.
+TEST_F(SharingExport, AnItemFileThatCannotBeWrittenPublishesNothing)
+{
+    const QString library = VLTest::makeSharedLibrary(
+        home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book(), {{QStringLiteral("One")}});
+    {
+        VLManagedObjectContext context;
+        context.setDocumentPath(library);
+        LibraryFixture::open(context);
+        auto *item = dynamic_cast<VLItem *>(context.fetch({QStringLiteral("VLBook")}).value(0));
+        ASSERT_TRUE(item);
+        item->setValue(VLAttributeKey::notes, QString(100000, QLatin1Char('&')));
+        ASSERT_TRUE(context.save());
+    }
+    ASSERT_LT(QFileInfo(QDir(library).filePath(QStringLiteral("data.sql"))).size(), 400000);
+    {
+        const FileSizeLimit limit(400000);
+        const VLSharingExport::Outcome outcome = exportLibrary(library);
+        EXPECT_FALSE(outcome.complete);
+        EXPECT_EQ(outcome.fileSize, 0u);
+    }
+    const QString id = QString::number(VLCategory::nodeID(QUrl::fromLocalFile(library)));
+    EXPECT_FALSE(QFileInfo::exists(home.sharedPath(id)));
+    EXPECT_FALSE(QFileInfo::exists(home.workFolder()));
+}
+
 TEST_F(SharingExport, TheControllerExportsEachQueuedLibraryOnceAndAlwaysReportsTheEnd)
 {
     VLSharingExportController::setPollInterval(std::chrono::milliseconds(10));
     const QString books = VLTest::makeSharedLibrary(
         home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book(), {{QStringLiteral("One")}});
-    const QString broken = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Broken"), VLDocumentKind::book());
+    const QString broken
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Broken"), VLDocumentKind::book());
     QFile::remove(QDir(broken).filePath(QStringLiteral("data.sql")));
     VLSharingExportController exports(home.sharedFolder());
     VLSharingExportController::setPollInterval(VLSharingExportController::defaultPollInterval);
@@ -282,7 +342,8 @@ TEST_F(SharingExport, TheControllerExportsEachQueuedLibraryOnceAndAlwaysReportsT
     QObject observer;
     VLNotificationCenter::defaultCenter().addObserver(
         VLSharingExportController::exportedURLNotification, &observer, [&ends](const VLNotification &notification) {
-            ends.append({notification.object.toUrl(), notification.userInfo.value(QStringLiteral("complete")).toBool()});
+            ends.append(
+                {notification.object.toUrl(), notification.userInfo.value(QStringLiteral("complete")).toBool()});
         });
     exports.exportLibrary(QUrl::fromLocalFile(books));
     exports.exportLibrary(QUrl::fromLocalFile(broken));
