@@ -218,3 +218,16 @@ TEST_F(PhoneSite, TheKindAnswersItsTitleAndCommandAndResetChoosesTheWholeLibrary
     EXPECT_TRUE(kind.exportAll());
     EXPECT_TRUE(kind.lists().isEmpty());
 }
+
+// The pages a phone receives, byte for byte, with each book's oid written as its name in the
+// fixture: the lists' pages, the library's, and an item page with and one without a title.
+TEST_F(PhoneSite, PagesAreTheKeptPages)
+{
+    const QString site = library.exportSite();
+    for (const char *name :
+        {"index.html", "0.html", "1.html", "2.html", "library.html", "items/Cafe.html", "items/Untitled.html"}) {
+        const QString page = QString::fromLatin1(name);
+        EXPECT_EQ(library.page(site, page).toUtf8(), VLTest::fixtureData(QStringLiteral("export/phone-site/") + page))
+            << name;
+    }
+}
