@@ -109,6 +109,13 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
     m_exportedOids.clear();
     m_exported.clear();
     m_coverSizes.clear();
+    m_itemRows.clear();
+    const QStringList wide = m_document.formatiPhoneKeysWide();
+    for (const QString &key : m_document.formatiPhoneKeys()) {
+        const VLLabelAndPhoneKeys::PhoneKey phoneKey = m_document.formatiPhoneKey(key);
+        m_itemRows.append({phoneKey.attributeKey, VLCategory::nonBreakingSpaceString(escaped(phoneKey.label.toLower())),
+            wide.contains(key)});
+    }
     m_fileNames.clear();
     m_fileNamer = VLImageNamer({});
     if (!folder.makeSubfolder(imagesFolder) || !folder.makeSubfolder(itemsFolder))
@@ -249,16 +256,14 @@ bool VLPhoneSiteWriter::writeItemPage(const QString &oid, VLExportFolder &folder
 
 QString VLPhoneSiteWriter::itemRows(const VLItem &item) const
 {
-    const QStringList wide = m_document.formatiPhoneKeysWide();
     QString narrowRows;
     QString wideBlocks;
-    for (const QString &key : m_document.formatiPhoneKeys()) {
-        const VLLabelAndPhoneKeys::PhoneKey phoneKey = m_document.formatiPhoneKey(key);
-        const QString value = item.exportToIPodStringForKey(phoneKey.attributeKey);
+    for (const ItemRow &row : m_itemRows) {
+        const QString value = item.exportToIPodStringForKey(row.attributeKey);
         if (!VLCategory::containsNonWhitespace(value))
             continue;
-        const QString label = VLCategory::nonBreakingSpaceString(escaped(phoneKey.label.toLower()));
-        if (wide.contains(key)) {
+        const QString &label = row.label;
+        if (row.wide) {
             wideBlocks
                 += QStringLiteral("<br /><table cellspacing=\"0\"><tr><th class=\"wideTitle\">%1</th></tr><tr><td>"
                                   "%2</td></tr></table>")

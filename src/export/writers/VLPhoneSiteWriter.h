@@ -50,6 +50,13 @@ private:
         QSize small;
         QSize large;
     };
+    // A row of an item page: the attribute it shows and its label as shown, the same for every item.
+    struct ItemRow
+    {
+        QString attributeKey;
+        QString label;
+        bool wide = false;
+    };
 
     bool writeListPage(const QString &fileName, const QString &title, const QStringList &oids, bool libraryForm,
         VLExportFolder &folder);
@@ -71,6 +78,7 @@ private:
     QStringList m_exportedOids;
     QSet<QString> m_exported;
     QHash<QString, CoverSizes> m_coverSizes;
+    QList<ItemRow> m_itemRows;
     QHash<QString, QString> m_fileNames;
     VLImageNamer m_fileNamer {{}};
 };
