@@ -73,9 +73,9 @@ VLFullScreenWindow::VLFullScreenWindow(QWidget *parent)
     m_codeTextField->setFont(VLFont::systemFontOfSize(codeFontSize));
     m_codeTextField->setAttribute(Qt::WA_MacShowFocusRect, false);
     // A field of the window's black would vanish into it once it loses the keyboard.
-    m_codeTextField->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #1c1c1c; color: white; border: 1px solid #6a6a6a; border-radius: 6px; padding: 4px 8px; }"
-        "QLineEdit:focus { border-color: #a8a8a8; }"));
+    m_codeTextField->setStyleSheet(QStringLiteral("QLineEdit { background: #1c1c1c; color: white; border: 1px solid "
+                                                  "#6a6a6a; border-radius: 6px; padding: 4px 8px; }"
+                                                  "QLineEdit:focus { border-color: #a8a8a8; }"));
     auto *codeLayout = new QHBoxLayout(m_codePane);
     codeLayout->setContentsMargins(0, 0, 0, 0);
     codeLayout->addWidget(m_codeLabel);

@@ -20,11 +20,6 @@ namespace {
 
 namespace Key = VLAttributeKey;
 
-const QString congress = QStringLiteral("VLFetcherBooksLOC");
-const QString shop = QStringLiteral("VLFetcherBooksAmazonUS");
-const QString congressSource = QStringLiteral("Books_US_LibraryOfCongress");
-const QString shopSource = QStringLiteral("Books_US_Amazon");
-
 // A book library with a scan window following it, and the window's full-screen mode.
 class ScanWindowFullScreen : public ScanWindowTest
 {
@@ -51,11 +46,21 @@ protected:
         window->handleDocumentChange(books);
         ASSERT_TRUE(waitFor([this] { return window->isVisible(); }));
     }
+    // The camera plays a white picture of the size from a file.
+    void playWhiteFrames(const QSize &size)
+    {
+        const QString path = frames.filePath(QStringLiteral("frame.png"));
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(path));
+        qputenv("VELLUMO_CAMERA_FRAMES", path.toUtf8());
+    }
     VLFullScreenWindowController &fullScreen() { return *window->fullScreenWindowController(); }
     VLFullScreenFetchGridView &grid() { return *fullScreen().fetchGridView(); }
     qsizetype itemCount() const { return books->mainList()->itemOids().size(); }
 
     ShortFullScreenTimes times;
+    QTemporaryDir frames;
     LibraryPackage bookPackage {VLDocumentKind::book()};
     VLDocument *books = nullptr;
     CountingDocumentWindow bookWindow;
@@ -123,12 +128,7 @@ TEST_F(ScanWindowFullScreen, ACodeTypedInTheModeIsLookedUpAndShown)
 
 TEST_F(ScanWindowFullScreen, CameraModeMirrorsTheScanWindowsFramesWithoutASecondSource)
 {
-    QTemporaryDir frames;
-    const QString path = frames.filePath(QStringLiteral("frame.png"));
-    QImage picture(640, 480, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(path));
-    qputenv("VELLUMO_CAMERA_FRAMES", path.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(playWhiteFrames(QSize(640, 480)));
     openOn(&VLScanWindowController::toggleVideoPanel);
     VLScanVideoViewController *panel = window->scanVideoViewController();
     ASSERT_TRUE(waitFor([panel] { return panel->frameSlot().frame() != nullptr; }));
@@ -164,12 +164,7 @@ TEST_F(ScanWindowFullScreen, CameraModeMirrorsTheScanWindowsFramesWithoutASecond
 
 TEST_F(ScanWindowFullScreen, LeavingTheModeRestartsAStoppedCamera)
 {
-    QTemporaryDir frames;
-    const QString path = frames.filePath(QStringLiteral("frame.png"));
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(path));
-    qputenv("VELLUMO_CAMERA_FRAMES", path.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(playWhiteFrames(QSize(64, 48)));
     openOn(&VLScanWindowController::toggleVideoPanel);
     window->startFullScreen();
     ASSERT_TRUE(FullScreenTest::waitForShown(fullScreen()));
@@ -180,12 +175,7 @@ TEST_F(ScanWindowFullScreen, LeavingTheModeRestartsAStoppedCamera)
 
 TEST_F(ScanWindowFullScreen, ButtonIsOnWithTheCameraAndTheCodePanels)
 {
-    QTemporaryDir frames;
-    const QString path = frames.filePath(QStringLiteral("frame.png"));
-    QImage picture(64, 48, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    ASSERT_TRUE(picture.save(path));
-    qputenv("VELLUMO_CAMERA_FRAMES", path.toUtf8());
+    ASSERT_NO_FATAL_FAILURE(playWhiteFrames(QSize(64, 48)));
     openOn(&VLScanWindowController::toggleCodePanel);
     EXPECT_TRUE(window->isFullScreenEnabled());
     window->toggleVideoPanel();
