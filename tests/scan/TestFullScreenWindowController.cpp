@@ -293,3 +293,22 @@ TEST_F(FullScreenWindowController, CameraPaneShowsThePanelsFramesCentredAfterThe
     EXPECT_EQ(controller.scanVideoViewController(), mirror);
     EXPECT_EQ(sourcesMade, 1);
 }
+
+TEST_F(FullScreenWindowController, FadesInFromTransparentAndAWindowCaughtFadingOutComesBackFromWhereItIs)
+{
+    controller.startFullScreen();
+    EXPECT_LT(window().windowOpacity(), 1.0) << "the fade starts from transparent";
+    ASSERT_TRUE(waitForShown(controller));
+
+    // A slow fade-out, caught on its way.
+    VLFullScreenWindowController::setFadeDuration(std::chrono::seconds(20));
+    controller.stopFullScreen();
+    ASSERT_TRUE(waitFor([this] { return window().windowOpacity() < 1.0; }));
+    controller.startFullScreen();
+    EXPECT_GT(window().windowOpacity(), 0.5);
+    EXPECT_TRUE(controller.isShown());
+    VLFullScreenWindowController::setFadeDuration(std::chrono::milliseconds(20));
+    controller.startFullScreen();
+    ASSERT_TRUE(waitForShown(controller));
+    EXPECT_EQ(delegate.heard, QStringList {"ending"});
+}

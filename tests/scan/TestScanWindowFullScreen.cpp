@@ -126,6 +126,18 @@ TEST_F(ScanWindowFullScreen, ACodeTypedInTheModeIsLookedUpAndShown)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(ScanWindowFullScreen, LaterMakesItemsWithoutFeedingTheMode)
+{
+    openOn(&VLScanWindowController::toggleCodePanel);
+    window->addNowLaterPopUpButton()->setCurrentIndex(VLScanWindowController::searchLater);
+    window->startFullScreen();
+    ASSERT_TRUE(FullScreenTest::waitForShown(fullScreen()));
+    window->addCode(QStringLiteral("0306406152"));
+    ASSERT_TRUE(waitFor([this] { return itemCount() == 1 && !window->isFetching(); }));
+    EXPECT_TRUE(fullScreen().detailView()->text().isEmpty());
+    EXPECT_TRUE(fullScreen().historyView()->images().isEmpty());
+}
+
 TEST_F(ScanWindowFullScreen, CameraModeMirrorsTheScanWindowsFramesWithoutASecondSource)
 {
     ASSERT_NO_FATAL_FAILURE(playWhiteFrames(QSize(640, 480)));
