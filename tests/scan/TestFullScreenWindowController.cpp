@@ -211,6 +211,8 @@ TEST_F(FullScreenWindowController, EndingIsToldBeforeTheFadeAndTheWindowHidesAft
     const Case cases[] = {
         {"the close button", [](VLFullScreenWindow &window) { window.closeFullScreenButton()->click(); }},
         {"Escape", [](VLFullScreenWindow &window) { QTest::keyClick(&window, Qt::Key_Escape); }},
+        {"Escape in the code field",
+            [](VLFullScreenWindow &window) { QTest::keyClick(window.codeTextField(), Qt::Key_Escape); }},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.why);
