@@ -31,17 +31,23 @@ VLScanCodeViewController::VLScanCodeViewController(QWidget *parent)
 
 void VLScanCodeViewController::addCode()
 {
-    const QString typed = m_codeTextField->text();
-    if (VLCategory::isValidEncodedCueCatCode(typed)) {
-        const std::optional<QString> decoded = VLCategory::decodedValueFromValidEncodedCueCatCode(typed);
-        if (decoded && !decoded->isEmpty()) {
-            m_codeTextField->setText(*decoded);
-            m_codeTextField->repaint();
-        }
+    if (const std::optional<QString> decoded = decodedReaderOutput(m_codeTextField->text())) {
+        m_codeTextField->setText(*decoded);
+        m_codeTextField->repaint();
     }
     Q_EMIT codeEntered(m_codeTextField->text());
     m_codeTextField->clear();
     m_codeTextField->selectAll();
+}
+
+std::optional<QString> VLScanCodeViewController::decodedReaderOutput(const QString &typed)
+{
+    if (!VLCategory::isValidEncodedCueCatCode(typed))
+        return std::nullopt;
+    std::optional<QString> decoded = VLCategory::decodedValueFromValidEncodedCueCatCode(typed);
+    if (!decoded || decoded->isEmpty())
+        return std::nullopt;
+    return decoded;
 }
 
 void VLScanCodeViewController::handleFullScreenCode(const QString &code)

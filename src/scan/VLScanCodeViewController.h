@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +23,9 @@ public:
     // Sends the field's text on (decoded when it is reader output), even when empty: the scan
     // window decides what it accepts. The field is then emptied for the next code.
     void addCode();
+    // The code a keyboard reader's encoded output stands for; nothing for any other text, or for
+    // output that decodes to nothing.
+    static std::optional<QString> decodedReaderOutput(const QString &typed);
     // Shows a code entered elsewhere; adds nothing.
     void handleFullScreenCode(const QString &code);
 

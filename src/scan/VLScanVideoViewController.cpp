@@ -90,6 +90,7 @@ void VLScanVideoViewController::stopVideo()
         m_frameSource.reset();
     }
     update();
+    Q_EMIT frameChanged();
 }
 
 void VLScanVideoViewController::startScanning()
@@ -120,16 +121,23 @@ void VLScanVideoViewController::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), Qt::black);
     const std::shared_ptr<const QImage> frame = m_frameSlot.frame();
     if (m_frameSource && frame) {
-        // Aspect fill: the frame covers the panel, the overflow of one side cut off evenly.
-        const QSizeF filled = QSizeF(frame->size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(
-            (width() - filled.width()) / 2, (height() - filled.height()) / 2, filled.width(), filled.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, *frame);
+        drawFrame(painter, rect(), *frame);
     } else if (!m_message.isEmpty()) {
         painter.setPen(Qt::white);
         painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_message);
     }
+}
+
+void VLScanVideoViewController::drawFrame(QPainter &painter, const QRect &rect, const QImage &frame)
+{
+    const QSizeF filled = QSizeF(frame.size()).scaled(QSizeF(rect.size()), Qt::KeepAspectRatioByExpanding);
+    const QRectF target(rect.x() + (rect.width() - filled.width()) / 2,
+        rect.y() + (rect.height() - filled.height()) / 2, filled.width(), filled.height());
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, frame);
+    painter.restore();
 }
 
 void VLScanVideoViewController::takeFrame(const QImage &frame)
@@ -142,6 +150,7 @@ void VLScanVideoViewController::takeFrame(const QImage &frame)
             [this] {
                 m_repaintPending.store(false);
                 update();
+                Q_EMIT frameChanged();
             },
             Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+class QPainter;
 class VLFrameSource;
 
 // The camera panel: shows the newest frame filling the panel, keeps it in the frame slot, and runs
@@ -45,6 +46,8 @@ public:
     void startScanning();
     // Ends decoding after its current cycle, without waiting, and stops the video.
     void viewWillDisappear();
+    // Draws a frame covering the rectangle, the overflow of one side cut off evenly.
+    static void drawFrame(QPainter &painter, const QRect &rect, const QImage &frame);
     // Ends the capture and decode threads and waits for them, telling nobody: for a program that
     // ends with the panel still showing, whose threads must not run on into its teardown.
     void stopThreads();
@@ -53,6 +56,8 @@ Q_SIGNALS:
     void codeScanned(const QString &code);
     // Video stopped: whoever fetches for the codes stops too.
     void stopFetchActivity();
+    // A new frame is in the slot, or the video stopped: views that show the slot repaint.
+    void frameChanged();
 
 protected:
     void hideEvent(QHideEvent *event) override;

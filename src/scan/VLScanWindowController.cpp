@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableView>
 #include <QThread>
 #include <algorithm>
@@ -15,13 +17,16 @@
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentSettings.h"
+#include "fetch/VLFetchManager.h"
 #include "fetch/VLFetchSession.h"
+#include "fetch/VLFetcher.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "scan/VLBluetoothController.h"
+#include "scan/VLFullScreenWindowController.h"
 #include "scan/VLScanBluetoothViewController.h"
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLScanVideoViewController.h"
@@ -45,6 +50,7 @@ constexpr int statusFieldHeight = 22;
 // The code table and the status line stand above the panel.
 constexpr int headerHeight = codeTableHeight + statusFieldHeight + 6;
 constexpr int videoPanelHeight = 360;
+constexpr int fullScreenButtonWidth = 100;
 
 QString libraryDisplayName(const VLDocument *library)
 {
@@ -88,8 +94,10 @@ VLScanWindowController::VLScanWindowController(VLDocumentController *documents, 
     , m_documents(documents)
     , m_speaker(VLTitleSpeaker::make())
     , m_fade(new QPropertyAnimation(this, "windowOpacity", this))
+    , m_fullScreenWindowController(new VLFullScreenWindowController(this))
     , m_codeTableView(new QTableView(this))
     , m_statusField(new QLabel(this))
+    , m_fullScreenButton(new QPushButton(this))
     , m_documentLabel(new QLabel(this))
     , m_documentPopUpButton(new VLPopUpButton(this))
     , m_addNowLaterLabel(new QLabel(this))
@@ -112,6 +120,11 @@ VLScanWindowController::VLScanWindowController(VLDocumentController *documents, 
     m_codeTableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_codeTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_statusField->setObjectName(QStringLiteral("statusField"));
+    m_fullScreenButton->setObjectName(QStringLiteral("fullScreenButton"));
+    m_fullScreenButton->setText(VLLocalizedString(QStringLiteral("Full Screen")));
+    m_fullScreenButton->setAutoDefault(false);
+    connect(m_fullScreenButton, &QPushButton::clicked, this, &VLScanWindowController::startFullScreen);
+    m_fullScreenWindowController->setDelegate(this);
 
     m_documentLabel->setObjectName(QStringLiteral("documentLabel"));
     m_documentPopUpButton->setObjectName(QStringLiteral("documentPopUpButton"));
@@ -125,6 +138,7 @@ VLScanWindowController::VLScanWindowController(VLDocumentController *documents, 
 
     resize(windowWidth, headerHeight + videoPanelHeight + choicesHeight);
     layOutChoices();
+    updateFullScreenEnabled();
 
     m_fetchTimer.setSingleShot(false);
     connect(&m_fetchTimer, &QTimer::timeout, this, &VLScanWindowController::startFetching);
@@ -221,6 +235,7 @@ void VLScanWindowController::updateStatusString(const QString &status)
 {
     m_statusString = status;
     m_statusField->setText(status);
+    m_fullScreenWindowController->setStatusString(status);
     Q_EMIT statusStringChanged(status);
 }
 
@@ -307,6 +322,10 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
     connect(m_session, &VLFetchSession::rowStatusChanged, this, &VLScanWindowController::rowStatusChanged);
     connect(m_session, &VLFetchSession::rowCompleted, this, &VLScanWindowController::rowCompleted);
     connect(m_session, &VLFetchSession::finished, this, &VLScanWindowController::cycleFinished);
+    connect(m_session, &VLFetchSession::resultMerged, this,
+        [this](const QString &, const QVariantMap &userInfo, const QStringList &) {
+            m_fullScreenWindowController->handleFetchDictionary(userInfo.value(VLFetchManager::itemDictKey).toMap());
+        });
     QList<QVariantMap> codeDictionaries;
     for (const QString &key : keys)
         codeDictionaries << m_codes.row(key)->codes;
@@ -323,6 +342,7 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
         row->status = VLScanCodeList::waitingStatus;
         row->dict.clear();
     }
+    feedFullScreen(m_session->fetcherNames());
 }
 
 void VLScanWindowController::rowStatusChanged(const QString &key)
@@ -363,6 +383,8 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
         return;
     const QString title = item->value(K::title).toString();
     enterItems({item});
+    m_fullScreenWindowController->handleCoverImage(item->image());
+    m_fullScreenWindowController->handleTitle(title);
     if (m_target && m_target->settings().shouldSpeakTitles && VLCategory::containsNonWhitespace(title))
         m_speaker->speak(title);
 }
@@ -400,6 +422,7 @@ void VLScanWindowController::cycleFinished()
 {
     dropSession();
     m_fetching = false;
+    m_fullScreenWindowController->finish();
     updateStatusString(QString());
 }
 
@@ -666,6 +689,7 @@ void VLScanWindowController::togglePanel(ScanMode mode, const PanelMaker &maker)
     prepareForFetching();
     if (mode == videoMode && !m_scanVideoViewController->keepScanning())
         m_scanVideoViewController->startScanning();
+    updateFullScreenEnabled();
     if (!wasOpen)
         beginFadingInWindow();
 }
@@ -754,9 +778,11 @@ void VLScanWindowController::updateBluetoothSubview()
         panel->showButtonPage(VLScanBluetoothViewController::noScannerPage);
         m_shouldAnimateBluetooth = false;
         panel->stopBluetoothAnimation();
+        updateFullScreenEnabled();
         return;
     }
     panel->showPage(VLScanBluetoothViewController::scannerPage);
+    updateFullScreenEnabled();
     if (m_shouldAnimateBluetooth)
         return;
     m_shouldAnimateBluetooth = true;
@@ -828,7 +854,10 @@ void VLScanWindowController::resizeEvent(QResizeEvent *event)
 void VLScanWindowController::layOutContent()
 {
     m_codeTableView->setGeometry(0, 0, width(), codeTableHeight);
-    m_statusField->setGeometry(choicesMargin, codeTableHeight + 2, width() - 2 * choicesMargin, statusFieldHeight);
+    m_fullScreenButton->setGeometry(
+        width() - choicesMargin - fullScreenButtonWidth, codeTableHeight + 2, fullScreenButtonWidth, statusFieldHeight);
+    m_statusField->setGeometry(choicesMargin, codeTableHeight + 2,
+        std::max(0, width() - 3 * choicesMargin - fullScreenButtonWidth), statusFieldHeight);
     if (m_activeSubview)
         m_activeSubview->setGeometry(
             0, height() - choicesHeight - m_activeSubview->height(), width(), m_activeSubview->height());
@@ -901,4 +930,78 @@ void VLScanWindowController::closeEvent(QCloseEvent *event)
     event->ignore();
     if (m_open)
         beginClosing();
+}
+
+// --- The full-screen mode -------------------------------------------------------------------------------
+
+void VLScanWindowController::startFullScreen()
+{
+    VLFullScreenWindowController &fullScreen = *m_fullScreenWindowController;
+    fullScreen.setStatusFlag(m_scanMode);
+    fullScreen.setVideoSource(m_scanVideoViewController);
+    if (m_scanMode == codeMode)
+        fullScreen.handleCode();
+    else if (m_scanMode == bluetoothMode)
+        fullScreen.handleBluetooth();
+    else
+        fullScreen.handleVideo();
+    QStringList siteNames;
+    if (m_target) {
+        for (const std::unique_ptr<VLSiteFetcher> &site : m_target->makeFetchers()) {
+            if (const auto *fetcher = dynamic_cast<const VLFetcher *>(site.get()))
+                siteNames << fetcher->name();
+        }
+    }
+    feedFullScreen(siteNames);
+    fullScreen.startFullScreen(screen());
+}
+
+void VLScanWindowController::feedFullScreen(const QStringList &siteNames)
+{
+    VLFullScreenWindowController &fullScreen = *m_fullScreenWindowController;
+    const QStringList attributes = m_target ? m_target->fetcherAttributeArray() : QStringList();
+    fullScreen.handleAttributeArray(attributes, this);
+    fullScreen.handleFetchers(siteNames);
+    fullScreen.setRows(quint64(attributes.size()));
+    fullScreen.reset();
+    fullScreen.start();
+}
+
+void VLScanWindowController::updateFullScreenEnabled()
+{
+    bool enabled = false;
+    switch (m_scanMode) {
+    case videoMode:
+    case codeMode:
+        enabled = true;
+        break;
+    case bluetoothMode:
+        enabled = m_scanBluetoothViewController
+            && m_scanBluetoothViewController->bluetoothTabView()->currentIndex()
+                != VLScanBluetoothViewController::noScannerPage;
+        break;
+    }
+    m_isFullScreenEnabled = enabled;
+    m_fullScreenButton->setEnabled(enabled);
+}
+
+void VLScanWindowController::endingFullScreen()
+{
+    // The camera panel's capture may have been stopped while the mode was shown.
+    if (m_scanMode == videoMode && m_scanVideoViewController)
+        m_scanVideoViewController->startVideo();
+}
+
+void VLScanWindowController::handleFullScreenCode(const QString &code)
+{
+    if (m_scanCodeViewController)
+        m_scanCodeViewController->handleFullScreenCode(code);
+}
+
+std::optional<QString> VLScanWindowController::displayAttributeKeyForKey(const QString &key)
+{
+    const QString displayKey = m_target ? m_target->displayAttributeKeyForKey(key) : QString();
+    if (displayKey.isNull())
+        return std::nullopt;
+    return displayKey;
 }

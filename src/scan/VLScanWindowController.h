@@ -10,15 +10,19 @@
 #include <memory>
 
 #include "document/VLDocument.h"
+#include "scan/VLFullScreenWindowControllerDelegate.h"
 #include "scan/VLScanCodeList.h"
+#include "widgets/VLFetchGridViewDelegate.h"
 #include "window/VLScanServices.h"
 
 class QLabel;
+class QPushButton;
 class QPropertyAnimation;
 class QTableView;
 class VLBluetoothController;
 class VLDocumentController;
 class VLFetchSession;
+class VLFullScreenWindowController;
 class VLItem;
 class VLPopUpButton;
 class VLScanBluetoothViewController;
@@ -37,8 +41,14 @@ struct VLNotification;
 // chosen; the first time it sees one it starts the glow, takes the scanner's codes and holds the
 // connection to it, until the panel is left.
 //
+// Its full-screen button opens the full-screen scanning mode on the panel's way of scanning; the
+// window feeds that mode with every look-up's progress and takes the codes typed there.
+//
 // addCode() may be called on any thread; everything else belongs to the main thread.
-class VLScanWindowController : public QWidget, public VLScanServices
+class VLScanWindowController : public QWidget,
+                               public VLScanServices,
+                               public VLFullScreenWindowControllerDelegate,
+                               public VLFetchGridViewDelegate
 {
     Q_OBJECT
 
@@ -68,7 +78,7 @@ public:
     // kind, a code the window already holds, or any code while there is no target, is dropped
     // silently; an accepted code becomes a waiting row and plays "ScanBeep". From another thread
     // the code is handed to the main thread in arrival order, without waiting.
-    void addCode(const QString &raw);
+    void addCode(const QString &raw) override;
     bool hasCode(const QVariantMap &codeDictionary) const { return m_codes.hasCode(codeDictionary); }
     const VLScanCodeList &codes() const { return m_codes; }
     QString statusString() const { return m_statusString; }
@@ -117,6 +127,21 @@ public:
     QLabel *addNowLaterLabel() const { return m_addNowLaterLabel; }
     QTableView *codeTableView() const { return m_codeTableView; }
 
+    // --- The full-screen mode ---------------------------------------------------------------------
+    VLFullScreenWindowController *fullScreenWindowController() const { return m_fullScreenWindowController; }
+    QPushButton *fullScreenButton() const { return m_fullScreenButton; }
+    // The full-screen button: the mode opens on the pane of the scan mode, with the target library's
+    // attributes and sites in its grid.
+    void startFullScreen();
+    // Whether the full-screen button is on: with the camera and the typed-code panels, and with the
+    // Bluetooth panel while it shows a scanner.
+    bool isFullScreenEnabled() const { return m_isFullScreenEnabled; }
+    void updateFullScreenEnabled();
+    void endingFullScreen() override;
+    void handleFullScreenCode(const QString &code) override;
+    // The target library's names for the attributes of the full-screen grid.
+    std::optional<QString> displayAttributeKeyForKey(const QString &key) override;
+
     // --- The Bluetooth scanner ----------------------------------------------------------------------
     // The connection the window and its callers use: the program's unless a test gives its own,
     // before the Bluetooth panel is first shown.
@@ -162,6 +187,8 @@ private:
     void rowStatusChanged(const QString &key);
     void rowCompleted(const QString &key);
     void cycleFinished();
+    // The full-screen grid starts over with the target's attributes and these sites.
+    void feedFullScreen(const QStringList &siteNames);
     // Ends the running look-up; nothing it still had on its way reaches a row.
     void dropSession();
     // A row is made an item as soon as its look-up completes, so the row just completed is the
@@ -227,8 +254,12 @@ private:
     int m_sheetScannerUsers = 0;
     QPropertyAnimation *m_fade;
 
+    VLFullScreenWindowController *m_fullScreenWindowController;
+    bool m_isFullScreenEnabled = false;
+
     QTableView *m_codeTableView;
     QLabel *m_statusField;
+    QPushButton *m_fullScreenButton;
     QLabel *m_documentLabel;
     VLPopUpButton *m_documentPopUpButton;
     QLabel *m_addNowLaterLabel;

@@ -1,16 +1,23 @@
 // Pictures of the scan window for a person to look at, over a sample book library in its window: on
 // the typed-code panel with rows made into items and a row waiting, on the camera panel playing a
 // generated barcode frame from an image file, and on the Bluetooth scanner panel without a scanner
-// and with one chosen (whose line this machine cannot open: the page shows all the same). It
-// compares nothing.
+// and with one chosen (whose line this machine cannot open: the page shows all the same). The
+// full-screen mode is shown from the code and the camera panels, while a look-up runs and after it
+// added an item (the sample library has no sites, so the program feeds the mode's grid the way a
+// look-up would). It compares nothing.
 //
 //   vellumo_scan_window_shot <folder>
 //
-// Writes <folder>/scan-window-code.png, scan-window-camera.png, scan-window-bluetooth-none.png and
-// scan-window-bluetooth-scanner.png; any failure is reported and ends with status 1.
+// Writes <folder>/scan-window-code.png, scan-window-full-screen-code-fetching.png,
+// scan-window-full-screen-code-done.png, scan-window-camera.png,
+// scan-window-full-screen-camera-fetching.png, scan-window-full-screen-camera-done.png,
+// scan-window-bluetooth-none.png and scan-window-bluetooth-scanner.png; any failure is reported and
+// ends with status 1.
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -18,8 +25,11 @@
 #include "GalleryShell.h"
 #include "SyntheticBarcode.h"
 #include "scan/VLBluetoothController.h"
+#include "scan/VLFullScreenWindow.h"
+#include "scan/VLFullScreenWindowController.h"
 #include "scan/VLImageFileFrameSource.h"
 #include "scan/VLScanBluetoothViewController.h"
+#include "scan/VLScanVideoMirrorView.h"
 #include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
 #include "widgets/VLPopUpButton.h"
@@ -43,6 +53,94 @@ QImage shownWindow(VLScanWindowController &scan)
 {
     waitUntil([&scan] { return scan.isVisible() && scan.windowOpacity() >= 1.0; }, QStringLiteral("the fade-in"));
     return scan.grab().toImage();
+}
+
+// A made-up cover: a two-colour shade with the title on it.
+QImage coverPicture(const QSize &size, const QColor &top, const QColor &bottom, const QString &title)
+{
+    QImage cover(size, QImage::Format_RGB32);
+    QPainter painter(&cover);
+    QLinearGradient shade(0, 0, 0, size.height());
+    shade.setColorAt(0, top);
+    shade.setColorAt(1, bottom);
+    painter.fillRect(cover.rect(), shade);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(size.height() / 9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(
+        cover.rect().adjusted(12, 12, -12, -12), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+    return cover;
+}
+
+// What a look-up of three sites tells the mode: the first two have answered, the third is still
+// at work; done, the third found nothing and the item came with its cover and title.
+void feedLookUp(VLScanWindowController &scan, bool done)
+{
+    VLFullScreenWindowController &fullScreen = *scan.fullScreenWindowController();
+    const QStringList attributes
+        = scan.targetDocument() ? scan.targetDocument()->fetcherAttributeArray() : QStringList();
+    fullScreen.handleAttributeArray(attributes, &scan);
+    fullScreen.handleFetchers(
+        {QStringLiteral("Library of Congress"), QStringLiteral("Open Library"), QStringLiteral("Book Shop")});
+    fullScreen.setRows(quint64(attributes.size()));
+    fullScreen.reset();
+    fullScreen.start();
+    QVariantMap first {{QStringLiteral("order"), 0}};
+    QVariantMap second {{QStringLiteral("order"), 1}};
+    for (qsizetype index = 0; index < attributes.size(); ++index) {
+        if (index % 3 != 2)
+            first.insert(attributes.at(index), QStringLiteral("found"));
+        if (index % 2 == 0)
+            second.insert(attributes.at(index), QStringLiteral("found"));
+    }
+    fullScreen.handleFetchDictionary(first);
+    fullScreen.handleFetchDictionary(second);
+    if (!done) {
+        fullScreen.setStatusString(QStringLiteral("9780306406157 - Searching…"));
+        return;
+    }
+    fullScreen.handleFetchDictionary({{QStringLiteral("order"), 2}});
+    fullScreen.finish();
+    fullScreen.handleCoverImage(coverPicture(
+        QSize(180, 200), QColor(30, 70, 120), QColor(10, 20, 40), QStringLiteral("Nights at the Lighthouse")));
+    fullScreen.handleCoverImage(QImage());
+    fullScreen.handleCoverImage(coverPicture(
+        QSize(420, 600), QColor(150, 40, 30), QColor(60, 10, 10), QStringLiteral("A Field Guide to Moss")));
+    fullScreen.handleTitle(QStringLiteral("A Field Guide to Moss"));
+    fullScreen.setStatusString(QString());
+}
+
+// The scan window's full-screen button, the look-up's feed, and the mode's window once it has
+// faded in (and, in camera mode, shows the picture).
+void shootFullScreen(VLScanWindowController &scan, const QDir &folder, const QString &mode)
+{
+    VLFullScreenWindowController &fullScreen = *scan.fullScreenWindowController();
+    for (const bool done : {false, true}) {
+        const QString name = QStringLiteral("scan-window-full-screen-%1-%2.png").arg(mode, done ? "done" : "fetching");
+        GalleryProgram::making(name);
+        if (!scan.isFullScreenEnabled())
+            fail(QStringLiteral("the full-screen button is off"));
+        scan.startFullScreen();
+        feedLookUp(scan, done);
+        waitUntil(
+            [&fullScreen] {
+                return fullScreen.window() && fullScreen.window()->isVisible()
+                    && fullScreen.window()->windowOpacity() >= 1.0;
+            },
+            QStringLiteral("the full-screen fade-in"));
+        if (scan.scanMode() == VLScanWindowController::videoMode)
+            waitUntil(
+                [&fullScreen] {
+                    return fullScreen.scanVideoViewController() && fullScreen.scanVideoViewController()->isVisible();
+                },
+                QStringLiteral("the full-screen camera picture"));
+        GalleryProgram::save(fullScreen.window()->grab().toImage(), folder, name);
+        fullScreen.stopFullScreen();
+        waitUntil(
+            [&fullScreen] { return !fullScreen.window()->isVisible(); }, QStringLiteral("the full-screen fade-out"));
+    }
 }
 
 } // namespace
@@ -71,6 +169,7 @@ int main(int argc, char **argv)
         scan.addNowLaterPopUpButton()->setCurrentIndex(VLScanWindowController::searchNow);
         scan.addCode(QStringLiteral("0201379627"));
         GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-code.png"));
+        shootFullScreen(scan, folder, QStringLiteral("code"));
     }
     {
         GalleryProgram::making(QStringLiteral("scan-window-camera.png"));
@@ -88,6 +187,7 @@ int main(int argc, char **argv)
         waitUntil([&scan, rowsBefore] { return scan.codes().size() > rowsBefore; },
             QStringLiteral("reading the frame's code"));
         GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-camera.png"));
+        shootFullScreen(scan, folder, QStringLiteral("camera"));
     }
     {
         // Leaving the camera stops it before the application goes.
@@ -100,8 +200,8 @@ int main(int argc, char **argv)
     }
     {
         GalleryProgram::making(QStringLiteral("scan-window-bluetooth-scanner.png"));
-        const VLBluetoothService scanner {QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Barcode Scanner"),
-            QStringLiteral("Serial Port"), 1};
+        const VLBluetoothService scanner {
+            QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Barcode Scanner"), QStringLiteral("Serial Port"), 1};
         if (!VLBluetoothController::sharedInstance().chooseService(scanner))
             fail(QStringLiteral("the scanner was not taken"));
         scan.updateBluetoothSubview();

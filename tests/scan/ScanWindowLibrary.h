@@ -57,6 +57,12 @@ private:
 class ScanWindowTest : public ::testing::Test
 {
 protected:
+    // Two book sites of different types: a catalogue and a shop.
+    static inline const QString congress = QStringLiteral("VLFetcherBooksLOC");
+    static inline const QString shop = QStringLiteral("VLFetcherBooksAmazonUS");
+    static inline const QString congressSource = QStringLiteral("Books_US_LibraryOfCongress");
+    static inline const QString shopSource = QStringLiteral("Books_US_Amazon");
+
     // A site of a library: its source, the scripted class that serves it and what it answers. A slow
     // site reads the page "/slow" of the server before it answers.
     struct Site

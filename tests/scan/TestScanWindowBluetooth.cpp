@@ -169,6 +169,25 @@ TEST_F(ScanWindowBluetooth, TheGlowPulsesWhileAScannerIsKnown)
     EXPECT_FALSE(panel()->isGlowing()) << "a stopped glow does not come back";
 }
 
+TEST_F(ScanWindowBluetooth, FullScreenButtonIsOnExactlyWhileTheScannerPageShows)
+{
+    command(VLMenuTag::Bluetooth);
+    ASSERT_TRUE(waitForOpen());
+    EXPECT_EQ(page(), VLScanBluetoothViewController::noScannerPage);
+    EXPECT_FALSE(scan->isFullScreenEnabled());
+    EXPECT_FALSE(scan->fullScreenButton()->isEnabled());
+
+    ASSERT_TRUE(bluetooth.chooseService(FakeBluetoothHost::scanner()));
+    EXPECT_FALSE(scan->isFullScreenEnabled()) << "until the watch's next tick";
+    scan->updateBluetoothSubview();
+    EXPECT_TRUE(scan->isFullScreenEnabled());
+    EXPECT_TRUE(scan->fullScreenButton()->isEnabled());
+
+    ASSERT_FALSE(bluetooth.chooseService(FakeBluetoothHost::headset()));
+    scan->updateBluetoothSubview();
+    EXPECT_FALSE(scan->isFullScreenEnabled());
+}
+
 TEST_F(ScanWindowBluetooth, WhileASheetListensTheCodesAreItsAlone)
 {
     command(VLMenuTag::Bluetooth);

@@ -6,11 +6,6 @@ namespace {
 namespace Key = VLAttributeKey;
 using Added = VLScanCodeList::Added;
 
-const QString congress = QStringLiteral("VLFetcherBooksLOC");
-const QString shop = QStringLiteral("VLFetcherBooksAmazonUS");
-const QString congressSource = QStringLiteral("Books_US_LibraryOfCongress");
-const QString shopSource = QStringLiteral("Books_US_Amazon");
-
 class ScanWindowCycles : public ScanWindowTest
 {
 protected:

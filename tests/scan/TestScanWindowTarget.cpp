@@ -11,9 +11,6 @@ namespace {
 namespace Key = VLAttributeKey;
 using Added = VLScanCodeList::Added;
 
-const QString congress = QStringLiteral("VLFetcherBooksLOC");
-const QString congressSource = QStringLiteral("Books_US_LibraryOfCongress");
-
 class ScanWindowTarget : public ScanWindowTest
 {
 protected:
