@@ -77,6 +77,8 @@ VLScanBluetoothViewController::VLScanBluetoothViewController(QWidget *parent)
     // Page 0 of the status: nothing to show but the choice below; page 1: the glow and the status.
     page(m_bluetoothTabView);
     auto *scannerLayout = new QHBoxLayout(page(m_bluetoothTabView));
+    // The panel is low: a page's own margins would push the glow past its bottom edge.
+    scannerLayout->setContentsMargins(0, 0, 0, 0);
     scannerLayout->addStretch(1);
     scannerLayout->addWidget(m_onGlowView);
     scannerLayout->addWidget(m_bluetoothStatusField);
@@ -84,6 +86,7 @@ VLScanBluetoothViewController::VLScanBluetoothViewController(QWidget *parent)
     // Page 0 of the buttons: the choice; page 1: none while the scanner is in use (the Edit menu
     // still chooses another).
     auto *buttonLayout = new QHBoxLayout(page(m_bluetoothButtonTabView));
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
     buttonLayout->addStretch(1);
     buttonLayout->addWidget(m_bluetoothSelectButton);
     buttonLayout->addStretch(1);
