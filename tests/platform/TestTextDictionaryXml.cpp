@@ -16,18 +16,42 @@ namespace {
 
 using Texts = std::map<QString, QString>;
 
-// The bytes libplist writes for the dictionary, its entries set in the order of the keys.
-QByteArray libplistXml(const Texts &texts)
+// libplist's own node for a tree of dictionaries, arrays and texts, keys in the map's order.
+plist_t libplistNode(const QVariant &value)
 {
-    const std::unique_ptr<void, void (*)(plist_t)> dictionary(plist_new_dict(), plist_free);
-    for (const auto &[key, value] : texts)
-        plist_dict_set_item(dictionary.get(), key.toUtf8().constData(), plist_new_string(value.toUtf8().constData()));
+    if (value.typeId() == QMetaType::QString)
+        return plist_new_string(value.toString().toUtf8().constData());
+    if (value.typeId() == QMetaType::QVariantMap) {
+        plist_t dictionary = plist_new_dict();
+        const QVariantMap map = value.toMap();
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+            plist_dict_set_item(dictionary, entry.key().toUtf8().constData(), libplistNode(entry.value()));
+        return dictionary;
+    }
+    plist_t array = plist_new_array();
+    for (const QVariant &entry : value.toList())
+        plist_array_append_item(array, libplistNode(entry));
+    return array;
+}
+
+QByteArray libplistXml(const QVariant &tree)
+{
+    const std::unique_ptr<void, void (*)(plist_t)> root(libplistNode(tree), plist_free);
     char *xml = nullptr;
     uint32_t length = 0;
-    plist_to_xml(dictionary.get(), &xml, &length);
+    plist_to_xml(root.get(), &xml, &length);
     const QByteArray bytes(xml, qsizetype(length));
     plist_to_xml_free(xml);
     return bytes;
+}
+
+// The bytes libplist writes for the dictionary, its entries set in the order of the keys.
+QByteArray libplistXml(const Texts &texts)
+{
+    QVariantMap map;
+    for (const auto &[key, value] : texts)
+        map.insert(key, value);
+    return libplistXml(QVariant(map));
 }
 
 QHash<QString, QString> asHash(const Texts &texts)
@@ -146,39 +170,6 @@ TEST(TextDictionaryXml, ATextXmlCannotCarryLeavesNothingWritten)
     // Nothing written before: the next change writes the whole dictionary.
     ASSERT_TRUE(xml.update(asHash(texts), {QStringLiteral("one")}));
     EXPECT_EQ(xml.bytes(), libplistXml(texts));
-}
-
-} // namespace
-
-namespace {
-
-// libplist's own node for a tree of dictionaries, arrays and texts, keys in the map's order.
-plist_t libplistNode(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString)
-        return plist_new_string(value.toString().toUtf8().constData());
-    if (value.typeId() == QMetaType::QVariantMap) {
-        plist_t dictionary = plist_new_dict();
-        const QVariantMap map = value.toMap();
-        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
-            plist_dict_set_item(dictionary, entry.key().toUtf8().constData(), libplistNode(entry.value()));
-        return dictionary;
-    }
-    plist_t array = plist_new_array();
-    for (const QVariant &entry : value.toList())
-        plist_array_append_item(array, libplistNode(entry));
-    return array;
-}
-
-QByteArray libplistXml(const QVariant &tree)
-{
-    const std::unique_ptr<void, void (*)(plist_t)> root(libplistNode(tree), plist_free);
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    const QByteArray bytes(xml, qsizetype(length));
-    plist_to_xml_free(xml);
-    return bytes;
 }
 
 } // namespace
