@@ -1,6 +1,7 @@
 #include "net/VLWebServer.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <microhttpd.h>
@@ -156,7 +157,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::set<ConnectionState *> m_connections;
-    bool m_stopping = false;
+    std::atomic<bool> m_stopping = false;
     // Last, so that it starts once everything it reads exists.
     std::thread m_thread;
 };

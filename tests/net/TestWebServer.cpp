@@ -48,6 +48,11 @@ protected:
         const QMutexLocker lock(&m_mutex);
         return m_announced;
     }
+    void clearAnnounced()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_announced.clear();
+    }
     QNetworkReply *get(QNetworkAccessManager &manager, const QString &target, const QByteArray &method = "GET",
         const QByteArray &body = {})
     {
@@ -158,7 +163,7 @@ TEST_F(WebServerTest, RawRequestsGetTheirStatusAndAreAnnouncedOnlyWhenTheyParse)
     const quint16 port = start();
     for (const RawCase &row : cases) {
         SCOPED_TRACE(row.name);
-        m_announced.clear();
+        clearAnnounced();
         RawHttpClient client;
         ASSERT_TRUE(client.connectTo(port));
         ASSERT_TRUE(client.send(row.request));
@@ -187,7 +192,7 @@ TEST_F(WebServerTest, ARequestCutIntoRandomPiecesIsReadAsOne)
     const QByteArray request = "GET /scan=Y29kZT05NzgwMjAxMzc5NjI0 HTTP/1.1\r\nHost: here\r\nAccept: */*\r\n\r\n";
     QRandomGenerator random(73);
     for (int round = 0; round < 5; ++round) {
-        m_announced.clear();
+        clearAnnounced();
         RawHttpClient client;
         ASSERT_TRUE(client.connectTo(port));
         for (qsizetype at = 0; at < request.size();) {
