@@ -1,8 +1,10 @@
 #include "document/VLItemStatisticsTable.h"
 
+#include "foundation/VLSharedTexts.h"
 #include "platform/store/VLStoredObject.h"
 
 #include <algorithm>
+#include <utility>
 
 void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath)
 {
@@ -155,6 +157,8 @@ void VLItemStatisticsTable::keepIndexesOf(KeptIndexes &kept, const QStringList &
             indexes[entry] = indexOf(oids.at(qsizetype(entry)));
         }
     }
-    kept.oids = oids;
+    // Often the last holder of the list's earlier oids.
+    QStringList earlier = std::exchange(kept.oids, oids);
+    VLSharedTexts::release(earlier);
     kept.indexes = std::move(indexes);
 }

@@ -1,7 +1,9 @@
 #include "model/VLList.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "foundation/VLSharedTexts.h"
 #include "model/VLLibrarySnapshot.h"
 #include "model/VLListDocument.h"
 #include "model/VLListFilterIndex.h"
@@ -20,21 +22,9 @@ const QString VLList::listUpdatedNotification = QStringLiteral("VLListUpdated");
 
 namespace {
 
-// Lets go of the oids, when this was their last holder, fetching each oid's text a little ahead:
-// the texts lie all over memory, and letting go of each counts down a reference in it.
-void releaseFetchingAhead(QStringList &oids)
-{
-    constexpr qsizetype ahead = 16;
-    if (!oids.isDetached())
-        return;
-    const qsizetype count = oids.size();
-    for (qsizetype index = 0; index < count; ++index) {
-        if (index + ahead < count)
-            __builtin_prefetch(
-                reinterpret_cast<const char *>(oids.at(index + ahead).constData()) - sizeof(QArrayData), 1);
-        oids[index] = QString();
-    }
-}
+// Items added one by one (a save, a scanned code) go in front without moving the rest; a large
+// list keeps room in proportion, so that it is copied again only after many more.
+constexpr qsizetype frontRoom = 64;
 
 } // namespace
 
@@ -101,7 +91,7 @@ void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int>
         m_orderSinceEncoded = std::move(combined);
     }
     QStringList earlier = std::exchange(m_itemOids, itemOids);
-    releaseFetchingAhead(earlier);
+    VLSharedTexts::release(earlier);
     m_addedInFront = -1;
 }
 
@@ -114,6 +104,10 @@ void VLList::addItems(const QList<const VLStoredObject *> &items)
 {
     if (items.isEmpty())
         return;
+    // The window and its indexes hold copies of the oids: prepending to them as they are would copy
+    // every oid one after another, and leave no room in front for the next item either.
+    if (!m_itemOids.isDetached())
+        m_itemOids = VLSharedTexts::copy(m_itemOids, items.size() + std::max(frontRoom, m_itemOids.size() / 8));
     for (const VLStoredObject *item : items) {
         m_itemOids.prepend(item->value(QStringLiteral("oid")).toString());
         if (m_addedInFront >= 0)

@@ -40,7 +40,7 @@ QStringList VLScanCodeList::waitingKeys() const
 {
     QStringList waiting;
     for (const QString &key : m_keys) {
-        if (m_rows.value(key).status == waitingStatus)
+        if (m_rows.constFind(key)->status == waitingStatus)
             waiting << key;
     }
     return waiting;
@@ -67,6 +67,8 @@ QString VLScanCodeList::append(const QVariantMap &codeDictionary)
     row.status = waitingStatus;
     const QString key = VLFetchSession::rowKey(row.codes);
     beginInsertRows({}, int(m_keys.size()), int(m_keys.size()));
+    if (!m_placeOfKey.contains(key))
+        m_placeOfKey.insert(key, int(m_keys.size()));
     m_keys << key;
     m_rows.insert(key, row);
     endInsertRows();
@@ -75,7 +77,7 @@ QString VLScanCodeList::append(const QVariantMap &codeDictionary)
 
 void VLScanCodeList::rowChanged(const QString &key)
 {
-    const int place = int(m_keys.indexOf(key));
+    const int place = m_placeOfKey.value(key, -1);
     if (place >= 0)
         Q_EMIT dataChanged(index(place, 0), index(place, columnTotal - 1));
 }
@@ -87,6 +89,7 @@ void VLScanCodeList::clear()
     beginResetModel();
     m_keys.clear();
     m_rows.clear();
+    m_placeOfKey.clear();
     m_codesByType.clear();
     endResetModel();
 }
@@ -105,7 +108,7 @@ QVariant VLScanCodeList::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_keys.size())
         return {};
-    const Row row = m_rows.value(m_keys.at(index.row()));
+    const Row &row = *m_rows.constFind(m_keys.at(index.row()));
     return index.column() == codeColumn ? shownCode(row) : row.status;
 }
 

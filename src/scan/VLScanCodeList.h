@@ -66,6 +66,8 @@ public:
 private:
     QStringList m_keys;
     QHash<QString, Row> m_rows;
+    // Key -> its row's place in m_keys: a fetch reports on its rows by key, one at a time.
+    QHash<QString, int> m_placeOfKey;
     // Code type -> the codes of that type the rows hold, for the duplicate test.
     QHash<QString, QSet<QString>> m_codesByType;
 };

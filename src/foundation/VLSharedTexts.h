@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+// Copying a list's texts and letting go of them each touch every text's shared header, and the
+// texts of a large list (a library's oids) lie all over memory: done one after another, each waits
+// for its own header. These fetch the headers a little ahead, so the waits overlap.
+struct VLSharedTexts
+{
+    // A list of the same texts, shared with `texts` text by text but not as a list, with room for
+    // `roomInFront` more texts before them: it can then be prepended to without a copy.
+    static QStringList copy(const QStringList &texts, qsizetype roomInFront);
+    // Empties `texts`. When it was its texts' last holder, they are let go of here, fetched ahead.
+    static void release(QStringList &texts);
+};
