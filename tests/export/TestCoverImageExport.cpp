@@ -151,6 +151,37 @@ TEST(ExportFolder, AFailedWriteRemovesTheFreshFolderAndKeepsTheOldOne)
     EXPECT_TRUE(entries(destination).isEmpty());
 }
 
+TEST(ExportFolder, ManyEntriesAtOnceReportTheFirstThatFailedInTheirOrder)
+{
+    QTemporaryDir parent;
+    VLExportFolder folder(parent.filePath(QStringLiteral("Site")));
+    ASSERT_TRUE(folder.makeSubfolder(QStringLiteral("items")));
+    QList<VLExportFolder::File> pages;
+    for (int index = 0; index < 100; ++index)
+        pages.append({QStringLiteral("items/%1.html").arg(index), QByteArray(index, 'x')});
+    EXPECT_TRUE(folder.writeFiles(pages)) << folder.error().toStdString();
+    EXPECT_EQ(entries(folder.filePath(QStringLiteral("items"))).size(), 100);
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("items/42.html"))).size(), 42);
+
+    // Two pictures fail, one for its encoder and one for its missing folder: the first one listed
+    // is named, as a single write would name it.
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    EXPECT_TRUE(folder.writeImages({{QStringLiteral("a.jpg"), picture, "jpg"}}));
+    EXPECT_FALSE(folder.writeImages({{QStringLiteral("b.jpg"), picture, "jpg"},
+        {QStringLiteral("missing/c.jpg"), picture, "jpg"}, {QStringLiteral("d.jpg"), picture, "no-such-format"}}));
+    EXPECT_TRUE(folder.error().startsWith(QStringLiteral("The picture \u201cmissing/c.jpg\u201d could not be saved: ")))
+        << folder.error().toStdString();
+    EXPECT_FALSE(folder.writeFiles({{QStringLiteral("index.html"), "<html>"}}));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("index.html"))));
+
+    VLExportFolder pagesFolder(parent.filePath(QStringLiteral("Pages")));
+    EXPECT_FALSE(pagesFolder.writeFiles({{QStringLiteral("index.html"), "<html>"},
+        {QStringLiteral("missing/1.html"), "<html>"}, {QStringLiteral("missing/2.html"), "<html>"}}));
+    EXPECT_TRUE(pagesFolder.error().startsWith(QStringLiteral("The file \u201cmissing/1.html\u201d could not be saved: ")))
+        << pagesFolder.error().toStdString();
+}
+
 TEST(ExportFolder, AReplacedFolderGoesToTheTrashOnlyOnceTheNewOneIsComplete)
 {
     QTemporaryDir parent;

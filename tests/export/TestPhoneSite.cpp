@@ -1,6 +1,8 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include "PhoneSiteLibrary.h"
@@ -88,7 +90,8 @@ TEST(PhoneSitePictures, EveryKindsPicturesHaveDrawingsOfOurOwn)
 
 TEST_F(PhoneSite, ABookInTwoListsHasOnePageOnePairOfCoversAndThreeEntries)
 {
-    int jpegs = 0;
+    // The covers are encoded on a few threads at once.
+    std::atomic<int> jpegs = 0;
     VLExportImage::setEncoder([&jpegs](const QImage &image, const QByteArray &format, QIODevice &device, QString *) {
         jpegs += format == "jpg" ? 1 : 0;
         return image.save(&device, format.constData());
@@ -96,10 +99,30 @@ TEST_F(PhoneSite, ABookInTwoListsHasOnePageOnePairOfCoversAndThreeEntries)
     const QString site = library.exportSite();
     VLExportImage::setEncoder({});
     // Each cover once at each size, however often its book is listed.
-    EXPECT_EQ(jpegs, 3 * 2);
+    EXPECT_EQ(jpegs.load(), 3 * 2);
     const QString entry = QStringLiteral("<li href=\"items/Cafe.html\">");
     EXPECT_EQ(count(site, "0.html", entry) + count(site, "1.html", entry) + count(site, "library.html", entry), 3);
     EXPECT_EQ(count(site, "2.html", entry), 0);
+}
+
+TEST_F(PhoneSite, ARefusedCoverFailsTheExportNamingTheFirstRefusedInItsOrder)
+{
+    // Every large cover is refused; the café book's is the first met.
+    VLExportImage::setEncoder([](const QImage &image, const QByteArray &format, QIODevice &device, QString *error) {
+        if (std::max(image.width(), image.height()) == VLPhoneSiteWriter::largeCoverSide) {
+            *error = QStringLiteral("refused");
+            return false;
+        }
+        return image.save(&device, format.constData());
+    });
+    VLExportToHTMLiPhoneController kind(*library.document);
+    const QString site = library.folders.filePath(QStringLiteral("refused"));
+    QString error;
+    EXPECT_FALSE(kind.exportToFile(site, &error));
+    VLExportImage::setEncoder({});
+    EXPECT_EQ(error,
+        QStringLiteral("The picture \u201cimages/%1_L.jpg\u201d could not be saved: refused").arg(library.oids.at(PhoneSiteLibrary::Cafe)));
+    EXPECT_TRUE(FolderExportTesting::entries(library.folders.path()).isEmpty());
 }
 
 TEST_F(PhoneSite, ChosenListsGiveTheUnionOfTheirItemsOnceWithItsCount)

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "export/writers/VLExportImage.h"
+#include "foundation/VLFileBatch.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -86,31 +87,67 @@ bool VLExportFolder::makeSubfolder(const QString &name)
 
 // The files go into the fresh folder, which is removed whole when anything fails, so each is written
 // plainly: a save file per page would sync the disk a thousand times for a large export.
+QString VLExportFolder::savedFile(const QString &name, const QByteArray &data) const
+{
+    return VLFileBatch::saved(filePath(name), data);
+}
+
+QString VLExportFolder::savedImage(const QString &name, const QImage &image, const QByteArray &format) const
+{
+    QFile file(filePath(name));
+    QString encoderError;
+    // The flush, not the close, reports a full disk.
+    if (!file.open(QIODevice::WriteOnly) || !VLExportImage::encode(image, format, file, &encoderError)
+        || !file.flush())
+        return encoderError.isEmpty() ? file.errorString() : encoderError;
+    return {};
+}
+
+bool VLExportFolder::failedFile(const QString &name, const QString &reason)
+{
+    return fail(VLLocalizedString(QStringLiteral("The file \u201c%1\u201d could not be saved: %2")).arg(name, reason));
+}
+
+bool VLExportFolder::failedImage(const QString &name, const QString &reason)
+{
+    return fail(
+        VLLocalizedString(QStringLiteral("The picture \u201c%1\u201d could not be saved: %2")).arg(name, reason));
+}
+
 bool VLExportFolder::writeFile(const QString &name, const QByteArray &data)
 {
     if (!isValid())
         return false;
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
-        return fail(VLLocalizedString(QStringLiteral("The file \u201c%1\u201d could not be saved: %2"))
-                        .arg(name, file.errorString()));
-    return true;
+    const QString reason = savedFile(name, data);
+    return reason.isEmpty() || failedFile(name, reason);
 }
 
 bool VLExportFolder::writeImage(const QString &name, const QImage &image, const QByteArray &format)
 {
     if (!isValid())
         return false;
-    QFile file(filePath(name));
-    QString encoderError;
-    // The flush, not the close, reports a full disk.
-    if (!file.open(QIODevice::WriteOnly) || !VLExportImage::encode(image, format, file, &encoderError)
-        || !file.flush()) {
-        const QString reason = encoderError.isEmpty() ? file.errorString() : encoderError;
-        return fail(
-            VLLocalizedString(QStringLiteral("The picture \u201c%1\u201d could not be saved: %2")).arg(name, reason));
-    }
-    return true;
+    const QString reason = savedImage(name, image, format);
+    return reason.isEmpty() || failedImage(name, reason);
+}
+
+bool VLExportFolder::writeFiles(const QList<File> &files)
+{
+    if (!isValid())
+        return false;
+    const VLFileBatch::Failure failure
+        = VLFileBatch::saveAll(files.size(), [&](qsizetype at) { return savedFile(files.at(at).name, files.at(at).data); });
+    return !failure || failedFile(files.at(failure.index).name, failure.reason);
+}
+
+bool VLExportFolder::writeImages(const QList<Image> &images)
+{
+    if (!isValid())
+        return false;
+    const VLFileBatch::Failure failure = VLFileBatch::saveAll(images.size(), [&](qsizetype at) {
+        const Image &image = images.at(at);
+        return savedImage(image.name, image.image, image.format);
+    });
+    return !failure || failedImage(images.at(failure.index).name, failure.reason);
 }
 
 bool VLExportFolder::discardDestination()

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QImage;
 class QTemporaryDir;
 
 // The folder an export makes: its files are written into a fresh folder of a unique name beside the
@@ -43,6 +44,22 @@ public:
     // Encodes the image in the format ("png", "jpg", "tiff") into the entry.
     bool writeImage(const QString &name, const QImage &image, const QByteArray &format);
 
+    // Many entries at once, written on a few threads: each as writeFile() or writeImage() writes it,
+    // and false with the failure of the first in the list that failed.
+    struct File
+    {
+        QString name;
+        QByteArray data;
+    };
+    struct Image
+    {
+        QString name;
+        QImage image;
+        QByteArray format;
+    };
+    bool writeFiles(const QList<File> &files);
+    bool writeImages(const QList<Image> &images);
+
     // Moves the fresh folder to the destination; a destination that exists and may be replaced is
     // moved to the trash first (removed where there is no trash). Answers false with the reason
     // when that fails or an earlier step did, and the destination is then as it was.
@@ -53,6 +70,11 @@ public:
 
 private:
     bool fail(const QString &reason);
+    // The reason the entry could not be written, empty when it was; safe on any thread.
+    QString savedFile(const QString &name, const QByteArray &data) const;
+    QString savedImage(const QString &name, const QImage &image, const QByteArray &format) const;
+    bool failedFile(const QString &name, const QString &reason);
+    bool failedImage(const QString &name, const QString &reason);
     bool discardDestination();
 
     QString m_destination;

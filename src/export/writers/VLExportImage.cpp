@@ -21,8 +21,16 @@ VLExportImage::Encoder &installedEncoder()
 
 QImage VLExportImage::imageForItem(const VLItem &item, const QString &keypath)
 {
-    const QByteArray data
-        = keypath == coverKeypath ? item.largestImageAvailableUncached() : item.value(keypath).toByteArray();
+    return imageFromData(imageDataForItem(item, keypath));
+}
+
+QByteArray VLExportImage::imageDataForItem(const VLItem &item, const QString &keypath)
+{
+    return keypath == coverKeypath ? item.largestImageAvailableUncached() : item.value(keypath).toByteArray();
+}
+
+QImage VLExportImage::imageFromData(const QByteArray &data)
+{
     if (data.isEmpty())
         return {};
     QImage image = QImage::fromData(data);

@@ -15,6 +15,10 @@ namespace VLExportImage {
 // its bytes are no picture. The cover is read past the item's cache, so that an export of many
 // covers does not keep them all.
 QImage imageForItem(const VLItem &item, const QString &keypath);
+// The two halves of imageForItem(): the bytes, read from the store, and the picture they hold,
+// which may be made on any thread.
+QByteArray imageDataForItem(const VLItem &item, const QString &keypath);
+QImage imageFromData(const QByteArray &data);
 
 // The size scaled down by the smaller of the two ratios, so that it fits both limits (0 or less
 // for no limit) and keeps its proportions; at least 1 by 1. A size within the limits is kept.
@@ -28,7 +32,8 @@ QImage fittedImage(const QImage &image, int maxWidth, int maxHeight);
 using Encoder = std::function<bool(const QImage &image, const QByteArray &format, QIODevice &device, QString *error)>;
 bool encode(const QImage &image, const QByteArray &format, QIODevice &device, QString *error = nullptr);
 // Every export picture is encoded through the encoder a test gives (to count or refuse them);
-// none restores the platform's image writer.
+// none restores the platform's image writer. Pictures are encoded on a few threads at once, so
+// the encoder must allow that.
 void setEncoder(Encoder encoder);
 
 } // namespace VLExportImage

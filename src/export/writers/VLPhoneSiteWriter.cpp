@@ -2,12 +2,14 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <vector>
 
 #include "document/VLDocument.h"
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLExportImage.h"
 #include "foundation/ImageCategory.h"
 #include "foundation/StringCategory.h"
+#include "foundation/VLParallelRuns.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "model/VLShopLinks.h"
@@ -122,22 +124,51 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
         return false;
 
     const QList<VLList *> lists = exportAll ? m_document.itemLists() : chosenLists;
-    for (qsizetype index = 0; index < lists.size(); ++index) {
-        const VLList *list = lists.at(index);
-        if (!writeListPage(QStringLiteral("%1.html").arg(index), list->value(VLList::nameKey).toString(),
-                list->itemOids(), false, folder))
-            return false;
+    QList<QStringList> listOids;
+    for (const VLList *list : lists) {
+        listOids.append(list->itemOids());
+        noteExported(listOids.last());
     }
     const VLList *main = m_document.mainList();
     const QStringList libraryOids = exportAll ? (main ? main->itemOids() : QStringList()) : m_exportedOids;
+    noteExported(libraryOids);
+    if (!writeCovers(folder))
+        return false;
+
+    for (qsizetype index = 0; index < lists.size(); ++index) {
+        if (!writeListPage(QStringLiteral("%1.html").arg(index), lists.at(index)->value(VLList::nameKey).toString(),
+                listOids.at(index), false, folder))
+            return false;
+    }
     if (!writeListPage(
             QStringLiteral("library.html"), VLLocalizedString(QStringLiteral("Library")), libraryOids, true, folder))
         return false;
+    // The pages are made here, where the store may be read, and written a batch at a time on a few
+    // threads: making the files is most of the work.
+    constexpr qsizetype pagesPerBatch = 256;
+    QList<VLExportFolder::File> pages;
     for (const QString &oid : std::as_const(m_exportedOids)) {
-        if (!writeItemPage(oid, folder))
-            return false;
+        pages.append(itemPage(oid));
+        if (pages.size() == pagesPerBatch) {
+            if (!folder.writeFiles(pages))
+                return false;
+            pages.clear();
+        }
     }
-    return writeIndexPage(lists, folder) && writeResources(folder);
+    return folder.writeFiles(pages) && writeIndexPage(lists, folder) && writeResources(folder);
+}
+
+void VLPhoneSiteWriter::noteExported(const QStringList &oids)
+{
+    for (const QString &oid : oids) {
+        if (m_exported.contains(oid))
+            continue;
+        m_exported.insert(oid);
+        m_exportedOids.append(oid);
+        // Names are given in the order the oids are met, which settles which of two alike gets the
+        // plain one.
+        fileNameFor(oid);
+    }
 }
 
 QString VLPhoneSiteWriter::fileNameFor(const QString &oid)
@@ -160,24 +191,15 @@ bool VLPhoneSiteWriter::writeListPage(const QString &fileName, const QString &pa
                          "class=\"hiddenImage\" alt=\"\" /><img src=\"images/selectedRow.png\" class=\"hiddenImage\" "
                          "alt=\"\" /><div class=\"toolbar\"><a class=\"blackLeft button\" href=\"index.html\">&nbsp;")
         + backText() + QStringLiteral("&nbsp;</a><h1 id=\"pageTitle\">") + heading + QStringLiteral("</h1></div><ul>");
-    for (const QString &oid : oids) {
-        page += entry(oid, libraryForm, folder);
-        if (!folder.isValid())
-            return false;
-    }
+    for (const QString &oid : oids)
+        page += entry(oid, libraryForm);
     page += pageEnd;
     return folder.writeFile(fileName, page.toUtf8());
 }
 
-QString VLPhoneSiteWriter::entry(const QString &oid, bool libraryForm, VLExportFolder &folder)
+QString VLPhoneSiteWriter::entry(const QString &oid, bool libraryForm)
 {
     const VLItem *item = m_document.itemForOid(oid);
-    if (!m_exported.contains(oid)) {
-        m_exported.insert(oid);
-        m_exportedOids.append(oid);
-        if (item && item->hasCoverImage() && !writeCovers(oid, *item, folder))
-            return {};
-    }
     const QString name = escaped(fileNameFor(oid));
     QString text = QStringLiteral("<li href=\"items/%1.html\">").arg(name);
     const auto sizes = m_coverSizes.constFind(oid);
@@ -193,23 +215,63 @@ QString VLPhoneSiteWriter::entry(const QString &oid, bool libraryForm, VLExportF
     return text + entryEnd.arg(subtitle(item));
 }
 
-bool VLPhoneSiteWriter::writeCovers(const QString &oid, const VLItem &item, VLExportFolder &folder)
+// The store is read on this thread alone. Decoding, scaling and encoding, most of a cover's time,
+// are shared with a few threads a batch at a time, so that only a batch of pictures is held.
+bool VLPhoneSiteWriter::writeCovers(VLExportFolder &folder)
 {
-    const QImage cover = VLExportImage::imageForItem(item, coverKeypath);
-    if (cover.isNull())
-        return true;
-    const bool byWidth = cover.width() > cover.height();
-    const auto scaled = [&](int side) {
-        return byWidth ? VLCategory::imageWithWidth(cover, side) : VLCategory::imageWithHeight(cover, side);
+    struct Cover
+    {
+        QString oid;
+        QByteArray data;
+        bool decoded = false;
+        QImage small;
+        QImage large;
     };
-    const QImage small = scaled(smallCoverSide);
-    const QImage large = scaled(largeCoverSide);
-    const QString name = imagesFolder + QLatin1Char('/') + fileNameFor(oid);
-    if (!folder.writeImage(name + QStringLiteral(".jpg"), small, coverFormat)
-        || !folder.writeImage(name + QStringLiteral("_L.jpg"), large, coverFormat))
-        return false;
-    m_coverSizes.insert(oid, {small.size(), large.size()});
-    return true;
+    constexpr qsizetype coversPerBatch = 64;
+    std::vector<Cover> batch;
+    const auto writeBatch = [&] {
+        const auto scale = [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t index = begin; index < end; ++index) {
+                Cover &cover = batch[index];
+                const QImage image = VLExportImage::imageFromData(cover.data);
+                if (image.isNull())
+                    continue;
+                const bool byWidth = image.width() > image.height();
+                const auto scaled = [&](int side) {
+                    return byWidth ? VLCategory::imageWithWidth(image, side) : VLCategory::imageWithHeight(image, side);
+                };
+                cover.decoded = true;
+                cover.small = scaled(smallCoverSide);
+                cover.large = scaled(largeCoverSide);
+            }
+        };
+        VLParallelRuns::run(batch.size(), VLParallelRuns::runsFor(batch.size(), 2), scale);
+        QList<VLExportFolder::Image> images;
+        for (const Cover &cover : batch) {
+            if (!cover.decoded)
+                continue;
+            const QString name = imagesFolder + QLatin1Char('/') + fileNameFor(cover.oid);
+            images.append({name + QStringLiteral(".jpg"), cover.small, coverFormat});
+            images.append({name + QStringLiteral("_L.jpg"), cover.large, coverFormat});
+        }
+        if (!folder.writeImages(images))
+            return false;
+        for (const Cover &cover : batch) {
+            if (cover.decoded)
+                m_coverSizes.insert(cover.oid, {cover.small.size(), cover.large.size()});
+        }
+        batch.clear();
+        return true;
+    };
+    for (const QString &oid : std::as_const(m_exportedOids)) {
+        const VLItem *item = m_document.itemForOid(oid);
+        if (!item || !item->hasCoverImage())
+            continue;
+        batch.push_back({oid, VLExportImage::imageDataForItem(*item, coverKeypath)});
+        if (qsizetype(batch.size()) == coversPerBatch && !writeBatch())
+            return false;
+    }
+    return batch.empty() || writeBatch();
 }
 
 QString VLPhoneSiteWriter::subtitle(const VLItem *item) const
@@ -221,7 +283,7 @@ QString VLPhoneSiteWriter::subtitle(const VLItem *item) const
     return shownText(isList ? value.toStringList().join(QStringLiteral(", ")) : value.toString());
 }
 
-bool VLPhoneSiteWriter::writeItemPage(const QString &oid, VLExportFolder &folder)
+VLExportFolder::File VLPhoneSiteWriter::itemPage(const QString &oid)
 {
     const VLItem *item = m_document.itemForOid(oid);
     const QString itemTitle = title(item);
@@ -251,7 +313,7 @@ bool VLPhoneSiteWriter::writeItemPage(const QString &oid, VLExportFolder &folder
     else
         page += QStringLiteral("</table>");
     page += QStringLiteral("<p /></div></body></html>");
-    return folder.writeFile(itemsFolder + QLatin1Char('/') + fileNameFor(oid) + QStringLiteral(".html"), page.toUtf8());
+    return {itemsFolder + QLatin1Char('/') + fileNameFor(oid) + QStringLiteral(".html"), page.toUtf8()};
 }
 
 QString VLPhoneSiteWriter::itemRows(const VLItem &item) const

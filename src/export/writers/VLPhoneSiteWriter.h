@@ -7,10 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include "export/writers/VLExportFolder.h"
 #include "export/writers/VLImageNamer.h"
 
 class VLDocument;
-class VLExportFolder;
 class VLItem;
 class VLList;
 
@@ -60,12 +60,15 @@ private:
 
     bool writeListPage(const QString &fileName, const QString &title, const QStringList &oids, bool libraryForm,
         VLExportFolder &folder);
-    bool writeItemPage(const QString &oid, VLExportFolder &folder);
+    VLExportFolder::File itemPage(const QString &oid);
     bool writeIndexPage(const QList<VLList *> &lists, VLExportFolder &folder);
     bool writeResources(VLExportFolder &folder);
-    // The entry of the oid on a list or library page; writes the item's covers on its first use.
-    QString entry(const QString &oid, bool libraryForm, VLExportFolder &folder);
-    bool writeCovers(const QString &oid, const VLItem &item, VLExportFolder &folder);
+    // Keeps the oids not met before, in order, and names their files.
+    void noteExported(const QStringList &oids);
+    // The entry of the oid on a list or library page.
+    QString entry(const QString &oid, bool libraryForm);
+    // Writes the covers of every exported item, each once.
+    bool writeCovers(VLExportFolder &folder);
     QString itemRows(const VLItem &item) const;
     QString linkRows(const VLItem &item) const;
     QString subtitle(const VLItem *item) const;
