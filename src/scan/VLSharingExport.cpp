@@ -15,6 +15,7 @@
 #include "document/VLDocumentKind.h"
 #include "document/VLLabelAndPhoneKeys.h"
 #include "foundation/URLCategory.h"
+#include "foundation/VLFileBatch.h"
 #include "foundation/VLRange.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
@@ -101,8 +102,7 @@ public:
     // export wait on the disk for every item.
     void writeFile(const QString &relative, const QByteArray &bytes)
     {
-        QFile file(filePath(relative));
-        m_written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && m_written;
+        m_written = VLFileBatch::saved(filePath(relative), bytes).isEmpty() && m_written;
     }
     void noteFailure() { m_written = false; }
     // Every file was written whole.
