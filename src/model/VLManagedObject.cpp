@@ -1,5 +1,6 @@
 #include "model/VLManagedObject.h"
 
+#include "foundation/VLOidPool.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOid.h"
 
@@ -18,5 +19,6 @@ VLManagedObjectContext *VLManagedObject::managedObjectContext() const
 void VLManagedObject::awakeFromInsert()
 {
     VLStoredObject::awakeFromInsert();
-    setStoredValue(oidKey, VLOid::uuid());
+    // Pooled like the oids the lists read, so that the lists a new object joins copy it as cheaply.
+    setStoredValue(oidKey, VLOidPool::text(VLOid::uuid()));
 }
