@@ -245,6 +245,17 @@ TEST(NorwegianMarcText, FieldsWithTheirIndicators)
     EXPECT_EQ(table->fields("100"), (QList<Field> {{{"a", "A continued "}, {"b", " x"}, {"_indicator2", "0"}}}));
 }
 
+// A line break is a blank wherever it falls in a field line, the tag included.
+TEST(NorwegianMarcText, LineBreaksInATagAndACodeReadAsBlanks)
+{
+    const std::optional<VLMarcFieldTable> table
+        = VLNorwegianMarcText::read(QStringLiteral("<pre>*24\n10$aTitel\n*100\n $\nx</pre>"));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->keys(), (QStringList {"100", "24 "}));
+    EXPECT_EQ(table->fields("24 "), (QList<Field> {{{"a", "Titel"}, {"_indicator1", "1"}, {"_indicator2", "0"}}}));
+    EXPECT_EQ(table->fields("100"), (QList<Field> {{{" ", "x"}}}));
+}
+
 TEST(NorwegianMarcText, NothingWithoutTheBlock)
 {
     for (const char *text : {"", "  \n ", "<html>*245  $aTitel</html>", "<pre>*245  $aTitel"})

@@ -43,27 +43,19 @@ private:
     qsizetype m_found = notSearched;
 };
 
-QString trimmed(QStringView text)
-{
-    return stringByTrimmingWhitespace(text.toString());
-}
-
 // The subfields of a value with "|"; none when every piece is too short.
-VLMarcFieldTable::Field subfields(QStringView value)
+void addSubfields(QStringView value, VLMarcFieldTable::Builder &builder)
 {
-    VLMarcFieldTable::Field field;
     qsizetype start = 0;
     while (start <= value.size()) {
         qsizetype end = value.indexOf(u'|', start);
         if (end < 0)
             end = value.size();
-        const QString piece = trimmed(value.mid(start, end - start));
+        const QStringView piece = viewByTrimmingWhitespace(value.mid(start, end - start));
         if (piece.size() >= shortestSubfield)
-            field.insert(
-                VLMarcFieldTable::code(piece.front()), viewByTrimmingWhitespace(QStringView(piece).mid(1)).toString());
+            builder.addSubfield(piece.front(), viewByTrimmingWhitespace(piece.mid(1)));
         start = end + 1;
     }
-    return field;
 }
 
 } // namespace
@@ -72,7 +64,7 @@ std::optional<VLMarcFieldTable> VLDanishMarcDisplay::read(const QString &text)
 {
     if (!containsNonWhitespace(text))
         return std::nullopt;
-    VLMarcFieldTable table;
+    VLMarcFieldTable::Builder builder(text);
     ForwardSearch tagCells(text, tagCellStart);
     ForwardSearch tagCellEnds(text, cellEnd);
     ForwardSearch valueCells(text, valueCellStart);
@@ -86,7 +78,7 @@ std::optional<VLMarcFieldTable> VLDanishMarcDisplay::read(const QString &text)
         const qsizetype tagEnd = tagCellEnds.from(tagTextStart);
         if (tagEnd < 0)
             break;
-        const QString tag = trimmed(QStringView(text).mid(tagTextStart, tagEnd - tagTextStart));
+        const QStringView tag = viewByTrimmingWhitespace(QStringView(text).mid(tagTextStart, tagEnd - tagTextStart));
         // The next row is looked for right after this tag, its own value cell included.
         rest = tagEnd;
         const qsizetype valueStart = valueCells.from(rest);
@@ -97,13 +89,11 @@ std::optional<VLMarcFieldTable> VLDanishMarcDisplay::read(const QString &text)
         if (valueEnd < 0)
             break;
         const QStringView value = QStringView(text).mid(valueTextStart, valueEnd - valueTextStart);
-        if (!value.contains(u'|')) {
-            table.append(tag, {{indicatorKey, trimmed(value)}});
-            continue;
-        }
-        const VLMarcFieldTable::Field field = subfields(value);
-        if (!field.isEmpty())
-            table.append(tag, field);
+        if (value.contains(u'|'))
+            addSubfields(value, builder);
+        else
+            builder.addSubfield(indicatorKey, viewByTrimmingWhitespace(value));
+        builder.endField(tag);
     }
-    return table;
+    return builder.table();
 }

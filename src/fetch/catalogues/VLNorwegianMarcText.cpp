@@ -21,21 +21,13 @@ bool isTrimmedAway(QChar character)
     return character == u' ' || character == u'\t' || character == u'\r' || character == u'\n';
 }
 
-// A piece of a field line as it reads once its continuation lines are joined with blanks.
-QString joined(QStringView piece)
+// A line break inside a field line joins its continuation with a blank.
+QChar joined(QChar character)
 {
-    QString text = piece.toString();
-    text.replace(u'\n', u' ');
-    return text;
+    return character == u'\n' ? QChar(u' ') : character;
 }
 
-// A one-character piece, joined the same way.
-QString joinedCode(QChar character)
-{
-    return VLMarcFieldTable::code(character == u'\n' ? QChar(u' ') : character);
-}
-
-void readLine(QStringView line, VLMarcFieldTable::Field &field)
+void readLine(QStringView line, VLMarcFieldTable::Builder &builder)
 {
     qsizetype start = subfieldsStart;
     while (start <= line.size()) {
@@ -44,7 +36,7 @@ void readLine(QStringView line, VLMarcFieldTable::Field &field)
             end = line.size();
         // The code and at least one character; the text is kept as written.
         if (end - start >= 2)
-            field.insert(joinedCode(line.at(start)), joined(line.mid(start + 1, end - start - 1)));
+            builder.addJoinedSubfield(joined(line.at(start)), line.mid(start + 1, end - start - 1));
         start = end + 1;
     }
 }
@@ -68,7 +60,7 @@ std::optional<VLMarcFieldTable> VLNorwegianMarcText::read(const QString &text)
         --end;
     const QStringView block = QStringView(text).mid(begin, end - begin);
 
-    VLMarcFieldTable table;
+    VLMarcFieldTable::Builder builder(text);
     qsizetype lineStart = 0;
     while (lineStart <= block.size()) {
         // A field line runs to the next line break that a "*" follows.
@@ -79,16 +71,24 @@ std::optional<VLMarcFieldTable> VLNorwegianMarcText::read(const QString &text)
         lineStart = lineEnd + 1;
         if (line.size() < shortestLine || line.front() != u'*')
             continue;
-        VLMarcFieldTable::Field field;
-        readLine(line, field);
-        if (field.isEmpty())
+        readLine(line, builder);
+        if (!builder.hasSubfields())
             continue;
-        for (const auto &[position, key] : {std::pair {4, firstIndicatorKey}, std::pair {5, secondIndicatorKey}}) {
-            const QString indicator = joinedCode(line.at(position));
-            if (containsNonWhitespace(indicator))
-                field.insert(key, indicator);
+        for (const auto &[position, key] : {std::pair {4, &firstIndicatorKey}, std::pair {5, &secondIndicatorKey}}) {
+            // A line break reads as a blank, which is no indicator. The character is looked at in
+            // place: a text made of it would cost an allocation for every field.
+            const QChar indicator = line.at(position);
+            if (containsNonWhitespace(QString::fromRawData(&indicator, 1)))
+                builder.addSubfield(*key, line.mid(position, 1));
         }
-        table.append(joined(line.mid(1, 3)), field);
+        const QStringView tag = line.mid(1, 3);
+        if (tag.contains(u'\n')) {
+            QString joinedTag = tag.toString();
+            joinedTag.replace(u'\n', u' ');
+            builder.endField(joinedTag);
+        } else {
+            builder.endField(tag);
+        }
     }
-    return table;
+    return builder.table();
 }
