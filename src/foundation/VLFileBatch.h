@@ -17,9 +17,11 @@ struct Failure
     explicit operator bool() const { return index >= 0; }
 };
 
-// Calls save(index) for each of `count` entries, on this thread and a few others; save answers the
-// reason an entry failed or nothing, and must be safe on any thread.
-Failure saveAll(qsizetype count, const std::function<QString(qsizetype index)> &save);
+// Calls save(index) for each of `count` entries, on this thread and a few others, until one fails
+// (entries after it may then be left untried); save answers the reason an entry failed or nothing,
+// and must be safe on any thread. This thread does `beside` first, while the others begin.
+Failure saveAll(
+    qsizetype count, const std::function<QString(qsizetype index)> &save, const std::function<void()> &beside = {});
 
 // Writes the data into a new file at the path, flushed; the reason it failed or nothing.
 QString saved(const QString &path, const QByteArray &data);

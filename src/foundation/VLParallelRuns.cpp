@@ -44,7 +44,8 @@ std::size_t VLParallelRuns::runsFor(std::size_t count, std::size_t leastPerRun, 
         count / std::max<std::size_t>(leastPerRun, 1), 1, std::max<std::size_t>(std::min(processors, mostRuns), 1));
 }
 
-void VLParallelRuns::run(std::size_t count, std::size_t runs, const Work &work, std::size_t threads)
+void VLParallelRuns::run(
+    std::size_t count, std::size_t runs, const Work &work, std::size_t threads, const std::function<void()> &beside)
 {
     // A pool thread may start after every run is done and this call has returned: it finds no run
     // left and touches nothing but this shared state, which it keeps alive. The work itself, and
@@ -75,6 +76,8 @@ void VLParallelRuns::run(std::size_t count, std::size_t runs, const Work &work, 
         handOver();
         QThreadPool::globalInstance()->start(std::move(task));
     }
+    if (beside)
+        beside();
     takeRuns();
     for (std::size_t finished = shared->finished; finished < shared->runs; finished = shared->finished)
         shared->finished.wait(finished);

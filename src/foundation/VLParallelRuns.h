@@ -19,6 +19,9 @@ public:
     static std::size_t runsFor(std::size_t count, std::size_t leastPerRun, std::size_t mostRuns = 4);
 
     // Calls work(run, begin, end) for each of `runs` runs of [0, count), on up to `threads` threads
-    // counting this one, and returns when all are done.
-    static void run(std::size_t count, std::size_t runs, const Work &work, std::size_t threads = 4);
+    // counting this one, and returns when all are done. This thread first does `beside`, work of
+    // its own (such as reading what comes next where only it may read), while the others begin.
+    static constexpr std::size_t defaultThreads = 4;
+    static void run(std::size_t count, std::size_t runs, const Work &work, std::size_t threads = defaultThreads,
+        const std::function<void()> &beside = {});
 };

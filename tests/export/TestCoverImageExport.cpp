@@ -3,6 +3,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "FolderExportTesting.h"
 #include "ScopedTmpfs.h"
@@ -180,6 +181,52 @@ TEST(ExportFolder, ManyEntriesAtOnceReportTheFirstThatFailedInTheirOrder)
         {QStringLiteral("missing/1.html"), "<html>"}, {QStringLiteral("missing/2.html"), "<html>"}}));
     EXPECT_TRUE(pagesFolder.error().startsWith(QStringLiteral("The file \u201cmissing/1.html\u201d could not be saved: ")))
         << pagesFolder.error().toStdString();
+}
+
+// Entries made on the threads that write them: each written as made, a picture entry of several
+// pictures named by the first of them that failed, the first failed entry in order reported, and
+// none after it needed; the calling thread's own work is done once on it.
+TEST(ExportFolder, EntriesMadeWhereTheyAreWrittenReportTheFirstThatFailedInTheirOrder)
+{
+    QTemporaryDir parent;
+    VLExportFolder folder(parent.filePath(QStringLiteral("Site")));
+    ASSERT_TRUE(folder.makeSubfolder(QStringLiteral("items")));
+    EXPECT_TRUE(folder.writeFiles(200, [](qsizetype index) {
+        return VLExportFolder::File {QStringLiteral("items/%1.html").arg(index), QByteArray(index, 'x')};
+    })) << folder.error().toStdString();
+    EXPECT_EQ(entries(folder.filePath(QStringLiteral("items"))).size(), 200);
+    EXPECT_EQ(QFileInfo(folder.filePath(QStringLiteral("items/150.html"))).size(), 150);
+
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const std::thread::id caller = std::this_thread::get_id();
+    int besides = 0;
+    const auto pictures = [&](qsizetype index) {
+        const QString name = QStringLiteral("items/%1").arg(index);
+        // The second picture of entry 120 goes into a folder that is not there, and so does every
+        // picture of each entry from 150 on.
+        const QString second
+            = index == 120 ? QStringLiteral("missing/%1_L.jpg").arg(index) : name + QStringLiteral("_L.jpg");
+        const QString first
+            = index >= 150 ? QStringLiteral("missing/%1.jpg").arg(index) : name + QStringLiteral(".jpg");
+        return QList<VLExportFolder::Image> {{first, picture, "jpg"}, {second, picture, "jpg"}};
+    };
+    const auto beside = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++besides;
+    };
+    EXPECT_FALSE(folder.writeImages(200, pictures, beside));
+    EXPECT_EQ(besides, 1);
+    EXPECT_TRUE(
+        folder.error().startsWith(QStringLiteral("The picture \u201cmissing/120_L.jpg\u201d could not be saved: ")))
+        << folder.error().toStdString();
+    // Every entry before the failed one was written whole, and the failed one up to its failure.
+    for (const int index : {0, 64, 119})
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("items/%1_L.jpg").arg(index)))) << index;
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("items/120.jpg"))));
+    EXPECT_FALSE(folder.writeFiles(
+        1, [](qsizetype) { return VLExportFolder::File {QStringLiteral("late.html"), "<html>"}; }));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("late.html"))));
 }
 
 TEST(ExportFolder, AReplacedFolderGoesToTheTrashOnlyOnceTheNewOneIsComplete)

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 #include "foundation/VLParallelRuns.h"
@@ -37,6 +39,37 @@ TEST(ParallelRuns, EveryElementIsInOneRunOfNeighbours)
         EXPECT_EQ(std::count(calls.begin(), calls.end(), 1), std::ptrdiff_t(runs));
         for (std::size_t run = 1; run < runs; ++run)
             EXPECT_EQ(bounds[run].first, bounds[run - 1].second);
+    }
+}
+
+// The calling thread's own work is done once, on that thread, before it takes any run; the runs
+// are all still done, by the others or by it afterwards.
+TEST(ParallelRuns, TheCallersOwnWorkIsDoneOnceOnItsThreadBeforeItsRuns)
+{
+    for (const std::size_t threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<int> besides = 0;
+        std::atomic<bool> besideDone = false;
+        std::atomic<int> callerRunsBefore = 0;
+        std::vector<int> seen(1000, 0);
+        VLParallelRuns::run(
+            seen.size(), 100,
+            [&](std::size_t, std::size_t begin, std::size_t end) {
+                if (std::this_thread::get_id() == caller && !besideDone)
+                    ++callerRunsBefore;
+                for (std::size_t index = begin; index < end; ++index)
+                    ++seen[index];
+            },
+            threads,
+            [&] {
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                ++besides;
+                besideDone = true;
+            });
+        EXPECT_EQ(besides, 1);
+        EXPECT_EQ(callerRunsBefore, 0);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), std::ptrdiff_t(seen.size()));
     }
 }
 

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QTemporaryDir>
 
 #include "export/writers/VLExportImage.h"
@@ -26,6 +28,26 @@ QString fileName(const QString &path)
 {
     return QFileInfo(path).fileName();
 }
+
+// The name of each entry of a batch that failed, noted by whichever thread wrote it.
+class FailedNames
+{
+public:
+    void note(qsizetype index, const QString &name)
+    {
+        const QMutexLocker locked(&m_lock);
+        m_names.insert(index, name);
+    }
+    QString of(qsizetype index) const
+    {
+        const QMutexLocker locked(&m_lock);
+        return m_names.value(index);
+    }
+
+private:
+    mutable QMutex m_lock;
+    QHash<qsizetype, QString> m_names;
+};
 
 } // namespace
 
@@ -132,22 +154,47 @@ bool VLExportFolder::writeImage(const QString &name, const QImage &image, const 
 
 bool VLExportFolder::writeFiles(const QList<File> &files)
 {
+    return writeFiles(files.size(), [&files](qsizetype at) { return files.at(at); });
+}
+
+bool VLExportFolder::writeFiles(qsizetype count, const std::function<File(qsizetype index)> &make)
+{
     if (!isValid())
         return false;
-    const VLFileBatch::Failure failure
-        = VLFileBatch::saveAll(files.size(), [&](qsizetype at) { return savedFile(files.at(at).name, files.at(at).data); });
-    return !failure || failedFile(files.at(failure.index).name, failure.reason);
+    FailedNames failed;
+    const VLFileBatch::Failure failure = VLFileBatch::saveAll(count, [&](qsizetype at) {
+        const File file = make(at);
+        QString reason = savedFile(file.name, file.data);
+        if (!reason.isEmpty())
+            failed.note(at, file.name);
+        return reason;
+    });
+    return !failure || failedFile(failed.of(failure.index), failure.reason);
 }
 
 bool VLExportFolder::writeImages(const QList<Image> &images)
 {
+    return writeImages(images.size(), [&images](qsizetype at) { return QList<Image> {images.at(at)}; });
+}
+
+bool VLExportFolder::writeImages(
+    qsizetype count, const std::function<QList<Image>(qsizetype index)> &make, const std::function<void()> &beside)
+{
     if (!isValid())
         return false;
-    const VLFileBatch::Failure failure = VLFileBatch::saveAll(images.size(), [&](qsizetype at) {
-        const Image &image = images.at(at);
-        return savedImage(image.name, image.image, image.format);
-    });
-    return !failure || failedImage(images.at(failure.index).name, failure.reason);
+    FailedNames failed;
+    const VLFileBatch::Failure failure = VLFileBatch::saveAll(count, [&](qsizetype at) {
+        for (const Image &image : make(at)) {
+            QString reason = savedImage(image.name, image.image, image.format);
+            if (!reason.isEmpty()) {
+                failed.note(at, image.name);
+                return reason;
+            }
+        }
+        return QString();
+    },
+        beside);
+    return !failure || failedImage(failed.of(failure.index), failure.reason);
 }
 
 bool VLExportFolder::discardDestination()

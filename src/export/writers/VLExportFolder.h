@@ -58,7 +58,15 @@ public:
         QByteArray format;
     };
     bool writeFiles(const QList<File> &files);
+    // As many entries as `count`, each made by make(index) on the thread that writes it, so that
+    // making them is shared too and only a few are held at a time; make must be safe on any thread.
+    bool writeFiles(qsizetype count, const std::function<File(qsizetype index)> &make);
     bool writeImages(const QList<Image> &images);
+    // As many entries as `count` of a few pictures each, made by make(index) on the thread that
+    // encodes them, in the order given; make must be safe on any thread. This thread first does
+    // `beside`, work of its own, while the others begin.
+    bool writeImages(qsizetype count, const std::function<QList<Image>(qsizetype index)> &make,
+        const std::function<void()> &beside = {});
 
     // Moves the fresh folder to the destination; a destination that exists and may be replaced is
     // moved to the trash first (removed where there is no trash). Answers false with the reason

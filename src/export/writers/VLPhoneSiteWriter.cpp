@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <vector>
 
 #include "document/VLDocument.h"
@@ -31,7 +32,8 @@ const QByteArray coverFormat = QByteArrayLiteral("jpg");
 const QString documentStart = QStringLiteral(
     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\"><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
-    "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" /><title>%1</title>");
+    "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\" /><title>");
+const QString titleEnd = QStringLiteral("</title>");
 const QString viewportTags = QStringLiteral(
     "<meta name=\"viewport\" content=\"width=320; initial-scale=1.0; maximum-scale=1.0; user-scalable=0;\" />"
     "<meta name=\"format-detection\" content=\"telephone=no\" />");
@@ -40,8 +42,6 @@ const QString scriptsTemplate = QStringLiteral(
     "<script type=\"application/x-javascript\">addEventListener(\"load\",function(){setTimeout(updateLayout,100);},"
     "false);function updateLayout(){window.scrollTo(0,1);}</script><script src=\"%1jquery.js\" "
     "type=\"text/javascript\"></script><script src=\"%1%2\" type=\"text/javascript\"></script>");
-const QString entryEnd = QStringLiteral("</span><span class=\"dd\">%1</span></span><img src=\"images/arrow.png\" "
-                                        "class=\"arrow\" alt=\"\" width=\"10\" height=\"16\" /></li>");
 const QString pageEnd = QStringLiteral("</ul></body></html>");
 
 QString escaped(const QString &text)
@@ -72,8 +72,25 @@ QString backText()
 
 QString title(const VLItem *item)
 {
-    return item ? item->value(QStringLiteral("title")).toString() : QString();
+    return item->value(QStringLiteral("title")).toString();
 }
+
+// A cover's picture tag without its end, which each page writes its own way.
+void appendPictureTag(QString &text, const QString &source, const QString &classAttribute, QSize size)
+{
+    text += QStringLiteral("<img src=\"");
+    text += source;
+    text += QLatin1Char('"');
+    text += classAttribute;
+    text += QStringLiteral(" alt=\"\" width=\"");
+    text += QString::number(size.width());
+    text += QStringLiteral("\" height=\"");
+    text += QString::number(size.height());
+    text += QLatin1Char('"');
+}
+
+// Runs of items small enough to share the work out evenly among the threads.
+constexpr std::size_t itemsPerRun = 32;
 
 } // namespace
 
@@ -118,6 +135,16 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
         m_itemRows.append({phoneKey.attributeKey, VLCategory::nonBreakingSpaceString(escaped(phoneKey.label.toLower())),
             wide.contains(key)});
     }
+    m_subtitleKey = m_document.formatiPhoneSubtitleKey();
+    m_associateTag = m_document.settings().associateTagURLSuffix;
+    m_untitledText = escaped(VLLocalizedString(QStringLiteral("Untitled")));
+    m_backText = backText();
+    m_itemPageHead = titleEnd + QStringLiteral("<link rel=\"stylesheet\" href=\"../iphone.css\" />") + viewportTags
+        + generatorTag + itemScripts()
+        + QStringLiteral("</head><body><img src=\"../images/selectedRow.png\" class=\"hiddenImage\" alt=\"\" />"
+                         "<div class=\"toolbar\"><a class=\"blackLeft button\" "
+                         "href=\"javascript:history.back();\">&nbsp;")
+        + m_backText + QStringLiteral("&nbsp;</a><h1 id=\"pageTitle\">");
     m_fileNames.clear();
     m_fileNamer = VLImageNamer({});
     if (!folder.makeSubfolder(imagesFolder) || !folder.makeSubfolder(itemsFolder))
@@ -132,30 +159,57 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
     const VLList *main = m_document.mainList();
     const QStringList libraryOids = exportAll ? (main ? main->itemOids() : QStringList()) : m_exportedOids;
     noteExported(libraryOids);
-    if (!writeCovers(folder))
-        return false;
 
-    for (qsizetype index = 0; index < lists.size(); ++index) {
-        if (!writeListPage(QStringLiteral("%1.html").arg(index), lists.at(index)->value(VLList::nameKey).toString(),
-                listOids.at(index), false, folder))
-            return false;
-    }
-    if (!writeListPage(
-            QStringLiteral("library.html"), VLLocalizedString(QStringLiteral("Library")), libraryOids, true, folder))
+    // The store is read here alone, once per item, much of it while the other threads work on the
+    // covers; the pages are made from what was read on a few threads, each written as soon as it
+    // is made.
+    std::vector<ItemValues> values;
+    values.reserve(std::size_t(m_exportedOids.size()));
+    const auto readUpTo = [&](qsizetype end) {
+        for (qsizetype index = qsizetype(values.size()); index < end; ++index)
+            values.push_back(valuesOf(m_exportedOids.at(index)));
+    };
+    if (!writeCovers(folder, readUpTo))
         return false;
-    // The pages are made here, where the store may be read, and written a batch at a time on a few
-    // threads: making the files is most of the work.
-    constexpr qsizetype pagesPerBatch = 256;
-    QList<VLExportFolder::File> pages;
-    for (const QString &oid : std::as_const(m_exportedOids)) {
-        pages.append(itemPage(oid));
-        if (pages.size() == pagesPerBatch) {
-            if (!folder.writeFiles(pages))
-                return false;
-            pages.clear();
+    readUpTo(m_exportedOids.size());
+    std::vector<ItemTexts> texts(values.size());
+    VLParallelRuns::run(texts.size(), std::max<std::size_t>(texts.size() / itemsPerRun, 1),
+        [&](std::size_t, std::size_t begin, std::size_t end) {
+            for (std::size_t index = begin; index < end; ++index)
+                texts[index] = textsOf(m_exportedOids.at(qsizetype(index)), values[index]);
+        });
+
+    struct ListPage
+    {
+        QString fileName;
+        QString title;
+        const QStringList *oids;
+        bool libraryForm;
+    };
+    std::vector<ListPage> listPages;
+    for (qsizetype index = 0; index < lists.size(); ++index)
+        listPages.push_back({QStringLiteral("%1.html").arg(index), lists.at(index)->value(VLList::nameKey).toString(),
+            &listOids.at(index), false});
+    listPages.push_back(
+        {QStringLiteral("library.html"), VLLocalizedString(QStringLiteral("Library")), &libraryOids, true});
+    QList<VLExportFolder::File> listFiles(qsizetype(listPages.size()));
+    VLExportFolder::File *const listFile = listFiles.data();
+    // A page each, the library's, the longest, first.
+    VLParallelRuns::run(listPages.size(), listPages.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t run = begin; run < end; ++run) {
+            const std::size_t index = listPages.size() - 1 - run;
+            const ListPage &page = listPages[index];
+            listFile[index] = {page.fileName, listPage(page.title, *page.oids, page.libraryForm, texts)};
         }
-    }
-    return folder.writeFiles(pages) && writeIndexPage(lists, folder) && writeResources(folder);
+    });
+    if (!folder.writeFiles(listFiles))
+        return false;
+    listFiles.clear();
+    const bool itemsWritten = folder.writeFiles(m_exportedOids.size(), [&](qsizetype index) {
+        const std::size_t at = std::size_t(index);
+        return itemPage(values[at], texts[at]);
+    });
+    return itemsWritten && writeIndexPage(lists, folder) && writeResources(folder);
 }
 
 void VLPhoneSiteWriter::noteExported(const QStringList &oids)
@@ -163,7 +217,7 @@ void VLPhoneSiteWriter::noteExported(const QStringList &oids)
     for (const QString &oid : oids) {
         if (m_exported.contains(oid))
             continue;
-        m_exported.insert(oid);
+        m_exported.insert(oid, m_exportedOids.size());
         m_exportedOids.append(oid);
         // Names are given in the order the oids are met, which settles which of two alike gets the
         // plain one.
@@ -181,178 +235,242 @@ QString VLPhoneSiteWriter::fileNameFor(const QString &oid)
     return name;
 }
 
-bool VLPhoneSiteWriter::writeListPage(const QString &fileName, const QString &pageTitle, const QStringList &oids,
-    bool libraryForm, VLExportFolder &folder)
+QByteArray VLPhoneSiteWriter::listPage(
+    const QString &pageTitle, const QStringList &oids, bool libraryForm, const std::vector<ItemTexts> &texts) const
 {
     const QString heading = escaped(pageTitle);
-    QString page = documentStart.arg(heading) + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />")
-        + viewportTags + generatorTag + mainScripts()
+    const QByteArray head = (documentStart + heading + titleEnd
+        + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />") + viewportTags + generatorTag
+        + mainScripts()
         + QStringLiteral("</head><body onunload=\"reset();\"><img src=\"images/arrowSelected.png\" "
                          "class=\"hiddenImage\" alt=\"\" /><img src=\"images/selectedRow.png\" class=\"hiddenImage\" "
                          "alt=\"\" /><div class=\"toolbar\"><a class=\"blackLeft button\" href=\"index.html\">&nbsp;")
-        + backText() + QStringLiteral("&nbsp;</a><h1 id=\"pageTitle\">") + heading + QStringLiteral("</h1></div><ul>");
-    for (const QString &oid : oids)
-        page += entry(oid, libraryForm);
-    page += pageEnd;
-    return folder.writeFile(fileName, page.toUtf8());
+        + m_backText + QStringLiteral("&nbsp;</a><h1 id=\"pageTitle\">") + heading + QStringLiteral("</h1></div><ul>"))
+                                 .toUtf8();
+    const QByteArray end = pageEnd.toUtf8();
+    // The library page's picture tag has a blank before its end, the list pages' none.
+    const auto blankAt = [libraryForm](const ItemTexts &entry) { return libraryForm ? entry.pictureEnd : -1; };
+    std::vector<const ItemTexts *> entries;
+    entries.reserve(std::size_t(oids.size()));
+    qsizetype size = head.size() + end.size();
+    for (const QString &oid : oids) {
+        entries.push_back(&texts[std::size_t(m_exported.value(oid))]);
+        size += entries.back()->entry.size() + (blankAt(*entries.back()) >= 0 ? 1 : 0);
+    }
+    QByteArray page;
+    page.reserve(size);
+    page += head;
+    for (const ItemTexts *entry : entries) {
+        const QByteArrayView text = entry->entry;
+        if (const qsizetype blank = blankAt(*entry); blank >= 0)
+            page.append(text.first(blank)).append(' ').append(text.sliced(blank));
+        else
+            page.append(text);
+    }
+    page += end;
+    return page;
 }
 
-QString VLPhoneSiteWriter::entry(const QString &oid, bool libraryForm)
+QByteArray VLPhoneSiteWriter::entryOf(const ItemTexts &texts, qsizetype *pictureEnd)
 {
-    const VLItem *item = m_document.itemForOid(oid);
-    const QString name = escaped(fileNameFor(oid));
-    QString text = QStringLiteral("<li href=\"items/%1.html\">").arg(name);
-    const auto sizes = m_coverSizes.constFind(oid);
-    if (sizes != m_coverSizes.constEnd()) {
-        // The library page's picture tag has a blank before its end, the list pages' none.
-        text += QStringLiteral("<img src=\"images/%1.jpg\" class=\"itemEntry\" alt=\"\" width=\"%2\" height=\"%3\"%4/>")
-                    .arg(name)
-                    .arg(sizes->small.width())
-                    .arg(sizes->small.height())
-                    .arg(libraryForm ? QStringLiteral(" ") : QString());
+    QString entry = QStringLiteral("<li href=\"items/") + texts.name + QStringLiteral(".html\">");
+    if (texts.cover) {
+        appendPictureTag(entry, QStringLiteral("images/") + texts.name + QStringLiteral(".jpg"),
+            QStringLiteral(" class=\"itemEntry\""), texts.cover->small);
+        // What comes before is plain ASCII, so it counts the same in bytes.
+        *pictureEnd = entry.size();
+        entry += QStringLiteral("/>");
     }
-    text += QStringLiteral("<span class=\"content\"><span class=\"dt\">") + shownText(title(item));
-    return text + entryEnd.arg(subtitle(item));
+    entry += QStringLiteral("<span class=\"content\"><span class=\"dt\">");
+    entry += texts.title;
+    appendEntryEnd(entry, texts.subtitle);
+    return entry.toUtf8();
+}
+
+void VLPhoneSiteWriter::appendEntryEnd(QString &page, const QString &detail)
+{
+    page += QStringLiteral("</span><span class=\"dd\">");
+    page += detail;
+    page += QStringLiteral("</span></span><img src=\"images/arrow.png\" class=\"arrow\" alt=\"\" width=\"10\" "
+                          "height=\"16\" /></li>");
 }
 
 // The store is read on this thread alone. Decoding, scaling and encoding, most of a cover's time,
-// are shared with a few threads a batch at a time, so that only a batch of pictures is held.
-bool VLPhoneSiteWriter::writeCovers(VLExportFolder &folder)
+// are done by a few threads a batch at a time, each cover wholly by one of them, so that only a
+// batch of the stored pictures and a picture per thread are held.
+bool VLPhoneSiteWriter::writeCovers(VLExportFolder &folder, const std::function<void(qsizetype upTo)> &beside)
 {
     struct Cover
     {
         QString oid;
+        QString name;
         QByteArray data;
-        bool decoded = false;
-        QImage small;
-        QImage large;
+        std::optional<CoverSizes> sizes;
     };
-    constexpr qsizetype coversPerBatch = 64;
+    constexpr qsizetype coversPerBatch = 128;
     std::vector<Cover> batch;
+    qsizetype scanned = 0;
     const auto writeBatch = [&] {
-        const auto scale = [&](std::size_t, std::size_t begin, std::size_t end) {
-            for (std::size_t index = begin; index < end; ++index) {
-                Cover &cover = batch[index];
-                const QImage image = VLExportImage::imageFromData(cover.data);
-                if (image.isNull())
-                    continue;
-                const bool byWidth = image.width() > image.height();
-                const auto scaled = [&](int side) {
-                    return byWidth ? VLCategory::imageWithWidth(image, side) : VLCategory::imageWithHeight(image, side);
-                };
-                cover.decoded = true;
-                cover.small = scaled(smallCoverSide);
-                cover.large = scaled(largeCoverSide);
-            }
-        };
-        VLParallelRuns::run(batch.size(), VLParallelRuns::runsFor(batch.size(), 2), scale);
-        QList<VLExportFolder::Image> images;
-        for (const Cover &cover : batch) {
-            if (!cover.decoded)
-                continue;
-            const QString name = imagesFolder + QLatin1Char('/') + fileNameFor(cover.oid);
-            images.append({name + QStringLiteral(".jpg"), cover.small, coverFormat});
-            images.append({name + QStringLiteral("_L.jpg"), cover.large, coverFormat});
-        }
-        if (!folder.writeImages(images))
+        const bool written = folder.writeImages(qsizetype(batch.size()), [&batch](qsizetype at) {
+            Cover &cover = batch[std::size_t(at)];
+            const QImage image = VLExportImage::imageFromData(cover.data);
+            cover.data = QByteArray();
+            if (image.isNull())
+                return QList<VLExportFolder::Image>();
+            const bool byWidth = image.width() > image.height();
+            const auto scaled = [&](int side) {
+                return byWidth ? VLCategory::imageWithWidth(image, side) : VLCategory::imageWithHeight(image, side);
+            };
+            const QImage small = scaled(smallCoverSide);
+            const QImage large = scaled(largeCoverSide);
+            cover.sizes = CoverSizes {small.size(), large.size()};
+            return QList<VLExportFolder::Image> {
+                {cover.name + QStringLiteral(".jpg"), small, coverFormat},
+                {cover.name + QStringLiteral("_L.jpg"), large, coverFormat},
+            };
+        }, [&] { beside(scanned); });
+        if (!written)
             return false;
         for (const Cover &cover : batch) {
-            if (cover.decoded)
-                m_coverSizes.insert(cover.oid, {cover.small.size(), cover.large.size()});
+            if (cover.sizes)
+                m_coverSizes.insert(cover.oid, *cover.sizes);
         }
         batch.clear();
         return true;
     };
     for (const QString &oid : std::as_const(m_exportedOids)) {
+        ++scanned;
         const VLItem *item = m_document.itemForOid(oid);
         if (!item || !item->hasCoverImage())
             continue;
-        batch.push_back({oid, VLExportImage::imageDataForItem(*item, coverKeypath)});
+        batch.push_back({oid, imagesFolder + QLatin1Char('/') + fileNameFor(oid),
+            VLExportImage::imageDataForItem(*item, coverKeypath), std::nullopt});
         if (qsizetype(batch.size()) == coversPerBatch && !writeBatch())
             return false;
     }
     return batch.empty() || writeBatch();
 }
 
-QString VLPhoneSiteWriter::subtitle(const VLItem *item) const
+VLPhoneSiteWriter::ItemValues VLPhoneSiteWriter::valuesOf(const QString &oid) const
 {
-    if (!item)
-        return placeholder;
-    const QVariant value = item->value(m_document.formatiPhoneSubtitleKey());
-    const bool isList = value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList;
-    return shownText(isList ? value.toStringList().join(QStringLiteral(", ")) : value.toString());
-}
-
-VLExportFolder::File VLPhoneSiteWriter::itemPage(const QString &oid)
-{
+    ItemValues values;
+    values.fileName = m_fileNames.value(oid);
     const VLItem *item = m_document.itemForOid(oid);
-    const QString itemTitle = title(item);
-    const bool titled = VLCategory::containsNonWhitespace(itemTitle);
-    const QString pageTitle = escaped(titled ? itemTitle : VLLocalizedString(QStringLiteral("Untitled")));
-    const QString headerTitle = titled ? escaped(itemTitle) : placeholder;
-    const QString name = escaped(fileNameFor(oid));
-
-    QString page = documentStart.arg(pageTitle) + QStringLiteral("<link rel=\"stylesheet\" href=\"../iphone.css\" />")
-        + viewportTags + generatorTag + itemScripts()
-        + QStringLiteral("</head><body><img src=\"../images/selectedRow.png\" class=\"hiddenImage\" alt=\"\" />"
-                         "<div class=\"toolbar\"><a class=\"blackLeft button\" "
-                         "href=\"javascript:history.back();\">&nbsp;")
-        + backText() + QStringLiteral("&nbsp;</a><h1 id=\"pageTitle\">") + pageTitle
-        + QStringLiteral("</h1></div><div class=\"itemHeader\"><div class=\"itemCover\">");
-    const auto sizes = m_coverSizes.constFind(oid);
-    if (sizes != m_coverSizes.constEnd())
-        page += QStringLiteral("<img src=\"../images/%1_L.jpg\" alt=\"\" width=\"%2\" height=\"%3\" />")
-                    .arg(name)
-                    .arg(sizes->large.width())
-                    .arg(sizes->large.height());
-    page += QStringLiteral("</div><div class=\"itemTitle\">") + headerTitle
-        + QStringLiteral("</div><div class=\"itemSubtitle\">") + subtitle(item)
-        + QStringLiteral("</div></div><div class=\"itemData\"><table cellspacing=\"0\">");
-    if (item)
-        page += itemRows(*item) + linkRows(*item);
-    else
-        page += QStringLiteral("</table>");
-    page += QStringLiteral("<p /></div></body></html>");
-    return {itemsFolder + QLatin1Char('/') + fileNameFor(oid) + QStringLiteral(".html"), page.toUtf8()};
+    if (!item)
+        return values;
+    values.found = true;
+    values.title = title(item);
+    values.subtitle = item->value(m_subtitleKey);
+    values.rowValues.reserve(m_itemRows.size());
+    for (const ItemRow &row : m_itemRows)
+        values.rowValues.append(item->exportToIPodStringForKey(row.attributeKey));
+    values.links = item->urlDictionariesWithAssociateTag(m_associateTag);
+    return values;
 }
 
-QString VLPhoneSiteWriter::itemRows(const VLItem &item) const
+VLPhoneSiteWriter::ItemTexts VLPhoneSiteWriter::textsOf(const QString &oid, const ItemValues &values) const
 {
-    QString narrowRows;
+    ItemTexts texts;
+    texts.name = escaped(values.fileName);
+    if (const auto sizes = m_coverSizes.constFind(oid); sizes != m_coverSizes.constEnd())
+        texts.cover = *sizes;
+    texts.titled = VLCategory::containsNonWhitespace(values.title);
+    texts.title = texts.titled ? escaped(values.title) : placeholder;
+    if (values.found) {
+        const QVariant &value = values.subtitle;
+        const bool isList = value.typeId() == QMetaType::QStringList || value.typeId() == QMetaType::QVariantList;
+        texts.subtitle = shownText(isList ? value.toStringList().join(QStringLiteral(", ")) : value.toString());
+    } else {
+        texts.subtitle = placeholder;
+    }
+    texts.entry = entryOf(texts, &texts.pictureEnd);
+    return texts;
+}
+
+VLExportFolder::File VLPhoneSiteWriter::itemPage(const ItemValues &values, const ItemTexts &texts) const
+{
+    const QString &pageTitle = texts.titled ? texts.title : m_untitledText;
+    constexpr qsizetype pageLength = 2048;
+    QString page;
+    page.reserve(pageLength);
+    page += documentStart;
+    page += pageTitle;
+    page += m_itemPageHead;
+    page += pageTitle;
+    page += QStringLiteral("</h1></div><div class=\"itemHeader\"><div class=\"itemCover\">");
+    if (texts.cover) {
+        appendPictureTag(page, QStringLiteral("../images/") + texts.name + QStringLiteral("_L.jpg"), QString(),
+            texts.cover->large);
+        page += QStringLiteral(" />");
+    }
+    page += QStringLiteral("</div><div class=\"itemTitle\">");
+    page += texts.title;
+    page += QStringLiteral("</div><div class=\"itemSubtitle\">");
+    page += texts.subtitle;
+    page += QStringLiteral("</div></div><div class=\"itemData\"><table cellspacing=\"0\">");
+    if (values.found) {
+        appendItemRows(page, values.rowValues);
+        appendLinkRows(page, values.links);
+    } else {
+        page += QStringLiteral("</table>");
+    }
+    page += QStringLiteral("<p /></div></body></html>");
+    return {itemsFolder + QLatin1Char('/') + values.fileName + QStringLiteral(".html"), page.toUtf8()};
+}
+
+void VLPhoneSiteWriter::appendItemRows(QString &page, const QStringList &rowValues) const
+{
     QString wideBlocks;
-    for (const ItemRow &row : m_itemRows) {
-        const QString value = item.exportToIPodStringForKey(row.attributeKey);
+    bool first = true;
+    for (qsizetype index = 0; index < m_itemRows.size(); ++index) {
+        const QString &value = rowValues.at(index);
         if (!VLCategory::containsNonWhitespace(value))
             continue;
-        const QString &label = row.label;
+        const ItemRow &row = m_itemRows.at(index);
         if (row.wide) {
-            wideBlocks
-                += QStringLiteral("<br /><table cellspacing=\"0\"><tr><th class=\"wideTitle\">%1</th></tr><tr><td>"
-                                  "%2</td></tr></table>")
-                       .arg(label, escaped(value));
+            wideBlocks += QStringLiteral("<br /><table cellspacing=\"0\"><tr><th class=\"wideTitle\">");
+            wideBlocks += row.label;
+            wideBlocks += QStringLiteral("</th></tr><tr><td>");
+            wideBlocks += escaped(value);
+            wideBlocks += QStringLiteral("</td></tr></table>");
         } else {
-            const QString rowClass = narrowRows.isEmpty() ? QStringLiteral(" class=\"top\"") : QString();
-            narrowRows += QStringLiteral("<tr><th%1>%2</th><td%1>%3</td></tr>").arg(rowClass, label, escaped(value));
+            const QString rowClass = first ? QStringLiteral(" class=\"top\"") : QString();
+            first = false;
+            page += QStringLiteral("<tr><th");
+            page += rowClass;
+            page += QLatin1Char('>');
+            page += row.label;
+            page += QStringLiteral("</th><td");
+            page += rowClass;
+            page += QLatin1Char('>');
+            page += escaped(value);
+            page += QStringLiteral("</td></tr>");
         }
     }
-    return narrowRows + QStringLiteral("</table>") + wideBlocks;
+    page += QStringLiteral("</table>");
+    page += wideBlocks;
 }
 
-QString VLPhoneSiteWriter::linkRows(const VLItem &item) const
+void VLPhoneSiteWriter::appendLinkRows(QString &page, const QVariantList &links)
 {
-    QString rows;
-    for (const QVariant &entry : item.urlDictionariesWithAssociateTag(m_document.settings().associateTagURLSuffix)) {
+    bool first = true;
+    for (const QVariant &entry : links) {
         const QVariantMap link = entry.toMap();
         const QString site = link.value(VLShopLinks::siteKey).toString();
         const QUrl url = link.value(VLShopLinks::urlKey).toUrl();
         if (site.isEmpty() || !url.isValid() || url.isEmpty())
             continue;
-        rows += QStringLiteral("<tr><td class=\"wide url\" href=\"%1\">%2</td></tr>")
-                    .arg(escaped(url.toString(QUrl::FullyEncoded)), escaped(site));
+        if (first)
+            page += QStringLiteral("<br /><table cellspacing=\"0\" class=\"link\">");
+        first = false;
+        page += QStringLiteral("<tr><td class=\"wide url\" href=\"");
+        page += escaped(url.toString(QUrl::FullyEncoded));
+        page += QStringLiteral("\">");
+        page += escaped(site);
+        page += QStringLiteral("</td></tr>");
     }
-    return rows.isEmpty()
-        ? QString()
-        : QStringLiteral("<br /><table cellspacing=\"0\" class=\"link\">") + rows + QStringLiteral("</table>");
+    if (!first)
+        page += QStringLiteral("</table>");
 }
 
 QString VLPhoneSiteWriter::countText(qsizetype count) const
@@ -367,7 +485,8 @@ bool VLPhoneSiteWriter::writeIndexPage(const QList<VLList *> &lists, VLExportFol
         displayName = m_document.mediaTypeDisplayName();
     const QString heading = escaped(displayName);
     const QString tag = escaped(m_document.xmlTagNameSingular());
-    QString page = documentStart.arg(heading) + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />")
+    QString page = documentStart + heading + titleEnd
+        + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />")
         + viewportTags + QStringLiteral("<link rel=\"apple-touch-icon\" href=\"images/iphone-%1.png\" />").arg(tag)
         + generatorTag + mainScripts()
         + QStringLiteral(
@@ -378,8 +497,8 @@ bool VLPhoneSiteWriter::writeIndexPage(const QList<VLList *> &lists, VLExportFol
         + heading + QStringLiteral("</h1></div><ul>");
     page += QStringLiteral("<li href=\"library.html\"><img src=\"images/icon-%1.png\" class=\"icon\" alt=\"\" "
                            "width=\"34\" height=\"34\" /><span class=\"content\"><span class=\"dt\">%2")
-                .arg(tag, escaped(VLLocalizedString(QStringLiteral("Library"))))
-        + entryEnd.arg(countText(m_exportedOids.size()));
+                .arg(tag, escaped(VLLocalizedString(QStringLiteral("Library"))));
+    appendEntryEnd(page, countText(m_exportedOids.size()));
     for (qsizetype index = 0; index < lists.size(); ++index) {
         const VLList *list = lists.at(index);
         const bool smart = dynamic_cast<const VLSmartList *>(list) != nullptr;
@@ -387,8 +506,8 @@ bool VLPhoneSiteWriter::writeIndexPage(const QList<VLList *> &lists, VLExportFol
                                "height=\"34\" /><span class=\"content\"><span class=\"dt\">%4")
                     .arg(QString::number(index), smart ? QStringLiteral("listSmart") : QStringLiteral("listNormal"),
                         smart ? QStringLiteral("iconSmart") : QStringLiteral("iconNormal"),
-                        escaped(list->value(VLList::nameKey).toString()))
-            + entryEnd.arg(countText(list->itemOids().size()));
+                        escaped(list->value(VLList::nameKey).toString()));
+        appendEntryEnd(page, countText(list->itemOids().size()));
     }
     page += pageEnd;
     return folder.writeFile(QStringLiteral("index.html"), page.toUtf8());

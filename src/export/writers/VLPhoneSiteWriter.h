@@ -2,10 +2,13 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLImageNamer.h"
@@ -57,31 +60,65 @@ private:
         QString label;
         bool wide = false;
     };
+    // What the pages show of an exported item, read from the store on the writing thread.
+    struct ItemValues
+    {
+        QString fileName;
+        // Whether the oid names an item; nothing below is read otherwise.
+        bool found = false;
+        QString title;
+        QVariant subtitle;
+        // One per item row, in their order.
+        QStringList rowValues;
+        QVariantList links;
+    };
+    // The escaped texts an item's page and its entries share, made on any thread.
+    struct ItemTexts
+    {
+        QString name;
+        std::optional<CoverSizes> cover;
+        bool titled = false;
+        // The title, or a placeholder when it is blank; the same for the subtitle.
+        QString title;
+        QString subtitle;
+        // The entry on a list page, and where its picture tag ends, if it has one.
+        QByteArray entry;
+        qsizetype pictureEnd = -1;
+    };
 
-    bool writeListPage(const QString &fileName, const QString &title, const QStringList &oids, bool libraryForm,
-        VLExportFolder &folder);
-    VLExportFolder::File itemPage(const QString &oid);
-    bool writeIndexPage(const QList<VLList *> &lists, VLExportFolder &folder);
-    bool writeResources(VLExportFolder &folder);
     // Keeps the oids not met before, in order, and names their files.
     void noteExported(const QStringList &oids);
-    // The entry of the oid on a list or library page.
-    QString entry(const QString &oid, bool libraryForm);
-    // Writes the covers of every exported item, each once.
-    bool writeCovers(VLExportFolder &folder);
-    QString itemRows(const VLItem &item) const;
-    QString linkRows(const VLItem &item) const;
-    QString subtitle(const VLItem *item) const;
+    // Writes the covers of every exported item, each once. While the other threads work on a
+    // batch, this one does beside(n), n being how many exported oids were looked at so far.
+    bool writeCovers(VLExportFolder &folder, const std::function<void(qsizetype upTo)> &beside);
+    ItemValues valuesOf(const QString &oid) const;
+    // These make texts of what was read and are safe on any thread.
+    ItemTexts textsOf(const QString &oid, const ItemValues &values) const;
+    QByteArray listPage(
+        const QString &title, const QStringList &oids, bool libraryForm, const std::vector<ItemTexts> &texts) const;
+    static QByteArray entryOf(const ItemTexts &texts, qsizetype *pictureEnd);
+    static void appendEntryEnd(QString &page, const QString &detail);
+    VLExportFolder::File itemPage(const ItemValues &values, const ItemTexts &texts) const;
+    void appendItemRows(QString &page, const QStringList &rowValues) const;
+    static void appendLinkRows(QString &page, const QVariantList &links);
+    bool writeIndexPage(const QList<VLList *> &lists, VLExportFolder &folder);
+    bool writeResources(VLExportFolder &folder);
     QString countText(qsizetype count) const;
     // The item's file name, without extension, made from its oid and kept for the export.
     QString fileNameFor(const QString &oid);
 
     const VLDocument &m_document;
-    // Every oid met so far, in the order met.
+    // Every oid met so far, in the order met, and where each stands in that order.
     QStringList m_exportedOids;
-    QSet<QString> m_exported;
+    QHash<QString, qsizetype> m_exported;
     QHash<QString, CoverSizes> m_coverSizes;
     QList<ItemRow> m_itemRows;
+    // What every item page shares, worked out once per export.
+    QString m_subtitleKey;
+    QString m_associateTag;
+    QString m_untitledText;
+    QString m_backText;
+    QString m_itemPageHead;
     QHash<QString, QString> m_fileNames;
     VLImageNamer m_fileNamer {{}};
 };
