@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "foundation/StringCategory.h"
 
@@ -21,7 +22,7 @@ bool VLCodeListFile::isCodeListFile(const QString &path)
     return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent).inherits(QStringLiteral("text/plain"));
 }
 
-std::optional<QStringList> VLCodeListFile::read(const QString &path)
+std::optional<QString> VLCodeListFile::readText(const QString &path)
 {
     if (!isCodeListFile(path))
         return std::nullopt;
@@ -30,19 +31,41 @@ std::optional<QStringList> VLCodeListFile::read(const QString &path)
     // before it is read.
     if (QFileInfo(path).size() > sizeLimit || !file.open(QIODevice::ReadOnly) || file.size() > sizeLimit)
         return std::nullopt;
-    const QByteArray data = file.read(sizeLimit + 1);
+    // A buffer of the file's size rather than of the limit, which would be taken and given back
+    // whole for every list. The byte past that size shows a file still growing; the rest of it
+    // is then read up to the limit.
+    const qint64 expected = std::min(file.size(), sizeLimit);
+    QByteArray data = file.read(expected + 1);
+    if (data.size() > expected)
+        data.append(file.read(sizeLimit + 1 - data.size()));
     if (data.size() > sizeLimit)
         return std::nullopt;
-    return linesFromData(data);
+    return textFromData(data);
 }
 
-std::optional<QStringList> VLCodeListFile::linesFromData(const QByteArray &data)
+std::optional<QStringList> VLCodeListFile::read(const QString &path)
+{
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return std::nullopt;
+    return VLCategory::componentsSeparatedByLineSeparators(*text);
+}
+
+std::optional<QString> VLCodeListFile::textFromData(const QByteArray &data)
 {
     if (data.isEmpty())
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(data);
+    QString text = decoder.decode(data);
     if (decoder.hasError() || text.isEmpty())
         return std::nullopt;
-    return VLCategory::componentsSeparatedByLineSeparators(text);
+    return text;
+}
+
+std::optional<QStringList> VLCodeListFile::linesFromData(const QByteArray &data)
+{
+    const std::optional<QString> text = textFromData(data);
+    if (!text)
+        return std::nullopt;
+    return VLCategory::componentsSeparatedByLineSeparators(*text);
 }

@@ -21,10 +21,14 @@ public:
     // like plain text.
     static bool isCodeListFile(const QString &path);
 
-    // The file's lines; nothing when it is no code list file, is over the size limit, cannot be
-    // read, is not valid UTF-8 or is empty.
+    // The file's text; nothing when it is no code list file, is over the size limit, cannot be
+    // read, is not valid UTF-8 or is empty. Its lines are VLCategory::lineViews().
+    static std::optional<QString> readText(const QString &path);
+    // The file's lines, each as it stands; nothing where readText() gives nothing.
     static std::optional<QStringList> read(const QString &path);
 
+    // The text of a file's bytes; nothing when they are empty or not valid UTF-8.
+    static std::optional<QString> textFromData(const QByteArray &data);
     // The lines of a file's bytes, split at every line separator, each as it stands; nothing when
     // the bytes are empty or not valid UTF-8.
     static std::optional<QStringList> linesFromData(const QByteArray &data);

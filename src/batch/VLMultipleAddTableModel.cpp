@@ -29,7 +29,17 @@ QString VLMultipleAddTableModel::columnIdentifier(int column) const
 QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
 {
     // Only the codes there are: a row key reads a missing code as empty, and a dropped list of
-    // thousands of codes need not carry every other kind of code beside each one.
+    // thousands of codes need not carry every other kind of code beside each one. A dictionary
+    // that holds nothing else is itself the entry, shared rather than copied.
+    const auto isCodeText = [](const QString &key, const QVariant &value) {
+        return VLFetchSession::codeKeys.contains(key) && value.typeId() == QMetaType::QString
+            && !value.toString().isEmpty();
+    };
+    bool onlyCodes = true;
+    for (auto entry = codeDictionary.cbegin(); onlyCodes && entry != codeDictionary.cend(); ++entry)
+        onlyCodes = isCodeText(entry.key(), entry.value());
+    if (onlyCodes)
+        return codeDictionary;
     QVariantMap entry;
     for (const QString &key : VLFetchSession::codeKeys) {
         const QString code = codeDictionary.value(key).toString();
@@ -53,13 +63,19 @@ bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
 qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictionaries)
 {
     QList<Row> added;
-    QHash<QString, int> addedIndex;
+    added.reserve(codeDictionaries.size());
+    m_rowIndex.reserve(m_rows.size() + codeDictionaries.size());
+    // The index takes each new key once, with the row it will have; the test for a duplicate,
+    // in the table or earlier in the list, is the same look-up.
     for (const QVariantMap &codeDictionary : codeDictionaries) {
         QVariantMap entry = rowEntry(codeDictionary);
-        QString key = VLFetchSession::rowKey(entry);
-        if (entry.isEmpty() || m_rowIndex.contains(key) || addedIndex.contains(key))
+        if (entry.isEmpty())
             continue;
-        addedIndex.insert(std::move(key), int(m_rows.size() + added.size()));
+        const qsizetype indexed = m_rowIndex.size();
+        int &row = m_rowIndex[VLFetchSession::rowKey(entry)];
+        if (m_rowIndex.size() == indexed)
+            continue;
+        row = int(m_rows.size() + added.size());
         added.append(Row {std::move(entry), newStatus});
     }
     if (added.isEmpty())
@@ -67,9 +83,8 @@ qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictio
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(added.size()) - 1);
     m_rows.append(std::move(added));
-    m_rowIndex.insert(addedIndex);
     endInsertRows();
-    return addedIndex.size();
+    return m_rows.size() - first;
 }
 
 void VLMultipleAddTableModel::removeRowAt(int row)
@@ -103,7 +118,8 @@ QStringList VLMultipleAddTableModel::rowKeys() const
 void VLMultipleAddTableModel::setStatus(const QString &rowKey, const QString &status)
 {
     const int row = m_rowIndex.value(rowKey, -1);
-    if (row < 0 || m_rows.at(row).status == status)
+    // A row being inserted is in the index before it is in the table.
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).status == status)
         return;
     m_rows[row].status = status;
     const QModelIndex changed = index(row, int(m_columns.size()) - 1);

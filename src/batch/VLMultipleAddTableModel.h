@@ -19,7 +19,7 @@ class VLMultipleAddTableModel : public QAbstractTableModel
 public:
     struct Row
     {
-        // The six code keys, the row's one code under its key and empty text under the others.
+        // The row's codes as text under their code keys, the empty ones left out.
         QVariantMap codes;
         QString status;
     };

@@ -387,28 +387,41 @@ bool VLMultipleItemAddController::acceptDrop(
     const QUrl url = droppedUrl(data);
     if (!url.isLocalFile())
         return actOnDraggedInURL(url);
-    const std::optional<QStringList> lines = VLCodeListFile::read(url.toLocalFile());
-    if (!lines)
+    const std::optional<QString> text = VLCodeListFile::readText(url.toLocalFile());
+    if (!text)
         return false;
-    takeFileCodes(*lines);
+    takeFileCodes(*text);
     return true;
 }
 
-void VLMultipleItemAddController::takeFileCodes(const QStringList &lines)
+void VLMultipleItemAddController::takeFileCodes(const QString &text)
 {
-    // Each line as it stands: a file holds codes, not a reader's output.
-    addRawCodes(lines);
+    // Each line as it stands: a file holds codes, not a reader's output. The lines pass through
+    // one buffer: a list of thousands is not first copied into a string per line.
+    const QList<QStringView> lines = VLCategory::lineViews(text);
+    QList<QVariantMap> codeDictionaries;
+    codeDictionaries.reserve(lines.size());
+    QString code;
+    for (QStringView line : lines) {
+        code.setUnicode(line.data(), line.size());
+        appendRawCode(code, codeDictionaries);
+    }
+    m_model->addCodes(codeDictionaries);
 }
 
 void VLMultipleItemAddController::addRawCodes(const QStringList &codes)
 {
     QList<QVariantMap> codeDictionaries;
     codeDictionaries.reserve(codes.size());
-    for (const QString &code : codes) {
-        if (VLCategory::containsNonWhitespace(code))
-            codeDictionaries.append(m_document->codeDictionaryForRawCode(code));
-    }
+    for (const QString &code : codes)
+        appendRawCode(code, codeDictionaries);
     m_model->addCodes(codeDictionaries);
+}
+
+void VLMultipleItemAddController::appendRawCode(const QString &code, QList<QVariantMap> &codeDictionaries) const
+{
+    if (VLCategory::containsNonWhitespace(code))
+        codeDictionaries.append(m_document->codeDictionaryForRawCode(code));
 }
 
 bool VLMultipleItemAddController::actOnDraggedInURL(const QUrl &url)

@@ -100,9 +100,10 @@ private:
     void handleTouchCode(const QString &code);
     void startListening();
     void stopListening();
-    void takeFileCodes(const QStringList &lines);
+    void takeFileCodes(const QString &text);
     // Rows for the codes that are not blank, taken into the table in one insertion.
     void addRawCodes(const QStringList &codes);
+    void appendRawCode(const QString &code, QList<QVariantMap> &codeDictionaries) const;
     void takeSeriesCodes(const QStringList &codes);
     void dropReading();
     void showRowStatus(const QString &rowKey);

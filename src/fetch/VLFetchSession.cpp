@@ -1,6 +1,8 @@
 #include "fetch/VLFetchSession.h"
 
 #include <QPointer>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <memory>
 
 #include "fetch/VLFetchManager.h"
@@ -139,11 +141,34 @@ VLFetchSession::~VLFetchSession()
 
 QString VLFetchSession::rowKey(const QVariantMap &codes)
 {
-    QStringList parts;
-    parts.reserve(codeKeys.size());
-    for (const QString &code : codeKeys)
-        parts << codes.value(code).toString();
-    return parts.join(QLatin1Char('_'));
+    // Made in one piece: a dropped list of thousands of codes asks for a key per code, nearly
+    // always of a dictionary that holds that one code and nothing else, which is quicker walked
+    // than searched six times.
+    QVarLengthArray<QString, 8> parts(codeKeys.size());
+    if (codes.size() <= codeKeys.size()) {
+        for (auto entry = codes.cbegin(); entry != codes.cend(); ++entry) {
+            const qsizetype position = codeKeys.indexOf(entry.key());
+            if (position >= 0)
+                parts[position] = entry.value().toString();
+        }
+    } else {
+        for (qsizetype position = 0; position < codeKeys.size(); ++position) {
+            const auto found = codes.constFind(codeKeys.at(position));
+            if (found != codes.cend())
+                parts[position] = found->toString();
+        }
+    }
+    qsizetype length = parts.size() - 1;
+    for (const QString &part : parts)
+        length += part.size();
+    QString key(length, Qt::Uninitialized);
+    QChar *out = key.data();
+    for (qsizetype position = 0; position < parts.size(); ++position) {
+        if (position > 0)
+            *out++ = QLatin1Char('_');
+        out = std::copy(parts.at(position).cbegin(), parts.at(position).cend(), out);
+    }
+    return key;
 }
 
 QString VLFetchSession::originalKey(const QString &codeKey)

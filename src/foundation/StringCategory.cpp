@@ -323,22 +323,33 @@ bool isLineEnding(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
-QStringList componentsSeparatedByLineSeparators(const QString &text)
+QList<QStringView> lineViews(QStringView text)
 {
-    QStringList lines;
+    QList<QStringView> lines;
     if (text.isEmpty())
         return lines;
-    const QStringView whole(text);
+    // Room for a line per newline at once: a list of thousands of lines is not copied as it grows.
+    lines.reserve(text.count(QLatin1Char('\n')) + 1);
     qsizetype lineStart = 0;
     while (true) {
         const auto ending = std::find_if(text.cbegin() + lineStart, text.cend(), isLineEnding);
         const qsizetype lineEnd = ending - text.cbegin();
-        lines.append(whole.sliced(lineStart, lineEnd - lineStart).toString());
+        lines.append(text.sliced(lineStart, lineEnd - lineStart));
         if (lineEnd == text.size())
             break;
         const bool crlf = text.at(lineEnd) == u'\r' && lineEnd + 1 < text.size() && text.at(lineEnd + 1) == u'\n';
         lineStart = lineEnd + (crlf ? 2 : 1);
     }
+    return lines;
+}
+
+QStringList componentsSeparatedByLineSeparators(const QString &text)
+{
+    const QList<QStringView> views = lineViews(text);
+    QStringList lines;
+    lines.reserve(views.size());
+    for (QStringView line : views)
+        lines.append(line.toString());
     return lines;
 }
 

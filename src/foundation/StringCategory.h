@@ -73,6 +73,10 @@ bool isLineEnding(QChar c);
 // gives a last, empty line; the empty text gives no line.
 QStringList componentsSeparatedByLineSeparators(const QString &text);
 
+// The same lines as views into the text, for a caller that reads each once: valid while the text
+// is.
+QList<QStringView> lineViews(QStringView text);
+
 // The first code unit in upper case by the full mapping ("ß" becomes "SS").
 QString capitalizedFirstLetterString(const QString &text);
 

@@ -174,6 +174,50 @@ TEST_F(MultipleAddSheet, DroppedFilesAddTheirNewCodesInFileOrderSilently)
     EXPECT_TRUE(library.sounds.isEmpty());
 }
 
+TEST_F(MultipleAddSheet, ALaterFileAddsOnlyTheCodesNotYetInTheTable)
+{
+    library.typeCode(emma);
+    const QString lines = writeFile("more.txt", (penguin + "\n" + emma + "\n" + dune + "\n" + penguin).toUtf8());
+    EXPECT_TRUE(library.dropUrl(QUrl::fromLocalFile(lines)));
+    EXPECT_EQ(library.column("isbn"), (QStringList {emma, penguin, dune}));
+    EXPECT_TRUE(library.dropUrl(QUrl::fromLocalFile(lines)));
+    EXPECT_EQ(library.model()->rowCount(), 3);
+}
+
+TEST_F(MultipleAddSheet, ARowHoldsOnlyItsCodesAsText)
+{
+    VLMultipleAddTableModel *model = library.model();
+    struct Case
+    {
+        const char *name;
+        QVariantMap codeDictionary;
+        bool added;
+        QVariantMap codes;
+    };
+    const Case cases[] = {
+        {"other keys are left out", {{"isbn", emma}, {"title", "Emma"}}, true, {{"isbn", emma}}},
+        {"the same code again", {{"isbn", emma}}, false, {}},
+        {"a number becomes its text", {{"lccn", 85000002}}, true, {{"lccn", "85000002"}}},
+        {"an empty code is none", {{"isbn", ""}, {"upc", "123456789012"}}, true, {{"upc", "123456789012"}}},
+        {"no code at all", {{"title", "Emma"}}, false, {}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const int before = model->rowCount();
+        EXPECT_EQ(model->addCode(test.codeDictionary), test.added);
+        ASSERT_EQ(model->rowCount(), before + (test.added ? 1 : 0));
+        if (test.added) {
+            EXPECT_EQ(model->rows().constLast().codes, test.codes);
+            EXPECT_TRUE(model->hasCode(test.codeDictionary));
+        }
+    }
+    // Each row is found again by its key.
+    const QStringList keys = model->rowKeys();
+    EXPECT_EQ(keys, (QStringList {emma + "_____", "_85000002____", "__123456789012___"}));
+    model->setStatus(keys.at(1), QStringLiteral("ok"));
+    EXPECT_EQ(library.column("status"), (QStringList {"-", "ok", "-"}));
+}
+
 TEST_F(MultipleAddSheet, AFileOverTheSizeLimitIsRefusedUnread)
 {
     QFile big(folder.filePath("big.txt"));

@@ -117,6 +117,12 @@ TEST(FetchSessionRowKey, JoinsTheSixCodesInTheirOrder)
         {"a comic number", {{Key::gcdn, "77"}}, "____77_"},
         {"codes as they stand", {{Key::isbn, " 12-3 "}, {Key::lccn, "Ab"}}, " 12-3 _Ab____"},
         {"other keys play no part", {{Key::title, "T"}, {Key::upc, "9"}}, "__9___"},
+        {"nor among many",
+            {{Key::title, "T"}, {Key::authors, "A"}, {Key::publisher, "P"}, {Key::format, "F"}, {Key::genre, "G"},
+                {Key::asin, "B0"}, {Key::lccn, "85"}},
+            "_85__B0__"},
+        {"a number as its text", {{Key::gcdn, 77}}, "____77_"},
+        {"no code", {}, "_____"},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);

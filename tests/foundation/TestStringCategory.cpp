@@ -270,6 +270,10 @@ TEST(StringCategory, LinesWithoutTheirEndings)
     for (const auto &[text, lines] : cases) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(componentsSeparatedByLineSeparators(text), lines);
+        QStringList viewed;
+        for (QStringView line : lineViews(text))
+            viewed << line.toString();
+        EXPECT_EQ(viewed, lines);
     }
 }
 
