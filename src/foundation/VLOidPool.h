@@ -3,13 +3,12 @@
 #include <QString>
 #include <mutex>
 
-// The texts of oids (those stored lists name, and those of new objects), kept once each for the
-// rest of the program's life. A library's lists hold the same oids many times over, and its main
-// list is copied whenever one of its holders (the window, the statistics) keeps it while an item is
-// added: a pooled text has no shared header to count, so such a copy moves bytes rather than
-// touching every text, and an oid named by several lists is kept once. Texts are never taken out of
-// the pool, so a pooled text stays valid however long a copy of it is kept; a library opened again
-// finds its oids there. An oid costs the pool about 90 bytes.
+// The texts of the oids that stored lists name, kept once each for the rest of the program's life.
+// A library's lists hold the same few oids many times over, and its main list is copied whenever
+// one of its holders (the window, the statistics) keeps it while an item is added: a pooled text
+// has no shared header to count, so such a copy moves bytes rather than touching every text, and
+// an oid named by several lists is kept once. Texts are never taken out of the pool, so a pooled
+// text stays valid however long a copy of it is kept; a library opened again finds its oids there.
 class VLOidPool
 {
 public:

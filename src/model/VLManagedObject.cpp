@@ -1,6 +1,5 @@
 #include "model/VLManagedObject.h"
 
-#include "foundation/VLOidPool.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOid.h"
 
@@ -19,6 +18,5 @@ VLManagedObjectContext *VLManagedObject::managedObjectContext() const
 void VLManagedObject::awakeFromInsert()
 {
     VLStoredObject::awakeFromInsert();
-    // Pooled like the oids the lists read, so that the lists a new object joins copy it as cheaply.
-    setStoredValue(oidKey, VLOidPool::text(VLOid::uuid()));
+    setStoredValue(oidKey, VLOid::uuid());
 }
