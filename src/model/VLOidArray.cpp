@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 
-#include "foundation/VLOidPool.h"
 #include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/VLPropertyList.h"
 
@@ -64,30 +63,20 @@ public:
             const uchar marker = m_bytes[start] >> 4;
             quint64 length = 0;
             if ((marker != 0x5 && marker != 0x6) || !countAt(start, length)
-                || !fits(start, length, marker == 0x5 ? 1 : 2) || !take(marker, m_bytes + start, qsizetype(length)))
+                || !fits(start, length, marker == 0x5 ? 1 : 2)
+                || !take(marker, m_bytes + start, qsizetype(length)))
                 return false;
         }
         return true;
     }
 
-    // The texts an oid can be come from the pool, all under one lock.
     std::optional<QStringList> read()
     {
         QStringList texts;
-        VLOidPool::Session pool;
         const auto begin = [&texts](qsizetype count) { texts.reserve(count); };
-        const bool read = readEach(begin, [&texts, &pool](uchar marker, const uchar *bytes, qsizetype length) {
-            const bool pooled = length > 0 && length <= VLOidPool::longestPooled;
+        const bool read = readEach(begin, [&texts](uchar marker, const uchar *bytes, qsizetype length) {
             if (marker == 0x5) {
-                const QLatin1StringView text(reinterpret_cast<const char *>(bytes), length);
-                texts.append(pooled ? pool.text(text) : QString(text));
-                return true;
-            }
-            if (pooled) {
-                char16_t units[VLOidPool::longestPooled];
-                for (qsizetype unit = 0; unit < length; ++unit)
-                    units[unit] = qFromBigEndian<quint16>(bytes + 2 * unit);
-                texts.append(pool.text(QStringView(units, length)));
+                texts.append(QString::fromLatin1(reinterpret_cast<const char *>(bytes), length));
                 return true;
             }
             QString text(length, Qt::Uninitialized);
