@@ -392,6 +392,8 @@ TEST_F(CatalogueRateLimitTest, TwoSessionsAtOnceShareTheWait)
 // A wait that ends with a cancel or with its fetcher sends nothing afterwards.
 TEST_F(CatalogueRateLimitTest, AnEndedWaitSendsNothing)
 {
+    // Long enough that a busy machine cannot let the held request go before the test ends its wait.
+    VLCatalogueRateLimit::setInterval(1500ms);
     for (const bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "cancelled");
         VLFetcherBooksLOC opener;
@@ -403,7 +405,9 @@ TEST_F(CatalogueRateLimitTest, AnEndedWaitSendsNothing)
         manager.addFetcher(held.get());
         NotificationRecorder recorder;
         manager.fetchCodes({{{"lccn", "86-4321"}}});
-        ASSERT_TRUE(waitFor([&] { return held->state() == VLFetcher::State::Held; }));
+        // Held before its first request, not before a later one.
+        ASSERT_TRUE(
+            waitFor([&] { return held->state() == VLFetcher::State::Held && server.requests().size() == before; }));
         if (destroy)
             held.reset();
         else
