@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
-#include <QMutex>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 #include "export/writers/VLExportImage.h"
 #include "foundation/VLFileBatch.h"
@@ -29,25 +30,12 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// The name of each entry of a batch that failed, noted by whichever thread wrote it.
-class FailedNames
+// The name of each entry of a batch that failed, in the entry's own place: each entry is written by
+// one thread, and the names are read once all are done.
+std::vector<QString> failedNamesFor(qsizetype count)
 {
-public:
-    void note(qsizetype index, const QString &name)
-    {
-        const QMutexLocker locked(&m_lock);
-        m_names.insert(index, name);
-    }
-    QString of(qsizetype index) const
-    {
-        const QMutexLocker locked(&m_lock);
-        return m_names.value(index);
-    }
-
-private:
-    mutable QMutex m_lock;
-    QHash<qsizetype, QString> m_names;
-};
+    return std::vector<QString>(std::size_t(std::max<qsizetype>(count, 0)));
+}
 
 } // namespace
 
@@ -119,8 +107,7 @@ QString VLExportFolder::savedImage(const QString &name, const QImage &image, con
     QFile file(filePath(name));
     QString encoderError;
     // The flush, not the close, reports a full disk.
-    if (!file.open(QIODevice::WriteOnly) || !VLExportImage::encode(image, format, file, &encoderError)
-        || !file.flush())
+    if (!file.open(QIODevice::WriteOnly) || !VLExportImage::encode(image, format, file, &encoderError) || !file.flush())
         return encoderError.isEmpty() ? file.errorString() : encoderError;
     return {};
 }
@@ -161,15 +148,15 @@ bool VLExportFolder::writeFiles(qsizetype count, const std::function<File(qsizet
 {
     if (!isValid())
         return false;
-    FailedNames failed;
+    std::vector<QString> failed = failedNamesFor(count);
     const VLFileBatch::Failure failure = VLFileBatch::saveAll(count, [&](qsizetype at) {
         const File file = make(at);
         QString reason = savedFile(file.name, file.data);
         if (!reason.isEmpty())
-            failed.note(at, file.name);
+            failed[std::size_t(at)] = file.name;
         return reason;
     });
-    return !failure || failedFile(failed.of(failure.index), failure.reason);
+    return !failure || failedFile(failed[std::size_t(failure.index)], failure.reason);
 }
 
 bool VLExportFolder::writeImages(const QList<Image> &images)
@@ -182,19 +169,21 @@ bool VLExportFolder::writeImages(
 {
     if (!isValid())
         return false;
-    FailedNames failed;
-    const VLFileBatch::Failure failure = VLFileBatch::saveAll(count, [&](qsizetype at) {
-        for (const Image &image : make(at)) {
-            QString reason = savedImage(image.name, image.image, image.format);
-            if (!reason.isEmpty()) {
-                failed.note(at, image.name);
-                return reason;
+    std::vector<QString> failed = failedNamesFor(count);
+    const VLFileBatch::Failure failure = VLFileBatch::saveAll(
+        count,
+        [&](qsizetype at) {
+            for (const Image &image : make(at)) {
+                QString reason = savedImage(image.name, image.image, image.format);
+                if (!reason.isEmpty()) {
+                    failed[std::size_t(at)] = image.name;
+                    return reason;
+                }
             }
-        }
-        return QString();
-    },
+            return QString();
+        },
         beside);
-    return !failure || failedImage(failed.of(failure.index), failure.reason);
+    return !failure || failedImage(failed[std::size_t(failure.index)], failure.reason);
 }
 
 bool VLExportFolder::discardDestination()
