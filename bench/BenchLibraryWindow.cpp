@@ -65,7 +65,6 @@
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
-#include "platform/VLHeap.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "widgets/VLBrowser.h"
@@ -342,7 +341,6 @@ int main(int argc, char **argv)
 {
     // The process starts as the application does.
     VLLocalTime::nameSystemZoneFile();
-    VLHeap::keepLargeBlocksApart();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

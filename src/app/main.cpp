@@ -10,7 +10,6 @@
 #include "fetch/VLFetcherFamilies.h"
 #include "game/VLGameSheets.h"
 #include "import/VLImportSheets.h"
-#include "platform/VLHeap.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLLocalTime.h"
 #include "print/VLPrintSheets.h"
@@ -44,7 +43,6 @@ bool asksForVersion(int argc, char **argv)
 int main(int argc, char **argv)
 {
     VLLocalTime::nameSystemZoneFile();
-    VLHeap::keepLargeBlocksApart();
     // Answering --version needs no display.
     if (asksForVersion(argc, argv)) {
         QCoreApplication application(argc, argv);
