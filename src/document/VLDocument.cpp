@@ -34,6 +34,7 @@
 #include "model/VLManagedObjectContext.h"
 #include "model/VLMovie.h"
 #include "model/VLOid.h"
+#include "platform/VLHeap.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
@@ -513,6 +514,8 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
             m_itemLists << list;
     }
     step();
+    // Reading the rows freed as much as the objects keep, in holes among them.
+    VLHeap::releaseFreePages();
     Q_EMIT itemListsReloaded();
 }
 

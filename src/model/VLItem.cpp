@@ -92,6 +92,19 @@ QString fullDateString(const QDateTime &date)
 }
 
 // Each key of carriedImageKeys reads and writes the item's carried value of that name.
+// A library names far fewer keywords than it has items, and every item names its keywords by oid:
+// an oid read that names a keyword of the library becomes that keyword's own text, so that the
+// items share one copy of each rather than holding one each.
+void shareKeywordOids(QStringList &oids, const VLManagedObjectContext *library)
+{
+    if (!library)
+        return;
+    for (QString &oid : oids) {
+        if (const VLManagedObject *keyword = library->objectForEntity(keywordEntity, oid))
+            oid = keyword->oid();
+    }
+}
+
 VLKeyTable::Entry carriedEntry(const QString &key)
 {
     return {key, [key](const VLStoredObject &object) { return static_cast<const VLItem &>(object).carriedValue(key); },
@@ -332,6 +345,7 @@ void VLItem::awakeFromFetch()
 {
     VLManagedObject::awakeFromFetch();
     m_keywordOids = oidArrayForDataKey(keywordDataKey);
+    shareKeywordOids(m_keywordOids, managedObjectContext());
     const QList<ListRow> &lists = kindTable().lists;
     m_listOids.resize(lists.size());
     for (qsizetype index = 0; index < lists.size(); ++index)

@@ -106,6 +106,36 @@ TEST(Item, FetchDefaultsReadKeywordsAndFillMissingCurrencies)
     EXPECT_EQ(fetched->locale(), QStringLiteral("US"));
 }
 
+// Items read after their library's keywords hold each keyword's own oid text rather than a copy.
+TEST(Item, FetchedItemsShareTheOidTextsOfTheKeywordsRead)
+{
+    LibraryFixture library;
+    for (const QString &title : {QStringLiteral("Alien"), QStringLiteral("Aliens")}) {
+        VLItem *item = library.insertItem(QStringLiteral("VLMovie"));
+        item->setValue(QStringLiteral("title"), title);
+        item->setKeywords({QStringLiteral("space"), QStringLiteral("horror")});
+    }
+    ASSERT_TRUE(library.save());
+
+    const auto reader = library.reopened();
+    reader->updateOidObjectDictionaryWithObjects(
+        reader->fetch({QStringLiteral("VLKeyword")}), QStringLiteral("VLKeyword"));
+    const QList<VLStoredObject *> movies = reader->fetch({QStringLiteral("VLMovie")});
+    ASSERT_EQ(movies.size(), 2);
+    for (VLStoredObject *movie : movies) {
+        const auto *item = dynamic_cast<VLItem *>(movie);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->keywords(), QStringList({"space", "horror"}));
+        const QStringList oids = item->keywordOids();
+        ASSERT_EQ(oids.size(), 2);
+        for (const QString &oid : oids) {
+            const VLManagedObject *keyword = reader->objectForEntity(QStringLiteral("VLKeyword"), oid);
+            ASSERT_NE(keyword, nullptr);
+            EXPECT_EQ(oid.constData(), keyword->oid().constData());
+        }
+    }
+}
+
 TEST(Item, DefaultRecordsAreFoundByCodeInTheItemsOwnLibrary)
 {
     LibraryFixture shipped;

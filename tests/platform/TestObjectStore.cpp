@@ -140,6 +140,11 @@ TEST_F(ObjectStore, EveryAttributeTypeSurvivesASave)
         {"text", QString(QLatin1String(""))},
         {"text", QStringLiteral("'); DROP TABLE \"Record\"; --")},
         {"text", QStringLiteral("Émile 漢字 😀")},
+        {"text", QString(63, QLatin1Char('a'))},
+        {"text", QString(64, QLatin1Char('a'))},
+        {"text", QString(300, QLatin1Char('d')) + QStringLiteral(" \t\n~\x7f")},
+        {"text", QString(300, QLatin1Char('d')) + QStringLiteral("é")},
+        {"text", QStringLiteral("漢") + QString(300, QLatin1Char('d'))},
         {"count", 0LL},
         {"count", -42LL},
         {"count", std::numeric_limits<qlonglong>::max()},
@@ -151,6 +156,7 @@ TEST_F(ObjectStore, EveryAttributeTypeSurvivesASave)
         {"when", QDateTime::fromMSecsSinceEpoch(-86400000LL * 365 * 30, Qt::UTC).toLocalTime()},
         {"bytes", QByteArray("\x00\x01\xff plist", 10)},
         {"bytes", QByteArray("")},
+        {"bytes", QByteArray(300, 'b')},
         {"text", QVariant()},
     };
     for (const RoundTripCase &example : cases) {
@@ -171,6 +177,49 @@ TEST_F(ObjectStore, EveryAttributeTypeSurvivesASave)
         if (example.value.isValid()) {
             EXPECT_EQ(read.metaType(), example.value.metaType());
         }
+    }
+}
+
+// Long texts of plain ASCII are held more compactly than others, which must not show: not in the
+// type read, not in a comparison with the same text set again, not in a fetch by value.
+TEST_F(ObjectStore, ALongTextReadsAndComparesAsTheSameTextWhateverItsCharacters)
+{
+    const QString texts[] = {QString(200, QLatin1Char('x')), QString(199, QLatin1Char('x')) + QStringLiteral("ß"),
+        QString(64, QLatin1Char('y')), QString(63, QLatin1Char('z'))};
+    {
+        auto writer = openContext();
+        for (const QString &text : texts)
+            ASSERT_TRUE(writer->insertNewObject(QStringLiteral("Record"))->setStoredValue(QStringLiteral("text"), text));
+        ASSERT_TRUE(writer->save());
+    }
+    auto reader = openContext();
+    ASSERT_EQ(all(*reader, QStringLiteral("Record")).size(), 4);
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.left(3).toStdString() + " of " + std::to_string(text.size()));
+        const QList<VLStoredObject *> found
+            = reader->fetch({QStringLiteral("Record"), VLFetchRequest::keyEquals(QStringLiteral("text"), text)});
+        ASSERT_EQ(found.size(), 1);
+        VLStoredObject *record = found.first();
+        const QVariant read = record->value(QStringLiteral("text"));
+        EXPECT_EQ(read.metaType(), QMetaType::fromType<QString>());
+        EXPECT_EQ(read.toString(), text);
+        EXPECT_TRUE(record->setStoredValue(QStringLiteral("text"), QString(text)));
+        EXPECT_FALSE(record->hasChanges());
+        QString other = text;
+        other[10] = QLatin1Char('w');
+        EXPECT_TRUE(record->setStoredValue(QStringLiteral("text"), other));
+        EXPECT_TRUE(record->hasChanges());
+        EXPECT_EQ(record->value(QStringLiteral("text")).toString(), other);
+    }
+    ASSERT_TRUE(reader->save());
+    auto again = openContext();
+    QStringList stored;
+    for (VLStoredObject *record : again->fetch({QStringLiteral("Record")}))
+        stored << record->value(QStringLiteral("text")).toString();
+    for (const QString &text : texts) {
+        QString other = text;
+        other[10] = QLatin1Char('w');
+        EXPECT_TRUE(stored.contains(other)) << other.left(12).toStdString();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/store/VLBatchQueue.h"
+#include "platform/store/VLCompactText.h"
 #include "platform/store/VLLocalTime.h"
 #include "platform/store/VLRawRows.h"
 
@@ -55,7 +56,8 @@ QVariant utcDate(double seconds)
 
 // An attribute's value as VLObjectStore::attributeValue(type, rows.column(row, column)) gives it,
 // read straight from the cell for the kinds of value the store writes for the type: opening a
-// library reads every column of every row.
+// library reads every column of every row. Texts come in the form objects hold them in (see
+// VLCompactText); a long ASCII text is then taken as it is, without decoding.
 QVariant columnAttribute(VLAttributeType type, const VLRawRows &rows, qsizetype row, int column)
 {
     using Kind = VLSqliteStatement::Kind;
@@ -63,7 +65,12 @@ QVariant columnAttribute(VLAttributeType type, const VLRawRows &rows, qsizetype 
     switch (type) {
     case VLAttributeType::Text:
         if (kind == Kind::Text)
-            return rows.text(row, column);
+            return VLCompactText::fromUtf8(rows.utf8(row, column));
+        if (kind != Kind::Null) {
+            QVariant text = VLObjectStore::attributeValue(type, rows.column(row, column));
+            VLCompactText::compact(text);
+            return text;
+        }
         break;
     case VLAttributeType::Integer:
         if (kind == Kind::Integer)

@@ -60,6 +60,14 @@ QString VLRawRows::text(qsizetype row, int column) const
     return VLSqliteStatement::textOf(QByteArrayView(m_bytes.constData() + kept.offset, kept.size));
 }
 
+QByteArrayView VLRawRows::utf8(qsizetype row, int column) const
+{
+    const Cell &kept = cell(row, column);
+    if (kept.kind != VLSqliteStatement::Kind::Text)
+        return {};
+    return QByteArrayView(m_bytes.constData() + kept.offset, kept.size);
+}
+
 QByteArray VLRawRows::data(qsizetype row, int column) const
 {
     const Cell &kept = cell(row, column);

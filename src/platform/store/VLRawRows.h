@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -26,6 +27,9 @@ public:
     qint64 integer(qsizetype row, int column) const;
     double real(qsizetype row, int column) const;
     QString text(qsizetype row, int column) const;
+    // A text's bytes as the statement gave them (UTF-8), valid while the rows are; empty for a
+    // cell that is no text.
+    QByteArrayView utf8(qsizetype row, int column) const;
     QByteArray data(qsizetype row, int column) const;
     QVariant column(qsizetype row, int column) const;
 

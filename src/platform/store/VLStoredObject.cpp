@@ -1,5 +1,6 @@
 #include "platform/store/VLStoredObject.h"
 
+#include "platform/store/VLCompactText.h"
 #include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectContext.h"
 
@@ -117,6 +118,8 @@ QVariant VLStoredObject::storedValue(const QString &key) const
             if (date.timeSpec() == Qt::UTC)
                 return VLLocalTime::toLocalTime(date);
         }
+        if (m_entity->attributes().at(index).type == VLAttributeType::Text)
+            return VLCompactText::expanded(*value);
         return *value;
     }
     if (const qsizetype index = m_entity->relationshipIndex(key); index >= 0) {
@@ -136,6 +139,8 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
         std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
         if (!converted)
             return false;
+        // In the form the value is held in, so that an unchanged text compares equal.
+        VLCompactText::compact(*converted);
         const auto position = std::lower_bound(m_values.begin(), m_values.end(), index,
             [](const std::pair<int, QVariant> &entry, qsizetype wanted) { return entry.first < wanted; });
         const bool present = position != m_values.end() && position->first == index;
