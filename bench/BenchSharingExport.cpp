@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "BenchChild.h"
@@ -127,7 +128,7 @@ int main(int argc, char **argv)
     const double peakBefore = statusMegabytes("VmHWM:");
 
     VLSharingExportController::setPollInterval(std::chrono::milliseconds(1));
-    VLSharingExportController exports(shared);
+    auto exports = std::make_unique<VLSharingExportController>(shared);
     double longestWait = 0;
     QElapsedTimer sinceTick;
     QTimer ticks;
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
     });
     bool complete = false;
     QEventLoop loop;
-    QObject::connect(&exports, &VLSharingExportController::exported, [&](const QUrl &, quint64, bool done) {
+    QObject::connect(exports.get(), &VLSharingExportController::exported, [&](const QUrl &, quint64, bool done) {
         complete = done;
         loop.quit();
     });
@@ -146,12 +147,15 @@ int main(int argc, char **argv)
     total.start();
     sinceTick.start();
     ticks.start();
-    exports.exportLibrary(QUrl::fromLocalFile(library));
+    exports->exportLibrary(QUrl::fromLocalFile(library));
     loop.exec();
     const double exportMilliseconds = double(total.nsecsElapsed()) / 1e6;
     ticks.stop();
     if (!complete)
         fail(QStringLiteral("the export did not complete"));
+    // The export's thread removes its work folder after announcing the end; the baseline runs
+    // only once that is done, so that it never shares the disk with it.
+    exports.reset();
     const double peakAfterExport = statusMegabytes("VmHWM:");
 
     const ChildResult plainRun = inChild([&] {

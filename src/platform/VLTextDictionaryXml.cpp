@@ -13,10 +13,20 @@ const QByteArray prolog
 const QByteArray header = prolog + "<dict>\n";
 const QByteArray footer = "</dict>\n</plist>\n";
 
+// Appending many small pieces to a large array through Qt copied it into fresh memory far more
+// often than doubling would; the tree is written into room doubled ahead of it.
+void makeRoom(QByteArray &xml, qsizetype more)
+{
+    if (xml.capacity() - xml.size() < more)
+        xml.reserve(std::max(xml.capacity() * 2, xml.size() + more));
+}
+
 // libplist escapes "&", "<" and ">" only, in keys as in values, and writes the rest as UTF-8.
 void appendEscaped(QByteArray &xml, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
+    // Room for the text and the tags around it; an escaped character may still grow it.
+    makeRoom(xml, bytes.size() + 64);
     qsizetype start = 0;
     for (qsizetype index = 0; index < bytes.size(); ++index) {
         const char byte = bytes.at(index);
@@ -77,6 +87,7 @@ bool isTextTree(const QVariant &value, int depth)
 void appendTree(QByteArray &xml, const QVariant &value, int depth)
 {
     const QByteArray indent(depth, '\t');
+    makeRoom(xml, 2 * depth + 64);
     const auto appendText = [&](const QString &text) {
         xml += indent;
         xml += "<string>";

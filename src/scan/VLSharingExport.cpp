@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 #include "document/VLDocumentFilters.h"
@@ -16,6 +16,7 @@
 #include "document/VLLabelAndPhoneKeys.h"
 #include "foundation/URLCategory.h"
 #include "foundation/VLFileBatch.h"
+#include "foundation/VLOidBits.h"
 #include "foundation/VLRange.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
@@ -50,12 +51,11 @@ const QString manifestName = QStringLiteral("manifest.xml");
 constexpr int storeCopyBusyTimeout = 10000;
 const QString xmlDeclaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 
-// Item oids name files of the package, so only the form the program makes them in is taken.
+// Item oids name files of the package, so only the form the program makes them in (a lower-case
+// UUID text) is taken.
 bool isOidText(const QString &oid)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
-    return form.match(oid).hasMatch();
+    return VLOidBits::of(oid).isUuid;
 }
 
 // What the lists of the store copy ask of their library, answered from the copy's own context.
@@ -97,12 +97,21 @@ public:
         m_written = VLPropertyList::writeToFile(filePath(relative), value, VLPropertyList::Format::Xml) && m_written;
         manifest << relative;
     }
-    // The caller names the file in the manifest where it belongs. The folder is private until the
-    // whole export is published, so a file needs no safe save of its own: one per item made the
-    // export wait on the disk for every item.
-    void writeFile(const QString &relative, const QByteArray &bytes)
+    struct File
     {
-        m_written = VLFileBatch::saved(filePath(relative), bytes).isEmpty() && m_written;
+        QString path;
+        QByteArray bytes;
+    };
+    // Files by their full paths, written on a few threads while this one does `beside`; the caller
+    // names them in the manifest where they belong. The folder is private until the whole export
+    // is published, so a file needs no safe save of its own: one per item made the export wait on
+    // the disk for every item.
+    void writeFiles(const QList<File> &files, const std::function<void()> &beside)
+    {
+        const VLFileBatch::Failure failure = VLFileBatch::saveAll(
+            files.size(), [&files](qsizetype at) { return VLFileBatch::saved(files.at(at).path, files.at(at).bytes); },
+            beside);
+        m_written = !failure && m_written;
     }
     void noteFailure() { m_written = false; }
     // Every file was written whole.
@@ -277,18 +286,34 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
     QVariantMap imageFilenames;
     QList<std::pair<QString, QString>> indexRows;
     QStringList itemFiles;
-    for (const QString &oid : oids) {
-        const auto *item = dynamic_cast<const VLItem *>(context.objectForEntity(entity, oid));
-        if (!item)
-            continue;
-        titles.insert(oid, item->title().isNull() ? QString(QLatin1String("")) : item->title());
-        subtitles.insert(oid, subtitleOf(*item, job.subtitleKey));
-        if (const VLImage *cover = item->coverImage(); cover && !cover->filename().isEmpty())
-            imageFilenames.insert(oid, cover->filename());
-        const QString relative = QStringLiteral("items/%1.xml").arg(oid);
-        folder.writeFile(relative, (xmlDeclaration + item->formatXMLWithImage()).toUtf8());
-        itemFiles << relative;
-        indexRows.append({oid, item->indexedString()});
+    // The items are read on this thread only, a batch at a time, while the batch before is written
+    // on others: making a small file is mostly the system's work, and a batch bounds what waits in
+    // memory.
+    constexpr qsizetype itemFilesPerBatch = 1024;
+    QList<ExportFolder::File> making;
+    QList<ExportFolder::File> writing;
+    qsizetype next = 0;
+    const auto makeBatch = [&] {
+        making.clear();
+        for (; next < oids.size() && making.size() < itemFilesPerBatch; ++next) {
+            const QString &oid = oids.at(next);
+            const auto *item = dynamic_cast<const VLItem *>(context.objectForEntity(entity, oid));
+            if (!item)
+                continue;
+            titles.insert(oid, item->title().isNull() ? QString(QLatin1String("")) : item->title());
+            subtitles.insert(oid, subtitleOf(*item, job.subtitleKey));
+            if (const VLImage *cover = item->coverImage(); cover && !cover->filename().isEmpty())
+                imageFilenames.insert(oid, cover->filename());
+            const QString relative = QStringLiteral("items/%1.xml").arg(oid);
+            making.append({folder.filePath(relative), (xmlDeclaration + item->formatXMLWithImage()).toUtf8()});
+            itemFiles << relative;
+            indexRows.append({oid, item->indexedString()});
+        }
+    };
+    makeBatch();
+    while (!making.isEmpty()) {
+        writing.swap(making);
+        folder.writeFiles(writing, makeBatch);
     }
     if (!writeSearchIndex(folder.filePath(QStringLiteral("search.sql")), indexRows))
         folder.noteFailure();
@@ -411,13 +436,16 @@ std::optional<VLSharingExport::Job> VLSharingExport::prepare(
     return job;
 }
 
-VLSharingExport::Outcome VLSharingExport::run(const Job &job)
+VLSharingExport::Outcome VLSharingExport::run(const Job &job, const std::function<void(const Outcome &)> &ended)
 {
     const QString id = QString::number(job.id);
     // The work folder is the user's own (mode 0700), made afresh for each export and gone after it.
     VLTemporaryFolder::removeEntry(job.workFolder);
-    if (!VLTemporaryFolder::makeOwnFolder(job.workFolder))
+    if (!VLTemporaryFolder::makeOwnFolder(job.workFolder)) {
+        if (ended)
+            ended({});
         return {};
+    }
     const QDir work(job.workFolder);
     const QString exportPath = work.filePath(id);
     const QString copyFolder = work.filePath(QFileInfo(job.libraryPath).fileName());
@@ -439,6 +467,8 @@ VLSharingExport::Outcome VLSharingExport::run(const Job &job)
             outcome.fileSize = quint64(QFileInfo(folder.filePath(zipName)).size());
         }
     }
+    if (ended)
+        ended(outcome);
     VLTemporaryFolder::removeEntry(job.workFolder);
     return outcome;
 }

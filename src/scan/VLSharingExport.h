@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 struct VLDocumentKind;
@@ -52,7 +53,9 @@ public:
     // Nothing for a path that names no library of a known kind or has no id.
     static std::optional<Job> prepare(
         const QString &libraryPath, const QString &sharedFolder, const QString &workFolder);
-    static Outcome run(const Job &job);
+    // `ended`, when given, hears the outcome as soon as it is known, while the work folder (a
+    // file per item) is still being removed; run() returns once it is gone.
+    static Outcome run(const Job &job, const std::function<void(const Outcome &)> &ended = {});
 
     // The "type" of a library by its package's extension ("book"...); empty for any other.
     static QString typeForPackage(const QString &path);

@@ -55,7 +55,9 @@ QStringList VLSharingExportController::sharingQueue() const
 
 void VLSharingExportController::checkExport()
 {
-    if (m_isExporting)
+    // The last export's thread may still be removing its work folder, which the next export makes
+    // afresh: the next one waits for a later poll rather than holding up this thread.
+    if (m_isExporting || (m_thread && m_thread->isRunning()))
         return;
     QString path;
     {
@@ -76,10 +78,11 @@ void VLSharingExportController::checkExport()
         delete m_thread;
     }
     m_thread = QThread::create([this, library, job = *job] {
-        const VLSharingExport::Outcome outcome = VLSharingExport::run(job);
-        QMetaObject::invokeMethod(
-            this, [this, library, outcome] { finished(library, outcome.fileSize, outcome.complete); },
-            Qt::QueuedConnection);
+        VLSharingExport::run(job, [this, library](const VLSharingExport::Outcome &outcome) {
+            QMetaObject::invokeMethod(
+                this, [this, library, outcome] { finished(library, outcome.fileSize, outcome.complete); },
+                Qt::QueuedConnection);
+        });
     });
     m_thread->start(QThread::LowPriority);
 }
