@@ -101,10 +101,14 @@ VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDiction
         return nullptr;
     const DisplayTitles &titles = displayTitles(*item);
 
-    QVariantMap display = displayDictionary;
-    // Country codes are kept in upper case; "de" in a file means the same country as "DE".
-    if (const auto locale = display.find(titles.locale); locale != display.end())
-        *locale = locale->toString().trimmed().toUpper();
+    // Country codes are kept in upper case; "de" in a file means the same country as "DE". The
+    // dictionary is copied only then: a row without a locale is read as it stands.
+    std::optional<QVariantMap> withLocale;
+    if (const auto locale = displayDictionary.constFind(titles.locale); locale != displayDictionary.cend()) {
+        withLocale = displayDictionary;
+        withLocale->insert(titles.locale, locale->toString().trimmed().toUpper());
+    }
+    const QVariantMap &display = withLocale ? *withLocale : displayDictionary;
     item->handleDisplayDictionary(display, titles.columns);
 
     if (const QDateTime added = dateIn(display, titles.dateAdded); added.isValid())

@@ -98,6 +98,8 @@ TEST(DelimitedTextReader, EdgeCases)
         {"a quoted line break under LF", "A,B\n\"one\ntwo\",c\n", {"A", "B"}, {{{"A", "one\ntwo"}, {"B", "c"}}}},
         {"a quoted line break under CR LF", "A,B\r\n\"one\r\ntwo\",c\r\n", {"A", "B"},
             {{{"A", "one\ntwo"}, {"B", "c"}}}},
+        {"several quoted line breaks, blank and at the ends", "A,B\n\"\none\r\n\ntwo\u2028\",c", {"A", "B"},
+            {{{"A", "\none\n\ntwo\n"}, {"B", "c"}}}},
         {"blank and delimiter-only lines give no row", "A,B\n\n,\n,,,\n\"\",\nx,y\n\n", {"A", "B"},
             {{{"A", "x"}, {"B", "y"}}}},
         {"a blank first line is one empty column", "\na,b\nc", {""}, {{{"", "a,b"}}, {{"", "c"}}}},

@@ -62,25 +62,25 @@ struct Scan
 
 // A field of a data line as its value: surrounding quotes removed, doubled quotes made single.
 // Nothing for an empty field or one of exactly two quotes.
-std::optional<QString> fieldValue(const QString &field)
+std::optional<QString> fieldValue(QString field)
 {
     static const QString twoQuotes = QStringLiteral("\"\"");
     if (field.isEmpty() || field == twoQuotes)
         return std::nullopt;
-    QString value = field;
-    if (value.size() >= 2 && value.front() == kQuote && value.back() == kQuote)
-        value = value.sliced(1, value.size() - 2);
-    value.replace(twoQuotes, QString(kQuote));
-    return value;
+    if (field.size() >= 2 && field.front() == kQuote && field.back() == kQuote)
+        field = field.sliced(1, field.size() - 2);
+    if (field.contains(twoQuotes))
+        field.replace(twoQuotes, QString(kQuote));
+    return field;
 }
 
-VLDelimitedTextReader::DataRow dataRow(const QStringList &header, const QStringList &line)
+VLDelimitedTextReader::DataRow dataRow(const QStringList &header, QStringList &line)
 {
     VLDelimitedTextReader::DataRow row;
     const qsizetype count = std::min(header.size(), line.size());
     for (qsizetype j = 0; j < count; ++j) {
-        if (std::optional<QString> value = fieldValue(line.at(j)))
-            row.insert(header.at(j), *value);
+        if (std::optional<QString> value = fieldValue(std::move(line[j])))
+            row.insert(header.at(j), std::move(*value));
     }
     return row;
 }
@@ -93,18 +93,28 @@ Scan scan(const QString &text, QChar delimiter)
 {
     Scan result;
     bool haveHeader = false;
+    // A field is taken from the text in one piece where it can be: only a line break inside quotes
+    // makes it differ from its run of the text, so `buffer` holds what came before such a break and
+    // the run starts after it.
     QString buffer;
+    qsizetype runStart = 0;
     QStringList line;
     int state = 0;
     qsizetype lineNumber = 1;
     qsizetype quoteLine = 0;
 
-    const auto endField = [&] {
-        line.append(buffer);
-        buffer.clear();
+    const auto endField = [&](qsizetype end) {
+        const QStringView run = QStringView(text).sliced(runStart, end - runStart);
+        if (buffer.isEmpty()) {
+            line.append(run.toString());
+        } else {
+            buffer.append(run);
+            line.append(std::move(buffer));
+            buffer = QString();
+        }
     };
-    const auto endLine = [&] {
-        endField();
+    const auto endLine = [&](qsizetype end) {
+        endField(end);
         if (!haveHeader) {
             result.header = line;
             haveHeader = true;
@@ -120,25 +130,27 @@ Scan scan(const QString &text, QChar delimiter)
     for (qsizetype i = 0; i < size; ++i) {
         const QChar character = text.at(i);
         if (VLCategory::isLineEnding(character)) {
+            const qsizetype end = i;
             if (character == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
                 ++i;
             ++lineNumber;
             if (state == 3) {
+                buffer.append(QStringView(text).sliced(runStart, end - runStart));
                 buffer.append(u'\n');
             } else {
-                endLine();
+                endLine(end);
                 state = 0;
             }
+            runStart = i + 1;
         } else if (character == kQuote) {
-            buffer.append(character);
             if (state == 0)
                 quoteLine = lineNumber;
             state = state == 0 || state == 2 ? 3 : (state == 3 ? 2 : 1);
         } else if (character == delimiter && state != 3) {
-            endField();
+            endField(i);
+            runStart = i + 1;
             state = 0;
         } else {
-            buffer.append(character);
             state = state == 0 ? 1 : (state == 2 ? 3 : state);
         }
     }
@@ -147,7 +159,7 @@ Scan scan(const QString &text, QChar delimiter)
         result.rows.clear();
         result.unclosedQuoteLine = quoteLine;
     } else {
-        endLine();
+        endLine(size);
     }
     return result;
 }
