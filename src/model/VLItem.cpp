@@ -91,7 +91,6 @@ QString fullDateString(const QDateTime &date)
     return date.isValid() ? VLDateUtil::standardDateFormatter().stringFromDate(date) : QString();
 }
 
-// Each key of carriedImageKeys reads and writes the item's carried value of that name.
 // A library names far fewer keywords than it has items, and every item names its keywords by oid:
 // an oid read that names a keyword of the library becomes that keyword's own text, so that the
 // items share one copy of each rather than holding one each.
@@ -105,6 +104,7 @@ void shareKeywordOids(QStringList &oids, const VLManagedObjectContext *library)
     }
 }
 
+// Each key of carriedImageKeys reads and writes the item's carried value of that name.
 VLKeyTable::Entry carriedEntry(const QString &key)
 {
     return {key, [key](const VLStoredObject &object) { return static_cast<const VLItem &>(object).carriedValue(key); },

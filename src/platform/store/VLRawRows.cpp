@@ -54,10 +54,9 @@ double VLRawRows::real(qsizetype row, int column) const
 
 QString VLRawRows::text(qsizetype row, int column) const
 {
-    const Cell &kept = cell(row, column);
-    if (kept.kind != VLSqliteStatement::Kind::Text)
+    if (kind(row, column) != VLSqliteStatement::Kind::Text)
         return {};
-    return VLSqliteStatement::textOf(QByteArrayView(m_bytes.constData() + kept.offset, kept.size));
+    return VLSqliteStatement::textOf(utf8(row, column));
 }
 
 QByteArrayView VLRawRows::utf8(qsizetype row, int column) const
