@@ -22,9 +22,16 @@ if(CCACHE_PROGRAM)
         ${CCACHE_PROGRAM})
 endif()
 
-# vellumo_precompile_headers(<target> CORE|GUI|WIDGETS [TESTS])
+# vellumo_precompile_headers(<target> CORE|GUI|WIDGETS [TESTS] [GROUP <name>])
+#
+# Every target of one header list shares the first one's compiled header: each compiled header of
+# the sanitized debug build is some 200 MB, and a copy per layer and test program came to a third
+# of the build's disk. The compiler takes a shared header only where the including target defines
+# every macro the first one did, the same way, and none that the headers test and the first one
+# left undefined (-Winvalid-pch names the macro otherwise); a target that cannot follow that rule
+# names a GROUP of its own.
 function(vellumo_precompile_headers target level)
-    cmake_parse_arguments(PCH "TESTS" "" "" ${ARGN})
+    cmake_parse_arguments(PCH "TESTS" "GROUP" "" ${ARGN})
     set(headers ${VELLUMO_PCH_CORE})
     if(level STREQUAL "GUI" OR level STREQUAL "WIDGETS")
         list(APPEND headers ${VELLUMO_PCH_GUI})
@@ -32,8 +39,19 @@ function(vellumo_precompile_headers target level)
     if(level STREQUAL "WIDGETS")
         list(APPEND headers ${VELLUMO_PCH_WIDGETS})
     endif()
+    set(set_name ${level})
     if(PCH_TESTS)
         list(APPEND headers ${VELLUMO_PCH_TESTS})
+        string(APPEND set_name _TESTS)
     endif()
-    target_precompile_headers(${target} PRIVATE ${headers})
+    if(PCH_GROUP)
+        string(APPEND set_name _${PCH_GROUP})
+    endif()
+    get_property(owner GLOBAL PROPERTY VELLUMO_PCH_OWNER_${set_name})
+    if(owner)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    else()
+        target_precompile_headers(${target} PRIVATE ${headers})
+        set_property(GLOBAL PROPERTY VELLUMO_PCH_OWNER_${set_name} ${target})
+    endif()
 endfunction()
