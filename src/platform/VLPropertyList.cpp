@@ -224,6 +224,12 @@ QByteArray VLPropertyList::toData(const QVariant &value, Format format)
 
 bool VLPropertyList::writeToFile(const QString &path, const QVariant &value, Format format)
 {
+    if (format == Format::Xml && holdsOnlyXmlText(value) && VLTextDictionaryXml::isTree(value)) {
+        // Written as it is made: the largest lists (a library's filter tables) would otherwise be
+        // held whole in memory first.
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && VLTextDictionaryXml::writeTree(file, value) && file.commit();
+    }
     const QByteArray data = toData(value, format);
     if (data.isEmpty())
         return false;

@@ -3,6 +3,8 @@
 #include "platform/VLPropertyList.h"
 #include "platform/VLXmlText.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 
 namespace {
@@ -84,8 +86,32 @@ bool isTextTree(const QVariant &value, int depth)
     }
 }
 
-void appendTree(QByteArray &xml, const QVariant &value, int depth)
+// The bytes of a tree as they are made. With a device, they go to it a piece at a time, so that a
+// large tree (a filter table of a whole library) needs neither its whole text in memory nor the
+// copies of a growing array.
+struct TreeOutput
 {
+    QByteArray xml;
+    QIODevice *device = nullptr;
+    bool failed = false;
+
+    // Between two elements: hands a full piece to the device.
+    void pass()
+    {
+        constexpr qsizetype pieceSize = 1 << 20;
+        if (device && xml.size() >= pieceSize)
+            handOver();
+    }
+    void handOver()
+    {
+        failed = failed || device->write(xml) != xml.size();
+        xml.resize(0);
+    }
+};
+
+void appendTree(TreeOutput &out, const QVariant &value, int depth)
+{
+    QByteArray &xml = out.xml;
     const QByteArray indent(depth, '\t');
     makeRoom(xml, 2 * depth + 64);
     const auto appendText = [&](const QString &text) {
@@ -106,8 +132,10 @@ void appendTree(QByteArray &xml, const QVariant &value, int depth)
             return;
         }
         xml += indent + "<array>\n";
-        for (const QVariant &entry : list)
-            appendTree(xml, entry, depth + 1);
+        for (const QVariant &entry : list) {
+            appendTree(out, entry, depth + 1);
+            out.pass();
+        }
         xml += indent + "</array>\n";
         return;
     }
@@ -122,7 +150,8 @@ void appendTree(QByteArray &xml, const QVariant &value, int depth)
             xml += indent + "\t<key>";
             appendEscaped(xml, entry.key());
             xml += "</key>\n";
-            appendTree(xml, entry.value(), depth + 1);
+            appendTree(out, entry.value(), depth + 1);
+            out.pass();
         }
         xml += indent + "</dict>\n";
         return;
@@ -132,17 +161,31 @@ void appendTree(QByteArray &xml, const QVariant &value, int depth)
 
 } // namespace
 
-QByteArray VLTextDictionaryXml::treeBytes(const QVariant &value)
+bool VLTextDictionaryXml::isTree(const QVariant &value)
 {
     const bool container = value.typeId() == QMetaType::QVariantMap || value.typeId() == QMetaType::QVariantList
         || value.typeId() == QMetaType::QStringList;
-    if (!container || !isTextTree(value, 0)
-        || (value.typeId() == QMetaType::QVariantMap ? value.toMap().isEmpty() : value.toList().isEmpty()))
+    return container && isTextTree(value, 0)
+        && !(value.typeId() == QMetaType::QVariantMap ? value.toMap().isEmpty() : value.toList().isEmpty());
+}
+
+QByteArray VLTextDictionaryXml::treeBytes(const QVariant &value)
+{
+    if (!isTree(value))
         return {};
-    QByteArray xml = prolog;
-    appendTree(xml, value, 0);
-    xml += "</plist>\n";
-    return xml;
+    TreeOutput out {prolog};
+    appendTree(out, value, 0);
+    out.xml += "</plist>\n";
+    return out.xml;
+}
+
+bool VLTextDictionaryXml::writeTree(QIODevice &device, const QVariant &value)
+{
+    TreeOutput out {prolog, &device};
+    appendTree(out, value, 0);
+    out.xml += "</plist>\n";
+    out.handOver();
+    return !out.failed;
 }
 
 bool VLTextDictionaryXml::assign(const QHash<QString, QString> &texts)

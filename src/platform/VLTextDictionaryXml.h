@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class QIODevice;
+
 // The XML property list of a dictionary of texts, byte for byte as libplist writes the same
 // dictionary, kept with the place of every entry in its bytes. Entries stand sorted by key, an order
 // only a new or removed key changes, so a change of a few entries of a large dictionary encodes those
@@ -35,6 +37,11 @@ public:
     // carry. Large lists of oids and their filter tables are written this way without the cost of
     // libplist's tree.
     static QByteArray treeBytes(const QVariant &value);
+    // Whether treeBytes() writes the value: a tree of texts, not empty, that XML can carry.
+    static bool isTree(const QVariant &value);
+    // Writes the bytes treeBytes() gives for such a tree to the device as they are made, a piece at
+    // a time; false when the device took less than it was given.
+    static bool writeTree(QIODevice &device, const QVariant &value);
 
 private:
     struct Entry

@@ -4,11 +4,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSaveFile>
 #include <QUrl>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "document/VLDocumentFilters.h"
@@ -95,6 +99,15 @@ public:
     void writeList(const QString &relative, const QVariant &value)
     {
         m_written = VLPropertyList::writeToFile(filePath(relative), value, VLPropertyList::Format::Xml) && m_written;
+        manifest << relative;
+    }
+    // A dictionary of texts, written as writeList() writes the same dictionary.
+    void writeTexts(const QString &relative, const QHash<QString, QString> &texts)
+    {
+        const QByteArray xml = VLPropertyList::xmlOfTexts(texts);
+        QSaveFile file(filePath(relative));
+        m_written = !xml.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size() && file.commit()
+            && m_written;
         manifest << relative;
     }
     struct File
@@ -229,9 +242,9 @@ bool writeSearchIndex(const QString &path, const QList<std::pair<QString, QStrin
 
 // Writes every file of the package into the export folder; false when the copy gives no library or
 // a file could not be written whole.
-bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, const QString &exportPath)
+bool writePackage(
+    const VLSharingExport::Job &job, VLManagedObjectContext &context, const QString &copyFolder, const QString &exportPath)
 {
-    VLManagedObjectContext context;
     context.setDocumentPath(copyFolder);
     if (!context.openLibrary())
         return false;
@@ -279,11 +292,29 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
     folder.writeList(QStringLiteral("lists.xml"), listArray);
     folder.makeFolder(QStringLiteral("items"));
     folder.writeList(QStringLiteral("items.xml"), arrayOf(oids));
-    folder.writeList(QStringLiteral("filter.xml"), VLListFilterIndex::filterDictionary(oids, snapshot));
+    folder.manifest << QStringLiteral("filter.xml");
+    // The filter tables, the largest files, are made from the snapshot alone: they are written on a
+    // thread of their own while this one reads the items. Only paths, the snapshot and the lists'
+    // oids, none of which changes meanwhile, are shared.
+    bool filtersWritten = true;
+    std::jthread filters([&filtersWritten, &snapshot, &oids, &entries, exportPath] {
+        const QDir package(exportPath);
+        const auto write = [&package](const QString &relative, const QVariant &value) {
+            return VLPropertyList::writeToFile(package.filePath(relative), value, VLPropertyList::Format::Xml);
+        };
+        filtersWritten = write(QStringLiteral("filter.xml"), VLListFilterIndex::filterDictionary(oids, snapshot));
+        for (const ListEntry &entry : entries) {
+            filtersWritten = package.mkpath(entry.oid) && filtersWritten;
+            filtersWritten = write(entry.oid + QStringLiteral("/items.xml"), arrayOf(entry.itemOids)) && filtersWritten;
+            filtersWritten
+                = write(entry.oid + QStringLiteral("/filter.xml"), VLListFilterIndex::filterDictionary(entry.itemOids, snapshot))
+                && filtersWritten;
+        }
+    });
 
-    QVariantMap titles;
-    QVariantMap subtitles;
-    QVariantMap imageFilenames;
+    QHash<QString, QString> titles;
+    QHash<QString, QString> subtitles;
+    QHash<QString, QString> imageFilenames;
     QList<std::pair<QString, QString>> indexRows;
     QStringList itemFiles;
     // The items are read on this thread only, a batch at a time, while the batch before is written
@@ -315,12 +346,18 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
         writing.swap(making);
         folder.writeFiles(writing, makeBatch);
     }
-    if (!writeSearchIndex(folder.filePath(QStringLiteral("search.sql")), indexRows))
-        folder.noteFailure();
+    // The search index is written beside the dictionaries.
+    bool searchWritten = false;
+    std::jthread search([&searchWritten, &indexRows, path = folder.filePath(QStringLiteral("search.sql"))] {
+        searchWritten = writeSearchIndex(path, indexRows);
+    });
     folder.manifest << QStringLiteral("search.sql") << itemFiles;
-    folder.writeList(QStringLiteral("titleDict.xml"), titles);
-    folder.writeList(QStringLiteral("subtitleDict.xml"), subtitles);
-    folder.writeList(QStringLiteral("imageFilenameDict.xml"), imageFilenames);
+    folder.writeTexts(QStringLiteral("titleDict.xml"), titles);
+    folder.writeTexts(QStringLiteral("subtitleDict.xml"), subtitles);
+    folder.writeTexts(QStringLiteral("imageFilenameDict.xml"), imageFilenames);
+    search.join();
+    if (!searchWritten)
+        folder.noteFailure();
 
     // The package's own covers, not the copy's, and only its plain files.
     folder.makeFolder(imagesFolderName);
@@ -337,12 +374,11 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
         }
     }
 
-    for (const ListEntry &entry : entries) {
-        folder.makeFolder(entry.oid);
-        folder.writeList(entry.oid + QStringLiteral("/items.xml"), arrayOf(entry.itemOids));
-        folder.writeList(
-            entry.oid + QStringLiteral("/filter.xml"), VLListFilterIndex::filterDictionary(entry.itemOids, snapshot));
-    }
+    for (const ListEntry &entry : entries)
+        folder.manifest << entry.oid + QStringLiteral("/items.xml") << entry.oid + QStringLiteral("/filter.xml");
+    filters.join();
+    if (!filtersWritten)
+        folder.noteFailure();
     folder.writeList(QStringLiteral("layoutDict.xml"), job.layoutDictionary);
     folder.writeList(QStringLiteral("localizedStringsDict.xml"), job.localizedStrings);
     return VLPropertyList::writeToFile(
@@ -350,7 +386,8 @@ bool writePackage(const VLSharingExport::Job &job, const QString &copyFolder, co
         && folder.written();
 }
 
-bool zipFolder(const QString &workFolder, const QString &id, const QString &zipPath)
+// `beside` is done while zip runs.
+bool zipFolder(const QString &workFolder, const QString &id, const QString &zipPath, const std::function<void()> &beside)
 {
     QProcess zip;
     zip.setWorkingDirectory(workFolder);
@@ -358,7 +395,9 @@ bool zipFolder(const QString &workFolder, const QString &id, const QString &zipP
     zip.setStandardOutputFile(QProcess::nullDevice());
     zip.start(QStringLiteral("zip"),
         {QStringLiteral("-r"), QStringLiteral("-9"), QStringLiteral("-q"), id + QStringLiteral(".zip"), id});
-    const bool zipped = zip.waitForStarted(-1) && zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit
+    const bool started = zip.waitForStarted(-1);
+    beside();
+    const bool zipped = started && zip.waitForFinished(-1) && zip.exitStatus() == QProcess::NormalExit
         && zip.exitCode() == 0 && VLPlainFile::isPlainFile(zipPath);
     if (!zipped)
         QFile::remove(zipPath);
@@ -451,8 +490,14 @@ VLSharingExport::Outcome VLSharingExport::run(const Job &job, const std::functio
     const QString copyFolder = work.filePath(QFileInfo(job.libraryPath).fileName());
     const QString zipPath = work.filePath(id + QStringLiteral(".zip"));
     Outcome outcome;
-    if (work.mkpath(id) && makeStoreCopy(job.libraryPath, copyFolder) && writePackage(job, copyFolder, exportPath)
-        && zipFolder(job.workFolder, id, zipPath)) {
+    // The loaded copy is let go while zip runs.
+    auto copy = std::make_unique<VLManagedObjectContext>();
+    const auto letGoOfCopy = [&copy] { copy.reset(); };
+    const bool written = work.mkpath(id) && makeStoreCopy(job.libraryPath, copyFolder)
+        && writePackage(job, *copy, copyFolder, exportPath);
+    if (!written)
+        letGoOfCopy();
+    if (written && zipFolder(job.workFolder, id, zipPath, letGoOfCopy)) {
         const QString published = QDir(job.sharedFolder).filePath(id);
         const QFileInfo place(published);
         if (place.exists() && (!place.isDir() || place.isSymLink()))

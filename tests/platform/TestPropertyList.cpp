@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QFile>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -226,6 +227,33 @@ TEST(PropertyList, WriteToFileReplacesWholeOrNothing)
     EXPECT_FALSE(VLPropertyList::writeToFile(path, QVariant(), Format::Binary));
     EXPECT_EQ(VLPropertyList::fromFile(path), QVariant(QVariantList{qlonglong(1)}));
     EXPECT_FALSE(VLPropertyList::writeToFile(folder.filePath(QStringLiteral("missing/x.plist")), 1, Format::Xml));
+}
+
+TEST(PropertyList, WriteToFileWritesTheBytesOfToData)
+{
+    QTemporaryDir folder;
+    QStringList oids;
+    for (int index = 0; index < 30000; ++index)
+        oids << QStringLiteral("%1-1111-4222-8333-444455556666").arg(index, 8, 10, QLatin1Char('0'));
+    const struct
+    {
+        const char *what;
+        QVariant value;
+    } cases[] = {
+        {"a large tree of texts", QVariantMap {{QStringLiteral("oids"), QVariantMap {{QStringLiteral("all"), oids}}}}},
+        {"a dictionary with a number", richDictionary()},
+        {"an empty dictionary", QVariantMap()},
+    };
+    for (const auto &entry : cases) {
+        const QString path = folder.filePath(QStringLiteral("list.plist"));
+        ASSERT_TRUE(VLPropertyList::writeToFile(path, entry.value, Format::Xml)) << entry.what;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.what;
+        EXPECT_EQ(file.readAll(), VLPropertyList::toData(entry.value, Format::Xml)) << entry.what;
+    }
+    // A tree of texts is no more written into a missing folder than any other value.
+    EXPECT_FALSE(VLPropertyList::writeToFile(
+        folder.filePath(QStringLiteral("missing/x.plist")), QStringList {QStringLiteral("a")}, Format::Xml));
 }
 
 TEST(PropertyList, UidsStayApartFromIntegers)

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -201,9 +202,40 @@ TEST(TextDictionaryXml, ATreeOfTextsGivesTheBytesLibplistWrites)
     };
     for (const auto &entry : cases) {
         const QByteArray bytes = VLTextDictionaryXml::treeBytes(entry.tree);
+        EXPECT_TRUE(VLTextDictionaryXml::isTree(entry.tree)) << entry.what;
         EXPECT_FALSE(bytes.isEmpty()) << entry.what;
         EXPECT_EQ(bytes, libplistXml(entry.tree)) << entry.what;
     }
+}
+
+TEST(TextDictionaryXml, ATreeWrittenToADeviceIsItsBytesInPieces)
+{
+    // A few megabytes, so that the tree reaches the device in several pieces, cut inside arrays and
+    // dictionaries.
+    QVariantMap oids;
+    for (int value = 0; value < 25; ++value) {
+        QStringList members;
+        for (int member = 0; member < 1500; ++member)
+            members << QStringLiteral("%1-0000-4000-8000-%2 & <%3>").arg(value).arg(member, 12, 10, QLatin1Char('0')).arg(member);
+        oids.insert(QStringLiteral("value %1").arg(value), members);
+    }
+    const QVariantMap large {{QStringLiteral("oids"), QVariantMap {{QStringLiteral("genre"), oids}}},
+        {QStringLiteral("values"), QVariantList {QStringLiteral("\u00c9t\u00e9"), QVariantMap()}}};
+    const QByteArray expected = VLTextDictionaryXml::treeBytes(large);
+    ASSERT_GT(expected.size(), 2 << 20);
+    for (const QVariant &tree : {QVariant(large), QVariant(QStringList {QStringLiteral("one")})}) {
+        QByteArray written;
+        QBuffer device(&written);
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(VLTextDictionaryXml::writeTree(device, tree));
+        EXPECT_EQ(written, VLTextDictionaryXml::treeBytes(tree));
+    }
+
+    // A device that takes nothing.
+    QByteArray nothing;
+    QBuffer readOnly(&nothing);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(VLTextDictionaryXml::writeTree(readOnly, QVariant(large)));
 }
 
 TEST(TextDictionaryXml, AnythingButANonEmptyTreeOfCarriableTextsIsLeftToLibplist)
@@ -224,6 +256,8 @@ TEST(TextDictionaryXml, AnythingButANonEmptyTreeOfCarriableTextsIsLeftToLibplist
         {"a key XML cannot carry", QVariantMap {{QStringLiteral("\u0002"), QStringLiteral("v")}}},
         {"a hash", hash},
     };
-    for (const auto &entry : cases)
+    for (const auto &entry : cases) {
         EXPECT_TRUE(VLTextDictionaryXml::treeBytes(entry.value).isEmpty()) << entry.what;
+        EXPECT_FALSE(VLTextDictionaryXml::isTree(entry.value)) << entry.what;
+    }
 }
