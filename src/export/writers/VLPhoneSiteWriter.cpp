@@ -285,13 +285,14 @@ void VLPhoneSiteWriter::appendEntryEnd(QString &page, const QString &detail)
                            "height=\"16\" /></li>");
 }
 
-// The store is read on this thread alone: in each round it reads the values of a share of the items
-// and the stored pictures of the next round's covers, while the other threads make this round's
-// covers and the pages of the items that are ready. A page is ready once its item's values were
-// read and its cover, whose sizes the page shows, was made, both in earlier rounds. So the reading,
-// the covers (most of them decoding, scaling and encoding, each cover wholly on one thread) and the
-// pages of the one items folder, whose making the system does one at a time, all go on at once.
-// Two rounds of stored pictures and a picture per thread are held at most.
+// The store is read on this thread alone, since reading an item may read linked objects from the
+// store and fill them in. In each round this thread reads the values of a share of the items and
+// the stored pictures of the next round's covers, while the other threads make this round's covers
+// (decoding, scaling and encoding, each cover wholly on one thread) and the pages that are ready:
+// a page is ready once its item's values were read and its cover, whose sizes the page shows, was
+// made, both in earlier rounds. So the reading, the covers and the pages of the one items folder,
+// which the system makes one file at a time, all go on at once. Two rounds of stored pictures and
+// a picture per thread are held at most.
 bool VLPhoneSiteWriter::writePagesAndCovers(
     VLExportFolder &folder, std::vector<ItemValues> &values, std::vector<ItemTexts> &texts)
 {
