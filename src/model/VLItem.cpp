@@ -479,9 +479,12 @@ QString VLItem::exportToIPodStringForKey(const QString &key) const
         if (key == namesKeyOf(row))
             return joinedForNotes(listNames(row.key));
     }
-    if (key.isEmpty() || !hasValueForKey(key))
+    if (key.isEmpty())
         return {};
+    // Read once: a derived value may take a while to make.
     const QVariant stored = value(key);
+    if (VLValue::isNothing(stored))
+        return {};
     if (key == titleKey)
         return VLCategory::containsNonWhitespace(stored.toString()) ? stored.toString()
                                                                     : VLLocalizedString(QStringLiteral("Untitled"));

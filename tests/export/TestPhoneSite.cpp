@@ -5,6 +5,7 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+#include "DocumentTestHelpers.h"
 #include "PhoneSiteLibrary.h"
 #include "TestSupport.h"
 #include "export/writers/VLExportImage.h"
@@ -28,6 +29,18 @@ protected:
 
     PhoneSiteLibrary library;
 };
+
+// An encoder that refuses the pictures the predicate picks and writes the others.
+VLExportImage::Encoder refusing(const std::function<bool(const QImage &)> &refused)
+{
+    return [refused](const QImage &image, const QByteArray &format, QIODevice &device, QString *error) {
+        if (refused(image)) {
+            *error = QStringLiteral("refused");
+            return false;
+        }
+        return image.save(&device, format.constData());
+    };
+}
 
 } // namespace
 
@@ -108,20 +121,50 @@ TEST_F(PhoneSite, ABookInTwoListsHasOnePageOnePairOfCoversAndThreeEntries)
 TEST_F(PhoneSite, ARefusedCoverFailsTheExportNamingTheFirstRefusedInItsOrder)
 {
     // Every large cover is refused; the café book's is the first met.
-    VLExportImage::setEncoder([](const QImage &image, const QByteArray &format, QIODevice &device, QString *error) {
-        if (std::max(image.width(), image.height()) == VLPhoneSiteWriter::largeCoverSide) {
-            *error = QStringLiteral("refused");
-            return false;
-        }
-        return image.save(&device, format.constData());
-    });
+    VLExportImage::setEncoder(refusing([](const QImage &image) {
+        return std::max(image.width(), image.height()) == VLPhoneSiteWriter::largeCoverSide;
+    }));
     VLExportToHTMLiPhoneController kind(*library.document);
     const QString site = library.folders.filePath(QStringLiteral("refused"));
     QString error;
     EXPECT_FALSE(kind.exportToFile(site, &error));
     VLExportImage::setEncoder({});
     EXPECT_EQ(error,
-        QStringLiteral("The picture \u201cimages/%1_L.jpg\u201d could not be saved: refused").arg(library.oids.at(PhoneSiteLibrary::Cafe)));
+        QStringLiteral("The picture \u201cimages/%1_L.jpg\u201d could not be saved: refused")
+            .arg(library.oids.at(PhoneSiteLibrary::Cafe)));
+    EXPECT_TRUE(FolderExportTesting::entries(library.folders.path()).isEmpty());
+}
+
+// In rounds of one cover and two items, each page waits for its cover in an earlier round: the
+// site is the one a single round gives, file for file.
+TEST_F(PhoneSite, ManyRoundsGiveTheSiteOfOneRound)
+{
+    const QString single = library.exportSite();
+    for (const auto &[covers, items] : {std::pair {1, 2}, std::pair {2, 1}, std::pair {1, 1}}) {
+        SCOPED_TRACE(testing::Message() << covers << " covers and " << items << " items a round");
+        VLPhoneSiteWriter::setRoundSizes(covers, items);
+        const QString rounds = library.exportSite();
+        VLPhoneSiteWriter::setRoundSizes(0, 0);
+        EXPECT_EQ(VLDocumentTest::snapshot(rounds), VLDocumentTest::snapshot(single));
+    }
+}
+
+// The last cover fails in the last round, after the pages of the earlier rounds were written.
+TEST_F(PhoneSite, ACoverRefusedInALaterRoundFailsTheExportAndLeavesNothing)
+{
+    // Only the square book's large cover is a hundred pixels each way.
+    VLExportImage::setEncoder(refusing([](const QImage &image) {
+        return image.size() == QSize(VLPhoneSiteWriter::largeCoverSide, VLPhoneSiteWriter::largeCoverSide);
+    }));
+    VLPhoneSiteWriter::setRoundSizes(1, 1);
+    VLExportToHTMLiPhoneController kind(*library.document);
+    QString error;
+    EXPECT_FALSE(kind.exportToFile(library.folders.filePath(QStringLiteral("refused")), &error));
+    VLPhoneSiteWriter::setRoundSizes(0, 0);
+    VLExportImage::setEncoder({});
+    EXPECT_EQ(error,
+        QStringLiteral("The picture \u201cimages/%1_L.jpg\u201d could not be saved: refused")
+            .arg(library.oids.at(PhoneSiteLibrary::Square)));
     EXPECT_TRUE(FolderExportTesting::entries(library.folders.path()).isEmpty());
 }
 

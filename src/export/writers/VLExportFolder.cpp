@@ -30,13 +30,6 @@ QString fileName(const QString &path)
     return QFileInfo(path).fileName();
 }
 
-// The name of each entry of a batch that failed, in the entry's own place: each entry is written by
-// one thread, and the names are read once all are done.
-std::vector<QString> failedNamesFor(qsizetype count)
-{
-    return std::vector<QString>(std::size_t(std::max<qsizetype>(count, 0)));
-}
-
 } // namespace
 
 VLExportFolder::VLExportFolder(const QString &destination, Existing existing)
@@ -146,17 +139,7 @@ bool VLExportFolder::writeFiles(const QList<File> &files)
 
 bool VLExportFolder::writeFiles(qsizetype count, const std::function<File(qsizetype index)> &make)
 {
-    if (!isValid())
-        return false;
-    std::vector<QString> failed = failedNamesFor(count);
-    const VLFileBatch::Failure failure = VLFileBatch::saveAll(count, [&](qsizetype at) {
-        const File file = make(at);
-        QString reason = savedFile(file.name, file.data);
-        if (!reason.isEmpty())
-            failed[std::size_t(at)] = file.name;
-        return reason;
-    });
-    return !failure || failedFile(failed[std::size_t(failure.index)], failure.reason);
+    return writeEntries(count, [&make](qsizetype at) { return Entry {{make(at)}, {}}; });
 }
 
 bool VLExportFolder::writeImages(const QList<Image> &images)
@@ -167,23 +150,52 @@ bool VLExportFolder::writeImages(const QList<Image> &images)
 bool VLExportFolder::writeImages(
     qsizetype count, const std::function<QList<Image>(qsizetype index)> &make, const std::function<void()> &beside)
 {
+    return writeEntries(
+        count,
+        [&make](qsizetype at) {
+            return Entry {{}, make(at)};
+        },
+        beside);
+}
+
+bool VLExportFolder::writeEntries(
+    qsizetype count, const std::function<Entry(qsizetype index)> &make, const std::function<void()> &beside)
+{
     if (!isValid())
         return false;
-    std::vector<QString> failed = failedNamesFor(count);
+    // What failed in each entry, in the entry's own place: each entry is written by one thread, and
+    // these are read once all are done.
+    struct Failed
+    {
+        QString name;
+        bool picture = false;
+    };
+    std::vector<Failed> failed(std::size_t(std::max<qsizetype>(count, 0)));
     const VLFileBatch::Failure failure = VLFileBatch::saveAll(
         count,
         [&](qsizetype at) {
-            for (const Image &image : make(at)) {
+            const Entry entry = make(at);
+            for (const File &file : entry.files) {
+                QString reason = savedFile(file.name, file.data);
+                if (!reason.isEmpty()) {
+                    failed[std::size_t(at)] = {file.name, false};
+                    return reason;
+                }
+            }
+            for (const Image &image : entry.images) {
                 QString reason = savedImage(image.name, image.image, image.format);
                 if (!reason.isEmpty()) {
-                    failed[std::size_t(at)] = image.name;
+                    failed[std::size_t(at)] = {image.name, true};
                     return reason;
                 }
             }
             return QString();
         },
         beside);
-    return !failure || failedImage(failed[std::size_t(failure.index)], failure.reason);
+    if (!failure)
+        return true;
+    const Failed &first = failed[std::size_t(failure.index)];
+    return first.picture ? failedImage(first.name, failure.reason) : failedFile(first.name, failure.reason);
 }
 
 bool VLExportFolder::discardDestination()

@@ -67,6 +67,17 @@ public:
     // `beside`, work of its own, while the others begin.
     bool writeImages(qsizetype count, const std::function<QList<Image>(qsizetype index)> &make,
         const std::function<void()> &beside = {});
+    // Files and pictures together, as many entries as `count`, each made by make(index) on the
+    // thread that writes it (its files first, then its pictures); make must be safe on any thread.
+    // The first failure in order is reported as writeFile() or writeImage() reports it. This
+    // thread first does `beside`, work of its own, while the others begin.
+    struct Entry
+    {
+        QList<File> files;
+        QList<Image> images;
+    };
+    bool writeEntries(
+        qsizetype count, const std::function<Entry(qsizetype index)> &make, const std::function<void()> &beside = {});
 
     // Moves the fresh folder to the destination; a destination that exists and may be replaced is
     // moved to the trash first (removed where there is no trash). Answers false with the reason

@@ -89,8 +89,13 @@ void appendPictureTag(QString &text, const QString &source, const QString &class
     text += QLatin1Char('"');
 }
 
-// Runs of items small enough to share the work out evenly among the threads.
-constexpr std::size_t itemsPerRun = 32;
+// A round of the pages and covers makes at most this many covers and reads the values of at most
+// this many items, so that the reading of a round is soon done and the other threads soon have
+// pages to make.
+constexpr qsizetype usualCoversPerRound = 128;
+constexpr qsizetype usualItemsReadPerRound = 1024;
+qsizetype coversPerRound = usualCoversPerRound;
+qsizetype itemsReadPerRound = usualItemsReadPerRound;
 
 } // namespace
 
@@ -116,6 +121,12 @@ QList<VLPhoneSiteWriter::Picture> VLPhoneSiteWriter::pictures(const QString &xml
         {QStringLiteral("iphone-") + xmlTagNameSingular, QSize(57, 57)},
         {QStringLiteral("icon-") + xmlTagNameSingular, listIcon},
     };
+}
+
+void VLPhoneSiteWriter::setRoundSizes(qsizetype covers, qsizetype items)
+{
+    coversPerRound = covers > 0 ? covers : usualCoversPerRound;
+    itemsReadPerRound = items > 0 ? items : usualItemsReadPerRound;
 }
 
 VLPhoneSiteWriter::VLPhoneSiteWriter(const VLDocument &document)
@@ -160,24 +171,10 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
     const QStringList libraryOids = exportAll ? (main ? main->itemOids() : QStringList()) : m_exportedOids;
     noteExported(libraryOids);
 
-    // The store is read here alone, once per item, much of it while the other threads work on the
-    // covers; the pages are made from what was read on a few threads, each written as soon as it
-    // is made.
-    std::vector<ItemValues> values;
-    values.reserve(std::size_t(m_exportedOids.size()));
-    const auto readUpTo = [&](qsizetype end) {
-        for (qsizetype index = qsizetype(values.size()); index < end; ++index)
-            values.push_back(valuesOf(m_exportedOids.at(index)));
-    };
-    if (!writeCovers(folder, readUpTo))
-        return false;
-    readUpTo(m_exportedOids.size());
+    std::vector<ItemValues> values(std::size_t(m_exportedOids.size()));
     std::vector<ItemTexts> texts(values.size());
-    VLParallelRuns::run(texts.size(), std::max<std::size_t>(texts.size() / itemsPerRun, 1),
-        [&](std::size_t, std::size_t begin, std::size_t end) {
-            for (std::size_t index = begin; index < end; ++index)
-                texts[index] = textsOf(m_exportedOids.at(qsizetype(index)), values[index]);
-        });
+    if (!writePagesAndCovers(folder, values, texts))
+        return false;
 
     struct ListPage
     {
@@ -202,14 +199,7 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
             listFile[index] = {page.fileName, listPage(page.title, *page.oids, page.libraryForm, texts)};
         }
     });
-    if (!folder.writeFiles(listFiles))
-        return false;
-    listFiles.clear();
-    const bool itemsWritten = folder.writeFiles(m_exportedOids.size(), [&](qsizetype index) {
-        const std::size_t at = std::size_t(index);
-        return itemPage(values[at], texts[at]);
-    });
-    return itemsWritten && writeIndexPage(lists, folder) && writeResources(folder);
+    return folder.writeFiles(listFiles) && writeIndexPage(lists, folder) && writeResources(folder);
 }
 
 void VLPhoneSiteWriter::noteExported(const QStringList &oids)
@@ -246,7 +236,7 @@ QByteArray VLPhoneSiteWriter::listPage(
                          "class=\"hiddenImage\" alt=\"\" /><img src=\"images/selectedRow.png\" class=\"hiddenImage\" "
                          "alt=\"\" /><div class=\"toolbar\"><a class=\"blackLeft button\" href=\"index.html\">&nbsp;")
         + m_backText + QStringLiteral("&nbsp;</a><h1 id=\"pageTitle\">") + heading + QStringLiteral("</h1></div><ul>"))
-                                 .toUtf8();
+                                .toUtf8();
     const QByteArray end = pageEnd.toUtf8();
     // The library page's picture tag has a blank before its end, the list pages' none.
     const auto blankAt = [libraryForm](const ItemTexts &entry) { return libraryForm ? entry.pictureEnd : -1; };
@@ -292,63 +282,121 @@ void VLPhoneSiteWriter::appendEntryEnd(QString &page, const QString &detail)
     page += QStringLiteral("</span><span class=\"dd\">");
     page += detail;
     page += QStringLiteral("</span></span><img src=\"images/arrow.png\" class=\"arrow\" alt=\"\" width=\"10\" "
-                          "height=\"16\" /></li>");
+                           "height=\"16\" /></li>");
 }
 
-// The store is read on this thread alone. Decoding, scaling and encoding, most of a cover's time,
-// are done by a few threads a batch at a time, each cover wholly by one of them, so that only a
-// batch of the stored pictures and a picture per thread are held.
-bool VLPhoneSiteWriter::writeCovers(VLExportFolder &folder, const std::function<void(qsizetype upTo)> &beside)
+// The store is read on this thread alone, since reading an item may read linked objects from the
+// store and fill them in. In each round this thread reads the values of a share of the items and
+// the stored pictures of the next round's covers, while the other threads make this round's covers
+// (decoding, scaling and encoding, each cover wholly on one thread) and the pages that are ready:
+// a page is ready once its item's values were read and its cover, whose sizes the page shows, was
+// made, both in earlier rounds. So the reading, the covers and the pages of the one items folder,
+// which the system makes one file at a time, all go on at once. Two rounds of stored pictures and
+// a picture per thread are held at most.
+bool VLPhoneSiteWriter::writePagesAndCovers(
+    VLExportFolder &folder, std::vector<ItemValues> &values, std::vector<ItemTexts> &texts)
 {
     struct Cover
     {
-        QString oid;
+        qsizetype index;
         QString name;
         QByteArray data;
         std::optional<CoverSizes> sizes;
     };
-    constexpr qsizetype coversPerBatch = 128;
-    std::vector<Cover> batch;
-    qsizetype scanned = 0;
-    const auto writeBatch = [&] {
-        const bool written = folder.writeImages(qsizetype(batch.size()), [&batch](qsizetype at) {
-            Cover &cover = batch[std::size_t(at)];
-            const QImage image = VLExportImage::imageFromData(cover.data);
-            cover.data = QByteArray();
-            if (image.isNull())
-                return QList<VLExportFolder::Image>();
-            const bool byWidth = image.width() > image.height();
-            const auto scaled = [&](int side) {
-                return byWidth ? VLCategory::imageWithWidth(image, side) : VLCategory::imageWithHeight(image, side);
-            };
-            const QImage small = scaled(smallCoverSide);
-            const QImage large = scaled(largeCoverSide);
-            cover.sizes = CoverSizes {small.size(), large.size()};
-            return QList<VLExportFolder::Image> {
-                {cover.name + QStringLiteral(".jpg"), small, coverFormat},
-                {cover.name + QStringLiteral("_L.jpg"), large, coverFormat},
-            };
-        }, [&] { beside(scanned); });
-        if (!written)
-            return false;
-        for (const Cover &cover : batch) {
-            if (cover.sizes)
-                m_coverSizes.insert(cover.oid, *cover.sizes);
-        }
-        batch.clear();
-        return true;
-    };
-    for (const QString &oid : std::as_const(m_exportedOids)) {
-        ++scanned;
-        const VLItem *item = m_document.itemForOid(oid);
-        if (!item || !item->hasCoverImage())
-            continue;
-        batch.push_back({oid, imagesFolder + QLatin1Char('/') + fileNameFor(oid),
-            VLExportImage::imageDataForItem(*item, coverKeypath), std::nullopt});
-        if (qsizetype(batch.size()) == coversPerBatch && !writeBatch())
-            return false;
+    const qsizetype count = m_exportedOids.size();
+    std::vector<qsizetype> covered;
+    for (qsizetype index = 0; index < count; ++index) {
+        const VLItem *item = m_document.itemForOid(m_exportedOids.at(index));
+        if (item && item->hasCoverImage())
+            covered.push_back(index);
     }
-    return batch.empty() || writeBatch();
+    const qsizetype coverCount = qsizetype(covered.size());
+    const auto roundsFor = [](qsizetype total, qsizetype perRound) { return (total + perRound - 1) / perRound; };
+    const qsizetype rounds
+        = std::max({roundsFor(coverCount, coversPerRound), roundsFor(count, itemsReadPerRound), qsizetype(1)});
+    // Where a round's covers and its items to read begin: both are spread evenly over the rounds.
+    const auto coversFrom = [&](qsizetype round) { return coverCount * round / rounds; };
+    const auto itemsFrom = [&](qsizetype round) { return count * round / rounds; };
+
+    // The pages each round makes, in the items' order; the round after the last reads nothing and
+    // makes what is left.
+    std::vector<std::vector<qsizetype>> pagesOfRound(std::size_t(rounds + 1));
+    {
+        std::vector<qsizetype> coverRound(std::size_t(count), -1);
+        for (qsizetype round = 0; round < rounds; ++round) {
+            for (qsizetype at = coversFrom(round); at < coversFrom(round + 1); ++at)
+                coverRound[std::size_t(covered[std::size_t(at)])] = round;
+        }
+        qsizetype readRound = 0;
+        for (qsizetype index = 0; index < count; ++index) {
+            while (index >= itemsFrom(readRound + 1))
+                ++readRound;
+            pagesOfRound[std::size_t(std::max(readRound, coverRound[std::size_t(index)]) + 1)].push_back(index);
+        }
+    }
+
+    const auto storedPicturesOf = [&](qsizetype round) {
+        std::vector<Cover> batch;
+        for (qsizetype at = coversFrom(round); round < rounds && at < coversFrom(round + 1); ++at) {
+            const qsizetype index = covered[std::size_t(at)];
+            const QString &oid = m_exportedOids.at(index);
+            batch.push_back({index, imagesFolder + QLatin1Char('/') + m_fileNames.value(oid),
+                VLExportImage::imageDataForItem(*m_document.itemForOid(oid), coverKeypath), std::nullopt});
+        }
+        return batch;
+    };
+    const auto coverPictures = [](Cover &cover) {
+        const QImage image = VLExportImage::imageFromData(cover.data);
+        cover.data = QByteArray();
+        if (image.isNull())
+            return QList<VLExportFolder::Image>();
+        const bool byWidth = image.width() > image.height();
+        const auto scaled = [&](int side) {
+            return byWidth ? VLCategory::imageWithWidth(image, side) : VLCategory::imageWithHeight(image, side);
+        };
+        const QImage small = scaled(smallCoverSide);
+        const QImage large = scaled(largeCoverSide);
+        cover.sizes = CoverSizes {small.size(), large.size()};
+        return QList<VLExportFolder::Image> {
+            {cover.name + QStringLiteral(".jpg"), small, coverFormat},
+            {cover.name + QStringLiteral("_L.jpg"), large, coverFormat},
+        };
+    };
+
+    std::vector<Cover> covers = storedPicturesOf(0);
+    for (qsizetype round = 0; round <= rounds; ++round) {
+        const std::vector<qsizetype> &pages = pagesOfRound[std::size_t(round)];
+        const qsizetype coverEntries = qsizetype(covers.size());
+        const qsizetype entries = coverEntries + qsizetype(pages.size());
+        std::vector<Cover> nextCovers;
+        // The covers first, the longest work, so that none is left to the end of the round.
+        const auto make = [&](qsizetype at) -> VLExportFolder::Entry {
+            if (at < coverEntries)
+                return {{}, coverPictures(covers[std::size_t(at)])};
+            const std::size_t index = std::size_t(pages[std::size_t(at - coverEntries)]);
+            ItemTexts &itemTexts = texts[index];
+            itemTexts = textsOf(m_exportedOids.at(qsizetype(index)), values[index]);
+            VLExportFolder::File page = itemPage(values[index], itemTexts);
+            // The values are of no more use; they are let go here rather than all at the end.
+            values[index] = ItemValues();
+            return {{std::move(page)}, {}};
+        };
+        const auto readNext = [&] {
+            if (round == rounds)
+                return;
+            for (qsizetype index = itemsFrom(round); index < itemsFrom(round + 1); ++index)
+                values[std::size_t(index)] = valuesOf(m_exportedOids.at(index));
+            nextCovers = storedPicturesOf(round + 1);
+        };
+        if (!folder.writeEntries(entries, make, readNext))
+            return false;
+        for (const Cover &cover : covers) {
+            if (cover.sizes)
+                m_coverSizes.insert(m_exportedOids.at(cover.index), *cover.sizes);
+        }
+        covers = std::move(nextCovers);
+    }
+    return true;
 }
 
 VLPhoneSiteWriter::ItemValues VLPhoneSiteWriter::valuesOf(const QString &oid) const
@@ -399,8 +447,8 @@ VLExportFolder::File VLPhoneSiteWriter::itemPage(const ItemValues &values, const
     page += pageTitle;
     page += QStringLiteral("</h1></div><div class=\"itemHeader\"><div class=\"itemCover\">");
     if (texts.cover) {
-        appendPictureTag(page, QStringLiteral("../images/") + texts.name + QStringLiteral("_L.jpg"), QString(),
-            texts.cover->large);
+        appendPictureTag(
+            page, QStringLiteral("../images/") + texts.name + QStringLiteral("_L.jpg"), QString(), texts.cover->large);
         page += QStringLiteral(" />");
     }
     page += QStringLiteral("</div><div class=\"itemTitle\">");
@@ -486,9 +534,9 @@ bool VLPhoneSiteWriter::writeIndexPage(const QList<VLList *> &lists, VLExportFol
     const QString heading = escaped(displayName);
     const QString tag = escaped(m_document.xmlTagNameSingular());
     QString page = documentStart + heading + titleEnd
-        + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />")
-        + viewportTags + QStringLiteral("<link rel=\"apple-touch-icon\" href=\"images/iphone-%1.png\" />").arg(tag)
-        + generatorTag + mainScripts()
+        + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />") + viewportTags
+        + QStringLiteral("<link rel=\"apple-touch-icon\" href=\"images/iphone-%1.png\" />").arg(tag) + generatorTag
+        + mainScripts()
         + QStringLiteral(
             "</head><body onunload=\"reset();\"><img src=\"images/arrowSelected.png\" class=\"hiddenImage\" alt=\"\" "
             "/><img src=\"images/listNormalSelected.png\" class=\"hiddenImage\" alt=\"\" /><img "

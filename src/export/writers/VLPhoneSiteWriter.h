@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +39,10 @@ public:
     static const QStringList scriptNames;
     static QList<Picture> pictures(const QString &xmlTagNameSingular);
 
+    // The covers are made and the items read in rounds, at most this many covers and items each;
+    // tests make them small to have many rounds of a small library. Zero gives the usual sizes.
+    static void setRoundSizes(qsizetype covers, qsizetype items);
+
     explicit VLPhoneSiteWriter(const VLDocument &document);
 
     // Writes the site into the folder: the whole library with all its lists when exportAll is
@@ -60,7 +63,7 @@ private:
         QString label;
         bool wide = false;
     };
-    // What the pages show of an exported item, read from the store on the writing thread.
+    // What the pages show of an exported item, read from the store on the calling thread.
     struct ItemValues
     {
         QString fileName;
@@ -88,9 +91,9 @@ private:
 
     // Keeps the oids not met before, in order, and names their files.
     void noteExported(const QStringList &oids);
-    // Writes the covers of every exported item, each once. While the other threads work on a
-    // batch, this one does beside(n), n being how many exported oids were looked at so far.
-    bool writeCovers(VLExportFolder &folder, const std::function<void(qsizetype upTo)> &beside);
+    // Writes the covers of every exported item, each once, and the item pages, filling in the
+    // values and texts of every exported item (by its place among them) on the way.
+    bool writePagesAndCovers(VLExportFolder &folder, std::vector<ItemValues> &values, std::vector<ItemTexts> &texts);
     ItemValues valuesOf(const QString &oid) const;
     // These make texts of what was read and are safe on any thread.
     ItemTexts textsOf(const QString &oid, const ItemValues &values) const;
