@@ -73,10 +73,8 @@ QVariantMap VLDocument::subTagDictionary() const
 void VLDocument::updateMainCaches()
 {
     ++m_valueCachesGeneration;
-    // Read from the main list when first needed: a cache holding the list's oids meanwhile would
-    // make every item entered before then copy the whole list.
-    valueCache(false).rebuild([this] { return m_mainList ? m_mainList->itemOids() : QStringList(); },
-        [this](const QString &oid) { return itemForOid(oid); });
+    const QStringList oids = m_mainList ? m_mainList->itemOids() : QStringList();
+    valueCache(false).rebuild(oids, [this](const QString &oid) { return itemForOid(oid); });
 }
 
 void VLDocument::updateMainCachesWithItems(const QStringList &oids)

@@ -68,12 +68,6 @@ VLDocumentValueCache::VLDocumentValueCache(const VLCacheableAttributes &attribut
 
 void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lookup)
 {
-    rebuild(OidSource(), lookup);
-    m_pendingOids = oids;
-}
-
-void VLDocumentValueCache::rebuild(const OidSource &oids, const ItemLookup &lookup)
-{
     for (Tally &tally : m_tallies) {
         Tally cleared;
         cleared.group = tally.group;
@@ -82,8 +76,7 @@ void VLDocumentValueCache::rebuild(const OidSource &oids, const ItemLookup &look
     }
     m_slots.clear();
     m_slotOfOid.clear();
-    m_pendingOids.clear();
-    m_oidSource = oids;
+    m_pendingOids = oids;
     m_addedOids.clear();
     m_lookup = lookup;
     m_valuesCleared = false;
@@ -91,10 +84,6 @@ void VLDocumentValueCache::rebuild(const OidSource &oids, const ItemLookup &look
 
 void VLDocumentValueCache::takeInOids() const
 {
-    if (m_oidSource) {
-        m_pendingOids = m_oidSource();
-        m_oidSource = nullptr;
-    }
     if (m_pendingOids.isEmpty() && m_addedOids.isEmpty())
         return;
     m_slotOfOid.reserve(m_pendingOids.size() + m_addedOids.size());
@@ -178,10 +167,7 @@ void VLDocumentValueCache::addNewItem(const QString &oid, const VLStoredObject *
 {
     if (!item)
         return;
-    // Nothing read since the rebuild: the source holds the item already, or the oid joins those
-    // handed over, without their index.
-    if (m_oidSource)
-        return;
+    // Nothing read since the rebuild: the oid joins those handed over, without their index.
     if (!m_pendingOids.isEmpty() || !m_addedOids.isEmpty()) {
         m_addedOids << oid;
         return;

@@ -9,8 +9,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <deque>
-#include <functional>
 #include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "document/VLDocumentFilters.h"
@@ -48,16 +48,9 @@ public:
 
     explicit VLDocumentValueCache(const VLCacheableAttributes &attributes = {});
 
-    // The oids of a list as it is when asked.
-    using OidSource = std::function<QStringList()>;
-
     // Takes in the oids again; an oid that occurs twice counts twice. The lookup is kept and asked
     // for the items when an attribute is first read, so it must answer until the next rebuild.
     void rebuild(const QStringList &oids, const ItemLookup &lookup);
-    // The same over the oids the source gives when something is first read or changed. Holding no
-    // copy of the list meanwhile, the cache costs the list none when an item joins it; an item
-    // added to what the source reads needs no addNewItem() until then.
-    void rebuild(const OidSource &oids, const ItemLookup &lookup);
     // Reads again the item of an oid the cache was built over (every occurrence of it), or takes
     // in a new one; an item of nothing takes the oid out.
     void updateItem(const QString &oid, const VLStoredObject *item);
@@ -149,8 +142,6 @@ private:
     mutable std::vector<Slot> m_slots;
     mutable QHash<QString, qsizetype> m_slotOfOid;
     mutable QStringList m_pendingOids;
-    // Where the oids handed over are read when taken in, when they were not handed over as a list.
-    mutable OidSource m_oidSource;
     // Oids of new items added before the oids handed over were taken in; taken in after them.
     mutable QStringList m_addedOids;
     ItemLookup m_lookup;

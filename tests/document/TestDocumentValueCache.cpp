@@ -209,75 +209,68 @@ TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
         {"add new then edit, nothing read", Read::Nothing, Change::AddNewThenEdit},
         {"add new then remove, nothing read", Read::Nothing, Change::AddNewThenRemove},
     };
-    // The oids handed over as a list, or read from the list as it is when first needed.
-    for (const bool fromSource : {false, true}) {
-        for (const Case &test : cases) {
-            const std::string name = std::string(test.name) + (fromSource ? ", from a source" : ", as a list");
-            items.clear();
-            oids.clear();
-            VLDocumentValueCache lazy(attributes);
-            const QString first = add({{"genre", "Fiction"}, {"keywords", QStringList {"a"}}, {"year", 1999}});
-            const QString second = add({{"genre", "Poetry"}, {"keywords", QStringList {"a", "c"}}, {"isSigned", true}});
-            add({{"genre", "Fiction"}, {"language", "German"}});
-            if (test.change == Change::EditListedTwice)
-                oids << second;
-            if (fromSource)
-                lazy.rebuild([this] { return oids; }, lookup());
-            else
-                lazy.rebuild(oids, lookup());
-            if (test.read == Read::OneAttribute)
-                lazy.values("genre");
-            else if (test.read == Read::Everything)
-                lazy.cacheDictionary();
+    for (const Case &test : cases) {
+        items.clear();
+        oids.clear();
+        VLDocumentValueCache lazy(attributes);
+        const QString first = add({{"genre", "Fiction"}, {"keywords", QStringList {"a"}}, {"year", 1999}});
+        const QString second = add({{"genre", "Poetry"}, {"keywords", QStringList {"a", "c"}}, {"isSigned", true}});
+        add({{"genre", "Fiction"}, {"language", "German"}});
+        if (test.change == Change::EditListedTwice)
+            oids << second;
+        lazy.rebuild(oids, lookup());
+        if (test.read == Read::OneAttribute)
+            lazy.values("genre");
+        else if (test.read == Read::Everything)
+            lazy.cacheDictionary();
 
-            const auto edit = [&](const QString &oid) {
-                items[oid]->setValue("genre", "Drama");
-                items[oid]->setValue("keywords", QStringList {"b"});
-                items[oid]->setValue("isSigned", false);
-                lazy.updateItem(oid, items[oid].get());
-            };
-            switch (test.change) {
-            case Change::Edit:
-                edit(first);
-                break;
-            case Change::Add: {
-                const QString added = add({{"genre", "Art"}, {"year", 2001}});
-                lazy.updateItem(added, items[added].get());
-                break;
-            }
-            case Change::AddNew:
-            case Change::AddNewThenEdit:
-            case Change::AddNewThenRemove: {
-                const QString added = add({{"genre", "Art"}, {"keywords", QStringList {"a", "d"}}, {"year", 2001}});
-                lazy.addNewItem(added, items[added].get());
-                if (test.change == Change::AddNewThenEdit)
-                    edit(added);
-                if (test.change == Change::AddNewThenRemove) {
-                    lazy.removeItem(added);
-                    oids.removeAll(added);
-                }
-                break;
-            }
-            case Change::Remove:
-                lazy.removeItem(first);
-                oids.removeAll(first);
-                break;
-            case Change::EditListedTwice:
-                edit(second);
-                break;
-            case Change::EditThenRemove:
-                edit(first);
-                lazy.removeItem(first);
-                oids.removeAll(first);
-                break;
-            }
-
-            VLDocumentValueCache rebuilt(attributes);
-            rebuilt.rebuild(oids, lookup());
-            EXPECT_EQ(lazy.cacheDictionary(), rebuilt.cacheDictionary()) << name;
-            EXPECT_EQ(lazy.tagDictionary(), rebuilt.tagDictionary()) << name;
-            EXPECT_EQ(lazy.allLanguages(), rebuilt.allLanguages()) << name;
+        const auto edit = [&](const QString &oid) {
+            items[oid]->setValue("genre", "Drama");
+            items[oid]->setValue("keywords", QStringList {"b"});
+            items[oid]->setValue("isSigned", false);
+            lazy.updateItem(oid, items[oid].get());
+        };
+        switch (test.change) {
+        case Change::Edit:
+            edit(first);
+            break;
+        case Change::Add: {
+            const QString added = add({{"genre", "Art"}, {"year", 2001}});
+            lazy.updateItem(added, items[added].get());
+            break;
         }
+        case Change::AddNew:
+        case Change::AddNewThenEdit:
+        case Change::AddNewThenRemove: {
+            const QString added = add({{"genre", "Art"}, {"keywords", QStringList {"a", "d"}}, {"year", 2001}});
+            lazy.addNewItem(added, items[added].get());
+            if (test.change == Change::AddNewThenEdit)
+                edit(added);
+            if (test.change == Change::AddNewThenRemove) {
+                lazy.removeItem(added);
+                oids.removeAll(added);
+            }
+            break;
+        }
+        case Change::Remove:
+            lazy.removeItem(first);
+            oids.removeAll(first);
+            break;
+        case Change::EditListedTwice:
+            edit(second);
+            break;
+        case Change::EditThenRemove:
+            edit(first);
+            lazy.removeItem(first);
+            oids.removeAll(first);
+            break;
+        }
+
+        VLDocumentValueCache rebuilt(attributes);
+        rebuilt.rebuild(oids, lookup());
+        EXPECT_EQ(lazy.cacheDictionary(), rebuilt.cacheDictionary()) << test.name;
+        EXPECT_EQ(lazy.tagDictionary(), rebuilt.tagDictionary()) << test.name;
+        EXPECT_EQ(lazy.allLanguages(), rebuilt.allLanguages()) << test.name;
     }
 }
 
