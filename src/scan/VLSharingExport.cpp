@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #include "document/VLDocumentFilters.h"
 #include "document/VLDocumentKind.h"
@@ -242,8 +243,8 @@ bool writeSearchIndex(const QString &path, const QList<std::pair<QString, QStrin
 
 // Writes every file of the package into the export folder; false when the copy gives no library or
 // a file could not be written whole.
-bool writePackage(
-    const VLSharingExport::Job &job, VLManagedObjectContext &context, const QString &copyFolder, const QString &exportPath)
+bool writePackage(const VLSharingExport::Job &job, VLManagedObjectContext &context, const QString &copyFolder,
+    const QString &exportPath)
 {
     context.setDocumentPath(copyFolder);
     if (!context.openLibrary())
@@ -303,11 +304,11 @@ bool writePackage(
             return VLPropertyList::writeToFile(package.filePath(relative), value, VLPropertyList::Format::Xml);
         };
         filtersWritten = write(QStringLiteral("filter.xml"), VLListFilterIndex::filterDictionary(oids, snapshot));
-        for (const ListEntry &entry : entries) {
+        for (const ListEntry &entry : std::as_const(entries)) {
             filtersWritten = package.mkpath(entry.oid) && filtersWritten;
             filtersWritten = write(entry.oid + QStringLiteral("/items.xml"), arrayOf(entry.itemOids)) && filtersWritten;
-            filtersWritten
-                = write(entry.oid + QStringLiteral("/filter.xml"), VLListFilterIndex::filterDictionary(entry.itemOids, snapshot))
+            filtersWritten = write(entry.oid + QStringLiteral("/filter.xml"),
+                                 VLListFilterIndex::filterDictionary(entry.itemOids, snapshot))
                 && filtersWritten;
         }
     });
@@ -374,7 +375,8 @@ bool writePackage(
         }
     }
 
-    for (const ListEntry &entry : entries)
+    // Read-only while the filter thread reads it too: a writable walk of an empty list allocates.
+    for (const ListEntry &entry : std::as_const(entries))
         folder.manifest << entry.oid + QStringLiteral("/items.xml") << entry.oid + QStringLiteral("/filter.xml");
     filters.join();
     if (!filtersWritten)
@@ -387,7 +389,8 @@ bool writePackage(
 }
 
 // `beside` is done while zip runs.
-bool zipFolder(const QString &workFolder, const QString &id, const QString &zipPath, const std::function<void()> &beside)
+bool zipFolder(
+    const QString &workFolder, const QString &id, const QString &zipPath, const std::function<void()> &beside)
 {
     QProcess zip;
     zip.setWorkingDirectory(workFolder);
