@@ -492,6 +492,12 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
     const QList<VLStoredObject *> mainLists
         = context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)});
     m_mainList = mainLists.isEmpty() ? nullptr : dynamic_cast<VLList *>(mainLists.first());
+    VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
+    center.removeObserver(this, VLList::listWillAddItemsNotification);
+    center.addObserver(VLList::listWillAddItemsNotification, this, [this](const VLNotification &notification) {
+        if (m_mainList && notification.object.toString() == m_mainList->oid())
+            m_statisticsTable.letGoOf(m_mainList->itemOids());
+    });
     step();
 
     for (const QString &entity : recordEntities) {

@@ -151,7 +151,8 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
 {
     // Only the main list's own array: a search or a list that happens to hold every item is not
     // the library's count.
-    if (!positions && m_mainList && oids.isSharedWith(m_mainList->itemOids()))
+    const bool mainListOids = m_mainList && oids.isSharedWith(m_mainList->itemOids());
+    if (!positions && mainListOids)
         m_totalItemCount = oids.size();
     const VLItemStatistics::Words words
         = {itemNameSingular(), itemNamePlural(), intCountKeyPath(), intCountSingularString(), intCountPluralString(),
@@ -164,8 +165,9 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
         m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, words.subItemKeyPath);
         m_statisticsGeneration = m_valueCachesGeneration;
     }
-    return VLItemStatistics::runs(
-        positions ? m_statisticsTable.totalsAt(oids, *positions, lookup) : m_statisticsTable.totals(oids, lookup),
+    const auto stamp = mainListOids ? std::optional(m_mainList->stamp()) : std::nullopt;
+    return VLItemStatistics::runs(positions ? m_statisticsTable.totalsAt(oids, *positions, lookup, stamp)
+                                            : m_statisticsTable.totals(oids, lookup, stamp),
         VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
 }
 

@@ -110,18 +110,19 @@ template <typename Entry> VLItemStatistics::Totals VLItemStatisticsTable::sum(qs
     return totals;
 }
 
-VLItemStatistics::Totals VLItemStatisticsTable::totals(const QStringList &oids, const ItemLookup &lookup)
+VLItemStatistics::Totals VLItemStatisticsTable::totals(
+    const QStringList &oids, const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp)
 {
     readChangedItems(lookup);
-    keepIndexesOf(m_listIndexes, oids);
+    keepIndexesOf(m_listIndexes, oids, stamp);
     return sumOfEntries(m_listIndexes, oids.size(), nullptr, lookup);
 }
 
-VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
-    const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup)
+VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(const QStringList &oids, const std::vector<int> &positions,
+    const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp)
 {
     readChangedItems(lookup);
-    keepIndexesOf(m_hitIndexes, oids);
+    keepIndexesOf(m_hitIndexes, oids, stamp);
     return sumOfEntries(m_hitIndexes, qsizetype(positions.size()), &positions, lookup);
 }
 
@@ -135,18 +136,33 @@ VLItemStatistics::Totals VLItemStatisticsTable::sumOfEntries(
     });
 }
 
-void VLItemStatisticsTable::keepIndexesOf(KeptIndexes &kept, const QStringList &oids)
+void VLItemStatisticsTable::letGoOf(const QStringList &oids)
+{
+    for (KeptIndexes *kept : {&m_listIndexes, &m_hitIndexes}) {
+        if (kept->oids.isSharedWith(oids))
+            kept->oids = QStringList();
+    }
+}
+
+void VLItemStatisticsTable::keepIndexesOf(
+    KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp)
 {
     const auto count = std::size_t(oids.size());
     if (oids.isSharedWith(kept.oids) && kept.indexes.size() == count)
         return;
-    const qsizetype added = oids.size() - kept.oids.size();
-    // The oids of one list share their texts with its earlier copies, so most compare by address.
-    const auto same = [](const QString &a, const QString &b) {
-        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-    };
-    const bool gainedAtFront = !kept.oids.isEmpty() && added >= 0
-        && std::equal(oids.cbegin() + added, oids.cend(), kept.oids.cbegin(), kept.oids.cend(), same);
+    qsizetype added = stamp && kept.stamp
+        ? VLList::addedInFrontSince(*kept.stamp, qsizetype(kept.indexes.size()), *stamp, oids.size())
+        : -1;
+    if (added < 0 && !kept.oids.isEmpty() && oids.size() >= kept.oids.size()) {
+        // The oids of one list share their texts with its earlier copies, so most compare by address.
+        const auto same = [](const QString &a, const QString &b) {
+            return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+        };
+        const qsizetype gained = oids.size() - kept.oids.size();
+        if (std::equal(oids.cbegin() + gained, oids.cend(), kept.oids.cbegin(), kept.oids.cend(), same))
+            added = gained;
+    }
+    const bool gainedAtFront = added >= 0;
     const auto indexOf = [this](const QString &oid) { return m_indexOfOid.value(oid, -1); };
     std::vector<int> indexes(count);
     for (std::size_t entry = 0; entry < count; ++entry) {
@@ -161,4 +177,5 @@ void VLItemStatisticsTable::keepIndexesOf(KeptIndexes &kept, const QStringList &
     QStringList earlier = std::exchange(kept.oids, oids);
     VLSharedTexts::release(earlier);
     kept.indexes = std::move(indexes);
+    kept.stamp = stamp;
 }

@@ -5,9 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "document/VLItemStatistics.h"
+#include "model/VLList.h"
 
 class VLStoredObject;
 
@@ -37,13 +39,18 @@ public:
 
     // The figures' index of each entry is kept for the array passed last, so the line over the
     // same list costs no oid look-up; an array that only gained entries at its front, as the main
-    // list does when items are entered, looks up only those.
-    VLItemStatistics::Totals totals(const QStringList &oids, const ItemLookup &lookup);
+    // list does when items are entered, looks up only those. The stamp of the list the oids are,
+    // when given, tells that without comparing them, even once the table has let go of them.
+    VLItemStatistics::Totals totals(
+        const QStringList &oids, const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp = {});
     // The totals of the entries of `oids` at the positions, in their order, equal to totals() over
     // those entries. The figures' index of each entry is kept for the array passed last, apart from
     // totals()' own, so a search's hits cost no oid look-up while they come from the same list.
-    VLItemStatistics::Totals totalsAt(
-        const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup);
+    VLItemStatistics::Totals totalsAt(const QStringList &oids, const std::vector<int> &positions,
+        const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp = {});
+    // The list the oids are is about to gain items: the table drops its copies of them, so that
+    // the list adds them in place, and keeps its indexes for the stamps to follow.
+    void letGoOf(const QStringList &oids);
 
 private:
     struct Amount
@@ -68,10 +75,12 @@ private:
     // it was looked up.
     struct KeptIndexes
     {
+        // Empty once let go of.
         QStringList oids;
         std::vector<int> indexes;
+        std::optional<VLList::Stamp> stamp;
     };
-    void keepIndexesOf(KeptIndexes &kept, const QStringList &oids);
+    void keepIndexesOf(KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp);
     VLItemStatistics::Totals sumOfEntries(
         const KeptIndexes &kept, qsizetype count, const std::vector<int> *positions, const ItemLookup &lookup);
     void readChangedItems(const ItemLookup &lookup);

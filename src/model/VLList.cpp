@@ -1,6 +1,7 @@
 #include "model/VLList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "foundation/VLSharedTexts.h"
@@ -19,6 +20,7 @@ const QString VLList::orderKey = QStringLiteral("order");
 const QString VLList::libraryFlagKey = QStringLiteral("libraryFlag");
 const QString VLList::toItemDataKey = QStringLiteral("toItemData");
 const QString VLList::listUpdatedNotification = QStringLiteral("VLListUpdated");
+const QString VLList::listWillAddItemsNotification = QStringLiteral("VLListWillAddItems");
 
 namespace {
 
@@ -34,6 +36,19 @@ VLList *VLList::createInManagedObjectContext(VLObjectContext &context, qint64 or
     if (list)
         list->setValue(orderKey, order);
     return list;
+}
+
+quint64 VLList::nextArrangement()
+{
+    // Lists are made on other threads too, for the phone's export.
+    static std::atomic<quint64> arrangements {0};
+    return ++arrangements;
+}
+
+qsizetype VLList::addedInFrontSince(const Stamp &then, qsizetype countThen, const Stamp &now, qsizetype countNow)
+{
+    const qsizetype added = now.addedInFront - then.addedInFront;
+    return now.arrangement == then.arrangement && added >= 0 && countNow - countThen == added ? added : -1;
 }
 
 QString VLList::oid() const
@@ -61,6 +76,7 @@ void VLList::setItemOids(const QStringList &itemOids)
     m_itemOids = itemOids;
     m_addedInFront = -1;
     m_orderSinceEncoded.clear();
+    m_stamp = {nextArrangement(), 0};
 }
 
 void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int> &order)
@@ -93,6 +109,7 @@ void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int>
     QStringList earlier = std::exchange(m_itemOids, itemOids);
     VLSharedTexts::release(earlier);
     m_addedInFront = -1;
+    m_stamp = {nextArrangement(), 0};
 }
 
 void VLList::addItem(const VLStoredObject &item)
@@ -104,8 +121,9 @@ void VLList::addItems(const QList<const VLStoredObject *> &items)
 {
     if (items.isEmpty())
         return;
-    // The window and its indexes hold copies of the oids: prepending to them as they are would copy
-    // every oid one after another, and leave no room in front for the next item either.
+    VLNotificationCenter::defaultCenter().post(listWillAddItemsNotification, oid());
+    // A holder that kept its copy of the oids: prepending to them as they are would copy every oid
+    // one after another, and leave no room in front for the next item either.
     if (!m_itemOids.isDetached())
         m_itemOids = VLSharedTexts::copy(m_itemOids, items.size() + std::max(frontRoom, m_itemOids.size() / 8));
     for (const VLStoredObject *item : items) {
@@ -113,6 +131,7 @@ void VLList::addItems(const QList<const VLStoredObject *> &items)
         if (m_addedInFront >= 0)
             ++m_addedInFront;
     }
+    m_stamp.addedInFront += items.size();
     m_orderSinceEncoded.clear();
     m_itemDataStale = true;
     // Encoding the whole list for each added item made adding items quadratic, and so did telling

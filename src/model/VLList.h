@@ -29,6 +29,26 @@ public:
     static const QString toItemDataKey;
     // Posted by updateListData() with the list's oid as its object.
     static const QString listUpdatedNotification;
+    // Posted by addItem() and addItems() with the list's oid as its object before the oids change;
+    // listUpdatedNotification follows. A holder of a copy of itemOids() lets go of it here, so that
+    // the oids are added in place instead of copied whole, and takes itemOids() again after.
+    static const QString listWillAddItemsNotification;
+
+    // Where the working oids stand. A holder that kept a stamp and the number of oids it saw then
+    // learns from addedInFrontSince() whether the list has only gained oids in front since, and
+    // how many, without keeping the oids to compare.
+    struct Stamp
+    {
+        // Made afresh, unique among all lists, by every change but adding in front.
+        quint64 arrangement = 0;
+        // Oids put in front under this arrangement.
+        qsizetype addedInFront = 0;
+    };
+    Stamp stamp() const { return m_stamp; }
+    // The number of oids put in front of the `countThen` oids held at `then`, when that is all
+    // that changed to give the `countNow` oids held at `now`; -1 otherwise (another list's stamp,
+    // or any other change).
+    static qsizetype addedInFrontSince(const Stamp &then, qsizetype countThen, const Stamp &now, qsizetype countNow);
 
     // A new list in the context: a fresh oid, the name "untitled list", library flag NO, no item
     // oids, and the order given.
@@ -71,6 +91,7 @@ public:
     void willSave() override;
 
 private:
+    static quint64 nextArrangement();
     QVariant itemData() const;
     void setItemData(const QVariant &data);
     void storeItemOids();
@@ -83,4 +104,5 @@ private:
     VLTextArrayEncoder m_itemDataEncoder;
     // Where the working oids were when they were last encoded, while only reordered since.
     std::vector<int> m_orderSinceEncoded;
+    Stamp m_stamp {nextArrangement(), 0};
 };

@@ -351,6 +351,14 @@ void VLLibraryWindow::setUpContent()
         m_itemsTableView->selectRow(0);
 
     VLNotificationCenter::defaultCenter().post(documentOpeningNotification, QVariant::fromValue<QObject *>(&library));
+    // The shown list lets go of its oids while items are added to it, and shows them again when
+    // it is updated: holding them would have it copy them all for each item added.
+    VLNotificationCenter::defaultCenter().addObserver(
+        VLList::listWillAddItemsNotification, this, [this](const VLNotification &notification) {
+            VLList *shown = selectedList();
+            if (shown && notification.object.toString() == shown->oid() && m_listOids.isSharedWith(shown->itemOids()))
+                m_listOids = QStringList();
+        });
     VLNotificationCenter::defaultCenter().addObserver(
         VLList::listUpdatedNotification, this, [this](const VLNotification &notification) {
             VLList *shown = selectedList();

@@ -170,4 +170,43 @@ TEST_F(DocumentStatisticsLine, ItemsTakenInOneByOneReadAsARebuild)
     EXPECT_EQ(widerLine, document->itemStatisticsRuns(wider));
 }
 
+// The line lets go of the main list's oids while items are entered and follows them by the list's
+// stamps; once the list is set anew, its oids are looked up again, even when their number is what
+// the items entered would give.
+TEST_F(DocumentStatisticsLine, AListSetAnewAfterItemsWereEnteredIsLookedUpAgain)
+{
+    set(VLDocumentSettings::statisticsDisplayKey,
+        QVariantMap {{"itemCount", 1}, {"subItemCount", 0}, {"totalValue", 1}, {"totalPaid", 0}});
+    LibraryPackage package(VLDocumentKind::book());
+    auto document = package.open();
+    ASSERT_NE(document->mainList(), nullptr);
+    const auto book = [&](const char *title, double price) {
+        return document->itemFromAttributeDictionary({{"title", title}, {"price", price}, {"priceLocale", "USD"}});
+    };
+    // Items of the library that the main list does not name yet.
+    const auto unlisted = [&](const char *title, double price) {
+        VLItem *item = book(title, price);
+        document->managedObjectContext()->registerObject(document->itemEntityName(), item);
+        return item->oid();
+    };
+    const auto line = [&] { return document->itemStatisticsRuns(document->mainList()->itemOids()); };
+    const auto rebuilt = [&] {
+        document->updateMainCaches();
+        return line();
+    };
+    document->enterNewItems({book("Dune", 10), book("Emma", 20)});
+    line();
+    const QStringList others = {unlisted("Ulysses", 1000), unlisted("Walden", 300)};
+
+    document->enterNewItems({book("Persuasion", 4)});
+    const Runs entered = line();
+    EXPECT_EQ(entered, rebuilt());
+
+    document->enterNewItems({book("Middlemarch", 5)});
+    document->mainList()->setItemOids(document->mainList()->itemOids().mid(0, 2) + others);
+    const Runs setAnew = line();
+    EXPECT_NE(setAnew, entered);
+    EXPECT_EQ(setAnew, rebuilt());
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "QtPrinters.h"
 
@@ -9,8 +12,10 @@
 #include "LibraryFolder.h"
 #include "ListUpdates.h"
 #include "model/VLList.h"
+#include "model/VLOid.h"
 #include "model/VLOidArray.h"
 #include "model/VLSmartList.h"
+#include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
 #include "platform/store/VLFetchRequest.h"
 
@@ -61,6 +66,89 @@ TEST(List, AddingAnItemPutsItsOidInFrontEvenWhenAlreadyListed)
     EXPECT_TRUE(data.startsWith("bplist00"));
     EXPECT_EQ(
         VLPropertyList::fromData(data), QVariant(QVariantList({first.itemOid(), second.itemOid(), first.itemOid()})));
+}
+
+// A holder of the oids learns from the list's stamps, without the oids, how many were put in front
+// since it took them, and that nothing else changed; any other change, or another list, gives -1.
+TEST(List, StampsTellOnlyOidsAddedInFrontSinceAnEarlierStamp)
+{
+    VLManagedObjectContext context;
+    VLList *list = VLList::createInManagedObjectContext(context, 0);
+    VLList *other = VLList::createInManagedObjectContext(context, 1);
+    const FakeItem first;
+    const FakeItem second;
+    list->addItem(first);
+    const VLList::Stamp then = list->stamp();
+    const qsizetype countThen = list->count();
+
+    struct Case
+    {
+        const char *change;
+        std::function<void()> apply;
+        qsizetype added;
+    };
+    const std::vector<Case> cases {
+        {"nothing", [] {}, 0},
+        {"one added", [&] { list->addItem(second); }, 1},
+        {"two more added at once",
+            [&] {
+                list->addItems({&first, &second});
+            },
+            3},
+        {"stored", [&] { list->updateListData(); }, 3},
+        {"the same oids set again", [&] { list->setItemOids(list->itemOids()); }, -1},
+        {"added after that", [&] { list->addItem(first); }, -1},
+    };
+    for (const Case &step : cases) {
+        step.apply();
+        EXPECT_EQ(VLList::addedInFrontSince(then, countThen, list->stamp(), list->count()), step.added) << step.change;
+    }
+    EXPECT_EQ(VLList::addedInFrontSince(then, countThen, other->stamp(), countThen), -1) << "another list";
+    // A count that the oids added do not explain is not trusted either.
+    const VLList::Stamp now = list->stamp();
+    list->addItem(second);
+    EXPECT_EQ(VLList::addedInFrontSince(now, list->count() - 1, list->stamp(), list->count()), 1);
+    EXPECT_EQ(VLList::addedInFrontSince(now, list->count(), list->stamp(), list->count()), -1);
+}
+
+// Told before items are added, a holder that lets go of its copy leaves the list its oids alone:
+// they are added in front of the same array instead of being copied whole for every item.
+TEST(List, AHolderThatLetsGoBeforeAnAddLeavesTheOidsAddedInPlace)
+{
+    VLManagedObjectContext context;
+    VLList *list = VLList::createInManagedObjectContext(context, 0);
+    const QStringList listed = {VLOid::uuid(), VLOid::uuid(), VLOid::uuid()};
+    list->setItemOids(listed);
+    QObject holder;
+    QStringList held = list->itemOids();
+    int told = 0;
+    VLNotificationCenter::defaultCenter().addObserver(
+        VLList::listWillAddItemsNotification, &holder, [&](const VLNotification &notification) {
+            EXPECT_EQ(notification.object.toString(), list->oid());
+            // Still the oids as they were.
+            EXPECT_EQ(list->itemOids(), held);
+            ++told;
+            held = QStringList();
+        });
+    std::vector<std::unique_ptr<FakeItem>> items;
+    const QString *front = nullptr;
+    for (int index = 0; index < 5; ++index) {
+        items.push_back(std::make_unique<FakeItem>());
+        list->addItem(*items.back());
+        held = list->itemOids();
+        if (front) {
+            EXPECT_EQ(held.constData(), front - 1) << "add " << index;
+        }
+        front = held.constData();
+    }
+    EXPECT_EQ(told, 5);
+    EXPECT_EQ(held.size(), 8);
+    EXPECT_EQ(held.first(), items.back()->itemOid());
+    EXPECT_EQ(held.mid(5), listed);
+
+    // An empty add changes nothing and says nothing.
+    list->addItems({});
+    EXPECT_EQ(told, 5);
 }
 
 TEST(List, OrderAndRepeatsSurviveASaveAndTheOidIsNewOnEveryOpening)
