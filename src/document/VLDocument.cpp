@@ -495,8 +495,12 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
     VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
     center.removeObserver(this, VLList::listWillAddItemsNotification);
     center.addObserver(VLList::listWillAddItemsNotification, this, [this](const VLNotification &notification) {
-        if (m_mainList && notification.object.toString() == m_mainList->oid())
-            m_statisticsTable.letGoOf(m_mainList->itemOids());
+        if (m_mainList && notification.object.toString() == m_mainList->oid()) {
+            const QStringList oids = m_mainList->itemOids();
+            m_statisticsTable.letGoOf(oids);
+            if (m_mainCache)
+                m_mainCache->letGoOf(oids);
+        }
     });
     step();
 

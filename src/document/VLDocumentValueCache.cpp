@@ -7,6 +7,7 @@
 #include "document/VLKeyReader.h"
 #include "foundation/ArrayCategory.h"
 #include "foundation/StringCategory.h"
+#include "foundation/VLSharedTexts.h"
 #include "platform/VLValue.h"
 #include "platform/store/VLStoredObject.h"
 
@@ -99,6 +100,12 @@ void VLDocumentValueCache::takeInOids() const
     }
     m_pendingOids.clear();
     m_addedOids.clear();
+}
+
+void VLDocumentValueCache::letGoOf(const QStringList &oids)
+{
+    if (m_pendingOids.isSharedWith(oids))
+        m_pendingOids = VLSharedTexts::copy(m_pendingOids, 0);
 }
 
 const VLDocumentValueCache::Tally &VLDocumentValueCache::builtTally(qsizetype index) const

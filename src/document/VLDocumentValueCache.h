@@ -9,8 +9,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <deque>
-#include <unordered_map>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "document/VLDocumentFilters.h"
@@ -70,6 +70,9 @@ public:
 
     // The value arrays read as empty until the next rebuild; the tags and counts stay as they were.
     void clearValues();
+    // The list the oids were handed over from is about to gain items. Oids not taken in yet are
+    // copied once, so that the list is not copied for every item added while nothing is read.
+    void letGoOf(const QStringList &oids);
 
     // The document's dictionary forms: every cacheable key -> its values, and "[[[COUNT]]]" ->
     // key -> value text -> count. People and languages are added when given.

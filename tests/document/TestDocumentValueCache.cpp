@@ -179,6 +179,33 @@ TEST_F(ValueCache, AnAttributeIsReadWhenFirstAskedFor)
     EXPECT_EQ(lookups, 4);
 }
 
+// The oids handed over are let go of when their list is about to grow: the cache reads as it would
+// have, still lazily, and no longer shares the list's array. Another array is no concern of it.
+TEST_F(ValueCache, OidsLetGoOfBeforeTheirListGrowsReadAsKept)
+{
+    add({{"genre", "Fiction"}});
+    add({{"genre", "Poetry"}});
+    oids << oids.first();
+    int lookups = 0;
+    const auto counted = [this, &lookups](const QString &oid) -> const VLStoredObject * {
+        ++lookups;
+        return items.value(oid).get();
+    };
+    cache.rebuild(oids, counted);
+    cache.letGoOf(QStringList(oids.cbegin(), oids.cend()));
+    EXPECT_FALSE(oids.isDetached());
+    cache.letGoOf(oids);
+    EXPECT_TRUE(oids.isDetached());
+    EXPECT_EQ(lookups, 0);
+
+    const QString added = add({{"genre", "Drama"}});
+    cache.addNewItem(added, items.value(added).get());
+    EXPECT_EQ(cache.values("genre"), (QVariantList {"Drama", "Fiction", "Poetry"}));
+    EXPECT_EQ(cache.count("genre", "Fiction"), 2);
+    EXPECT_EQ(cache.count("genre", "Drama"), 1);
+    EXPECT_EQ(lookups, 3);
+}
+
 // However much was read before items changed, the cache ends as a rebuild over the changed items.
 TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
 {
