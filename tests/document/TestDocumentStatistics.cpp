@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "DocumentDefaultsFixture.h"
 #include "LibraryPackage.h"
@@ -102,6 +103,32 @@ TEST(DocumentStatistics, TotalsAddUpPerCurrency)
 
 class DocumentStatisticsLine : public DocumentDefaultsFixture
 {
+protected:
+    // A book library whose line shows the count and the total value.
+    std::unique_ptr<VLDocument> openPricedBooks()
+    {
+        set(VLDocumentSettings::statisticsDisplayKey,
+            QVariantMap {{"itemCount", 1}, {"subItemCount", 0}, {"totalValue", 1}, {"totalPaid", 0}});
+        auto document = m_package.emplace(VLDocumentKind::book()).open();
+        EXPECT_NE(document->mainList(), nullptr);
+        return document;
+    }
+
+    static VLItem *book(VLDocument &document, const char *title, double price)
+    {
+        return document.itemFromAttributeDictionary({{"title", title}, {"price", price}, {"priceLocale", "USD"}});
+    }
+
+    static Runs line(VLDocument &document) { return document.itemStatisticsRuns(document.mainList()->itemOids()); }
+
+    static Runs rebuilt(VLDocument &document)
+    {
+        document.updateMainCaches();
+        return line(document);
+    }
+
+private:
+    std::optional<LibraryPackage> m_package;
 };
 
 // The library row's count follows the main list's own array only.
@@ -133,37 +160,25 @@ TEST_F(DocumentStatisticsLine, SubItemsOfAKindAndTheLibraryCount)
 // rebuild of the caches gives them.
 TEST_F(DocumentStatisticsLine, ItemsTakenInOneByOneReadAsARebuild)
 {
-    set(VLDocumentSettings::statisticsDisplayKey,
-        QVariantMap {{"itemCount", 1}, {"subItemCount", 0}, {"totalValue", 1}, {"totalPaid", 0}});
-    LibraryPackage package(VLDocumentKind::book());
-    auto document = package.open();
-    ASSERT_NE(document->mainList(), nullptr);
-    const auto book = [&](const char *title, double price) {
-        return document->itemFromAttributeDictionary({{"title", title}, {"price", price}, {"priceLocale", "USD"}});
-    };
-    const auto line = [&] { return document->itemStatisticsRuns(document->mainList()->itemOids()); };
-    const auto rebuilt = [&] {
-        document->updateMainCaches();
-        return line();
-    };
-    VLItem *dune = book("Dune", 10);
+    auto document = openPricedBooks();
+    VLItem *dune = book(*document, "Dune", 10);
     document->enterNewItems({dune});
-    const Runs first = line();
-    EXPECT_EQ(first, rebuilt());
+    const Runs first = line(*document);
+    EXPECT_EQ(first, rebuilt(*document));
 
-    document->enterNewItems({book("Emma", 2.5), book("Persuasion", 4)});
-    const Runs entered = line();
+    document->enterNewItems({book(*document, "Emma", 2.5), book(*document, "Persuasion", 4)});
+    const Runs entered = line(*document);
     EXPECT_NE(entered, first);
-    EXPECT_EQ(entered, rebuilt());
+    EXPECT_EQ(entered, rebuilt(*document));
     EXPECT_EQ(document->totalItemCount(), 3);
 
     dune->setValue("price", 1);
     document->updateMainCachesWithItems({dune->oid()});
-    const Runs changed = line();
+    const Runs changed = line(*document);
     EXPECT_NE(changed, entered);
-    EXPECT_EQ(changed, rebuilt());
+    EXPECT_EQ(changed, rebuilt(*document));
     // A copy of the list with an item more at its front, as a search's scope can be.
-    VLItem *loose = book("Loose", 7);
+    VLItem *loose = book(*document, "Loose", 7);
     const QStringList wider = QStringList {loose->oid()} + document->mainList()->itemOids();
     const Runs widerLine = document->itemStatisticsRuns(wider);
     document->updateMainCaches();
@@ -175,38 +190,26 @@ TEST_F(DocumentStatisticsLine, ItemsTakenInOneByOneReadAsARebuild)
 // the items entered would give.
 TEST_F(DocumentStatisticsLine, AListSetAnewAfterItemsWereEnteredIsLookedUpAgain)
 {
-    set(VLDocumentSettings::statisticsDisplayKey,
-        QVariantMap {{"itemCount", 1}, {"subItemCount", 0}, {"totalValue", 1}, {"totalPaid", 0}});
-    LibraryPackage package(VLDocumentKind::book());
-    auto document = package.open();
-    ASSERT_NE(document->mainList(), nullptr);
-    const auto book = [&](const char *title, double price) {
-        return document->itemFromAttributeDictionary({{"title", title}, {"price", price}, {"priceLocale", "USD"}});
-    };
+    auto document = openPricedBooks();
     // Items of the library that the main list does not name yet.
     const auto unlisted = [&](const char *title, double price) {
-        VLItem *item = book(title, price);
+        VLItem *item = book(*document, title, price);
         document->managedObjectContext()->registerObject(document->itemEntityName(), item);
         return item->oid();
     };
-    const auto line = [&] { return document->itemStatisticsRuns(document->mainList()->itemOids()); };
-    const auto rebuilt = [&] {
-        document->updateMainCaches();
-        return line();
-    };
-    document->enterNewItems({book("Dune", 10), book("Emma", 20)});
-    line();
+    document->enterNewItems({book(*document, "Dune", 10), book(*document, "Emma", 20)});
+    line(*document);
     const QStringList others = {unlisted("Ulysses", 1000), unlisted("Walden", 300)};
 
-    document->enterNewItems({book("Persuasion", 4)});
-    const Runs entered = line();
-    EXPECT_EQ(entered, rebuilt());
+    document->enterNewItems({book(*document, "Persuasion", 4)});
+    const Runs entered = line(*document);
+    EXPECT_EQ(entered, rebuilt(*document));
 
-    document->enterNewItems({book("Middlemarch", 5)});
+    document->enterNewItems({book(*document, "Middlemarch", 5)});
     document->mainList()->setItemOids(document->mainList()->itemOids().mid(0, 2) + others);
-    const Runs setAnew = line();
+    const Runs setAnew = line(*document);
     EXPECT_NE(setAnew, entered);
-    EXPECT_EQ(setAnew, rebuilt());
+    EXPECT_EQ(setAnew, rebuilt(*document));
 }
 
 } // namespace

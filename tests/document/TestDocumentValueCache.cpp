@@ -33,6 +33,15 @@ protected:
         return [this](const QString &oid) -> const VLStoredObject * { return items.value(oid).get(); };
     }
 
+    // The lookup, counting each call.
+    VLDocumentValueCache::ItemLookup countedLookup(int &lookups) const
+    {
+        return [this, &lookups](const QString &oid) -> const VLStoredObject * {
+            ++lookups;
+            return items.value(oid).get();
+        };
+    }
+
     QVariantMap counts(const QString &key) const
     {
         return cache.cacheDictionary().value(VLDocumentValueCache::countKey).toMap().value(key).toMap();
@@ -164,11 +173,7 @@ TEST_F(ValueCache, AnAttributeIsReadWhenFirstAskedFor)
     add({{"genre", "Poetry"}});
     oids << oids.first();
     int lookups = 0;
-    const auto counted = [this, &lookups](const QString &oid) -> const VLStoredObject * {
-        ++lookups;
-        return items.value(oid).get();
-    };
-    cache.rebuild(oids, counted);
+    cache.rebuild(oids, countedLookup(lookups));
     EXPECT_EQ(lookups, 0);
     EXPECT_EQ(cache.values("genre"), (QVariantList {"Fiction", "Poetry"}));
     EXPECT_EQ(cache.count("genre", "Fiction"), 2);
@@ -187,11 +192,7 @@ TEST_F(ValueCache, OidsLetGoOfBeforeTheirListGrowsReadAsKept)
     add({{"genre", "Poetry"}});
     oids << oids.first();
     int lookups = 0;
-    const auto counted = [this, &lookups](const QString &oid) -> const VLStoredObject * {
-        ++lookups;
-        return items.value(oid).get();
-    };
-    cache.rebuild(oids, counted);
+    cache.rebuild(oids, countedLookup(lookups));
     cache.letGoOf(QStringList(oids.cbegin(), oids.cend()));
     EXPECT_FALSE(oids.isDetached());
     cache.letGoOf(oids);
