@@ -46,6 +46,18 @@ QStringList VLScanCodeList::waitingKeys() const
     return waiting;
 }
 
+bool VLScanCodeList::hasWaitingRow(const std::function<bool(const Row &)> &accepts) const
+{
+    // Newest first: rows are looked up in arrival order, so one still waiting is usually among
+    // the last, and a loop waiting for the look-ups asks this on every turn.
+    for (auto key = m_keys.crbegin(); key != m_keys.crend(); ++key) {
+        const Row &row = *m_rows.constFind(*key);
+        if (row.status == waitingStatus && accepts(row))
+            return true;
+    }
+    return false;
+}
+
 bool VLScanCodeList::hasCode(const QVariantMap &codeDictionary) const
 {
     if (codeDictionary.isEmpty())

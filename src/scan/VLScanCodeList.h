@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // The scan window's accepted codes: one row per code, in arrival order, keyed by its six codes
@@ -48,6 +49,8 @@ public:
     static QString shownCode(const Row &row);
     // The rows waiting for a look-up, in arrival order.
     QStringList waitingKeys() const;
+    // Whether a row waiting for a look-up is accepted, without gathering them.
+    bool hasWaitingRow(const std::function<bool(const Row &)> &accepts) const;
 
     // Whether a row holds the code dictionary's single code under the same code type; every
     // character counts.

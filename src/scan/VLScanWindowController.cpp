@@ -279,7 +279,7 @@ QStringList VLScanWindowController::rowsToFetch() const
 
 bool VLScanWindowController::moreCodesToFetch() const
 {
-    return !rowsToFetch().isEmpty();
+    return m_codes.hasWaitingRow([this](const VLScanCodeList::Row &row) { return isOfTargetKind(row); });
 }
 
 VLScanWindowController::SearchChoice VLScanWindowController::searchChoice() const

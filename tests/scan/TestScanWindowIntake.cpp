@@ -79,6 +79,39 @@ TEST_F(ScanWindowIntake, ComicCodesTakePlacesFiveAndSix)
     documents.closeDocument(comics);
 }
 
+// Whether a row still waits is answered by any waiting row the caller accepts, wherever it is.
+TEST(ScanCodeList, AWaitingRowIsFoundWhereverItIs)
+{
+    VLScanCodeList codes;
+    const QStringList keys = {codes.append({{VLAttributeKey::isbn, "0306406152"}}),
+        codes.append({{VLAttributeKey::isbn, "0201379627"}}), codes.append({{VLAttributeKey::upc, "036000291452"}})};
+    const auto isbn
+        = [](const VLScanCodeList::Row &row) { return !row.codes.value(VLAttributeKey::isbn).toString().isEmpty(); };
+    const auto any = [](const VLScanCodeList::Row &) { return true; };
+    struct Case
+    {
+        const char *name;
+        QList<int> done;
+        bool anyWaits;
+        bool anIsbnWaits;
+    };
+    const Case cases[] = {
+        {"all waiting", {}, true, true},
+        {"the first done", {0}, true, true},
+        {"the ISBNs done", {0, 1}, true, false},
+        {"the last done", {2}, true, true},
+        {"all done", {0, 1, 2}, false, false},
+    };
+    for (const Case &step : cases) {
+        for (int place = 0; place < keys.size(); ++place)
+            codes.row(keys.at(place))->status
+                = step.done.contains(place) ? QStringLiteral("ok") : VLScanCodeList::waitingStatus;
+        EXPECT_EQ(codes.hasWaitingRow(any), step.anyWaits) << step.name;
+        EXPECT_EQ(codes.hasWaitingRow(isbn), step.anIsbnWaits) << step.name;
+        EXPECT_EQ(!codes.waitingKeys().isEmpty(), step.anyWaits) << step.name;
+    }
+}
+
 TEST_F(ScanWindowIntake, CodeStaysADuplicateAfterBecomingAnItem)
 {
     window->handleDocumentChange(books);
