@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,9 +88,10 @@ QString fitted(QString name, qsizetype tailBytes)
     return name;
 }
 
-// The names one naming run has given. A run asks mostly whether a name is free, and in a large
-// library the names it keeps lie far apart in memory: a flat table of their hashes, beside the
-// index of each name, answers without reading a name unless its hash matches.
+// The names one naming run has given, in the order given. A run asks mostly whether a name is
+// free, and in a large library the names it keeps lie far apart in memory: a flat table of their
+// hashes, beside the index of each name, answers without reading a name unless its hash matches.
+// The run's result is this list itself, so that a large run keeps and frees its names once.
 class GivenNames
 {
 public:
@@ -101,14 +103,15 @@ public:
 
     bool contains(const QString &name) const { return m_slots[find(name, hashOf(name))].index >= 0; }
     // The name is not given yet.
-    void insert(const QString &name)
+    void append(QString name)
     {
         if (std::size_t(m_names.size() + 1) * 2 > m_slots.size())
             grow(m_slots.size() * 2);
         const std::size_t hash = hashOf(name);
         m_slots[find(name, hash)] = {quint32(hash), qint32(m_names.size())};
-        m_names.append(name);
+        m_names.append(std::move(name));
     }
+    QStringList takeNames() { return std::exchange(m_names, {}); }
 
 private:
     // Small, so that the table of a large run stays in the processor's nearer caches: the hash's
@@ -434,8 +437,6 @@ QStringList VLSearchRecordWriter::recordNames(
     GivenNames given(titles.size());
     // By name a title asks for: the next number to try, once spaces and the oid are taken.
     QHash<QString, int> nextNumbers;
-    QStringList names;
-    names.reserve(titles.size());
     // Each name tried is laid in one buffer; only the name given is copied out of it. A large run
     // otherwise makes and drops several texts per item among the thousands it keeps.
     QString tried;
@@ -478,10 +479,9 @@ QStringList VLSearchRecordWriter::recordNames(
             name = QString(tried.constData(), tried.size());
             ++number;
         }
-        given.insert(name);
-        names.append(name);
+        given.append(std::move(name));
     }
-    return names;
+    return given.takeNames();
 }
 
 QString VLSearchRecordWriter::recordContent(const VLItem &item, const QString &tag, const QString &libraryName)
