@@ -347,7 +347,6 @@ bool VLPhoneSiteWriter::writePagesAndCovers(
     };
     const auto coverPictures = [](Cover &cover) {
         const QImage image = VLExportImage::imageFromData(cover.data);
-        cover.data = QByteArray();
         if (image.isNull())
             return QList<VLExportFolder::Image>();
         const bool byWidth = image.width() > image.height();
@@ -363,7 +362,17 @@ bool VLPhoneSiteWriter::writePagesAndCovers(
         };
     };
 
+    // What this thread read is let go by this thread, a round later, while the others write: a
+    // block freed on another thread waits for the lock of this thread's heap, which its reading
+    // holds most of the time.
     std::vector<Cover> covers = storedPicturesOf(0);
+    const std::vector<qsizetype> *pagesWritten = nullptr;
+    const auto letGoOfWritten = [&] {
+        if (pagesWritten) {
+            for (const qsizetype index : *pagesWritten)
+                values[std::size_t(index)] = ItemValues();
+        }
+    };
     for (qsizetype round = 0; round <= rounds; ++round) {
         const std::vector<qsizetype> &pages = pagesOfRound[std::size_t(round)];
         const qsizetype coverEntries = qsizetype(covers.size());
@@ -376,12 +385,10 @@ bool VLPhoneSiteWriter::writePagesAndCovers(
             const std::size_t index = std::size_t(pages[std::size_t(at - coverEntries)]);
             ItemTexts &itemTexts = texts[index];
             itemTexts = textsOf(m_exportedOids.at(qsizetype(index)), values[index]);
-            VLExportFolder::File page = itemPage(values[index], itemTexts);
-            // The values are of no more use; they are let go here rather than all at the end.
-            values[index] = ItemValues();
-            return {{std::move(page)}, {}};
+            return {{itemPage(values[index], itemTexts)}, {}};
         };
         const auto readNext = [&] {
+            letGoOfWritten();
             if (round == rounds)
                 return;
             for (qsizetype index = itemsFrom(round); index < itemsFrom(round + 1); ++index)
@@ -395,7 +402,9 @@ bool VLPhoneSiteWriter::writePagesAndCovers(
                 m_coverSizes.insert(m_exportedOids.at(cover.index), *cover.sizes);
         }
         covers = std::move(nextCovers);
+        pagesWritten = &pages;
     }
+    letGoOfWritten();
     return true;
 }
 
