@@ -7,8 +7,8 @@
 
 #include "foundation/VLParallelRuns.h"
 
-VLFileBatch::Failure VLFileBatch::saveAll(
-    qsizetype count, const std::function<QString(qsizetype index)> &save, const std::function<void()> &beside)
+VLFileBatch::Failure VLFileBatch::saveAll(qsizetype count, const std::function<QString(qsizetype index)> &save,
+    const std::function<void()> &beside, std::size_t threads)
 {
     const std::size_t entries = std::size_t(std::max<qsizetype>(count, 0));
     std::vector<QString> reasons(entries);
@@ -28,7 +28,7 @@ VLFileBatch::Failure VLFileBatch::saveAll(
                     firstFailed.compare_exchange_weak(known, index);
             }
         },
-        VLParallelRuns::defaultThreads, beside);
+        threads, beside);
     if (firstFailed < entries)
         return {qsizetype(firstFailed), reasons[firstFailed]};
     return {};

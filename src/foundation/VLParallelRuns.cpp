@@ -39,9 +39,13 @@ void takeOver()
 
 std::size_t VLParallelRuns::runsFor(std::size_t count, std::size_t leastPerRun, std::size_t mostRuns)
 {
+    return std::clamp<std::size_t>(count / std::max<std::size_t>(leastPerRun, 1), 1, processorThreads(mostRuns));
+}
+
+std::size_t VLParallelRuns::processorThreads(std::size_t most)
+{
     const std::size_t processors = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
-    return std::clamp<std::size_t>(
-        count / std::max<std::size_t>(leastPerRun, 1), 1, std::max<std::size_t>(std::min(processors, mostRuns), 1));
+    return std::max<std::size_t>(std::min(processors, most), 1);
 }
 
 void VLParallelRuns::run(

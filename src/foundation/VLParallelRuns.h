@@ -17,6 +17,8 @@ public:
     // How many runs `count` elements make: one per processor, up to `mostRuns`, none smaller than
     // `leastPerRun`, and at least one.
     static std::size_t runsFor(std::size_t count, std::size_t leastPerRun, std::size_t mostRuns = 4);
+    // One thread per processor, up to `most`, and at least one.
+    static std::size_t processorThreads(std::size_t most);
 
     // Calls work(run, begin, end) for each of `runs` runs of [0, count), on up to `threads` threads
     // counting this one, and returns when all are done. This thread first does `beside`, work of

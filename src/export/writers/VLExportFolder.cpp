@@ -11,6 +11,7 @@
 
 #include "export/writers/VLExportImage.h"
 #include "foundation/VLFileBatch.h"
+#include "foundation/VLParallelRuns.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -24,6 +25,10 @@ VLExportFolder::Trash &trash()
     static VLExportFolder::Trash shared;
     return shared;
 }
+
+// Entries are made on the threads that write them: pages laid out, pictures scaled and encoded,
+// work that keeps every processor busy beside the system's making of the files.
+constexpr std::size_t mostEntryThreads = 8;
 
 QString fileName(const QString &path)
 {
@@ -191,7 +196,7 @@ bool VLExportFolder::writeEntries(
             }
             return QString();
         },
-        beside);
+        beside, VLParallelRuns::processorThreads(mostEntryThreads));
     if (!failure)
         return true;
     const Failed &first = failed[std::size_t(failure.index)];

@@ -44,8 +44,8 @@ public:
     // Encodes the image in the format ("png", "jpg", "tiff") into the entry.
     bool writeImage(const QString &name, const QImage &image, const QByteArray &format);
 
-    // Many entries at once, written on a few threads: each as writeFile() or writeImage() writes it,
-    // and false with the failure of the first in the list that failed.
+    // Many entries at once, written on a thread per processor (up to eight): each as writeFile() or
+    // writeImage() writes it, and false with the failure of the first in the list that failed.
     struct File
     {
         QString name;
