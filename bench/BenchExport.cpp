@@ -38,6 +38,7 @@
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
+#include "platform/store/VLLocalTime.h"
 
 namespace {
 
@@ -290,6 +291,8 @@ qint64 plainFiles(const QList<std::pair<QString, qint64>> &files, const QString 
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     // The cover kind's options view is made with the kind; nothing is shown.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -27,6 +27,7 @@
 #include "model/VLFetchSessionLibrary.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLUserDefaults.h"
+#include "platform/store/VLLocalTime.h"
 
 namespace {
 
@@ -184,6 +185,8 @@ Best measure(int rowCount, int rounds)
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     QCoreApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("vellumo.fetch.info=false"));
     const QTemporaryDir settings;

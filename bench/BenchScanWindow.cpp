@@ -30,6 +30,7 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/VLUserDefaults.h"
+#include "platform/store/VLLocalTime.h"
 #include "scan/VLScanWindowController.h"
 #include "widgets/VLPopUpButton.h"
 
@@ -110,6 +111,8 @@ Figures measure(const QString &folder, int items, const QStringList &codes)
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     QTemporaryDir home;
     InstantCatalogue::useOwnHome(home);
     QApplication application(argc, argv);

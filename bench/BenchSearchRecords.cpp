@@ -29,6 +29,7 @@
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOid.h"
 #include "platform/store/VLFetchRequest.h"
+#include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectModel.h"
 
 namespace {
@@ -230,6 +231,8 @@ double measureNaming()
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     if (argc > 1)

@@ -27,6 +27,7 @@
 #include "model/VLAttributeKeys.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
+#include "platform/store/VLLocalTime.h"
 #include "scan/VLSharingExportController.h"
 
 namespace {
@@ -92,6 +93,8 @@ double baseline(const QString &library, const QString &scratch)
 
 int main(int argc, char **argv)
 {
+    // The process starts as the application does.
+    VLLocalTime::nameSystemZoneFile();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bench_sharing_export"));
     const int items = argc > 1 ? std::atoi(argv[1]) : 100000;
