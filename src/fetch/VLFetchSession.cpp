@@ -334,6 +334,7 @@ void VLFetchSession::dropRun()
     m_managers.clear();
     m_fetchers.clear();
     m_runObjects.clear();
+    m_answers.clear();
     m_rowsOwed = 0;
 }
 
@@ -361,15 +362,26 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     if (!manager || !m_runObjects.contains(manager))
         return;
     // The manager posts before it moves on, so its index is the row it answered for.
-    const qsizetype index = manager->idIndex();
-    const quint64 generation = m_generation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, index, userInfo = notification.userInfo] {
-            if (generation == m_generation)
-                takeResult(index, userInfo);
-        },
-        Qt::QueuedConnection);
+    m_answers.push_back({m_generation, manager->idIndex(), notification.userInfo});
+    // One queued call takes every answer that came before it runs: a queued call wakes the event
+    // loop through the system, which costs about what merging an answer does.
+    if (m_answersQueued)
+        return;
+    m_answersQueued = true;
+    QMetaObject::invokeMethod(this, [this] { takeResults(); }, Qt::QueuedConnection);
+}
+
+void VLFetchSession::takeResults()
+{
+    m_answersQueued = false;
+    // Taking a result may cancel, start again or delete the session.
+    const QPointer<VLFetchSession> self(this);
+    while (self && !m_answers.empty()) {
+        const Answer answer = std::move(m_answers.front());
+        m_answers.pop_front();
+        if (answer.generation == m_generation)
+            takeResult(answer.index, answer.userInfo);
+    }
 }
 
 void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)

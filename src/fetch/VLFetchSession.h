@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -118,6 +119,7 @@ private:
     void dropRun();
     void statusUpdated(const VLNotification &notification);
     void managerDone(const VLNotification &notification);
+    void takeResults();
     void takeResult(qsizetype index, const QVariantMap &userInfo);
 
     const VLFetchSessionLibrary *m_library;
@@ -135,4 +137,14 @@ private:
     // Grows with every start, cancel and completion, so that work queued for a run can tell it is
     // over.
     quint64 m_generation = 0;
+    // Answers of managers not taken yet, in the order they came, and whether a call to take them
+    // is queued.
+    struct Answer
+    {
+        quint64 generation = 0;
+        qsizetype index = -1;
+        QVariantMap userInfo;
+    };
+    std::deque<Answer> m_answers;
+    bool m_answersQueued = false;
 };
