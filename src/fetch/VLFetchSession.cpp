@@ -368,7 +368,8 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     if (m_answersQueued)
         return;
     m_answersQueued = true;
-    QMetaObject::invokeMethod(this, [this] { takeResults(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { takeResults(); }, Qt::QueuedConnection);
 }
 
 void VLFetchSession::takeResults()

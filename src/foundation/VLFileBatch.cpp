@@ -18,7 +18,8 @@ VLFileBatch::Failure VLFileBatch::saveAll(qsizetype count, const std::function<Q
     // Once an entry failed, those after it are not tried: the failure reported is the first in
     // order, and a full disk need not be tried a thousand times more.
     std::atomic<std::size_t> firstFailed = entries;
-    VLParallelRuns::run(entries, std::max<std::size_t>(entries / filesPerRun, 1),
+    VLParallelRuns::run(
+        entries, std::max<std::size_t>(entries / filesPerRun, 1),
         [&](std::size_t, std::size_t begin, std::size_t end) {
             for (std::size_t index = begin; index < end && index < firstFailed; ++index) {
                 reasons[index] = save(qsizetype(index));
