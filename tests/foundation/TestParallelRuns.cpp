@@ -82,4 +82,12 @@ TEST(ParallelRuns, RunsForStaysWithinItsBounds)
     EXPECT_EQ(VLParallelRuns::runsFor(1000000, 100, 1), 1u);
 }
 
+TEST(ParallelRuns, ProcessorThreadsAreAtLeastOneAndNoMoreThanAskedOrThereAreProcessors)
+{
+    const std::size_t processors = std::max(std::thread::hardware_concurrency(), 1u);
+    EXPECT_EQ(VLParallelRuns::processorThreads(0), 1u);
+    EXPECT_EQ(VLParallelRuns::processorThreads(1), 1u);
+    EXPECT_EQ(VLParallelRuns::processorThreads(1000), processors);
+}
+
 } // namespace
