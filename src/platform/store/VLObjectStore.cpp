@@ -184,26 +184,39 @@ bool VLObjectStore::writeSchema(QString *error)
         if (entity->isAbstract())
             continue;
         const QString table = quoted(entity->name());
-        if (!m_database.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 INTEGER PRIMARY KEY AUTOINCREMENT)")
-                                    .arg(table, quoted(VLObjectModel::primaryKeyColumn()))))
-            return abandon(entity->name());
-
         QStringList existing;
         VLSqliteStatement columns = m_database.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
         columns.bind(1, entity->name());
         while (columns.step() == VLSqliteStatement::Step::Row)
             existing << columns.column(0).toString();
 
-        QList<std::pair<QString, QString>> wanted;
+        struct Column
+        {
+            QString name;
+            QString definition;
+        };
+        QList<Column> wanted;
         for (const VLAttributeDescription &attribute : entity->attributes())
-            wanted << std::pair(attribute.name, columnType(attribute.type));
+            wanted.append({attribute.name, quoted(attribute.name) + QLatin1Char(' ') + columnType(attribute.type)});
         for (const VLRelationshipDescription &relationship : entity->relationships())
-            wanted << std::pair(relationship.name, QStringLiteral("INTEGER"));
-        for (const auto &[name, type] : wanted) {
-            if (existing.contains(name))
-                continue;
-            if (!m_database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, quoted(name), type)))
-                return abandon(entity->name() + QLatin1Char('.') + name);
+            wanted.append({relationship.name, quoted(relationship.name) + QStringLiteral(" INTEGER")});
+        if (existing.isEmpty()) {
+            // A new table is made with all its columns at once: SQLite reads the whole schema
+            // again after each column added, which made a new store quadratic in its columns.
+            QStringList definitions {
+                quoted(VLObjectModel::primaryKeyColumn()) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")};
+            for (const Column &column : std::as_const(wanted))
+                definitions << column.definition;
+            if (!m_database.execute(
+                    QStringLiteral("CREATE TABLE %1 (%2)").arg(table, definitions.join(QStringLiteral(", ")))))
+                return abandon(entity->name());
+        } else {
+            for (const Column &column : std::as_const(wanted)) {
+                if (existing.contains(column.name))
+                    continue;
+                if (!m_database.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, column.definition)))
+                    return abandon(entity->name() + QLatin1Char('.') + column.name);
+            }
         }
         // The inverses and the unlinking of deleted rows look rows up by these columns.
         for (const VLRelationshipDescription &relationship : entity->relationships()) {
