@@ -1,7 +1,10 @@
 #include "fetch/VLFetchManager.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
+#include <chrono>
+#include <utility>
 
 #include "fetch/VLFetchLog.h"
 #include "fetch/VLFetcher.h"
@@ -83,16 +86,51 @@ void VLFetchManager::cancelFetch()
     }
 }
 
+namespace {
+
+// How long fetchers that answer at once are run one after another before the event loop gets a
+// turn: well under a frame, so that the windows stay live through a long run of such answers.
+constexpr std::chrono::milliseconds fetchSlice(2);
+
+} // namespace
+
 void VLFetchManager::scheduleFetch()
 {
+    if (m_inFetchLoop) {
+        m_fetchDue = m_runGeneration;
+        return;
+    }
     const quint64 generation = m_runGeneration;
     QMetaObject::invokeMethod(
         this,
         [this, generation] {
             if (generation == m_runGeneration)
-                fetchAtCurrentIndex();
+                runFetches();
         },
         Qt::QueuedConnection);
+}
+
+// Going through the event loop between two fetches costs a wake-up of the loop through the system,
+// about as much as a fetch whose fetcher answers at once (a site with nothing to ask for the code,
+// a refusal, a catalogue in memory).
+void VLFetchManager::runFetches()
+{
+    const QPointer<VLFetchManager> self(this);
+    const bool outerLoop = std::exchange(m_inFetchLoop, true);
+    QElapsedTimer slice;
+    slice.start();
+    std::optional<quint64> due = m_runGeneration;
+    while (due && *due == m_runGeneration) {
+        fetchAtCurrentIndex();
+        if (!self)
+            return;
+        due = std::exchange(m_fetchDue, std::nullopt);
+        if (due && slice.elapsed() >= fetchSlice.count())
+            break;
+    }
+    m_inFetchLoop = outerLoop;
+    if (due && *due == m_runGeneration)
+        scheduleFetch();
 }
 
 void VLFetchManager::fetchAtCurrentIndex()

@@ -17,9 +17,12 @@ class VLFetcher;
 // "VLFetchManagerDoneFetching".
 //
 // The manager owns the network access of its fetchers (cookies in memory, no cache). It takes
-// only the hand-over of the fetch it waits for, and starts the next fetch from the event loop,
-// never inside a hand-over, so a long run keeps a flat stack and observers of the done
-// notification may cancel the run or delete the manager (deleteLater). Main thread only.
+// only the hand-over of the fetch it waits for, and starts the next fetch once the hand-over has
+// returned, never inside it, so a long run keeps a flat stack and observers of the done
+// notification may cancel the run or delete the manager. The next fetch starts from the event
+// loop; after a fetcher that answered at once, from the call that started it, for up to a couple
+// of milliseconds before the event loop gets its turn. So an observer that stops the run cancels
+// it: deleteLater() alone lets it go on until the event loop deletes the manager. Main thread only.
 class VLFetchManager : public QObject
 {
     Q_OBJECT
@@ -75,6 +78,9 @@ public:
 private:
     void fetchAtCurrentIndex();
     void scheduleFetch();
+    // Fetches from the event loop, then goes on with the next fetch for as long as each fetcher
+    // answers at once and its time slice lasts.
+    void runFetches();
     void takeHandOver(const std::optional<QVariantMap> &result, const QString &className, qint64 order);
     void fetcherDestroyed(QObject *fetcher);
 
@@ -94,6 +100,10 @@ private:
     bool m_running = false;
     // Grows with every start and cancel of a run, so that work queued for an earlier one can tell.
     quint64 m_runGeneration = 0;
+    // While runFetches() is on the stack: the next fetch it is to start, by the generation of the
+    // run that asked for it.
+    bool m_inFetchLoop = false;
+    std::optional<quint64> m_fetchDue;
 
     // The fetch being waited for: its fetcher (compared by address, also once destroyed) and run.
     const QObject *m_waitingFor = nullptr;

@@ -189,22 +189,31 @@ TEST_F(FetchManagerTest, AnObserverMayCancelTheRun)
 
 TEST_F(FetchManagerTest, AnObserverMayDeleteTheManager)
 {
-    ScriptedFetcher a(QStringLiteral("FetcherA"), 0);
-    QPointer<VLFetchManager> manager = new VLFetchManager(QStringLiteral("Scripted"));
-    manager->addFetcher(&a);
-    int posted = 0;
-    recorder.onDone = [&](const VLNotification &notification) {
-        if (notification.object.value<QObject *>() == manager.data()) {
+    // At once, or later once it has cancelled the run: either way no other code is fetched.
+    for (const bool atOnce : {true, false}) {
+        SCOPED_TRACE(atOnce ? "deleted at once" : "cancelled, then deleted later");
+        ScriptedFetcher a(QStringLiteral("FetcherA"), 0);
+        QPointer<VLFetchManager> manager = new VLFetchManager(QStringLiteral("Scripted"));
+        manager->addFetcher(&a);
+        int posted = 0;
+        recorder.onDone = [&](const VLNotification &notification) {
+            if (!manager || notification.object.value<QObject *>() != manager.data())
+                return;
             ++posted;
-            manager->deleteLater();
-        }
-    };
-    manager->fetchCodes({isbnInput(QStringLiteral("1")), isbnInput(QStringLiteral("2"))});
-    ASSERT_TRUE(waitFor([&] { return manager.isNull(); }));
-    runSentinelFetch();
-    EXPECT_EQ(posted, 1);
-    EXPECT_EQ(a.starts, 1);
-    EXPECT_FALSE(a.isBusy());
+            if (atOnce) {
+                delete manager.data();
+            } else {
+                manager->cancelFetch();
+                manager->deleteLater();
+            }
+        };
+        manager->fetchCodes({isbnInput(QStringLiteral("1")), isbnInput(QStringLiteral("2"))});
+        ASSERT_TRUE(waitFor([&] { return manager.isNull(); }));
+        runSentinelFetch();
+        EXPECT_EQ(posted, 1);
+        EXPECT_EQ(a.starts, 1);
+        EXPECT_FALSE(a.isBusy());
+    }
 }
 
 TEST_F(FetchManagerTest, TwoManagersOverTheSameClassesRunSideBySide)
@@ -251,8 +260,8 @@ TEST_F(FetchManagerTest, ManyCodesThatFinishAtOnceKeepTheStackFlat)
     for (int i = 0; i < codeCount; ++i)
         codes.append(isbnInput(QString::number(i)));
 
-    // Where each done notification's handler finds its own frame: with every fetch started from
-    // the event loop, all of them sit at about the same depth.
+    // Where each done notification's handler finds its own frame: with every fetch started after
+    // the last hand-over has returned, all of them sit at about the same depth.
     quintptr lowest = std::numeric_limits<quintptr>::max();
     quintptr highest = 0;
     int posted = 0;
@@ -269,6 +278,29 @@ TEST_F(FetchManagerTest, ManyCodesThatFinishAtOnceKeepTheStackFlat)
     EXPECT_EQ(b.starts, codeCount);
     EXPECT_EQ(itemDictOf(recorder.done(manager.get()).constLast()).value(QStringLiteral("originalIsbn")),
         QString::number(codeCount - 1));
+}
+
+TEST_F(FetchManagerTest, AnswersGivenAtOnceStillLeaveTheEventLoopItsTurns)
+{
+    ScriptedFetcher a(QStringLiteral("FetcherA"), 0);
+    const auto manager = managerFor({&a});
+    const int codeCount = 10000;
+    QList<QVariantMap> codes;
+    for (int i = 0; i < codeCount; ++i)
+        codes.append(isbnInput(QString::number(i)));
+    int posted = 0;
+    recorder.onDone = [&](const VLNotification &) { ++posted; };
+
+    // Queued behind the run's start: it runs once the event loop has its turn, which must come
+    // long before ten thousand fetches are done.
+    manager->fetchCodes(codes);
+    int postedAtTurn = -1;
+    QMetaObject::invokeMethod(
+        manager.get(), [&] { postedAtTurn = posted; }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitFor([&] { return posted == codeCount; }, 120000));
+    EXPECT_GE(postedAtTurn, 1);
+    EXPECT_LT(postedAtTurn, codeCount);
+    EXPECT_EQ(a.starts, codeCount);
 }
 
 TEST_F(FetchManagerTest, AFetcherDestroyedMidFetchCountsAsGivingUp)
