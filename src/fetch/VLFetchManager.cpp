@@ -195,7 +195,8 @@ void VLFetchManager::takeHandOver(const std::optional<QVariantMap> &result, cons
     VLNotificationCenter::defaultCenter().post(doneFetchingNotification, QVariant::fromValue<QObject *>(this),
         {
             {fetcherKey, className},
-            {itemDictKey, VLCategory::deepMutableCopy(m_dict)},
+            // Shared, not copied: the next code's entries detach m_dict from what observers keep.
+            {itemDictKey, m_dict},
             {countKey, qlonglong(m_fetcherCount)},
         });
     if (!self || generation != m_runGeneration)
