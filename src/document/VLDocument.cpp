@@ -714,8 +714,11 @@ QSet<QString> VLDocument::oidsUsedByItems(const QString &itemKey) const
     const auto &dictionary = std::as_const(*m_context).oidObjectDictionary();
     const auto items = dictionary.constFind(itemEntity);
     if (items != dictionary.cend()) {
-        for (const VLManagedObject *item : *items)
-            addOidsOf(item);
+        // A new item is read once, below, with every other one made since the last save.
+        for (const VLManagedObject *item : *items) {
+            if (!item->isInserted())
+                addOidsOf(item);
+        }
     }
     // An item made or changed since the last save refers to what it lists even before its maker
     // enters it in the oid dictionary.
@@ -798,7 +801,10 @@ bool VLDocument::saveDocument(QString *error)
         return fail(error, m_readOnlyReason);
     if (pruneMayFindSomething())
         prune();
-    const QVariantMap changes = oidChangeDictionary();
+    // Read before the save clears what is pending, and only when the search records are wanted:
+    // it names every item of the save.
+    const bool recordsWanted = m_needsToBeSpotlighted && m_settings.shouldUseSpotlight;
+    const QVariantMap changes = recordsWanted ? oidChangeDictionary() : QVariantMap();
     QString storeError;
     if (!m_context->save(&storeError))
         return fail(error,
@@ -806,7 +812,7 @@ bool VLDocument::saveDocument(QString *error)
                 .arg(QFileInfo(m_packagePath).fileName(), storeError));
     if (m_needsToBeSpotlighted) {
         m_needsToBeSpotlighted = false;
-        if (m_settings.shouldUseSpotlight)
+        if (recordsWanted)
             Q_EMIT searchRecordsNeeded(changes);
     }
     const qint64 node = nodeID();
