@@ -1282,14 +1282,14 @@ void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &
 }
 
 void VLItem::takeDisplayColumns(
-    QVariantMap &result, const QVariantMap &displayDictionary, const QList<std::pair<QString, QString>> &columns)
+    QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns)
 {
-    for (const auto &[title, key] : columns) {
-        const auto found = displayDictionary.constFind(title);
+    for (const DisplayColumn &column : columns) {
+        const auto found = displayDictionary.constFind(column.title);
         if (found != displayDictionary.constEnd())
-            result.insert(key, *found);
-        else
-            result.remove(key);
+            result.insert(column.key, *found);
+        else if (column.mayReplace)
+            result.remove(column.key);
     }
 }
 
@@ -1802,14 +1802,24 @@ void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
 
 VLItem::DisplayTitles VLItem::displayTitles() const
 {
-    const auto translated = [](const QList<ColumnTitle> &columns) {
-        QList<std::pair<QString, QString>> titles;
+    // The keys that dictionaryFromDisplayDictionary() has set when it reaches a column; on most rows
+    // most columns are missing, and only these need taking away.
+    QSet<QString> reached;
+    const auto translated = [&reached](const QList<ColumnTitle> &columns) {
+        QList<DisplayColumn> titles;
         titles.reserve(columns.size());
-        for (const ColumnTitle &column : columns)
-            titles.append({VLLocalizedString(QString::fromLatin1(column.title)), column.key});
+        for (const ColumnTitle &column : columns) {
+            titles.append(
+                {VLLocalizedString(QString::fromLatin1(column.title)), column.key, reached.contains(column.key)});
+            reached.insert(column.key);
+        }
         return titles;
     };
-    return {translated(displayColumns), translated(kindTable().displayColumns)};
+    DisplayTitles titles;
+    titles.common = translated(displayColumns);
+    reached.unite(QSet<QString> {priceLocaleCodeKey, pricePaidLocaleCodeKey, VLAttributeKey::lockedFlag});
+    titles.kind = translated(kindTable().displayColumns);
+    return titles;
 }
 
 QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const
@@ -1822,6 +1832,7 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(
 {
     QVariantMap result;
     takeDisplayColumns(result, displayDictionary, titles.common);
+    // displayTitles() counts these keys as set before the kind's columns.
     result.insert(priceLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
     result.insert(pricePaidLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
     result.insert(VLAttributeKey::lockedFlag, 0);

@@ -180,10 +180,18 @@ public:
     // The delimited-text form's column titles, translated, with the keys they stand for: the common
     // columns and the kind's own. A caller that converts many rows makes them once, since translating
     // costs more than the rest of a row's conversion.
+    struct DisplayColumn
+    {
+        QString title;
+        QString key;
+        // Whether the key may already hold a value when the column is reached, which a row without
+        // the column then takes away.
+        bool mayReplace = false;
+    };
     struct DisplayTitles
     {
-        QList<std::pair<QString, QString>> common;
-        QList<std::pair<QString, QString>> kind;
+        QList<DisplayColumn> common;
+        QList<DisplayColumn> kind;
     };
     DisplayTitles displayTitles() const;
     // A row of the delimited-text form, keyed by localised column titles, as an attribute
@@ -490,8 +498,8 @@ protected:
     void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
     // Each column's value under its translated title goes into the result under its key; a title
     // that the display dictionary lacks removes the key.
-    static void takeDisplayColumns(QVariantMap &result, const QVariantMap &displayDictionary,
-        const QList<std::pair<QString, QString>> &columns);
+    static void takeDisplayColumns(
+        QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns);
 
 private:
     struct CoverPicture;
