@@ -181,6 +181,11 @@ bool VLOidArray::uuidBitsFromData(const QByteArray &data, Bits &bits)
 
 QByteArray VLOidArray::toData(const QStringList &oids)
 {
-    // Every list save, sort and drag writes this; a writer of its own keeps it fast.
+    // Every list save, sort and drag writes this; a writer of its own keeps it fast. Most items
+    // have some lists empty, and they all share one copy of the empty array.
+    if (oids.isEmpty()) {
+        static const QByteArray empty = VLBinaryPropertyListWriter::textArray({});
+        return empty;
+    }
     return VLBinaryPropertyListWriter::textArray(oids);
 }
