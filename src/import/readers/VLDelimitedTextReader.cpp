@@ -1,10 +1,10 @@
 #include "import/readers/VLDelimitedTextReader.h"
 
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringDecoder>
+#include <algorithm>
 
 #include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
@@ -78,6 +78,7 @@ VLDelimitedTextReader::DataRow dataRow(const QStringList &header, QStringList &l
 {
     VLDelimitedTextReader::DataRow row;
     const qsizetype count = std::min(header.size(), line.size());
+    row.reserve(count);
     for (qsizetype j = 0; j < count; ++j) {
         if (std::optional<QString> value = fieldValue(std::move(line[j])))
             row.insert(header.at(j), std::move(*value));
@@ -165,6 +166,33 @@ Scan scan(const QString &text, QChar delimiter)
 }
 
 } // namespace
+
+VLDelimitedTextReader::DataRow::DataRow(std::initializer_list<Field> fields)
+{
+    m_fields.reserve(qsizetype(fields.size()));
+    for (const Field &field : fields)
+        insert(field.first, field.second);
+}
+
+bool VLDelimitedTextReader::DataRow::isBefore(const Field &held, const QString &field)
+{
+    return held.first < field;
+}
+
+void VLDelimitedTextReader::DataRow::insert(const QString &field, QString text)
+{
+    const auto place = std::lower_bound(m_fields.begin(), m_fields.end(), field, isBefore);
+    if (place != m_fields.end() && place->first == field)
+        place->second = std::move(text);
+    else
+        m_fields.insert(place, {field, std::move(text)});
+}
+
+VLDelimitedTextReader::DataRow::const_iterator VLDelimitedTextReader::DataRow::constFind(const QString &field) const
+{
+    const auto place = std::lower_bound(m_fields.cbegin(), m_fields.cend(), field, isBefore);
+    return const_iterator(place != m_fields.cend() && place->first == field ? place : m_fields.cend());
+}
 
 qint64 VLDelimitedTextReader::sizeLimit()
 {

@@ -2,11 +2,12 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 // A delimited text file whose first line names the columns and whose every further line describes
 // one item: the bytes are decoded, cut into fields and turned into one mapping row per column (with
@@ -37,8 +38,57 @@ public:
     };
 
     // One line of the file: header field -> the field's text, quoting removed; empty fields and
-    // fields of exactly two quotes have no entry.
-    using DataRow = QMap<QString, QString>;
+    // fields of exactly two quotes have no entry. Read like a map of texts in the order of its
+    // fields, a field given twice keeping its last text; held in one block, as a file of many lines
+    // holds one row per line and a node per field cost more than reading the field.
+    class DataRow
+    {
+    public:
+        using Field = std::pair<QString, QString>;
+
+        class const_iterator
+        {
+        public:
+            const_iterator() = default;
+            explicit const_iterator(QList<Field>::const_iterator at)
+                : m_at(at)
+            {
+            }
+            const QString &key() const { return m_at->first; }
+            const QString &value() const { return m_at->second; }
+            const QString &operator*() const { return m_at->second; }
+            const QString *operator->() const { return &m_at->second; }
+            const_iterator &operator++()
+            {
+                ++m_at;
+                return *this;
+            }
+            bool operator==(const const_iterator &other) const = default;
+
+        private:
+            QList<Field>::const_iterator m_at;
+        };
+
+        DataRow() = default;
+        DataRow(std::initializer_list<Field> fields);
+
+        void reserve(qsizetype count) { m_fields.reserve(count); }
+        void insert(const QString &field, QString text);
+        const_iterator constFind(const QString &field) const;
+        const_iterator cbegin() const { return const_iterator(m_fields.cbegin()); }
+        const_iterator cend() const { return const_iterator(m_fields.cend()); }
+        const_iterator begin() const { return cbegin(); }
+        const_iterator end() const { return cend(); }
+        bool isEmpty() const { return m_fields.isEmpty(); }
+        qsizetype size() const { return m_fields.size(); }
+        bool operator==(const DataRow &other) const = default;
+
+    private:
+        static bool isBefore(const Field &held, const QString &field);
+
+        // Sorted by field.
+        QList<Field> m_fields;
+    };
 
     struct Table
     {
