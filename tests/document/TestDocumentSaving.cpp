@@ -143,21 +143,28 @@ TEST(DocumentPruning, ALibraryWithoutItemsLosesEveryKeywordAndNamedEntity)
 
 TEST(DocumentPruning, WhatAnUnsavedItemRefersToStays)
 {
-    PruneLibrary library;
-    const auto document = library.package.open();
-    VLManagedObjectContext &context = *document->managedObjectContext();
-    // A new book that its maker has not entered in the oid dictionary yet takes up the keyword and
-    // the author that no saved book lists any more.
-    auto *fresh = context.insertNewObject<VLBook>("VLBook");
-    fresh->setValue("keywords", QStringList {"dropped"});
-    fresh->setValue("authorRoleDicts", VLTest::authorsNamed({"Bob"}));
-    ASSERT_TRUE(fresh->keywordOids().contains(library.oid("VLKeyword", "dropped")));
-    context.unregisterObject("VLBook", fresh->oid());
+    // A new book takes up the keyword and the author that no saved book lists any more, whether its
+    // maker has entered it in the oid dictionary yet or not.
+    for (const bool entered : {false, true}) {
+        SCOPED_TRACE(entered ? "entered" : "not entered yet");
+        PruneLibrary library;
+        const auto document = library.package.open();
+        VLManagedObjectContext &context = *document->managedObjectContext();
+        auto *fresh = context.insertNewObject<VLBook>("VLBook");
+        fresh->setValue("keywords", QStringList {"dropped"});
+        fresh->setValue("authorRoleDicts", VLTest::authorsNamed({"Bob"}));
+        ASSERT_TRUE(fresh->keywordOids().contains(library.oid("VLKeyword", "dropped")));
+        if (entered)
+            context.registerObject("VLBook", fresh);
+        else
+            context.unregisterObject("VLBook", fresh->oid());
+        ASSERT_EQ(context.objectForEntity("VLBook", fresh->oid()) != nullptr, entered);
 
-    ASSERT_TRUE(document->saveDocument());
-    EXPECT_NE(context.objectForEntity("VLKeyword", library.oid("VLKeyword", "dropped")), nullptr);
-    EXPECT_NE(context.objectForEntity("VLAuthor", library.oid("VLAuthor", "Bob")), nullptr);
-    EXPECT_EQ(context.objectForEntity("VLSubject", library.oid("VLSubject", "History")), nullptr);
+        ASSERT_TRUE(document->saveDocument());
+        EXPECT_NE(context.objectForEntity("VLKeyword", library.oid("VLKeyword", "dropped")), nullptr);
+        EXPECT_NE(context.objectForEntity("VLAuthor", library.oid("VLAuthor", "Bob")), nullptr);
+        EXPECT_EQ(context.objectForEntity("VLSubject", library.oid("VLSubject", "History")), nullptr);
+    }
 }
 
 TEST(DocumentChanges, TheChangeDictionaryHoldsTheItemsOfEachPendingKind)
