@@ -177,9 +177,7 @@ public:
     // Fills a newly imported item completely: every value is taken, a missing one clears the
     // attribute or sets its default. The dates added and modified, the cover and the loan are left.
     void handleDictionary(const QVariantMap &dictionary);
-    // The delimited-text form's column titles, translated, with the keys they stand for: the common
-    // columns and the kind's own. A caller that converts many rows makes them once, since translating
-    // costs more than the rest of a row's conversion.
+    // A column of the delimited-text form: its translated title and the key it stands for.
     struct DisplayColumn
     {
         QString title;
@@ -188,6 +186,8 @@ public:
         // the column then takes away.
         bool mayReplace = false;
     };
+    // The delimited-text form's columns: the common ones and the kind's own. A caller that converts
+    // many rows makes them once, since translating costs more than the rest of a row's conversion.
     struct DisplayTitles
     {
         QList<DisplayColumn> common;
@@ -497,7 +497,7 @@ protected:
     // Each key's value of the dictionary becomes the stored value; an absent key clears it.
     void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
     // Each column's value under its translated title goes into the result under its key; a title
-    // that the display dictionary lacks removes the key.
+    // that the display dictionary lacks removes the key where the column may replace a value.
     static void takeDisplayColumns(
         QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns);
 
