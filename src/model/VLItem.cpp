@@ -1474,6 +1474,14 @@ const QStringList dictionaryKeys = {VLAttributeKey::title, VLAttributeKey::genre
     VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
     VLAttributeKey::originalDatePublishedBitFlag};
 
+// The values a row of the delimited-text form is given between the common columns and the kind's.
+void addDisplayDefaults(QVariantMap &dictionary)
+{
+    dictionary.insert(priceLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
+    dictionary.insert(pricePaidLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
+    dictionary.insert(VLAttributeKey::lockedFlag, 0);
+}
+
 // The delimited-text form's column titles (before localisation) and the keys they stand for.
 const QList<VLItem::ColumnTitle> displayColumns = {
     {"Title", "title"},
@@ -1817,7 +1825,10 @@ VLItem::DisplayTitles VLItem::displayTitles() const
     };
     DisplayTitles titles;
     titles.common = translated(displayColumns);
-    reached.unite(QSet<QString> {priceLocaleCodeKey, pricePaidLocaleCodeKey, VLAttributeKey::lockedFlag});
+    QVariantMap defaults;
+    addDisplayDefaults(defaults);
+    for (auto value = defaults.cbegin(); value != defaults.cend(); ++value)
+        reached.insert(value.key());
     titles.kind = translated(kindTable().displayColumns);
     return titles;
 }
@@ -1832,10 +1843,7 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(
 {
     QVariantMap result;
     takeDisplayColumns(result, displayDictionary, titles.common);
-    // displayTitles() counts these keys as set before the kind's columns.
-    result.insert(priceLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
-    result.insert(pricePaidLocaleCodeKey, VLLibraryDefaults::defaultCurrencyCode());
-    result.insert(VLAttributeKey::lockedFlag, 0);
+    addDisplayDefaults(result);
     takeDisplayColumns(result, displayDictionary, titles.kind);
     return result;
 }
