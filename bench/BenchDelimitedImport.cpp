@@ -159,13 +159,29 @@ ChildResult loadSaved(const QString &package)
     return {timer.seconds(), timer.processor(), 0, 0, document->mainList()->itemOids().size()};
 }
 
+void keepFaster(ChildResult &best, const ChildResult &result, int run)
+{
+    if (run == 0 || (result.seconds > 0 && result.seconds < best.seconds))
+        best = result;
+}
+
 ChildResult fastest(const std::function<ChildResult()> &work)
 {
     ChildResult best;
+    for (int run = 0; run < runs; ++run)
+        keepFaster(best, inChild(work), run);
+    return best;
+}
+
+// The import and its baseline take turns, so that a machine that slows down or speeds up over the
+// run weighs on both alike.
+std::pair<ChildResult, ChildResult> fastestInTurn(
+    const std::function<ChildResult()> &work, const std::function<ChildResult()> &baseline)
+{
+    std::pair<ChildResult, ChildResult> best;
     for (int run = 0; run < runs; ++run) {
-        const ChildResult result = inChild(work);
-        if (run == 0 || (result.seconds > 0 && result.seconds < best.seconds))
-            best = result;
+        keepFaster(best.first, inChild(work), run);
+        keepFaster(best.second, inChild(baseline), run);
     }
     return best;
 }
@@ -188,8 +204,8 @@ int main(int argc, char *argv[])
     QMap<int, ChildResult> imports;
     for (const int rows : {10000, 100000}) {
         const QString path = writeFile(folder.path(), rows);
-        const ChildResult imported = fastest([&] { return importFile(path, folder.path()); });
-        const ChildResult plain = fastest([&] { return plainBaseline(path, folder.path()); });
+        const auto [imported, plain] = fastestInTurn(
+            [&] { return importFile(path, folder.path()); }, [&] { return plainBaseline(path, folder.path()); });
         imports.insert(rows, imported);
         if (imported.count != rows || plain.count != rows)
             fail(QStringLiteral("%1 rows gave %2 items and %3 plain rows")
