@@ -92,7 +92,7 @@ public:
 
     QByteArray take()
     {
-        m_data.truncate(size());
+        Q_ASSERT(size() == m_data.size());
         return std::move(m_data);
     }
 
@@ -101,15 +101,26 @@ private:
     uchar *m_cursor = nullptr;
 };
 
-// The most bytes a marker with its count can take.
-constexpr qsizetype markerSize = 1 + 1 + 8;
-
 constexpr qsizetype headerSize = 8;
 
 // The bytes a marker with its count takes.
 qsizetype markerLength(quint64 count)
 {
     return count <= largestInlineCount ? 1 : 2 + (qsizetype(1) << integerExponent(count));
+}
+
+// The bytes Output::text() writes for the text.
+qsizetype textLength(QStringView text)
+{
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+    return markerLength(quint64(text.size())) + (ascii ? 1 : 2) * text.size();
+}
+
+// The whole of an array's bytes from where its offset table starts: the arrays are kept for as
+// long as their items, so each is made exactly as large as it is written.
+qsizetype writtenLength(quint64 tableOffset, quint64 objectCount)
+{
+    return qsizetype(tableOffset + objectCount * quint64(neededBytes(tableOffset))) + trailerSize;
 }
 
 quint64 readBigEndian(const uchar *bytes, int width)
@@ -159,7 +170,7 @@ struct DistinctTexts
             object = quint32(distinct.size());
             if (kept)
                 *kept = object;
-            textBytes += markerSize + 2 * text.size();
+            textBytes += textLength(text);
         }
         references.append(object);
     }
@@ -229,8 +240,9 @@ QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
 
     const quint64 objectCount = quint64(distinct.size()) + 1;
     const int referenceSize = neededBytes(objectCount);
-    Output output(8 + markerSize + qsizetype(references.size()) * referenceSize + textBytes + qsizetype(objectCount) * 8
-        + trailerSize);
+    Output output(writtenLength(quint64(headerSize + markerLength(quint64(references.size()))
+                                    + qsizetype(references.size()) * referenceSize + textBytes),
+        objectCount));
     QVarLengthArray<quint64, DistinctTexts::shortArray + 1> offsets;
     offsets.reserve(qsizetype(objectCount));
     for (const char letter : std::string_view("bplist00"))
@@ -274,8 +286,9 @@ QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &prev
     const quint64 newObjectCount = objectCount + added;
     const int newReferenceSize = neededBytes(newObjectCount);
     const quint64 earlierTextBytes = tableOffset - textsStart;
-    Output output(headerSize + markerSize + qsizetype(newCount) * newReferenceSize + newTextBytes
-        + qsizetype(earlierTextBytes) + qsizetype(newObjectCount) * 8 + trailerSize);
+    Output output(writtenLength(quint64(headerSize + markerLength(newCount)) + newCount * quint64(newReferenceSize)
+            + quint64(newTextBytes) + earlierTextBytes,
+        newObjectCount));
     for (const char letter : std::string_view("bplist00"))
         output.byte(uchar(letter));
     output.marker(arrayMarker, newCount);
