@@ -1281,13 +1281,12 @@ void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &
         setStoredValue(key, dictionary.value(key));
 }
 
-void VLItem::takeDisplayColumns(
-    QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns)
+void VLItem::takeDisplayColumns(QVariantMap &result, const QList<DisplayColumn> &columns, const QVariant *const *given)
 {
-    for (const DisplayColumn &column : columns) {
-        const auto found = displayDictionary.constFind(column.title);
-        if (found != displayDictionary.constEnd())
-            result.insert(column.key, *found);
+    for (qsizetype place = 0; place < columns.size(); ++place) {
+        const DisplayColumn &column = columns.at(place);
+        if (given[place])
+            result.insert(column.key, *given[place]);
         else if (column.mayReplace)
             result.remove(column.key);
     }
@@ -1830,6 +1829,11 @@ VLItem::DisplayTitles VLItem::displayTitles() const
     for (auto value = defaults.cbegin(); value != defaults.cend(); ++value)
         reached.insert(value.key());
     titles.kind = translated(kindTable().displayColumns);
+    qsizetype place = 0;
+    for (const QList<DisplayColumn> *columns : {&titles.common, &titles.kind}) {
+        for (const DisplayColumn &column : *columns)
+            titles.columnsOfTitle[column.title].append(place++);
+    }
     return titles;
 }
 
@@ -1841,10 +1845,18 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(const QVariantMap &displayDi
 QVariantMap VLItem::dictionaryFromDisplayDictionary(
     const QVariantMap &displayDictionary, const DisplayTitles &titles) const
 {
+    QVarLengthArray<const QVariant *, 128> given(titles.common.size() + titles.kind.size());
+    std::fill(given.begin(), given.end(), nullptr);
+    for (auto field = displayDictionary.cbegin(); field != displayDictionary.cend(); ++field) {
+        if (const auto places = titles.columnsOfTitle.constFind(field.key()); places != titles.columnsOfTitle.cend()) {
+            for (const qsizetype place : *places)
+                given[place] = &field.value();
+        }
+    }
     QVariantMap result;
-    takeDisplayColumns(result, displayDictionary, titles.common);
+    takeDisplayColumns(result, titles.common, given.constData());
     addDisplayDefaults(result);
-    takeDisplayColumns(result, displayDictionary, titles.kind);
+    takeDisplayColumns(result, titles.kind, given.constData() + titles.common.size());
     return result;
 }
 

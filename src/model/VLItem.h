@@ -192,6 +192,9 @@ public:
     {
         QList<DisplayColumn> common;
         QList<DisplayColumn> kind;
+        // Each title's columns, numbered through the common ones and then the kind's: a row names a
+        // few of the many columns, so its fields are looked up rather than every column.
+        QHash<QString, QList<qsizetype>> columnsOfTitle;
     };
     DisplayTitles displayTitles() const;
     // A row of the delimited-text form, keyed by localised column titles, as an attribute
@@ -496,10 +499,10 @@ protected:
     void addStoredValues(QVariantMap &dictionary, const QStringList &keys) const;
     // Each key's value of the dictionary becomes the stored value; an absent key clears it.
     void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
-    // Each column's value under its translated title goes into the result under its key; a title
-    // that the display dictionary lacks removes the key where the column may replace a value.
+    // Each column's value, given[column] where the row has its title, goes into the result under its
+    // key; a title the row lacks removes the key where the column may replace a value.
     static void takeDisplayColumns(
-        QVariantMap &result, const QVariantMap &displayDictionary, const QList<DisplayColumn> &columns);
+        QVariantMap &result, const QList<DisplayColumn> &columns, const QVariant *const *given);
 
 private:
     struct CoverPicture;
