@@ -218,6 +218,9 @@ struct WrittenTextArray
             const int width = 1 << (bytes[headerSize + 1] & 0x0f);
             count = readBigEndian(bytes + headerSize + 2, width);
         }
+        // Each entry takes at least a byte; a larger count would wrap the sums below round.
+        if (count > size)
+            return std::nullopt;
         const quint64 referencesStart = quint64(headerSize + markerLength(count));
         const quint64 textsStart = referencesStart + count * quint64(referenceSize);
         if (textsStart > tableOffset)

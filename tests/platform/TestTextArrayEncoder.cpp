@@ -163,6 +163,15 @@ TEST(TextArrayEncoder, DataOfAnotherShapeIsNotExtended)
     EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered({}, {}).isEmpty());
     EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered(QByteArray(64, 'x'), {0, 1}).isEmpty());
     EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered(cut, {1, 0}).isEmpty());
+
+    // A count of 2^61 eight-byte references: the references would take 2^64 bytes, which wraps round
+    // to none at all.
+    QByteArray wrapping = VLBinaryPropertyListWriter::textArray(numbered("t", 0, 15));
+    wrapping[9] = char(0x13);
+    wrapping.replace(10, 8, QByteArray::fromHex("2000000000000000"));
+    wrapping[wrapping.size() - 32 + 7] = char(8);
+    EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayWithFront(wrapping, {"a"}).isEmpty());
+    EXPECT_TRUE(VLBinaryPropertyListWriter::textArrayReordered(wrapping, std::vector<int>(15, 0)).isEmpty());
 }
 
 } // namespace
