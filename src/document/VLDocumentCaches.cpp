@@ -74,7 +74,9 @@ void VLDocument::updateMainCaches()
 {
     ++m_valueCachesGeneration;
     const QStringList oids = m_mainList ? m_mainList->itemOids() : QStringList();
-    valueCache(false).rebuild(oids, [this](const QString &oid) { return itemForOid(oid); });
+    valueCache(false).rebuild(
+        oids, [this](const QString &oid) { return itemForOid(oid); },
+        [this] { return m_mainList ? m_mainList->itemOids() : QStringList(); });
 }
 
 void VLDocument::updateMainCachesWithItems(const QStringList &oids)

@@ -67,7 +67,7 @@ VLDocumentValueCache::VLDocumentValueCache(const VLCacheableAttributes &attribut
     }
 }
 
-void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lookup)
+void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lookup, const OidsSource &source)
 {
     for (Tally &tally : m_tallies) {
         Tally cleared;
@@ -79,12 +79,18 @@ void VLDocumentValueCache::rebuild(const QStringList &oids, const ItemLookup &lo
     m_slotOfOid.clear();
     m_pendingOids = oids;
     m_addedOids.clear();
+    m_pendingInSource = false;
+    m_source = source;
     m_lookup = lookup;
     m_valuesCleared = false;
 }
 
 void VLDocumentValueCache::takeInOids() const
 {
+    if (m_pendingInSource) {
+        m_pendingInSource = false;
+        m_pendingOids = m_source();
+    }
     if (m_pendingOids.isEmpty() && m_addedOids.isEmpty())
         return;
     m_slotOfOid.reserve(m_pendingOids.size() + m_addedOids.size());
@@ -104,8 +110,16 @@ void VLDocumentValueCache::takeInOids() const
 
 void VLDocumentValueCache::letGoOf(const QStringList &oids)
 {
-    if (m_pendingOids.isSharedWith(oids))
+    if (!m_pendingOids.isSharedWith(oids))
+        return;
+    if (!m_source) {
         m_pendingOids = VLSharedTexts::copy(m_pendingOids, 0);
+        return;
+    }
+    // The items added so far came to the source too.
+    m_pendingOids = QStringList();
+    m_addedOids.clear();
+    m_pendingInSource = true;
 }
 
 const VLDocumentValueCache::Tally &VLDocumentValueCache::builtTally(qsizetype index) const
@@ -175,6 +189,8 @@ void VLDocumentValueCache::addNewItem(const QString &oid, const VLStoredObject *
     if (!item)
         return;
     // Nothing read since the rebuild: the oid joins those handed over, without their index.
+    if (m_pendingInSource)
+        return;
     if (!m_pendingOids.isEmpty() || !m_addedOids.isEmpty()) {
         m_addedOids << oid;
         return;

@@ -45,12 +45,16 @@ public:
 
     // The item of an oid; nothing when there is none, which reads as an item without any value.
     using ItemLookup = std::function<const VLStoredObject *(const QString &oid)>;
+    // The oids of the list they were handed over from, as they are now.
+    using OidsSource = std::function<QStringList()>;
 
     explicit VLDocumentValueCache(const VLCacheableAttributes &attributes = {});
 
     // Takes in the oids again; an oid that occurs twice counts twice. The lookup is kept and asked
-    // for the items when an attribute is first read, so it must answer until the next rebuild.
-    void rebuild(const QStringList &oids, const ItemLookup &lookup);
+    // for the items when an attribute is first read, so it must answer until the next rebuild. With
+    // a source, the oids are those of a list whose every new item comes to addNewItem(), and every
+    // item taken away to removeItem().
+    void rebuild(const QStringList &oids, const ItemLookup &lookup, const OidsSource &source = {});
     // Reads again the item of an oid the cache was built over (every occurrence of it), or takes
     // in a new one; an item of nothing takes the oid out.
     void updateItem(const QString &oid, const VLStoredObject *item);
@@ -70,8 +74,10 @@ public:
 
     // The value arrays read as empty until the next rebuild; the tags and counts stay as they were.
     void clearValues();
-    // The list the oids were handed over from is about to gain items. Oids not taken in yet are
-    // copied once, so that the list is not copied for every item added while nothing is read.
+    // The list the oids were handed over from is about to gain items. The oids not taken in yet are
+    // let go of, so that the list can grow in place: with a source, they are read from it again
+    // when they are taken in (the list then holds them and the items added since); without one,
+    // they are copied.
     void letGoOf(const QStringList &oids);
 
     // The document's dictionary forms: every cacheable key -> its values, and "[[[COUNT]]]" ->
@@ -147,6 +153,9 @@ private:
     mutable QStringList m_pendingOids;
     // Oids of new items added before the oids handed over were taken in; taken in after them.
     mutable QStringList m_addedOids;
+    // Whether the oids not taken in yet are those the source now lists, the added ones among them.
+    mutable bool m_pendingInSource = false;
+    OidsSource m_source;
     ItemLookup m_lookup;
     bool m_valuesCleared = false;
 };

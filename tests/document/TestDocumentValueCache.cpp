@@ -207,6 +207,44 @@ TEST_F(ValueCache, OidsLetGoOfBeforeTheirListGrowsReadAsKept)
     EXPECT_EQ(lookups, 3);
 }
 
+// With a source, the oids let go of are not copied: they are read from their list when taken in,
+// the items added since among them, and each item counts once whatever happened in between.
+TEST_F(ValueCache, OidsLetGoOfWithASourceAreReadFromTheirListAsItIsThen)
+{
+    enum class Then { Add, AddTwice, AddThenRemove, ReadThenAdd };
+    for (const Then then : {Then::Add, Then::AddTwice, Then::AddThenRemove, Then::ReadThenAdd}) {
+        SCOPED_TRACE(int(then));
+        items.clear();
+        oids.clear();
+        add({{"genre", "Fiction"}});
+        add({{"genre", "Poetry"}, {"year", 1999}});
+        int lookups = 0;
+        cache.rebuild(oids, countedLookup(lookups), [this] { return oids; });
+        if (then == Then::ReadThenAdd) {
+            EXPECT_EQ(cache.values("genre"), (QVariantList {"Fiction", "Poetry"}));
+        }
+        const auto addInFront = [&](const QVariantMap &values) {
+            cache.letGoOf(oids);
+            const QString added = add(values);
+            oids.move(oids.size() - 1, 0);
+            cache.addNewItem(added, items.value(added).get());
+        };
+        addInFront({{"genre", "Drama"}});
+        EXPECT_TRUE(oids.isDetached());
+        if (then == Then::AddTwice)
+            addInFront({{"genre", "Fiction"}, {"year", 2001}});
+        if (then == Then::AddThenRemove) {
+            oids.removeAll(QStringLiteral("1"));
+            cache.removeItem(QStringLiteral("1"));
+        }
+
+        VLDocumentValueCache rebuilt {attributes};
+        rebuilt.rebuild(oids, lookup());
+        EXPECT_EQ(cache.cacheDictionary(), rebuilt.cacheDictionary());
+        EXPECT_EQ(cache.values("genre"), rebuilt.values("genre"));
+    }
+}
+
 // However much was read before items changed, the cache ends as a rebuild over the changed items.
 TEST_F(ValueCache, ChangesBeforeOrAfterTheFirstReadMatchARebuild)
 {
