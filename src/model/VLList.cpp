@@ -223,7 +223,7 @@ void VLList::awakeFromFetch()
     VLStoredObject::awakeFromFetch();
     setOid(VLOid::uuid());
     // Stored data that is no oid array gives no oids: the list starts afresh rather than failing.
-    setItemOids(VLOidArray::fromData(value(toItemDataKey)));
+    setItemOids(VLOidArray::fromDataWithRoomInFront(value(toItemDataKey).toByteArray(), frontRoom));
     // The working oids are the stored ones, so a sort may move them (reorderItemOids()); the
     // encoder, holding no data of its own yet, encodes them whole when they are next stored.
     m_itemDataEncoder = VLTextArrayEncoder();

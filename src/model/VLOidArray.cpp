@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -63,17 +64,24 @@ public:
             const uchar marker = m_bytes[start] >> 4;
             quint64 length = 0;
             if ((marker != 0x5 && marker != 0x6) || !countAt(start, length)
-                || !fits(start, length, marker == 0x5 ? 1 : 2)
-                || !take(marker, m_bytes + start, qsizetype(length)))
+                || !fits(start, length, marker == 0x5 ? 1 : 2) || !take(marker, m_bytes + start, qsizetype(length)))
                 return false;
         }
         return true;
     }
 
-    std::optional<QStringList> read()
+    // With room before the texts for an eighth as many more, and at least `leastRoomInFront`.
+    std::optional<QStringList> read(qsizetype leastRoomInFront = 0)
     {
         QStringList texts;
-        const auto begin = [&texts](qsizetype count) { texts.reserve(count); };
+        qsizetype room = 0;
+        const auto begin = [&texts, &room, leastRoomInFront](qsizetype count) {
+            if (leastRoomInFront > 0)
+                room = std::max(leastRoomInFront, count / 8);
+            texts.reserve(room + count);
+            // Null texts hold nothing; taking them off the front again leaves their places free.
+            texts.resize(room);
+        };
         const bool read = readEach(begin, [&texts](uchar marker, const uchar *bytes, qsizetype length) {
             if (marker == 0x5) {
                 texts.append(QString::fromLatin1(reinterpret_cast<const char *>(bytes), length));
@@ -87,6 +95,7 @@ public:
         });
         if (!read)
             return std::nullopt;
+        texts.remove(0, room);
         return texts;
     }
 
@@ -147,9 +156,14 @@ QStringList VLOidArray::fromData(const QVariant &data)
 
 QStringList VLOidArray::fromData(const QByteArray &bytes)
 {
+    return fromDataWithRoomInFront(bytes, 0);
+}
+
+QStringList VLOidArray::fromDataWithRoomInFront(const QByteArray &bytes, qsizetype leastRoomInFront)
+{
     if (bytes.isEmpty())
         return {};
-    if (std::optional<QStringList> texts = TextArrayReader(bytes).read())
+    if (std::optional<QStringList> texts = TextArrayReader(bytes).read(leastRoomInFront))
         return *std::move(texts);
     const QVariant root = VLPropertyList::fromData(bytes);
     if (root.typeId() != QMetaType::QVariantList)

@@ -16,6 +16,9 @@ public:
     // list and a root that is no array give an empty list; elements that are no texts are left out.
     static QStringList fromData(const QVariant &data);
     static QStringList fromData(const QByteArray &data);
+    // The same, with free places before the oids for an eighth as many more and at least
+    // `leastRoomInFront`: a list that gains items in front then grows without being moved.
+    static QStringList fromDataWithRoomInFront(const QByteArray &data, qsizetype leastRoomInFront);
     static QByteArray toData(const QStringList &oids);
 
     using Bits = QVarLengthArray<VLOidBits, 8>;

@@ -151,6 +151,35 @@ TEST(List, AHolderThatLetsGoBeforeAnAddLeavesTheOidsAddedInPlace)
     EXPECT_EQ(told, 5);
 }
 
+// A list read from its store has room in front already: the first item added after opening a
+// large library does not move every oid the list holds.
+TEST(List, AListReadFromItsStoreGrowsInFrontInPlace)
+{
+    VLTest::LibraryFolder library;
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Read next"));
+        list->setItemOids({VLOid::uuid(), VLOid::uuid(), VLOid::uuid()});
+        list->updateListData();
+        ASSERT_TRUE(context->save());
+    }
+    auto context = library.open();
+    VLList *list = listNamed(*context, QStringLiteral("Read next"));
+    ASSERT_NE(list, nullptr);
+    QStringList read = list->itemOids();
+    const QString *front = read.constData();
+    // A copy of the oids in an array of its own: sharing the list's would make it copy.
+    const QStringList stored(read.cbegin(), read.cend());
+    read = QStringList();
+    FakeItem item;
+    list->addItem(item);
+    const QStringList held = list->itemOids();
+    EXPECT_EQ(held.constData(), front - 1);
+    EXPECT_EQ(held.first(), item.itemOid());
+    EXPECT_EQ(held.mid(1), stored);
+}
+
 TEST(List, OrderAndRepeatsSurviveASaveAndTheOidIsNewOnEveryOpening)
 {
     VLTest::LibraryFolder library;
