@@ -68,10 +68,10 @@ public:
         bigEndian(count, 1 << exponent);
     }
 
-    void text(QStringView text)
+    // An ASCII text is written a byte a character, any other in UTF-16.
+    void text(QStringView text, bool ascii)
     {
         const char16_t *units = text.utf16();
-        const bool ascii = std::all_of(units, units + text.size(), [](char16_t unit) { return unit < 0x80; });
         if (ascii) {
             marker(asciiTextMarker, quint64(text.size()));
             m_cursor = std::transform(units, units + text.size(), m_cursor, [](char16_t unit) { return uchar(unit); });
@@ -109,10 +109,14 @@ qsizetype markerLength(quint64 count)
     return count <= largestInlineCount ? 1 : 2 + (qsizetype(1) << integerExponent(count));
 }
 
-// The bytes Output::text() writes for the text.
-qsizetype textLength(QStringView text)
+bool isAscii(QStringView text)
 {
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+    return std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
+}
+
+// The bytes Output::text() writes for the text.
+qsizetype textLength(QStringView text, bool ascii)
+{
     return markerLength(quint64(text.size())) + (ascii ? 1 : 2) * text.size();
 }
 
@@ -170,7 +174,8 @@ struct DistinctTexts
             object = quint32(distinct.size());
             if (kept)
                 *kept = object;
-            textBytes += textLength(text);
+            ascii.append(isAscii(text));
+            textBytes += textLength(text, ascii.last());
         }
         references.append(object);
     }
@@ -179,6 +184,8 @@ struct DistinctTexts
     const bool hashed;
     QHash<QStringView, quint32> objectOfText;
     QVarLengthArray<QStringView, shortArray> distinct;
+    // Whether each distinct text is all ASCII.
+    QVarLengthArray<bool, shortArray> ascii;
     QVarLengthArray<quint32, shortArray> references;
     qsizetype textBytes = 0;
 };
@@ -254,9 +261,9 @@ QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
     output.marker(arrayMarker, quint64(references.size()));
     for (const quint32 reference : references)
         output.bigEndian(reference, referenceSize);
-    for (const QStringView text : distinct) {
+    for (qsizetype index = 0; index < distinct.size(); ++index) {
         offsets.append(quint64(output.size()));
-        output.text(text);
+        output.text(distinct.at(index), objects.ascii.at(index));
     }
 
     const quint64 tableOffset = quint64(output.size());
@@ -303,9 +310,9 @@ QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &prev
 
     QVarLengthArray<quint64, DistinctTexts::shortArray> newOffsets;
     newOffsets.reserve(distinct.size());
-    for (const QStringView text : std::as_const(distinct)) {
+    for (qsizetype index = 0; index < distinct.size(); ++index) {
         newOffsets.append(quint64(output.size()));
-        output.text(text);
+        output.text(distinct.at(index), objects.ascii.at(index));
     }
     const quint64 earlierStart = quint64(output.size());
     std::memcpy(output.skip(qsizetype(earlierTextBytes)), bytes + textsStart, earlierTextBytes);
