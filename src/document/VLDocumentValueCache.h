@@ -52,8 +52,8 @@ public:
 
     // Takes in the oids again; an oid that occurs twice counts twice. The lookup is kept and asked
     // for the items when an attribute is first read, so it must answer until the next rebuild. With
-    // a source, the oids are those of a list whose every new item comes to addNewItem(), and every
-    // item taken away to removeItem().
+    // a source, the oids are those of the source's list, and once let go of (letGoOf()) they are
+    // read from the list as it is when they are taken in.
     void rebuild(const QStringList &oids, const ItemLookup &lookup, const OidsSource &source = {});
     // Reads again the item of an oid the cache was built over (every occurrence of it), or takes
     // in a new one; an item of nothing takes the oid out.
