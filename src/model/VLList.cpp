@@ -22,14 +22,6 @@ const QString VLList::toItemDataKey = QStringLiteral("toItemData");
 const QString VLList::listUpdatedNotification = QStringLiteral("VLListUpdated");
 const QString VLList::listWillAddItemsNotification = QStringLiteral("VLListWillAddItems");
 
-namespace {
-
-// Items added one by one (a save, a scanned code) go in front without moving the rest; a large
-// list keeps room in proportion, so that it is copied again only after many more.
-constexpr qsizetype frontRoom = 64;
-
-} // namespace
-
 VLList *VLList::createInManagedObjectContext(VLObjectContext &context, qint64 order)
 {
     auto *list = context.insertNewObject<VLList>(entityName);
@@ -125,7 +117,7 @@ void VLList::addItems(const QList<const VLStoredObject *> &items)
     // A holder that kept its copy of the oids: prepending to them as they are would copy every oid
     // one after another, and leave no room in front for the next item either.
     if (!m_itemOids.isDetached())
-        m_itemOids = VLSharedTexts::copy(m_itemOids, items.size() + std::max(frontRoom, m_itemOids.size() / 8));
+        m_itemOids = VLSharedTexts::copy(m_itemOids, items.size() + VLOidArray::roomInFront(m_itemOids.size()));
     for (const VLStoredObject *item : items) {
         m_itemOids.prepend(item->value(QStringLiteral("oid")).toString());
         if (m_addedInFront >= 0)
@@ -223,7 +215,7 @@ void VLList::awakeFromFetch()
     VLStoredObject::awakeFromFetch();
     setOid(VLOid::uuid());
     // Stored data that is no oid array gives no oids: the list starts afresh rather than failing.
-    setItemOids(VLOidArray::fromDataWithRoomInFront(value(toItemDataKey).toByteArray(), frontRoom));
+    setItemOids(VLOidArray::fromDataWithRoomInFront(value(toItemDataKey).toByteArray()));
     // The working oids are the stored ones, so a sort may move them (reorderItemOids()); the
     // encoder, holding no data of its own yet, encodes them whole when they are next stored.
     m_itemDataEncoder = VLTextArrayEncoder();

@@ -70,14 +70,14 @@ public:
         return true;
     }
 
-    // With room before the texts for an eighth as many more, and at least `leastRoomInFront`.
-    std::optional<QStringList> read(qsizetype leastRoomInFront = 0)
+    // With VLOidArray::roomInFront() free places before the texts where `withRoom` says so.
+    std::optional<QStringList> read(bool withRoom = false)
     {
         QStringList texts;
         qsizetype room = 0;
-        const auto begin = [&texts, &room, leastRoomInFront](qsizetype count) {
-            if (leastRoomInFront > 0)
-                room = std::max(leastRoomInFront, count / 8);
+        const auto begin = [&texts, &room, withRoom](qsizetype count) {
+            if (withRoom)
+                room = VLOidArray::roomInFront(count);
             texts.reserve(room + count);
             // Null texts hold nothing; taking them off the front again leaves their places free.
             texts.resize(room);
@@ -156,14 +156,24 @@ QStringList VLOidArray::fromData(const QVariant &data)
 
 QStringList VLOidArray::fromData(const QByteArray &bytes)
 {
-    return fromDataWithRoomInFront(bytes, 0);
+    return read(bytes, false);
 }
 
-QStringList VLOidArray::fromDataWithRoomInFront(const QByteArray &bytes, qsizetype leastRoomInFront)
+QStringList VLOidArray::fromDataWithRoomInFront(const QByteArray &bytes)
+{
+    return read(bytes, true);
+}
+
+qsizetype VLOidArray::roomInFront(qsizetype count)
+{
+    return std::max<qsizetype>(64, count / 8);
+}
+
+QStringList VLOidArray::read(const QByteArray &bytes, bool withRoom)
 {
     if (bytes.isEmpty())
         return {};
-    if (std::optional<QStringList> texts = TextArrayReader(bytes).read(leastRoomInFront))
+    if (std::optional<QStringList> texts = TextArrayReader(bytes).read(withRoom))
         return *std::move(texts);
     const QVariant root = VLPropertyList::fromData(bytes);
     if (root.typeId() != QMetaType::QVariantList)

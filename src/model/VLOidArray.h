@@ -16,9 +16,13 @@ public:
     // list and a root that is no array give an empty list; elements that are no texts are left out.
     static QStringList fromData(const QVariant &data);
     static QStringList fromData(const QByteArray &data);
-    // The same, with free places before the oids for an eighth as many more and at least
-    // `leastRoomInFront`: a list that gains items in front then grows without being moved.
-    static QStringList fromDataWithRoomInFront(const QByteArray &data, qsizetype leastRoomInFront);
+    // The same, with roomInFront() free places before the oids: a list that gains items in front
+    // then grows without being moved.
+    static QStringList fromDataWithRoomInFront(const QByteArray &data);
+    // The free places kept before a list of `count` oids. Items added one by one (a save, a scanned
+    // code) go in front without moving the rest; a large list keeps room in proportion, so that it
+    // is moved again only after many more.
+    static qsizetype roomInFront(qsizetype count);
     static QByteArray toData(const QStringList &oids);
 
     using Bits = QVarLengthArray<VLOidBits, 8>;
@@ -26,4 +30,7 @@ public:
     // them, without making the texts; true only where every oid is a UUID (none for missing data)
     // and the data has the shape this system writes. Otherwise `bits` says nothing.
     static bool uuidBitsFromData(const QByteArray &data, Bits &bits);
+
+private:
+    static QStringList read(const QByteArray &data, bool withRoom);
 };

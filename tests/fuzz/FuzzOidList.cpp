@@ -6,7 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = VLFuzz::bytes(data, size);
     const QStringList oids = VLOidArray::fromData(bytes);
     // Room in front changes where the oids lie, never which they are.
-    if (VLOidArray::fromDataWithRoomInFront(bytes, 64) != oids)
+    if (VLOidArray::fromDataWithRoomInFront(bytes) != oids)
         abort();
     // What was read is written again the way a save writes it, and must read back the same.
     if (VLOidArray::fromData(VLOidArray::toData(oids)) != oids)
