@@ -1,7 +1,8 @@
 // 1,000 codes through the scan window into a library of 100,000 books: "later" (items made at the
 // next tick) and "now" (looked up on a site that answers at once), against making the same items
 // with the document's calls and one cache update; and the same codes into a library of 1,000 books,
-// so that the cost of a code can be compared across library sizes.
+// so that the cost of a code can be compared across library sizes. Each figure is the median of five
+// runs, each on the library freshly opened from its package.
 //
 //   bench_scan_window [large-library-size]
 //
@@ -10,10 +11,12 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "InstantCatalogue.h"
@@ -37,20 +40,41 @@
 namespace {
 
 constexpr int codeCount = 1000;
+constexpr int runs = 5;
 
 double milliseconds(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// A book library of `items` books in memory, its caches built.
-std::unique_ptr<VLDocument> makeLibrary(const QString &folder, int items)
+// A book library package of `items` books under `folder`, saved once for the runs that open it.
+QString makePackage(const QString &folder, int items)
 {
-    auto document = openBookLibrary(folder, items, [](VLItem &book, int index) {
-        book.setValue(VLAttributeKey::title, QStringLiteral("Book number %1").arg(index));
-        book.setValue(QStringLiteral("genre"), QStringLiteral("Genre %1").arg(index % 300));
-        book.setValue(QStringLiteral("year"), 1900 + index % 120);
-    });
+    int index = 0;
+    QString error;
+    const QString package = makeBookPackage(
+        QDir(folder).filePath(QStringLiteral("Bench%1.vlbooklib").arg(items)), items, {},
+        [&](VLItem &book) {
+            book.setValue(VLAttributeKey::title, QStringLiteral("Book number %1").arg(index));
+            book.setValue(QStringLiteral("genre"), QStringLiteral("Genre %1").arg(index % 300));
+            book.setValue(QStringLiteral("year"), 1900 + index % 120);
+            ++index;
+        },
+        &error);
+    if (package.isEmpty())
+        fail(QStringLiteral("cannot make the library: %1").arg(error));
+    return package;
+}
+
+// The library as the program opens it: read from its package, its caches built. A library made in
+// memory would differ in what matters here, such as the room its main list keeps for new items.
+std::unique_ptr<VLDocument> openLibrary(const QString &package)
+{
+    auto document = VLDocument::documentForPackage(package);
+    QString error;
+    if (!document || !document->openPackage(package, &error))
+        fail(QStringLiteral("cannot open the library: %1").arg(error));
+    document->loadInitialObjects();
     document->reloadDefaults();
     document->updateMainCaches();
     return document;
@@ -100,11 +124,17 @@ struct Figures
 
 Figures measure(const QString &folder, int items, const QStringList &codes)
 {
-    Figures figures;
-    figures.baseline = documentCalls(*makeLibrary(folder, items), codes);
-    figures.later = scanned(*makeLibrary(folder, items), codes, VLScanWindowController::searchLater);
-    figures.now = scanned(*makeLibrary(folder, items), codes, VLScanWindowController::searchNow);
-    return figures;
+    const QString package = makePackage(folder, items);
+    std::vector<double> baseline;
+    std::vector<double> later;
+    std::vector<double> now;
+    // In turn, so that a way and its baseline meet the machine in the same state.
+    for (int run = 0; run < runs; ++run) {
+        baseline.push_back(documentCalls(*openLibrary(package), codes));
+        later.push_back(scanned(*openLibrary(package), codes, VLScanWindowController::searchLater));
+        now.push_back(scanned(*openLibrary(package), codes, VLScanWindowController::searchNow));
+    }
+    return {median(baseline), median(later), median(now)};
 }
 
 } // namespace
