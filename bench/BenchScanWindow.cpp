@@ -80,14 +80,18 @@ std::unique_ptr<VLDocument> openLibrary(const QString &package)
     return document;
 }
 
-// The baseline: the same items made and entered by the document's own calls, in one go.
-double documentCalls(VLDocument &document, const QStringList &codes)
+// The baseline: the same items made and entered by the document's own calls, in one go; each item is
+// its code and what a site `found` for it.
+double documentCalls(VLDocument &document, const QStringList &codes, const QVariantMap &found)
 {
     QElapsedTimer timer;
     timer.start();
     QList<VLItem *> items;
-    for (const QString &code : codes)
-        items << document.itemFromAttributeDictionary({{VLAttributeKey::isbn, code}});
+    for (const QString &code : codes) {
+        QVariantMap attributes = found;
+        attributes.insert(VLAttributeKey::isbn, code);
+        items << document.itemFromAttributeDictionary(attributes);
+    }
     document.enterNewItems(items);
     return milliseconds(timer);
 }
@@ -117,24 +121,28 @@ double scanned(VLDocument &document, const QStringList &codes, VLScanWindowContr
 
 struct Figures
 {
-    double baseline = 0;
+    double laterBaseline = 0;
     double later = 0;
+    double nowBaseline = 0;
     double now = 0;
 };
 
 Figures measure(const QString &folder, int items, const QStringList &codes)
 {
     const QString package = makePackage(folder, items);
-    std::vector<double> baseline;
+    std::vector<double> laterBaseline;
     std::vector<double> later;
+    std::vector<double> nowBaseline;
     std::vector<double> now;
-    // In turn, so that a way and its baseline meet the machine in the same state.
+    // In turn, so that a way and its baseline meet the machine in the same state. "Later" makes items
+    // of their codes alone; "now" adds what the catalogue answered.
     for (int run = 0; run < runs; ++run) {
-        baseline.push_back(documentCalls(*openLibrary(package), codes));
+        laterBaseline.push_back(documentCalls(*openLibrary(package), codes, {}));
         later.push_back(scanned(*openLibrary(package), codes, VLScanWindowController::searchLater));
+        nowBaseline.push_back(documentCalls(*openLibrary(package), codes, InstantCatalogue::answer()));
         now.push_back(scanned(*openLibrary(package), codes, VLScanWindowController::searchNow));
     }
-    return {median(baseline), median(later), median(now)};
+    return {median(laterBaseline), median(later), median(nowBaseline), median(now)};
 }
 
 } // namespace
@@ -157,15 +165,13 @@ int main(int argc, char **argv)
     const Figures small = measure(folder.path(), 1000, codes);
 
     std::printf("%d codes into a library of %d books:\n", codeCount, large);
-    std::printf("  document's calls (baseline) %9.1f ms\n", big.baseline);
-    std::printf("  \"later\"                     %9.1f ms  %.2fx the baseline (goal 2x)\n", big.later,
-        big.later / big.baseline);
-    std::printf(
-        "  \"now\"                       %9.1f ms  %.2fx the baseline (goal 2x)\n", big.now, big.now / big.baseline);
+    std::printf("  \"later\" %9.1f ms, the document's calls %9.1f ms: %.2fx (goal 2x)\n", big.later, big.laterBaseline,
+        big.later / big.laterBaseline);
+    std::printf("  \"now\"   %9.1f ms, the document's calls %9.1f ms: %.2fx (goal 2x)\n", big.now, big.nowBaseline,
+        big.now / big.nowBaseline);
     std::printf("%d codes into a library of 1000 books:\n", codeCount);
-    std::printf("  document's calls            %9.1f ms\n", small.baseline);
-    std::printf("  \"later\"                     %9.1f ms\n", small.later);
-    std::printf("  \"now\"                       %9.1f ms\n", small.now);
+    std::printf("  \"later\" %9.1f ms, the document's calls %9.1f ms\n", small.later, small.laterBaseline);
+    std::printf("  \"now\"   %9.1f ms, the document's calls %9.1f ms\n", small.now, small.nowBaseline);
     std::printf("a code in %d against 1000 books: \"later\" %.2fx, \"now\" %.2fx (goal 1.5x)\n", large,
         big.later / small.later, big.now / small.now);
     return 0;

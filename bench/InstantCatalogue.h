@@ -29,6 +29,12 @@ inline void useOwnHome(const QTemporaryDir &home)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// What the catalogue answers for every code.
+inline QVariantMap answer()
+{
+    return {{VLAttributeKey::title, QStringLiteral("Found")}};
+}
+
 // Starts the program's registrations and makes the US catalogue an instant scripted site, the one
 // site of book libraries. Answers the settings.
 inline VLUserDefaults &start()
@@ -41,7 +47,7 @@ inline VLUserDefaults &start()
     VLFetcherFactory::registerClass(siteClass, [siteClass]() -> std::unique_ptr<VLSiteFetcher> {
         auto fetcher = std::make_unique<ScriptedFetcher>(siteClass);
         fetcher->siteType = QStringLiteral("Catalogue");
-        fetcher->answerAtStart = {{VLAttributeKey::title, QStringLiteral("Found")}};
+        fetcher->answerAtStart = answer();
         return fetcher;
     });
     defaults.setObject(VLDocumentKind::book().localeArrayKey,
