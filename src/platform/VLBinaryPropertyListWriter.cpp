@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/VLAscii.h"
+
 namespace {
 
 constexpr uchar arrayMarker = 0xA0;
@@ -109,11 +111,6 @@ qsizetype markerLength(quint64 count)
     return count <= largestInlineCount ? 1 : 2 + (qsizetype(1) << integerExponent(count));
 }
 
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar unit) { return unit.unicode() < 0x80; });
-}
-
 // The bytes Output::text() writes for the text.
 qsizetype textLength(QStringView text, bool ascii)
 {
@@ -174,7 +171,7 @@ struct DistinctTexts
             object = quint32(distinct.size());
             if (kept)
                 *kept = object;
-            ascii.append(isAscii(text));
+            ascii.append(VLAscii::isAscii(text));
             textBytes += textLength(text, ascii.last());
         }
         references.append(object);

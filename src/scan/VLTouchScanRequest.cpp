@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/DataCategory.h"
+#include "platform/VLAscii.h"
 
 namespace VLTouchScanRequest {
 
@@ -40,11 +41,6 @@ std::optional<QString> unescaped(const QByteArray &target)
     return VLCategory::htmlString(bytes);
 }
 
-bool isAscii(const QString &text)
-{
-    return std::all_of(text.cbegin(), text.cend(), [](QChar character) { return character.unicode() < 0x80; });
-}
-
 } // namespace
 
 std::optional<QString> code(const QByteArray &target)
@@ -61,7 +57,7 @@ std::optional<QString> code(const QByteArray &target)
     if (marker < 0)
         return std::nullopt;
     const QString base64 = text->mid(marker + qsizetype(qstrlen(pathMarker)));
-    if (!isAscii(base64))
+    if (!VLAscii::isAscii(base64))
         return std::nullopt;
     // The decoder keeps what it read before a fault; a text that is no Base64 as a whole gives
     // nothing instead.

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
-#include <cstring>
 
+#include "platform/VLAscii.h"
 #include "platform/store/VLSqliteStatement.h"
 
 // How an object holds a text attribute's value in memory. A long text whose characters are all
@@ -21,34 +21,6 @@ namespace VLCompactText {
 // The shortest text held as bytes.
 constexpr qsizetype shortestCompact = 64;
 
-inline bool isAscii(QByteArrayView bytes)
-{
-    const char *data = bytes.data();
-    const qsizetype size = bytes.size();
-    qsizetype index = 0;
-    // Eight bytes at a time: a whole description is tested as it is read.
-    for (; index + 8 <= size; index += 8) {
-        quint64 word;
-        std::memcpy(&word, data + index, sizeof word);
-        if (word & 0x8080808080808080ULL)
-            return false;
-    }
-    for (; index < size; ++index) {
-        if (uchar(data[index]) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-inline bool isAscii(QStringView text)
-{
-    for (const QChar unit : text) {
-        if (unit.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // Whether a text attribute's value is held as bytes (a data attribute's value is bytes anyway).
 inline bool isCompact(const QVariant &value)
 {
@@ -58,7 +30,7 @@ inline bool isCompact(const QVariant &value)
 // The held form of a text read from the store as UTF-8.
 inline QVariant fromUtf8(QByteArrayView utf8)
 {
-    if (utf8.size() >= shortestCompact && isAscii(utf8))
+    if (utf8.size() >= shortestCompact && VLAscii::isAscii(utf8))
         return QByteArray(utf8.data(), utf8.size());
     return VLSqliteStatement::textOf(utf8);
 }
@@ -69,7 +41,7 @@ inline void compact(QVariant &value)
     if (value.typeId() != QMetaType::QString)
         return;
     const QString text = value.toString();
-    if (text.size() >= shortestCompact && isAscii(text))
+    if (text.size() >= shortestCompact && VLAscii::isAscii(text))
         value = text.toLatin1();
 }
 
