@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QStringDecoder>
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
@@ -74,14 +76,27 @@ std::optional<QString> fieldValue(QString field)
     return field;
 }
 
-VLDelimitedTextReader::DataRow dataRow(const QStringList &header, QStringList &line)
+// The places of the header's fields in the order of their names, a repeated name's places in the
+// header's order: a data line's fields taken in this order come sorted, each after the last.
+std::vector<qsizetype> fieldOrder(const QStringList &header)
+{
+    std::vector<qsizetype> order(std::size_t(header.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(
+        order.begin(), order.end(), [&header](qsizetype a, qsizetype b) { return header.at(a) < header.at(b); });
+    return order;
+}
+
+VLDelimitedTextReader::DataRow dataRow(
+    const QStringList &header, const std::vector<qsizetype> &order, QStringList &line)
 {
     VLDelimitedTextReader::DataRow row;
-    const qsizetype count = std::min(header.size(), line.size());
-    row.reserve(count);
-    for (qsizetype j = 0; j < count; ++j) {
+    row.reserve(std::min(header.size(), line.size()));
+    for (const qsizetype j : order) {
+        if (j >= line.size())
+            continue;
         if (std::optional<QString> value = fieldValue(std::move(line[j])))
-            row.insert(header.at(j), std::move(*value));
+            row.insertLast(header.at(j), std::move(*value));
     }
     return row;
 }
@@ -94,6 +109,7 @@ Scan scan(const QString &text, QChar delimiter)
 {
     Scan result;
     bool haveHeader = false;
+    std::vector<qsizetype> order;
     // A field is taken from the text in one piece where it can be: only a line break inside quotes
     // makes it differ from its run of the text, so `buffer` holds what came before such a break and
     // the run starts after it.
@@ -118,9 +134,10 @@ Scan scan(const QString &text, QChar delimiter)
         endField(end);
         if (!haveHeader) {
             result.header = line;
+            order = fieldOrder(result.header);
             haveHeader = true;
         } else {
-            VLDelimitedTextReader::DataRow row = dataRow(result.header, line);
+            VLDelimitedTextReader::DataRow row = dataRow(result.header, order, line);
             if (!row.isEmpty())
                 result.rows.append(std::move(row));
         }
@@ -186,6 +203,15 @@ void VLDelimitedTextReader::DataRow::insert(const QString &field, QString text)
         place->second = std::move(text);
     else
         m_fields.insert(place, {field, std::move(text)});
+}
+
+void VLDelimitedTextReader::DataRow::insertLast(const QString &field, QString text)
+{
+    Q_ASSERT(m_fields.isEmpty() || !(field < m_fields.constLast().first));
+    if (!m_fields.isEmpty() && m_fields.constLast().first == field)
+        m_fields.last().second = std::move(text);
+    else
+        m_fields.append({field, std::move(text)});
 }
 
 VLDelimitedTextReader::DataRow::const_iterator VLDelimitedTextReader::DataRow::constFind(const QString &field) const

@@ -74,6 +74,8 @@ public:
 
         void reserve(qsizetype count) { m_fields.reserve(count); }
         void insert(const QString &field, QString text);
+        // The same for a field that sorts at or after every field held: nothing is moved.
+        void insertLast(const QString &field, QString text);
         const_iterator constFind(const QString &field) const;
         const_iterator cbegin() const { return const_iterator(m_fields.cbegin()); }
         const_iterator cend() const { return const_iterator(m_fields.cend()); }
