@@ -63,19 +63,31 @@ QList<VLDatePattern> datePatterns()
 
 } // namespace
 
-QVariantMap VLTextImportConversion::displayDictionary(QList<Mapping> &keyDicts, const DataRow &row,
-    const Attributes &attributes, const QList<VLDatePattern> &patterns)
+QList<VLTextImportConversion::Column> VLTextImportConversion::checkedColumns(
+    QList<Mapping> &keyDicts, const Attributes &attributes)
 {
-    QVariantMap display;
+    QList<Column> columns;
     for (Mapping &mapping : keyDicts) {
         if (!mapping.state)
             continue;
+        const auto entry = attributes.constFind(mapping.toColumn);
+        columns.append({&mapping, entry != attributes.cend() ? &*entry : nullptr});
+    }
+    return columns;
+}
+
+QVariantMap VLTextImportConversion::displayDictionary(
+    const QList<Column> &columns, const DataRow &row, const QList<VLDatePattern> &patterns)
+{
+    QVariantMap display;
+    for (const Column &column : columns) {
+        Mapping &mapping = *column.mapping;
         const auto field = row.constFind(mapping.fromColumn);
         if (field == row.cend())
             continue;
         const QString &target = mapping.toColumn;
-        const auto entry = attributes.constFind(target);
-        if (entry != attributes.cend() && entry->toMany) {
+        const VLTransferAttributes::Entry *entry = column.entry;
+        if (entry && entry->toMany) {
             QVariantList names = display.value(target).toList();
             const QString delimiter = mapping.value.toString();
             if (delimiter.isEmpty()) {
@@ -85,7 +97,7 @@ QVariantMap VLTextImportConversion::displayDictionary(QList<Mapping> &keyDicts, 
                     names.append(piece);
             }
             display.insert(target, names);
-        } else if (entry != attributes.cend() && entry->type == VLValueType::Date) {
+        } else if (entry && entry->type == VLValueType::Date) {
             if (mapping.value.isNull())
                 mapping.value = 0;
             const qlonglong index = VLCategory::integerValue(mapping.value.toString());
@@ -94,19 +106,14 @@ QVariantMap VLTextImportConversion::displayDictionary(QList<Mapping> &keyDicts, 
             const QDateTime date = patterns.at(index).dateFromString(*field);
             if (date.isValid())
                 display.insert(target, date);
-        } else {
+        } else if (!entry) {
             display.insert(target, *field);
+        } else if (QVariant value = convertedValue(*field, entry->type); !value.isNull()) {
+            display.insert(target, std::move(value));
+        } else {
+            // A later column into the same target wins, also when it holds no value.
+            display.remove(target);
         }
-    }
-
-    for (auto value = display.begin(); value != display.end();) {
-        const auto entry = attributes.constFind(value.key());
-        if (entry == attributes.cend() || entry->toMany || entry->type == VLValueType::Date) {
-            ++value;
-            continue;
-        }
-        *value = convertedValue(value->toString(), entry->type);
-        value = value->isNull() ? display.erase(value) : std::next(value);
     }
     return display;
 }
@@ -115,9 +122,10 @@ QList<QVariantMap> VLTextImportConversion::displayDictionaries(
     QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes)
 {
     const QList<VLDatePattern> patterns = datePatterns();
+    const QList<Column> columns = checkedColumns(keyDicts, attributes);
     QList<QVariantMap> dictionaries;
     for (const DataRow &row : rows) {
-        if (QVariantMap display = displayDictionary(keyDicts, row, attributes, patterns); !display.isEmpty())
+        if (QVariantMap display = displayDictionary(columns, row, patterns); !display.isEmpty())
             dictionaries.append(std::move(display));
     }
     return dictionaries;
@@ -129,10 +137,11 @@ qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping
     // so that a large file is never in memory twice beside its items.
     const Attributes attributes = document.importableAttributesDictionary();
     const QList<VLDatePattern> patterns = datePatterns();
+    const QList<Column> columns = checkedColumns(keyDicts, attributes);
     QList<QVariantMap> dictionaries;
     dictionaries.reserve(rows.size());
     for (DataRow &row : rows) {
-        if (QVariantMap display = displayDictionary(keyDicts, row, attributes, patterns); !display.isEmpty())
+        if (QVariantMap display = displayDictionary(columns, row, patterns); !display.isEmpty())
             dictionaries.append(std::move(display));
         row = {};
     }

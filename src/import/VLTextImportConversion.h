@@ -73,7 +73,15 @@ public:
     static QDateTime dateValue(const QString &text, qsizetype formatIndex);
 
 private:
+    // A checked mapping row with its target's entry (none for a title the library does not know),
+    // looked up once for a whole file rather than once a row.
+    struct Column
+    {
+        Mapping *mapping = nullptr;
+        const VLTransferAttributes::Entry *entry = nullptr;
+    };
+    static QList<Column> checkedColumns(QList<Mapping> &keyDicts, const Attributes &attributes);
     // One row's display dictionary (empty when it gives no checked column a value).
-    static QVariantMap displayDictionary(QList<Mapping> &keyDicts, const DataRow &row,
-        const Attributes &attributes, const QList<VLDatePattern> &patterns);
+    static QVariantMap displayDictionary(
+        const QList<Column> &columns, const DataRow &row, const QList<VLDatePattern> &patterns);
 };

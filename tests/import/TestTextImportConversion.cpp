@@ -153,15 +153,17 @@ TEST(TextImportConversion, RowsBecomeDisplayDictionaries)
         checked("Own", "Owned"),
         checked("Year", "No Such Title"),
         checked("Other Title", "Title"),
+        checked("Cost Again", "Price"),
     };
     const QList<Row> rows = {
         {{"Title", "Dune"}, {"Skipped", "x"}, {"Finished", "12/31/2020"}, {"Cost", "12.5"}, {"Stars", "9"},
             {"Own", "Yes"}, {"Year", "1965"}},
         {{"Skipped", "only an unchecked column"}},
         {{"Title", "Emma"}, {"Other Title", "Emma, A Novel"}, {"Finished", "not a date"}, {"Cost", "-1"}},
+        {{"Title", "Persuasion"}, {"Cost", "7.50"}, {"Cost Again", "free"}},
     };
     const QList<QVariantMap> dictionaries = Conversion::displayDictionaries(mappings, rows, bookAttributes());
-    ASSERT_EQ(dictionaries.size(), 2);
+    ASSERT_EQ(dictionaries.size(), 3);
 
     const QVariantMap &dune = dictionaries.at(0);
     EXPECT_EQ(dune.value("Title"), QStringLiteral("Dune"));
@@ -177,6 +179,8 @@ TEST(TextImportConversion, RowsBecomeDisplayDictionaries)
     EXPECT_EQ(emma.value("Title"), QStringLiteral("Emma, A Novel"));
     EXPECT_FALSE(emma.contains("Date Read"));
     EXPECT_FALSE(emma.contains("Price"));
+    // Also when the later one holds nothing that reads.
+    EXPECT_FALSE(dictionaries.at(2).contains("Price"));
 
     // A date column never given a format reads with the first, and now says so.
     EXPECT_EQ(mappings.at(2).value, QVariant(0));
