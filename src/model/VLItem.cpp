@@ -317,23 +317,29 @@ const VLKeyTable &VLItem::keyTable() const
 
 void VLItem::awakeFromInsert()
 {
-    VLManagedObject::awakeFromInsert();
     // In UTC: the local time costs a look at the time-zone files, for every new item and again when
     // it is saved; the dates are given in local time when read.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    setStoredValue(VLAttributeKey::dateAdded, now);
-    setStoredValue(VLAttributeKey::dateModified, now);
-    setStoredValue(VLAttributeKey::copies, 1);
+    const std::pair<QString, QVariant> defaults[] = {
+        {VLAttributeKey::dateAdded, now},
+        {VLAttributeKey::dateModified, now},
+        {VLAttributeKey::copies, 1},
+        {VLAttributeKey::rating, 0},
+        {VLAttributeKey::usedFlag, false},
+        {VLAttributeKey::ownedFlag, true},
+        {VLAttributeKey::lockedFlag, false},
+        {VLAttributeKey::signedFlag, false},
+    };
+    const KindTable &kind = kindTable();
+    // The oid and the values below in one block, rather than a block for each growth.
+    reserveStoredValues(1 + qsizetype(std::size(defaults)) + kind.insertDefaults.size());
+    VLManagedObject::awakeFromInsert();
+    for (const auto &[key, value] : defaults)
+        setStoredValue(key, value);
     setObject(localeKey, defaultLocaleInManagedObjectContext(context()));
     setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
-    setStoredValue(VLAttributeKey::rating, 0);
-    setStoredValue(VLAttributeKey::usedFlag, false);
-    setStoredValue(VLAttributeKey::ownedFlag, true);
-    setStoredValue(VLAttributeKey::lockedFlag, false);
-    setStoredValue(VLAttributeKey::signedFlag, false);
     m_keywordOids = {};
-    const KindTable &kind = kindTable();
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
     m_listOids.clear();

@@ -182,6 +182,11 @@ void VLStoredObject::fitStoredValues()
     m_values.shrink_to_fit();
 }
 
+void VLStoredObject::reserveStoredValues(qsizetype count)
+{
+    m_values.reserve(std::size_t(std::max<qsizetype>(count, 0)));
+}
+
 VLStoredObject *VLStoredObject::object(const QString &relationship) const
 {
     return m_entity ? object(m_entity->relationshipIndex(relationship)) : nullptr;

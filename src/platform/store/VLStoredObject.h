@@ -98,6 +98,8 @@ protected:
     // since an object keeps them for the life of its library.
     void reserveStoredValues();
     void fitStoredValues();
+    // Room for `count` values in all, for an object about to be given that many one by one.
+    void reserveStoredValues(qsizetype count);
 
 private:
     friend class VLObjectContext;
