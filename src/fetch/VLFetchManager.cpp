@@ -1,6 +1,7 @@
 #include "fetch/VLFetchManager.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <chrono>
@@ -74,6 +75,16 @@ void VLFetchManager::fetchCodes(const QList<QVariantMap> &codes)
     scheduleFetch();
 }
 
+QString VLFetchManager::originalKey(const QString &codeKey)
+{
+    // A few code types, each asked for with every code fetched: made once a type.
+    thread_local QHash<QString, QString> made;
+    auto found = made.constFind(codeKey);
+    if (found == made.cend())
+        found = made.insert(codeKey, QStringLiteral("original") + VLCategory::capitalizedFirstLetterString(codeKey));
+    return *found;
+}
+
 void VLFetchManager::cancelFetch()
 {
     ++m_runGeneration;
@@ -144,7 +155,7 @@ void VLFetchManager::fetchAtCurrentIndex()
     m_dict.clear();
     const QVariantMap &codes = m_codes.at(m_idIndex);
     for (auto code = codes.cbegin(); code != codes.cend(); ++code)
-        m_dict.insert(QStringLiteral("original") + VLCategory::capitalizedFirstLetterString(code.key()), code.value());
+        m_dict.insert(originalKey(code.key()), code.value());
 
     VLFetcher *fetcher = m_chain.value(m_fetcherIndex);
     if (!fetcher) {

@@ -37,6 +37,9 @@ public:
     static const QString countKey;
     static const QString orderKey;
 
+    // The key a code travels under to the fetchers: "isbn" -> "originalIsbn".
+    static QString originalKey(const QString &codeKey);
+
     explicit VLFetchManager(const QString &type, QObject *parent = nullptr);
     ~VLFetchManager() override;
 

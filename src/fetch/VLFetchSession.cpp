@@ -173,7 +173,7 @@ QString VLFetchSession::rowKey(const QVariantMap &codes)
 
 QString VLFetchSession::originalKey(const QString &codeKey)
 {
-    return QStringLiteral("original") + VLCategory::capitalizedFirstLetterString(codeKey);
+    return VLFetchManager::originalKey(codeKey);
 }
 
 QStringList VLFetchSession::rowKeys() const
