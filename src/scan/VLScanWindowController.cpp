@@ -13,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/VLDocumentController.h"
 #include "document/VLDocument.h"
@@ -156,6 +157,7 @@ VLScanWindowController::~VLScanWindowController()
 {
     VLNotificationCenter::defaultCenter().removeObserver(this);
     dropSession();
+    enterMadeItems();
     // The connection is the program's: the uses this window held end with it.
     if (m_usingScanner)
         bluetoothController().endUse();
@@ -382,7 +384,9 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
     if (!item)
         return;
     const QString title = item->value(K::title).toString();
-    enterItems({item});
+    if (m_madeItems.isEmpty())
+        QMetaObject::invokeMethod(this, &VLScanWindowController::enterMadeItems, Qt::QueuedConnection);
+    m_madeItems << item;
     m_fullScreenWindowController->handleCoverImage(item->image());
     m_fullScreenWindowController->handleTitle(title);
     if (m_target && m_target->settings().shouldSpeakTitles && VLCategory::containsNonWhitespace(title))
@@ -418,8 +422,14 @@ void VLScanWindowController::enterItems(const QList<VLItem *> &items)
     m_target->doneAddingVideoScannedItem();
 }
 
+void VLScanWindowController::enterMadeItems()
+{
+    enterItems(std::exchange(m_madeItems, {}));
+}
+
 void VLScanWindowController::cycleFinished()
 {
+    enterMadeItems();
     dropSession();
     m_fetching = false;
     m_fullScreenWindowController->finish();
@@ -501,6 +511,7 @@ void VLScanWindowController::handleDocumentChange(VLDocument *document)
 {
     if (document == m_target)
         return;
+    enterMadeItems();
     VLNotificationCenter::defaultCenter().removeObserver(this, touchScanCompleteNotification);
     m_target = document;
     if (m_phoneOn)

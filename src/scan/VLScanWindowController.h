@@ -196,6 +196,10 @@ private:
     void makeFetchedItem(VLScanCodeList::Row &row);
     VLItem *itemFromRow(const VLScanCodeList::Row &row) const;
     void enterItems(const QList<VLItem *> &items);
+    // Items made from look-ups that completed in one pass of the event loop enter the target
+    // together, with one refresh of its window, at the end of the pass; also before the target
+    // changes, the cycle ends or the window goes, so that no made item is left out of its library.
+    void enterMadeItems();
 
     QList<VLDocument *> openLibraries(const VLDocument *except = nullptr) const;
     void fillDocumentPopup(const QList<VLDocument *> &libraries, bool withKindNames);
@@ -236,6 +240,8 @@ private:
     bool m_fetching = false;
     bool m_followingLibraries = false;
     VLFetchSession *m_session = nullptr;
+    // Made from rows of the target, not yet entered into it.
+    QList<VLItem *> m_madeItems;
 
     ScanMode m_scanMode = videoMode;
     bool m_open = false;
