@@ -1654,7 +1654,8 @@ VLItem *VLItem::itemFromAttributeDictionary(
     if (!entity || !entity->isKindOf(QStringLiteral("VLItem")))
         return nullptr;
     auto *item = context->insertNewObject<VLItem>(entityName);
-    if (item)
+    // A new item has its derived values already; an empty dictionary would only make them again.
+    if (item && !dictionary.isEmpty())
         item->takeAttributesFromDictionary(dictionary);
     return item;
 }

@@ -340,12 +340,16 @@ VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
 bool VLManagedObjectContext::isNamedOrRoleRecord(const VLStoredObject *object)
 {
     // Every object of an entity is made by the entity's one class.
-    const auto known = m_namedOrRoleEntities.constFind(object->entity());
-    if (known != m_namedOrRoleEntities.cend())
-        return *known;
-    const bool named = dynamic_cast<const VLNamedEntity *>(object) || dynamic_cast<const VLRoleRecord *>(object);
-    m_namedOrRoleEntities.insert(object->entity(), named);
-    return named;
+    if (object->entity() == m_lastEntityAsked && m_lastEntityAsked)
+        return m_lastEntityNamed;
+    auto known = m_namedOrRoleEntities.constFind(object->entity());
+    if (known == m_namedOrRoleEntities.cend()) {
+        const bool named = dynamic_cast<const VLNamedEntity *>(object) || dynamic_cast<const VLRoleRecord *>(object);
+        known = m_namedOrRoleEntities.insert(object->entity(), named);
+    }
+    m_lastEntityAsked = object->entity();
+    m_lastEntityNamed = *known;
+    return m_lastEntityNamed;
 }
 
 void VLManagedObjectContext::objectDidChangeValue(VLStoredObject *object, const QString &key)

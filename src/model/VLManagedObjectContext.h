@@ -204,6 +204,10 @@ private:
     QHash<QString, NameIndex> m_nameIndexes;
     QHash<QString, VLRoleRecordIndex> m_roleRecordIndexes;
     QHash<const VLEntityDescription *, bool> m_namedOrRoleEntities;
+    // The last entity asked about, and its answer: values are mostly set on one object after
+    // another of one entity.
+    const VLEntityDescription *m_lastEntityAsked = nullptr;
+    bool m_lastEntityNamed = false;
     quint64 m_namesGeneration = 1;
     qsizetype m_indexBuilds = 0;
     QSet<QString> m_imagesDeleted;
