@@ -151,11 +151,7 @@ ChildResult plainBaseline(const QString &path, const QString &folder)
 ChildResult loadSaved(const QString &package)
 {
     const Stopwatch timer;
-    auto document = VLDocument::documentForPackage(package);
-    QString error;
-    if (!document || !document->openPackage(package, &error))
-        fail(QStringLiteral("cannot open the saved library: %1").arg(error));
-    document->loadInitialObjects();
+    const auto document = openLibraryPackage(package);
     return {timer.seconds(), timer.processor(), 0, 0, document->mainList()->itemOids().size()};
 }
 

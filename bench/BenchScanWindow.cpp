@@ -70,11 +70,7 @@ QString makePackage(const QString &folder, int items)
 // memory would differ in what matters here, such as the room its main list keeps for new items.
 std::unique_ptr<VLDocument> openLibrary(const QString &package)
 {
-    auto document = VLDocument::documentForPackage(package);
-    QString error;
-    if (!document || !document->openPackage(package, &error))
-        fail(QStringLiteral("cannot open the library: %1").arg(error));
-    document->loadInitialObjects();
+    auto document = openLibraryPackage(package);
     document->reloadDefaults();
     document->updateMainCaches();
     return document;

@@ -68,11 +68,7 @@ double baseline(const QString &library, const QString &scratch)
     QDir().mkpath(images);
     return timed([&] {
         QFile::copy(QDir(library).filePath(VLDocument::dataFileName), QDir(copy).filePath(VLDocument::dataFileName));
-        auto document = VLDocument::documentForPackage(copy);
-        QString error;
-        if (!document || !document->openPackage(copy, &error))
-            fail(QStringLiteral("the baseline cannot open the copy: %1").arg(error));
-        document->loadInitialObjects();
+        const auto document = openLibraryPackage(copy);
         for (const QString &oid : document->mainList()->itemOids()) {
             const VLItem *item = document->itemForOid(oid);
             QFile file(QDir(items).filePath(oid + QStringLiteral(".xml")));

@@ -105,6 +105,18 @@ inline QString makeBookPackage(const QString &path, int books,
     return context.save(error) ? path : QString();
 }
 
+// The library of a package, opened and its objects loaded as the program opens it. Ends the
+// benchmark when it cannot be opened.
+inline std::unique_ptr<VLDocument> openLibraryPackage(const QString &package)
+{
+    auto document = VLDocument::documentForPackage(package);
+    QString error;
+    if (!document || !document->openPackage(package, &error))
+        fail(QStringLiteral("cannot open the library %1: %2").arg(package, error));
+    document->loadInitialObjects();
+    return document;
+}
+
 // A book library open in memory, from an empty store in a package under `folder`: `books` books that
 // `fillBook` gives their values, all of them in the main list, not saved. Ends the benchmark when
 // the store cannot be made or opened.
@@ -117,10 +129,7 @@ inline std::unique_ptr<VLDocument> openBookLibrary(
     QString error;
     if (!VLLibraryModel::createEmptyStore(QDir(package).filePath(VLDocument::dataFileName), &error))
         fail(QStringLiteral("cannot make the store: %1").arg(error));
-    auto document = VLDocument::documentForPackage(package);
-    if (!document || !document->openPackage(package, &error))
-        fail(QStringLiteral("cannot open the library: %1").arg(error));
-    document->loadInitialObjects();
+    auto document = openLibraryPackage(package);
     QStringList oids;
     oids.reserve(books);
     for (int index = 0; index < books; ++index) {
