@@ -136,6 +136,10 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
     if (!m_entity || m_state == State::Gone || m_state == State::Detached)
         return false;
     if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
+        // Clearing what is not there is the most frequent call of all: a dictionary taken in names
+        // every key, and most of them have no value.
+        if (!value.isValid() && !attributeValue(index))
+            return true;
         std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
         if (!converted)
             return false;
