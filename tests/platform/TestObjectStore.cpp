@@ -270,13 +270,12 @@ TEST_F(ObjectStore, RowsReadEveryKindOfColumnAsTheGeneralConversionDoes)
                 }
                 const qsizetype index = entity.attributeIndex(name);
                 const QVariant expected = VLObjectStore::attributeValue(entity.attributes().at(index).type, column);
-                const auto read = std::find_if(row.attributes.begin(), row.attributes.end(),
-                    [index](const std::pair<int, QVariant> &value) { return value.first == index; });
-                ASSERT_EQ(read != row.attributes.end(), expected.isValid());
-                if (read != row.attributes.end()) {
-                    EXPECT_EQ(read->second.metaType(), expected.metaType());
-                    EXPECT_EQ(read->second, expected);
-                    EXPECT_EQ(read->second.isNull(), expected.isNull());
+                const QVariant *read = row.attributes.find(index);
+                ASSERT_EQ(read != nullptr, expected.isValid());
+                if (read) {
+                    EXPECT_EQ(read->metaType(), expected.metaType());
+                    EXPECT_EQ(*read, expected);
+                    EXPECT_EQ(read->isNull(), expected.isNull());
                 }
             }
         }));
@@ -326,8 +325,9 @@ TEST_F(ObjectStore, EveryRowIsVisitedOnceAndInOrderWhateverTheLengthOfTheTable)
             [&](VLObjectStore::Row &row) {
                 ++expected;
                 ASSERT_EQ(row.row, expected);
-                ASSERT_EQ(row.attributes.size(), 1u);
-                EXPECT_EQ(row.attributes.front().second,
+                ASSERT_EQ(row.attributes.size(), 1);
+                ASSERT_TRUE(row.attributes.find(0));
+                EXPECT_EQ(*row.attributes.find(0),
                     QStringLiteral("Role %1 %2").arg(expected).arg(QString(expected % 50, u'x')));
                 ASSERT_EQ(row.references.size(), 1u);
                 EXPECT_EQ(row.references.front(), expected % 3 + 1);
@@ -366,7 +366,8 @@ TEST_F(ObjectStore, AVisitorReadsTheStoreWhileALongTableIsRead)
             const qint64 linked = row.references.front();
             const std::optional<VLObjectStore::Row> target = store->row(person, linked);
             ASSERT_TRUE(target);
-            EXPECT_EQ(target->attributes.front().second, QStringLiteral("Person %1").arg(linked));
+            ASSERT_TRUE(target->attributes.find(0));
+            EXPECT_EQ(*target->attributes.find(0), QStringLiteral("Person %1").arg(linked));
             EXPECT_FALSE(store->rowsLinkedTo(role, QStringLiteral("toPerson"), linked).empty());
             if (visited % 500 == 1) {
                 int nested = 0;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/store/VLAttributeValues.h"
 #include "platform/store/VLNameTable.h"
 
 class VLStoredObject;
@@ -51,10 +52,6 @@ struct VLInverseDescription
     QString source;
     QString relationship;
 };
-
-// The attributes of an object that have a value, as (index in the entity's attributes(), value) in
-// index order. Most of an item's forty-odd attributes are empty, so only those with a value take room.
-using VLAttributeValues = std::vector<std::pair<int, QVariant>>;
 
 // Makes an empty object of the C++ class that stands for an entity (see VLObjectModel).
 using VLObjectFactory = std::unique_ptr<VLStoredObject> (*)();

@@ -66,7 +66,6 @@ VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, 
     object->m_state = VLStoredObject::State::Saved;
     object->m_row = row.row;
     object->m_values = std::move(row.attributes);
-    object->noteValuesChanged();
     if (!row.references.empty()) {
         object->m_references.resize(row.references.size());
         for (size_t index = 0; index < row.references.size(); ++index)

@@ -268,7 +268,7 @@ VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, con
     int present = 0;
     for (int column = 1; column <= attributes.size(); ++column)
         present += rows.kind(index, column) != Kind::Null;
-    row.attributes.reserve(size_t(present));
+    row.attributes.reserve(present);
     for (int column = 1; column <= attributes.size(); ++column) {
         if (rows.kind(index, column) == Kind::Null)
             continue;
@@ -276,7 +276,7 @@ VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, con
         QVariant value = columnAttribute(attributes.at(attribute).type, rows, index, column);
         if (!value.isValid())
             continue;
-        row.attributes.emplace_back(int(attribute), std::move(value));
+        row.attributes.set(attribute, std::move(value));
     }
     const qsizetype relationships = entity.relationships().size();
     int column = int(attributes.size()) + 1;
@@ -466,8 +466,7 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
         key.push_back(char(column & 0xff));
         key.push_back(char((column >> 8) & 0xff));
     };
-    for (const auto &[index, value] : attributes)
-        addColumn(index);
+    attributes.forEach([&addColumn](qsizetype index, const QVariant &) { addColumn(index); });
     for (qsizetype index = 0; index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
             addColumn(attributeCount + index);
@@ -478,8 +477,8 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
         insert->reset();
     } else {
         QStringList columns;
-        for (const auto &[index, value] : attributes)
-            columns << quoted(entity.attributes().at(index).name);
+        attributes.forEach(
+            [&](qsizetype index, const QVariant &) { columns << quoted(entity.attributes().at(index).name); });
         for (qsizetype index = 0; index < linkCount; ++index) {
             if (links[size_t(index)] > 0)
                 columns << quoted(entity.relationships().at(index).name);
@@ -494,17 +493,17 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
 
     bool inserted = insert->isValid();
     int parameter = 1;
-    for (const auto &[index, value] : attributes) {
+    attributes.forEach([&](qsizetype index, const QVariant &value) {
         if (!inserted)
-            break;
-        if (index < 0 || index >= attributeCount) {
+            return;
+        if (index >= attributeCount) {
             inserted = false;
-            break;
+            return;
         }
         const QVariant column = columnValue(entity.attributes().at(index).type, value);
         makeRoomFor(column);
         inserted = insert->bind(parameter++, column);
-    }
+    });
     for (qsizetype index = 0; inserted && index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
             inserted = insert->bind(parameter++, QVariant(links[size_t(index)]));

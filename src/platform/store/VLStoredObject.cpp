@@ -5,8 +5,6 @@
 #include "platform/store/VLObjectContext.h"
 
 #include <QDateTime>
-#include <algorithm>
-#include <bit>
 
 VLStoredObject::VLStoredObject() = default;
 
@@ -145,21 +143,15 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
             return false;
         // In the form the value is held in, so that an unchanged text compares equal.
         VLCompactText::compact(*converted);
-        const auto position = std::lower_bound(m_values.begin(), m_values.end(), index,
-            [](const std::pair<int, QVariant> &entry, qsizetype wanted) { return entry.first < wanted; });
-        const bool present = position != m_values.end() && position->first == index;
-        if (present == converted->isValid() && (!present || position->second == *converted))
+        QVariant *held = m_values.find(index);
+        if ((held != nullptr) == converted->isValid() && (!held || *held == *converted))
             return true;
-        const quint64 bit = index < 64 ? quint64(1) << index : 0;
-        if (!converted->isValid()) {
-            m_values.erase(position);
-            m_valueBits &= ~bit;
-        } else if (present) {
-            position->second = std::move(*converted);
-        } else {
-            m_values.insert(position, {int(index), std::move(*converted)});
-            m_valueBits |= bit;
-        }
+        if (!converted->isValid())
+            m_values.erase(index);
+        else if (held)
+            *held = std::move(*converted);
+        else
+            m_values.set(index, std::move(*converted));
         markChanged(index);
         return true;
     }
@@ -178,17 +170,17 @@ void VLStoredObject::reserveStoredValues()
     // Few objects hold more than half their entity's attributes; room for all of them would be a
     // block large enough to be slow to find among the heap's holes while thousands are taken in.
     if (m_entity)
-        m_values.reserve(std::size_t(m_entity->attributes().size() / 2));
+        m_values.reserve(m_entity->attributes().size() / 2);
 }
 
 void VLStoredObject::fitStoredValues()
 {
-    m_values.shrink_to_fit();
+    m_values.shrinkToFit();
 }
 
 void VLStoredObject::reserveStoredValues(qsizetype count)
 {
-    m_values.reserve(std::size_t(std::max<qsizetype>(count, 0)));
+    m_values.reserve(count);
 }
 
 VLStoredObject *VLStoredObject::object(const QString &relationship) const
@@ -273,29 +265,9 @@ void VLStoredObject::markKeyChanged(const QString &key)
         markChanged(m_entity->attributes().size() + link);
 }
 
-void VLStoredObject::noteValuesChanged()
-{
-    m_valueBits = 0;
-    for (const auto &[index, value] : m_values) {
-        if (index < 64)
-            m_valueBits |= quint64(1) << index;
-    }
-}
-
 const QVariant *VLStoredObject::attributeValue(qsizetype index) const
 {
-    // Reading a value is the most frequent thing done with an object: where every attribute has a
-    // bit, the value's place is the number of values before it, with no search through them (each
-    // step of which would reach another part of memory).
-    if (m_entity->attributes().size() <= 64) {
-        const quint64 bit = quint64(1) << index;
-        if (!(m_valueBits & bit))
-            return nullptr;
-        return &m_values[size_t(std::popcount(m_valueBits & (bit - 1)))].second;
-    }
-    const auto position = std::lower_bound(m_values.begin(), m_values.end(), index,
-        [](const std::pair<int, QVariant> &entry, qsizetype wanted) { return entry.first < wanted; });
-    return position != m_values.end() && position->first == index ? &position->second : nullptr;
+    return m_values.find(index);
 }
 
 void VLStoredObject::markChanged(qsizetype key)

@@ -114,8 +114,6 @@ private:
     };
 
     const QVariant *attributeValue(qsizetype index) const;
-    // Makes m_valueBits again after m_values was given whole.
-    void noteValuesChanged();
     VLStoredObject *object(qsizetype relationshipIndex) const;
     // Changed keys are numbered as the entity's attributes, then its relationships.
     void markChanged(qsizetype key);
@@ -127,10 +125,7 @@ private:
     const VLEntityDescription *m_entity = nullptr;
     State m_state = State::Detached;
     qint64 m_row = 0;
-    // By attribute index.
     VLAttributeValues m_values;
-    // Bit n: attribute n (of the first 64) has a value in m_values.
-    quint64 m_valueBits = 0;
     // By relationship index; empty while the object has no link.
     mutable std::vector<Reference> m_references;
     // One bit per changed key; empty while nothing changed.
