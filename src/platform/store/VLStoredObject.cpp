@@ -134,16 +134,16 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
     if (!m_entity || m_state == State::Gone || m_state == State::Detached)
         return false;
     if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
+        QVariant *held = m_values.find(index);
         // Clearing what is not there is the most frequent call of all: a dictionary taken in names
         // every key, and most of them have no value.
-        if (!value.isValid() && !attributeValue(index))
+        if (!value.isValid() && !held)
             return true;
         std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
         if (!converted)
             return false;
         // In the form the value is held in, so that an unchanged text compares equal.
         VLCompactText::compact(*converted);
-        QVariant *held = m_values.find(index);
         if ((held != nullptr) == converted->isValid() && (!held || *held == *converted))
             return true;
         if (!converted->isValid())
