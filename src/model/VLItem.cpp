@@ -1281,12 +1281,6 @@ void VLItem::addStoredValues(QVariantMap &dictionary, const QStringList &keys) c
     }
 }
 
-void VLItem::takeStoredValues(const QVariantMap &dictionary, const QStringList &keys)
-{
-    for (const QString &key : keys)
-        setStoredValue(key, dictionary.value(key));
-}
-
 void VLItem::takeDisplayColumns(QVariantMap &result, const QList<DisplayColumn> &columns, const QVariant *const *given)
 {
     for (qsizetype place = 0; place < columns.size(); ++place) {
@@ -1742,15 +1736,54 @@ void VLItem::setCodeRecordFromDictionary(const QVariantMap &dictionary, const QS
     setObject(relationship, record ? record : fallback);
 }
 
+namespace {
+
+// A dictionary's values by the entity's attribute index, found in one pass over the dictionary:
+// taking it in reads some sixty keys, where a dictionary holds a dozen or two.
+class GivenValues
+{
+public:
+    GivenValues(const QVariantMap &dictionary, const VLEntityDescription *entity)
+        : m_entity(entity)
+    {
+        if (!entity)
+            return;
+        m_values.resize(entity->attributes().size());
+        std::fill(m_values.begin(), m_values.end(), nullptr);
+        for (auto entry = dictionary.cbegin(); entry != dictionary.cend(); ++entry) {
+            if (const qsizetype index = entity->attributeIndex(entry.key()); index >= 0)
+                m_values[index] = &entry.value();
+        }
+    }
+
+    qsizetype attributeIndex(const QString &key) const { return m_entity ? m_entity->attributeIndex(key) : -1; }
+    // The dictionary's value of the attribute, or `fallback` where it lacks the key.
+    const QVariant &valueOr(qsizetype index, const QVariant &fallback) const
+    {
+        return m_values[index] ? *m_values[index] : fallback;
+    }
+
+private:
+    const VLEntityDescription *m_entity;
+    QVarLengthArray<const QVariant *, 128> m_values;
+};
+
+} // namespace
+
 void VLItem::handleDictionary(const QVariantMap &dictionary)
 {
+    const GivenValues given(dictionary, entity());
+    // The keys copied are stored attributes without accessors of their own, so they are set by
+    // their index; a key that is no attribute (a relationship) goes the long way, by its name.
+    const auto copyOr = [&](const QString &key, const QVariant &fallback) {
+        if (const qsizetype index = given.attributeIndex(key); index >= 0)
+            setAttributeValue(index, given.valueOr(index, fallback));
+        else
+            setValue(key, dictionary.value(key, fallback));
+    };
     const auto copy = [&](std::initializer_list<QString> keys) {
         for (const QString &key : keys)
-            setValue(key, dictionary.value(key));
-    };
-    const auto copyOr = [&](const QString &key, const QVariant &fallback) {
-        const auto found = dictionary.constFind(key);
-        setValue(key, found != dictionary.constEnd() ? *found : fallback);
+            copyOr(key, QVariant());
     };
 
     reserveStoredValues();
@@ -1788,7 +1821,12 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copyOr(VLAttributeKey::lockedFlag, false);
 
     const KindTable &kind = kindTable();
-    takeStoredValues(dictionary, kind.dictionaryKeys);
+    for (const QString &key : kind.dictionaryKeys) {
+        if (const qsizetype index = given.attributeIndex(key); index >= 0)
+            setAttributeValue(index, given.valueOr(index, QVariant()));
+        else
+            setStoredValue(key, dictionary.value(key));
+    }
     for (const ListRow &row : kind.lists)
         takeList(dictionary, row);
     updateAttributes();

@@ -497,8 +497,6 @@ protected:
     QStringList indexKeysMultipleOfKind() const;
     // The stored values of the keys that have one, into a dictionary.
     void addStoredValues(QVariantMap &dictionary, const QStringList &keys) const;
-    // Each key's value of the dictionary becomes the stored value; an absent key clears it.
-    void takeStoredValues(const QVariantMap &dictionary, const QStringList &keys);
     // Each column's value, given[column] where the row has its title, goes into the result under its
     // key; a title the row lacks removes the key where the column may replace a value.
     static void takeDisplayColumns(

@@ -133,28 +133,8 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
 {
     if (!m_entity || m_state == State::Gone || m_state == State::Detached)
         return false;
-    if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
-        QVariant *held = m_values.find(index);
-        // Clearing what is not there is the most frequent call of all: a dictionary taken in names
-        // every key, and most of them have no value.
-        if (!value.isValid() && !held)
-            return true;
-        std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
-        if (!converted)
-            return false;
-        // In the form the value is held in, so that an unchanged text compares equal.
-        VLCompactText::compact(*converted);
-        if ((held != nullptr) == converted->isValid() && (!held || *held == *converted))
-            return true;
-        if (!converted->isValid())
-            m_values.erase(index);
-        else if (held)
-            *held = std::move(*converted);
-        else
-            m_values.set(index, std::move(*converted));
-        markChanged(index);
-        return true;
-    }
+    if (const qsizetype index = m_entity->attributeIndex(key); index >= 0)
+        return setAttributeValue(index, value);
     if (m_entity->relationship(key)) {
         if (!value.isValid() || value.isNull())
             return setObject(key, nullptr);
@@ -163,6 +143,32 @@ bool VLStoredObject::setStoredValue(const QString &key, const QVariant &value)
         return setObject(key, value.value<VLStoredObject *>());
     }
     return false;
+}
+
+bool VLStoredObject::setAttributeValue(qsizetype index, const QVariant &value)
+{
+    if (!m_entity || m_state == State::Gone || m_state == State::Detached)
+        return false;
+    QVariant *held = m_values.find(index);
+    // Clearing what is not there is the most frequent call of all: a dictionary taken in names
+    // every key, and most of them have no value.
+    if (!value.isValid() && !held)
+        return true;
+    std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
+    if (!converted)
+        return false;
+    // In the form the value is held in, so that an unchanged text compares equal.
+    VLCompactText::compact(*converted);
+    if ((held != nullptr) == converted->isValid() && (!held || *held == *converted))
+        return true;
+    if (!converted->isValid())
+        m_values.erase(index);
+    else if (held)
+        *held = std::move(*converted);
+    else
+        m_values.set(index, std::move(*converted));
+    markChanged(index);
+    return true;
 }
 
 void VLStoredObject::reserveStoredValues()

@@ -100,6 +100,8 @@ protected:
     void fitStoredValues();
     // Room for `count` values in all, for an object about to be given that many one by one.
     void reserveStoredValues(qsizetype count);
+    // setStoredValue() for the entity's attribute at `index`, by a caller that has found it.
+    bool setAttributeValue(qsizetype index, const QVariant &value);
 
 private:
     friend class VLObjectContext;
