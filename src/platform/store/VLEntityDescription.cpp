@@ -59,16 +59,36 @@ std::optional<bool> booleanOf(const QVariant &value)
     return *number != 0;
 }
 
+// The type a number or flag attribute's values are held in; none for the other attributes.
+int heldNumberType(VLAttributeType type)
+{
+    switch (type) {
+    case VLAttributeType::Integer:
+        return QMetaType::LongLong;
+    case VLAttributeType::Decimal:
+        return QMetaType::Double;
+    case VLAttributeType::Boolean:
+        return QMetaType::Bool;
+    default:
+        return QMetaType::UnknownType;
+    }
+}
+
 } // namespace
 
 std::optional<QVariant> VLAttributeDescription::converted(const QVariant &value) const
 {
-    if (!value.isValid() || value.isNull())
+    if (!value.isValid())
+        return QVariant();
+    // A number or a flag already in the form it is held in, as most values set are, needs nothing.
+    if (value.typeId() == heldNumberType(type))
+        return value;
+    if (value.isNull())
         return QVariant();
     // A null QString or QByteArray is how Qt code says "no value"; an empty but non-null one is a
     // value (the empty text is not the same as no text).
-    if ((value.typeId() == QMetaType::QString && value.toString().isNull())
-        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull()))
+    if ((value.typeId() == QMetaType::QString && static_cast<const QString *>(value.constData())->isNull())
+        || (value.typeId() == QMetaType::QByteArray && static_cast<const QByteArray *>(value.constData())->isNull()))
         return QVariant();
     switch (type) {
     case VLAttributeType::Text:
