@@ -1,6 +1,8 @@
 #include "import/VLTextImportConversion.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 
 #include "document/VLDocument.h"
@@ -178,27 +180,28 @@ std::optional<double> VLTextImportConversion::priceValue(const QString &text)
     if (std::any_of(text.cbegin(), text.cend(), isMinusSign))
         return std::nullopt;
     // Only digits and the marks that may separate them count; signs, codes and blanks are dropped.
-    QString kept;
+    QVarLengthArray<char, 32> kept;
     for (QChar character : text) {
         if (isDecimalDigit(character) || character == u'.' || character == u',')
-            kept.append(character);
+            kept.append(char(character.unicode()));
     }
-    const qsizetype lastMark = std::max(kept.lastIndexOf(u'.'), kept.lastIndexOf(u','));
+    const auto isMark = [](char character) { return character == '.' || character == ','; };
+    const qsizetype lastMark = kept.rend() - std::find_if(kept.rbegin(), kept.rend(), isMark) - 1;
     const qsizetype decimals = lastMark < 0 ? 0 : kept.size() - lastMark - 1;
     const bool hasDecimals = decimals == 1 || decimals == 2;
 
-    QString number;
+    QVarLengthArray<char, 32> number;
     for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (isDecimalDigit(kept.at(i)))
-            number.append(kept.at(i));
+        if (!isMark(kept[i]))
+            number.append(kept[i]);
         else if (hasDecimals && i == lastMark)
-            number.append(u'.');
+            number.append('.');
     }
-    if (!std::any_of(number.cbegin(), number.cend(), isDecimalDigit))
+    if (std::none_of(number.cbegin(), number.cend(), [](char character) { return character != '.'; }))
         return std::nullopt;
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.cbegin(), number.cend(), value);
+    if (error != std::errc() || end != number.cend() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }

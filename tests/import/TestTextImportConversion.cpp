@@ -44,6 +44,10 @@ TEST(TextImportConversion, EveryTypeConverts)
          "4",
             VLValueType::Float, QVariant()},
         {"free", VLValueType::Float, QVariant()},
+        {".5", VLValueType::Float, 0.5},
+        {"0.1", VLValueType::Float, 0.1},
+        {",", VLValueType::Float, QVariant()},
+        {"99,999,999,999,999,999,999.99", VLValueType::Float, 1e20},
         {"3", VLValueType::Rating, 3LL},
         {"7", VLValueType::Rating, 5LL},
         {"-1", VLValueType::Rating, 0LL},
@@ -66,6 +70,8 @@ TEST(TextImportConversion, EveryTypeConverts)
         else
             EXPECT_EQ(value, row.expected) << row.text;
     }
+    // Digits beyond any double's range are no price.
+    EXPECT_FALSE(Conversion::priceValue(QString(400, u'9')).has_value());
 }
 
 struct DateCase
