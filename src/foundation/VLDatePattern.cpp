@@ -286,21 +286,29 @@ bool VLDatePattern::readField(
 
 QDateTime VLDatePattern::compose(const Fields &fields) const
 {
-    QDateTime fallback
-        = m_defaultDate.isValid() ? m_defaultDate : QDateTime(QDate(2000, 1, 1), QTime(0, 0), m_timeSpec);
-    fallback = m_timeSpec == Qt::UTC ? fallback.toUTC() : fallback.toLocalTime();
-
-    const int year = fields.year.value_or(fallback.date().year());
-    const int month = fields.month.value_or(fallback.date().month());
-    const int day = fields.day.value_or(fallback.date().day());
-    int hour = fields.hour.value_or(fallback.time().hour());
+    // The default date fills in the fields the text lacks. Without one it is the start of 2000 in
+    // the pattern's time, whose fields need no look at the time zone.
+    std::optional<QDateTime> fallback;
+    const auto orDefault = [&](const std::optional<int> &field, int start, auto part) {
+        if (field)
+            return *field;
+        if (!m_defaultDate.isValid())
+            return start;
+        if (!fallback)
+            fallback = m_timeSpec == Qt::UTC ? m_defaultDate.toUTC() : m_defaultDate.toLocalTime();
+        return part(*fallback);
+    };
+    const int year = orDefault(fields.year, 2000, [](const QDateTime &date) { return date.date().year(); });
+    const int month = orDefault(fields.month, 1, [](const QDateTime &date) { return date.date().month(); });
+    const int day = orDefault(fields.day, 1, [](const QDateTime &date) { return date.date().day(); });
+    int hour = orDefault(fields.hour, 0, [](const QDateTime &date) { return date.time().hour(); });
     if (fields.hourOfHalfDay) {
         if (*fields.hourOfHalfDay < 1 || *fields.hourOfHalfDay > 12)
             return {};
         hour = *fields.hourOfHalfDay % 12 + (fields.afternoon.value_or(false) ? 12 : 0);
     }
-    const int minute = fields.minute.value_or(fallback.time().minute());
-    const int second = fields.second.value_or(fallback.time().second());
+    const int minute = orDefault(fields.minute, 0, [](const QDateTime &date) { return date.time().minute(); });
+    const int second = orDefault(fields.second, 0, [](const QDateTime &date) { return date.time().second(); });
 
     const QCalendar calendar = VLCategory::gregorianCalendar();
     if (!calendar.isDateValid(year, month, day) || !QTime::isValid(hour, minute, second))

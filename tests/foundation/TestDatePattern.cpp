@@ -132,6 +132,10 @@ TEST(DatePattern, MissingFieldsComeFromTheDefaultDate)
     VLDatePattern clock(QStringLiteral("HH:mm"));
     clock.setDefaultDate(localDate(2021, 3, 5, 9, 59, 30));
     EXPECT_EQ(clock.dateFromString(QStringLiteral("18:45")), localDate(2021, 3, 5, 18, 45, 30));
+
+    // Without a default date, what the text lacks is the start of 2000.
+    EXPECT_EQ(englishPattern("HH:mm").dateFromString(QStringLiteral("18:45")), localDate(2000, 1, 1, 18, 45));
+    EXPECT_EQ(englishPattern("yyyy").dateFromString(QStringLiteral("1999")), localDate(1999, 1, 1));
 }
 
 TEST(DatePattern, WrittenDatesReadBack)
