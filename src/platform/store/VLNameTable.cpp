@@ -1,6 +1,7 @@
 #include "platform/store/VLNameTable.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 std::size_t VLNameTable::hashOf(QStringView name)
@@ -49,7 +50,10 @@ qsizetype VLNameTable::value(QStringView name, qsizetype missing) const
         const Slot &kept = m_slots[slot];
         if (kept.place < 0)
             return missing;
-        if (kept.name.size() == name.size() && QStringView(kept.name) == name)
+        // Names are a few plain characters; comparing their bytes outright beats a general
+        // string comparison, which first looks for the characters it must treat apart.
+        if (kept.name.size() == name.size()
+            && std::memcmp(kept.name.constData(), name.data(), std::size_t(name.size()) * sizeof(QChar)) == 0)
             return kept.place;
     }
 }
