@@ -1726,14 +1726,14 @@ bool VLItem::takeAttributesFromDictionary(const QVariantMap &dictionary)
 }
 
 void VLItem::setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship,
-    const QString &codeKeyName, const QString &entityName, VLStoredObject *fallback)
+    const QString &codeKeyName, const QString &entityName, VLStoredObject *(*fallback)(VLObjectContext *))
 {
     VLStoredObject *record = dictionary.value(relationship).value<VLStoredObject *>();
     if (record && setObject(relationship, record))
         return;
     // A row of the delimited-text form carries codes, not records.
     record = recordWithCode(context(), entityName, dictionary.value(codeKeyName).toString());
-    setObject(relationship, record ? record : fallback);
+    setObject(relationship, record ? record : fallback(context()));
 }
 
 namespace {
@@ -1788,15 +1788,15 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
 
     reserveStoredValues();
     setCodeRecordFromDictionary(
-        dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext(context()));
+        dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext);
     copy({VLAttributeKey::title});
     updateTitleWithoutLeadingArticle();
     copy({VLAttributeKey::genre, VLAttributeKey::source, VLAttributeKey::copies, VLAttributeKey::price});
-    setCodeRecordFromDictionary(dictionary, priceLocaleKey, priceLocaleCodeKey, priceLocaleEntity,
-        defaultPriceLocaleInManagedObjectContext(context()));
+    setCodeRecordFromDictionary(
+        dictionary, priceLocaleKey, priceLocaleCodeKey, priceLocaleEntity, defaultPriceLocaleInManagedObjectContext);
     copy({VLAttributeKey::pricePaid});
     setCodeRecordFromDictionary(dictionary, pricePaidLocaleKey, pricePaidLocaleCodeKey, priceLocaleEntity,
-        defaultPricePaidLocaleInManagedObjectContext(context()));
+        defaultPricePaidLocaleInManagedObjectContext);
     copy({VLAttributeKey::format, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::dateUsed,
         VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished});
     copyOr(VLAttributeKey::usedFlag, false);

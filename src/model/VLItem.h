@@ -510,8 +510,10 @@ private:
         const QImage &picture, const QByteArray &data, const QString &url, const QString &type, bool isUser);
     bool replaceCoverImage(const CoverPicture &cover, QVariantMap *result);
     void removeCoverImage(QVariantMap *result);
+    // The record the dictionary gives, or the one of the code it gives, or else the fallback, made
+    // only then: most dictionaries give a code.
     void setCodeRecordFromDictionary(const QVariantMap &dictionary, const QString &relationship, const QString &codeKey,
-        const QString &entityName, VLStoredObject *fallback);
+        const QString &entityName, VLStoredObject *(*fallback)(VLObjectContext *));
     void setCoverImageValue(const QVariant &value);
     void setKeywordsValue(const QVariant &names);
     void setLentToNameValue(const QVariant &name);
