@@ -4,21 +4,6 @@
 #include <cstring>
 #include <utility>
 
-std::size_t VLNameTable::hashOf(QStringView name)
-{
-    const qsizetype size = name.size();
-    quint64 hash = quint64(size) * 0x9E3779B97F4A7C15ull;
-    if (size > 0) {
-        hash ^= quint64(name[0].unicode()) | quint64(name[size / 3].unicode()) << 16
-            | quint64(name[size / 2].unicode()) << 32 | quint64(name[size - 1].unicode()) << 48;
-    }
-    // Every bit of the result depends on every bit above, and the table takes the lowest.
-    hash ^= hash >> 31;
-    hash *= 0xBF58476D1CE4E5B9ull;
-    hash ^= hash >> 29;
-    return std::size_t(hash);
-}
-
 void VLNameTable::insert(const QString &name, qsizetype place)
 {
     if (place < 0)

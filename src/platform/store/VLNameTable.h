@@ -27,7 +27,21 @@ private:
         qsizetype place = -1;
     };
 
-    static std::size_t hashOf(QStringView name);
+    // In the class, so that every look-up has it inline.
+    static std::size_t hashOf(QStringView name)
+    {
+        const qsizetype size = name.size();
+        quint64 hash = quint64(size) * 0x9E3779B97F4A7C15ull;
+        if (size > 0) {
+            hash ^= quint64(name[0].unicode()) | quint64(name[size / 3].unicode()) << 16
+                | quint64(name[size / 2].unicode()) << 32 | quint64(name[size - 1].unicode()) << 48;
+        }
+        // Every bit of the result depends on every bit above, and the table takes the lowest.
+        hash ^= hash >> 31;
+        hash *= 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 29;
+        return std::size_t(hash);
+    }
     std::size_t slotOf(QStringView name) const { return hashOf(name) & (m_slots.size() - 1); }
     std::size_t next(std::size_t slot) const { return (slot + 1) & (m_slots.size() - 1); }
     void grow();
