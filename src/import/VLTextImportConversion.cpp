@@ -186,6 +186,7 @@ std::optional<double> VLTextImportConversion::priceValue(const QString &text)
             kept.append(char(character.unicode()));
     }
     const auto isMark = [](char character) { return character == '.' || character == ','; };
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
     const qsizetype lastMark = kept.rend() - std::find_if(kept.rbegin(), kept.rend(), isMark) - 1;
     const qsizetype decimals = lastMark < 0 ? 0 : kept.size() - lastMark - 1;
     const bool hasDecimals = decimals == 1 || decimals == 2;
@@ -197,7 +198,7 @@ std::optional<double> VLTextImportConversion::priceValue(const QString &text)
         else if (hasDecimals && i == lastMark)
             number.append('.');
     }
-    if (std::none_of(number.cbegin(), number.cend(), [](char character) { return character != '.'; }))
+    if (std::none_of(number.cbegin(), number.cend(), isDigit))
         return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(number.cbegin(), number.cend(), value);
