@@ -76,10 +76,28 @@ std::unique_ptr<VLDocument> openLibrary(const QString &package)
     return document;
 }
 
-// The baseline: the same items made and entered by the document's own calls, in one go; each item is
-// its code and what a site `found` for it.
-double documentCalls(VLDocument &document, const QStringList &codes, const QVariantMap &found)
+// What an item holds, apart from its identifier.
+QVariantMap heldValues(const VLItem &item)
 {
+    QVariantMap values = item.dictionary();
+    values.remove(QStringLiteral("oid"));
+    return values;
+}
+
+// What the newest item of the library, which the last code became, holds.
+QVariantMap newestValues(const VLDocument &document)
+{
+    const VLItem *item = document.itemForOid(document.mainList()->itemOids().value(0));
+    return item ? heldValues(*item) : QVariantMap();
+}
+
+// The baseline: the same items made and entered by the document's own calls, in one go, in the library
+// freshly opened; each item is its code and what a site `found` for it. Answers the values of the item
+// of the last code in `newest`.
+double documentCalls(const QString &package, const QStringList &codes, const QVariantMap &found, QVariantMap *newest)
+{
+    const std::unique_ptr<VLDocument> library = openLibrary(package);
+    VLDocument &document = *library;
     QElapsedTimer timer;
     timer.start();
     QList<VLItem *> items;
@@ -89,12 +107,20 @@ double documentCalls(VLDocument &document, const QStringList &codes, const QVari
         items << document.itemFromAttributeDictionary(attributes);
     }
     document.enterNewItems(items);
-    return milliseconds(timer);
+    const double elapsed = milliseconds(timer);
+    *newest = newestValues(document);
+    if (*newest != heldValues(*items.constLast()))
+        fail(QStringLiteral("the newest item is not the last one made"));
+    return elapsed;
 }
 
-// The codes through a scan window aimed at the library, until the last has become an item.
-double scanned(VLDocument &document, const QStringList &codes, VLScanWindowController::SearchChoice choice)
+// The codes through a scan window aimed at the library freshly opened, until the last has become an
+// item, which must hold what the baseline's item of the same code holds (its `expected` values).
+double scanned(const QString &package, const QStringList &codes, VLScanWindowController::SearchChoice choice,
+    const QVariantMap &expected)
 {
+    const std::unique_ptr<VLDocument> library = openLibrary(package);
+    VLDocument &document = *library;
     VLScanWindowController window;
     window.handleDocumentChange(&document);
     window.prepareForFetching();
@@ -112,6 +138,8 @@ double scanned(VLDocument &document, const QStringList &codes, VLScanWindowContr
         fail(QStringLiteral("%1 of %2 codes became items")
                  .arg(document.mainList()->itemOids().size() - before)
                  .arg(codes.size()));
+    if (newestValues(document) != expected)
+        fail(QStringLiteral("the window's items are not those the document's calls make"));
     return elapsed;
 }
 
@@ -133,10 +161,11 @@ Figures measure(const QString &folder, int items, const QStringList &codes)
     // In turn, so that a way and its baseline meet the machine in the same state. "Later" makes items
     // of their codes alone; "now" adds what the catalogue answered.
     for (int run = 0; run < runs; ++run) {
-        laterBaseline.push_back(documentCalls(*openLibrary(package), codes, {}));
-        later.push_back(scanned(*openLibrary(package), codes, VLScanWindowController::searchLater));
-        nowBaseline.push_back(documentCalls(*openLibrary(package), codes, InstantCatalogue::answer()));
-        now.push_back(scanned(*openLibrary(package), codes, VLScanWindowController::searchNow));
+        QVariantMap expected;
+        laterBaseline.push_back(documentCalls(package, codes, {}, &expected));
+        later.push_back(scanned(package, codes, VLScanWindowController::searchLater, expected));
+        nowBaseline.push_back(documentCalls(package, codes, InstantCatalogue::answer(), &expected));
+        now.push_back(scanned(package, codes, VLScanWindowController::searchNow, expected));
     }
     return {median(laterBaseline), median(later), median(nowBaseline), median(now)};
 }
