@@ -3,6 +3,7 @@
 #include "fetch/VLFetchSession.h"
 #include "platform/VLLocalizedString.h"
 
+#include <algorithm>
 #include <iterator>
 
 // As the fetch session marks a row no site has reported on; spelled out, as statics of two files
@@ -90,8 +91,23 @@ QString VLScanCodeList::append(const QVariantMap &codeDictionary)
 void VLScanCodeList::rowChanged(const QString &key)
 {
     const int place = m_placeOfKey.value(key, -1);
-    if (place >= 0)
-        Q_EMIT dataChanged(index(place, 0), index(place, columnTotal - 1));
+    if (place < 0)
+        return;
+    // Views repaint once a pass of the event loop, in which a look-up may report on hundreds of
+    // rows: the rows changed in a pass are told together at its end.
+    if (m_changedRows) {
+        m_changedRows = {std::min(m_changedRows->first, place), std::max(m_changedRows->second, place)};
+        return;
+    }
+    m_changedRows = {place, place};
+    QMetaObject::invokeMethod(this, &VLScanCodeList::tellChangedRows, Qt::QueuedConnection);
+}
+
+void VLScanCodeList::tellChangedRows()
+{
+    const std::optional<std::pair<int, int>> rows = std::exchange(m_changedRows, std::nullopt);
+    if (rows)
+        Q_EMIT dataChanged(index(rows->first, 0), index(rows->second, columnTotal - 1));
 }
 
 void VLScanCodeList::clear()
@@ -99,6 +115,7 @@ void VLScanCodeList::clear()
     if (m_keys.isEmpty())
         return;
     beginResetModel();
+    m_changedRows.reset();
     m_keys.clear();
     m_rows.clear();
     m_placeOfKey.clear();

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The scan window's accepted codes: one row per code, in arrival order, keyed by its six codes
 // joined by "_" (an ISBN alone is the ISBN followed by five "_"). Rows are only ever added, one at
@@ -57,7 +58,7 @@ public:
     bool hasCode(const QVariantMap &codeDictionary) const;
     // A new waiting row for a code dictionary of one code; answers its key.
     QString append(const QVariantMap &codeDictionary);
-    // Shows the row's new status and place.
+    // Shows the row's new status and place, at the end of the pass of the event loop.
     void rowChanged(const QString &key);
     void clear();
 
@@ -67,10 +68,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void tellChangedRows();
+
     QStringList m_keys;
     QHash<QString, Row> m_rows;
     // Key -> its row's place in m_keys: a fetch reports on its rows by key, one at a time.
     QHash<QString, int> m_placeOfKey;
     // Code type -> the codes of that type the rows hold, for the duplicate test.
     QHash<QString, QSet<QString>> m_codesByType;
+    // The first and last place of the rows changed since the views were last told.
+    std::optional<std::pair<int, int>> m_changedRows;
 };

@@ -355,8 +355,7 @@ void VLScanWindowController::rowStatusChanged(const QString &key)
         return;
     row->status = fetched->status;
     row->count = fetched->count;
-    m_codes.rowChanged(key);
-    updateStatusString(QStringLiteral("%1 - %2").arg(shownCodes(*row), fetched->status));
+    reportRow(key);
 }
 
 void VLScanWindowController::rowCompleted(const QString &key)
@@ -370,9 +369,27 @@ void VLScanWindowController::rowCompleted(const QString &key)
     row->count = 0;
     if (row->added == VLScanCodeList::Added::none)
         row->added = VLScanCodeList::Added::fetched;
-    m_codes.rowChanged(key);
-    updateStatusString(QStringLiteral("%1 - %2").arg(shownCodes(*row), fetched->status));
+    reportRow(key);
     makeFetchedItem(*row);
+}
+
+void VLScanWindowController::reportRow(const QString &key)
+{
+    m_codes.rowChanged(key);
+    // The status line names the row reported last; the reports of one pass of the event loop, often
+    // hundreds of them in a long list of codes, would only be seen as the last of them.
+    m_reportedKey = key;
+    if (std::exchange(m_reportQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, &VLScanWindowController::showReportedRow, Qt::QueuedConnection);
+}
+
+void VLScanWindowController::showReportedRow()
+{
+    m_reportQueued = false;
+    const QString key = std::exchange(m_reportedKey, QString());
+    if (const VLScanCodeList::Row *row = key.isNull() ? nullptr : m_codes.row(key))
+        updateStatusString(QStringLiteral("%1 - %2").arg(shownCodes(*row), row->status));
 }
 
 void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
@@ -400,7 +417,8 @@ VLItem *VLScanWindowController::itemFromRow(const VLScanCodeList::Row &row) cons
     QVariantMap attributes = row.dict;
     for (const QString &type : VLFetchSession::codeKeys) {
         const QString code = row.codes.value(type).toString();
-        if (!code.isEmpty())
+        // A fetched row holds its codes already; the attributes are copied only to add one.
+        if (!code.isEmpty() && attributes.value(type) != code)
             attributes.insert(type, code);
     }
     if (!attributes.contains(K::priceLocale) && attributes.contains(K::locale)) {
@@ -430,6 +448,8 @@ void VLScanWindowController::enterMadeItems()
 void VLScanWindowController::cycleFinished()
 {
     enterMadeItems();
+    // The last row's report is shown before the line empties.
+    showReportedRow();
     dropSession();
     m_fetching = false;
     m_fullScreenWindowController->finish();
@@ -438,6 +458,8 @@ void VLScanWindowController::cycleFinished()
 
 void VLScanWindowController::dropSession()
 {
+    // Nothing of an ended look-up reaches the status line.
+    m_reportedKey.clear();
     if (!m_session)
         return;
     m_session->cancel();

@@ -186,6 +186,9 @@ private:
     void startNowCycle(const QStringList &keys);
     void rowStatusChanged(const QString &key);
     void rowCompleted(const QString &key);
+    // Shows the row's new status in the table, and in the status line at the end of the pass.
+    void reportRow(const QString &key);
+    void showReportedRow();
     void cycleFinished();
     // The full-screen grid starts over with the target's attributes and these sites.
     void feedFullScreen(const QStringList &siteNames);
@@ -240,6 +243,9 @@ private:
     bool m_fetching = false;
     bool m_followingLibraries = false;
     VLFetchSession *m_session = nullptr;
+    // The row the status line is to name at the end of the pass, and whether that is queued.
+    QString m_reportedKey;
+    bool m_reportQueued = false;
     // Made from rows of the target, not yet entered into it.
     QList<VLItem *> m_madeItems;
 

@@ -112,6 +112,34 @@ TEST(ScanCodeList, AWaitingRowIsFoundWhereverItIs)
     }
 }
 
+TEST(ScanCodeList, RowsChangedInOnePassAreToldTogetherAtItsEnd)
+{
+    VLScanCodeList codes;
+    QStringList keys;
+    for (const char *isbn : {"0306406152", "0201379627", "0131103628", "0262033844"})
+        keys << codes.append({{VLAttributeKey::isbn, QString::fromLatin1(isbn)}});
+    QList<std::pair<int, int>> told;
+    QObject::connect(
+        &codes, &QAbstractItemModel::dataChanged, [&told](const QModelIndex &first, const QModelIndex &last) {
+            told.append({first.row(), last.row()});
+        });
+
+    codes.rowChanged(keys.at(2));
+    codes.rowChanged(keys.at(1));
+    codes.rowChanged(keys.at(2));
+    codes.rowChanged(QStringLiteral("no such row"));
+    EXPECT_TRUE(told.isEmpty()) << "told within the pass";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, (QList<std::pair<int, int>> {{1, 2}}));
+
+    // Rows emptied before the end of the pass are not told of.
+    told.clear();
+    codes.rowChanged(keys.at(3));
+    codes.clear();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty());
+}
+
 TEST_F(ScanWindowIntake, CodeStaysADuplicateAfterBecomingAnItem)
 {
     window->handleDocumentChange(books);
