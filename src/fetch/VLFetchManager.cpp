@@ -190,9 +190,15 @@ void VLFetchManager::takeHandOver(const std::optional<QVariantMap> &result, cons
     m_waitingFor = nullptr;
     m_waitingRun = 0;
     if (result) {
-        for (auto entry = result->cbegin(); entry != result->cend(); ++entry)
-            m_dict.insert(entry.key(), entry.value());
-        m_dict.insert(orderKey, order);
+        // The result's entries win over the codes it was asked with; as a fetcher's result holds
+        // those codes already, it is taken whole and only what it lacks is added.
+        QVariantMap merged = *result;
+        for (auto entry = m_dict.cbegin(); entry != m_dict.cend(); ++entry) {
+            if (!merged.contains(entry.key()))
+                merged.insert(entry.key(), entry.value());
+        }
+        merged.insert(orderKey, order);
+        m_dict = std::move(merged);
     }
     if (!result && m_fetcherIndex + 1 < m_fetcherCount) {
         ++m_fetcherIndex;
