@@ -1,6 +1,8 @@
 #include <QCoreApplication>
+#include <QThread>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "platform/VLLocalizedString.h"
 
@@ -26,11 +28,28 @@ TEST(LocalizedString, KeyItselfWithoutTranslation)
 
 TEST(LocalizedString, TranslationOfTheNamedTable)
 {
+    // Asked for before, so that a text found then must not outlive the translator's arrival.
+    const QString untranslated = VLLocalizedString(QStringLiteral("100"), QStringLiteral("MainMenu"));
+    ASSERT_NE(untranslated, QStringLiteral("Fichier"));
     TableTranslator translator;
     QCoreApplication::installTranslator(&translator);
     EXPECT_EQ(VLLocalizedString(QStringLiteral("100"), QStringLiteral("MainMenu")), QStringLiteral("Fichier"));
     EXPECT_EQ(VLLocalizedString(QStringLiteral("100"), QStringLiteral("Detail")), QStringLiteral("100"));
     QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(VLLocalizedString(QStringLiteral("100"), QStringLiteral("MainMenu")), untranslated);
+}
+
+TEST(LocalizedString, OtherThreadsSeeTheSameTexts)
+{
+    TableTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    QString elsewhere;
+    std::unique_ptr<QThread> thread(QThread::create(
+        [&elsewhere] { elsewhere = VLLocalizedString(QStringLiteral("100"), QStringLiteral("MainMenu")); }));
+    thread->start();
+    thread->wait();
+    QCoreApplication::removeTranslator(&translator);
+    EXPECT_EQ(elsewhere, QStringLiteral("Fichier"));
 }
 
 } // namespace
