@@ -2130,13 +2130,23 @@ bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictiona
 void VLItem::transferKeys(const QStringList &keys, const QVariantMap &source, QVariantMap &destination,
     QVariantMap &orderDictionary, qint64 order)
 {
-    for (const QString &key : keys) {
-        const QVariant value = source.value(key);
+    const auto transfer = [&](const QString &key, const QVariant &value) {
         if (!value.isValid() || !mayTransferKey(key, orderDictionary, order))
-            continue;
+            return;
         destination.insert(key, value);
         orderDictionary.insert(key, order);
+    };
+    // A site's result holds a few of the many keys a kind merges: the shorter of the two is walked,
+    // as a search of the result costs far more than a comparison of two keys.
+    if (source.size() < keys.size()) {
+        for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
+            if (keys.contains(entry.key()))
+                transfer(entry.key(), entry.value());
+        }
+        return;
     }
+    for (const QString &key : keys)
+        transfer(key, source.value(key));
 }
 
 void VLItem::transferDataFromSourceDictionary(
