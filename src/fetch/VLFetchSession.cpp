@@ -34,7 +34,7 @@ const QStringList &originalCodeKeys()
 bool holdsCode(const QVariantMap &codes)
 {
     for (const QString &code : VLFetchSession::codeKeys) {
-        if (!codes.value(code).toString().trimmed().isEmpty())
+        if (VLCategory::containsNonWhitespace(codes.value(code).toString()))
             return true;
     }
     return false;
@@ -393,7 +393,8 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     if (entry.row.count <= 0)
         return;
 
-    const QVariantMap result = cleanedResult(userInfo.value(VLFetchManager::itemDictKey).toMap());
+    const QVariantMap found = userInfo.value(VLFetchManager::itemDictKey).toMap();
+    const QVariantMap result = cleanedResult(found);
     const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
     for (qsizetype code = 0; code < codeKeys.size(); ++code) {
         const QString asked = entry.row.codes.value(codeKeys.at(code)).toString();
@@ -415,8 +416,10 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     const quint64 generation = m_generation;
     const QPointer<VLFetchSession> self(this);
     const auto stillCurrent = [&] { return self && generation == m_generation; };
+    // Most results are taken whole, and the notification's own userInfo says what was merged.
     QVariantMap merged = userInfo;
-    merged.insert(VLFetchManager::itemDictKey, result);
+    if (!result.isSharedWith(found))
+        merged.insert(VLFetchManager::itemDictKey, result);
     Q_EMIT resultMerged(key, merged, taken);
     if (!rowComplete || !stillCurrent())
         return;
