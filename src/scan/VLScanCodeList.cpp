@@ -68,23 +68,37 @@ bool VLScanCodeList::hasCode(const QVariantMap &codeDictionary) const
     return m_codesByType.value(last.key()).contains(last.value().toString());
 }
 
+namespace {
+
+// The six code types, each with the empty text: a new row's codes before its own are put in.
+const QVariantMap &noCodes()
+{
+    static const QVariantMap codes = [] {
+        QVariantMap empty;
+        for (const QString &type : VLFetchSession::codeKeys)
+            empty.insert(type, QString());
+        return empty;
+    }();
+    return codes;
+}
+
+} // namespace
+
 QString VLScanCodeList::append(const QVariantMap &codeDictionary)
 {
     Row row;
-    for (const QString &type : VLFetchSession::codeKeys)
-        row.codes.insert(type, QString());
+    row.codes = noCodes();
     for (auto entry = codeDictionary.cbegin(); entry != codeDictionary.cend(); ++entry) {
         row.codes.insert(entry.key(), entry.value().toString());
         m_codesByType[entry.key()].insert(entry.value().toString());
     }
     row.status = waitingStatus;
     const QString key = VLFetchSession::rowKey(row.codes);
-    beginInsertRows({}, int(m_keys.size()), int(m_keys.size()));
     if (!m_placeOfKey.contains(key))
         m_placeOfKey.insert(key, int(m_keys.size()));
     m_keys << key;
     m_rows.insert(key, row);
-    endInsertRows();
+    tellViewsLater();
     return key;
 }
 
@@ -93,21 +107,32 @@ void VLScanCodeList::rowChanged(const QString &key)
     const int place = m_placeOfKey.value(key, -1);
     if (place < 0)
         return;
-    // Views repaint once a pass of the event loop, in which a look-up may report on hundreds of
-    // rows: the rows changed in a pass are told together at its end.
-    if (m_changedRows) {
-        m_changedRows = {std::min(m_changedRows->first, place), std::max(m_changedRows->second, place)};
-        return;
-    }
-    m_changedRows = {place, place};
-    QMetaObject::invokeMethod(this, &VLScanCodeList::tellChangedRows, Qt::QueuedConnection);
+    m_changedRows = m_changedRows
+        ? std::pair(std::min(m_changedRows->first, place), std::max(m_changedRows->second, place))
+        : std::pair(place, place);
+    tellViewsLater();
 }
 
-void VLScanCodeList::tellChangedRows()
+void VLScanCodeList::tellViewsLater()
 {
-    const std::optional<std::pair<int, int>> rows = std::exchange(m_changedRows, std::nullopt);
-    if (rows)
-        Q_EMIT dataChanged(index(rows->first, 0), index(rows->second, columnTotal - 1));
+    // Views repaint once a pass of the event loop, in which hundreds of codes may arrive or be
+    // reported on: what changed in a pass is told together at its end.
+    if (std::exchange(m_viewsDue, true))
+        return;
+    QMetaObject::invokeMethod(this, &VLScanCodeList::tellViews, Qt::QueuedConnection);
+}
+
+void VLScanCodeList::tellViews()
+{
+    m_viewsDue = false;
+    const int rows = int(m_keys.size());
+    if (m_shownRows < rows) {
+        beginInsertRows({}, m_shownRows, rows - 1);
+        m_shownRows = rows;
+        endInsertRows();
+    }
+    if (const std::optional<std::pair<int, int>> changed = std::exchange(m_changedRows, std::nullopt))
+        Q_EMIT dataChanged(index(changed->first, 0), index(changed->second, columnTotal - 1));
 }
 
 void VLScanCodeList::clear()
@@ -115,6 +140,7 @@ void VLScanCodeList::clear()
     if (m_keys.isEmpty())
         return;
     beginResetModel();
+    m_shownRows = 0;
     m_changedRows.reset();
     m_keys.clear();
     m_rows.clear();
@@ -125,7 +151,7 @@ void VLScanCodeList::clear()
 
 int VLScanCodeList::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_keys.size());
+    return parent.isValid() ? 0 : m_shownRows;
 }
 
 int VLScanCodeList::columnCount(const QModelIndex &parent) const
@@ -135,7 +161,7 @@ int VLScanCodeList::columnCount(const QModelIndex &parent) const
 
 QVariant VLScanCodeList::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_keys.size())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_shownRows)
         return {};
     const Row &row = *m_rows.constFind(m_keys.at(index.row()));
     return index.column() == codeColumn ? shownCode(row) : row.status;

@@ -12,7 +12,9 @@
 // The scan window's accepted codes: one row per code, in arrival order, keyed by its six codes
 // joined by "_" (an ISBN alone is the ISBN followed by five "_"). Rows are only ever added, one at
 // a time, and emptied all together; a row that became an item stays and keeps refusing its code.
-// As a table it shows each row's code and status. Main thread only.
+// As a table it shows each row's code and status; its views learn of new and changed rows at the
+// end of the pass of the event loop, and until then its rows as a table are those they know. Main
+// thread only.
 class VLScanCodeList : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
     {
         // The six codes, those the row has none of as empty texts.
         QVariantMap codes;
-        // What the sites found so far, with the row's own codes under their "original" keys.
+        // What the sites found so far, with the row's own codes under their "original" keys; it
+        // goes to the row's item when that is made.
         QVariantMap dict;
         QString status;
         Added added = Added::none;
@@ -68,7 +71,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void tellChangedRows();
+    void tellViewsLater();
+    void tellViews();
 
     QStringList m_keys;
     QHash<QString, Row> m_rows;
@@ -76,6 +80,9 @@ private:
     QHash<QString, int> m_placeOfKey;
     // Code type -> the codes of that type the rows hold, for the duplicate test.
     QHash<QString, QSet<QString>> m_codesByType;
-    // The first and last place of the rows changed since the views were last told.
+    // The rows the views know of, the first and last place of the rows changed since they were
+    // last told, and whether telling them is queued.
+    int m_shownRows = 0;
     std::optional<std::pair<int, int>> m_changedRows;
+    bool m_viewsDue = false;
 };

@@ -74,6 +74,8 @@ TEST_F(ScanWindowIntake, ComicCodesTakePlacesFiveAndSix)
     window->addCode(QStringLiteral("c12"));
     window->addCode(QStringLiteral("12"));
     EXPECT_EQ(rowKeys(), (QStringList {"____12_", "_____12"}));
+    // As the table shows them, from the end of the pass.
+    QCoreApplication::processEvents();
     EXPECT_EQ(window->codes().data(window->codes().index(1, VLScanCodeList::codeColumn)).toString(), "12");
     // Before its package goes.
     documents.closeDocument(comics);
@@ -112,32 +114,52 @@ TEST(ScanCodeList, AWaitingRowIsFoundWhereverItIs)
     }
 }
 
-TEST(ScanCodeList, RowsChangedInOnePassAreToldTogetherAtItsEnd)
+TEST(ScanCodeList, ViewsLearnOfNewAndChangedRowsAtTheEndOfThePass)
 {
     VLScanCodeList codes;
-    QStringList keys;
-    for (const char *isbn : {"0306406152", "0201379627", "0131103628", "0262033844"})
-        keys << codes.append({{VLAttributeKey::isbn, QString::fromLatin1(isbn)}});
-    QList<std::pair<int, int>> told;
+    QList<std::pair<int, int>> inserted;
+    QList<std::pair<int, int>> changed;
+    QObject::connect(&codes, &QAbstractItemModel::rowsInserted, [&inserted](const QModelIndex &, int first, int last) {
+        inserted.append({first, last});
+    });
     QObject::connect(
-        &codes, &QAbstractItemModel::dataChanged, [&told](const QModelIndex &first, const QModelIndex &last) {
-            told.append({first.row(), last.row()});
+        &codes, &QAbstractItemModel::dataChanged, [&changed](const QModelIndex &first, const QModelIndex &last) {
+            changed.append({first.row(), last.row()});
         });
-
+    QStringList keys;
+    for (const char *isbn : {"0306406152", "0201379627", "0131103628"})
+        keys << codes.append({{VLAttributeKey::isbn, QString::fromLatin1(isbn)}});
     codes.rowChanged(keys.at(2));
     codes.rowChanged(keys.at(1));
-    codes.rowChanged(keys.at(2));
     codes.rowChanged(QStringLiteral("no such row"));
-    EXPECT_TRUE(told.isEmpty()) << "told within the pass";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(told, (QList<std::pair<int, int>> {{1, 2}}));
+    EXPECT_EQ(codes.size(), 3);
+    EXPECT_EQ(codes.rowCount(), 0) << "the views know of no row within the pass";
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(changed.isEmpty());
 
-    // Rows emptied before the end of the pass are not told of.
-    told.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(codes.rowCount(), 3);
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>> {{0, 2}}));
+    EXPECT_EQ(changed, (QList<std::pair<int, int>> {{1, 2}}));
+    EXPECT_EQ(codes.data(codes.index(2, VLScanCodeList::codeColumn)).toString(), "0131103628");
+
+    // A row added after them is told of alone; rows emptied before the end of the pass are not.
+    inserted.clear();
+    changed.clear();
+    keys << codes.append({{VLAttributeKey::isbn, QStringLiteral("0262033844")}});
+    codes.rowChanged(keys.at(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserted, (QList<std::pair<int, int>> {{3, 3}}));
+    EXPECT_EQ(changed, (QList<std::pair<int, int>> {{0, 0}}));
+    inserted.clear();
+    changed.clear();
+    codes.append({{VLAttributeKey::isbn, QStringLiteral("0596007124")}});
     codes.rowChanged(keys.at(3));
     codes.clear();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(codes.rowCount(), 0);
+    EXPECT_TRUE(inserted.isEmpty());
+    EXPECT_TRUE(changed.isEmpty());
 }
 
 TEST_F(ScanWindowIntake, CodeStaysADuplicateAfterBecomingAnItem)
