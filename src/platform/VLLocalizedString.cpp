@@ -36,7 +36,9 @@ std::atomic<quint64> g_translationsVersion {0};
 // Whether the watch below is in place, so that texts found may be kept.
 std::atomic<bool> g_watchingTranslations {false};
 
-// The application tells itself of every translator installed or removed.
+// Every translator installed or removed is told to the application object as a language change.
+// Filtering that object's events sees the events of all its thread's objects too; the test of an
+// event's type is all this costs them.
 class TranslationWatch : public QObject
 {
 public:
