@@ -203,4 +203,20 @@ TEST_F(ScanWindowCycles, StatusLineNamesTheCodesAndTheReport)
     EXPECT_EQ(lines.constLast(), QString());
 }
 
+TEST_F(ScanWindowCycles, StatusLineNamesTheLastRowReportedBeforeItEmpties)
+{
+    useSites(VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {{Key::title, "Reported"}}}});
+    QStringList lines;
+    QObject::connect(
+        window.get(), &VLScanWindowController::statusStringChanged, [&lines](const QString &line) { lines << line; });
+    for (const QString &isbn :
+        {QStringLiteral("0306406152"), QStringLiteral("0201379627"), QStringLiteral("0131103628")})
+        window->addCode(isbn);
+    ASSERT_TRUE(waitForCycleEnd());
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(lines.size() - 2), QStringLiteral("0131103628 - ok")) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.constLast(), QString());
+    EXPECT_EQ(window->statusString(), QString());
+}
+
 } // namespace
