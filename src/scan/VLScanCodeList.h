@@ -27,8 +27,7 @@ public:
     {
         // The six codes, those the row has none of as empty texts.
         QVariantMap codes;
-        // What the sites found so far, with the row's own codes under their "original" keys; it
-        // goes to the row's item when that is made.
+        // What the sites found so far, with the row's own codes under their "original" keys.
         QVariantMap dict;
         QString status;
         Added added = Added::none;

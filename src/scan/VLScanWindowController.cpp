@@ -410,13 +410,11 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
         m_speaker->speak(title);
 }
 
-VLItem *VLScanWindowController::itemFromRow(VLScanCodeList::Row &row) const
+VLItem *VLScanWindowController::itemFromRow(const VLScanCodeList::Row &row) const
 {
     if (!m_target)
         return nullptr;
-    // What the sites found is the item's from now on; the row is not asked for it again, and a
-    // long session of scanning would otherwise hold every cover twice.
-    QVariantMap attributes = std::exchange(row.dict, {});
+    QVariantMap attributes = row.dict;
     for (const QString &type : VLFetchSession::codeKeys) {
         const QString code = row.codes.value(type).toString();
         // A fetched row holds its codes already.

@@ -186,7 +186,7 @@ private:
     void startNowCycle(const QStringList &keys);
     void rowStatusChanged(const QString &key);
     void rowCompleted(const QString &key);
-    // Shows the row's new status in the table, and in the status line at the end of the pass.
+    // Shows the row's new status in the table and in the status line, at the end of the pass.
     void reportRow(const QString &key);
     void showReportedRow();
     void cycleFinished();
@@ -197,9 +197,7 @@ private:
     // A row is made an item as soon as its look-up completes, so the row just completed is the
     // only one waiting to become one.
     void makeFetchedItem(VLScanCodeList::Row &row);
-    // Makes an item of the row's codes and of what the sites found for it, which moves from the row
-    // to the item.
-    VLItem *itemFromRow(VLScanCodeList::Row &row) const;
+    VLItem *itemFromRow(const VLScanCodeList::Row &row) const;
     void enterItems(const QList<VLItem *> &items);
     // Items made from look-ups that completed in one pass of the event loop enter the target
     // together, with one refresh of its window, at the end of the pass; also before the target
