@@ -1773,13 +1773,17 @@ private:
 void VLItem::handleDictionary(const QVariantMap &dictionary)
 {
     const GivenValues given(dictionary, entity());
-    // The keys copied are stored attributes without accessors of their own, so they are set by
-    // their index; a key that is no attribute (a relationship) goes the long way, by its name.
-    const auto copyOr = [&](const QString &key, const QVariant &fallback) {
+    // The keys taken are stored attributes without accessors of their own, so they are set by their
+    // index; a key that is no attribute (a relationship) goes the long way, by its name, through
+    // `byName`.
+    const auto take = [&](const QString &key, const QVariant &fallback, const auto &byName) {
         if (const qsizetype index = given.attributeIndex(key); index >= 0)
             setAttributeValue(index, given.valueOr(index, fallback));
         else
-            setValue(key, dictionary.value(key, fallback));
+            byName(key, dictionary.value(key, fallback));
+    };
+    const auto copyOr = [&](const QString &key, const QVariant &fallback) {
+        take(key, fallback, [this](const QString &name, const QVariant &value) { setValue(name, value); });
     };
     const auto copy = [&](std::initializer_list<QString> keys) {
         for (const QString &key : keys)
@@ -1821,12 +1825,8 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copyOr(VLAttributeKey::lockedFlag, false);
 
     const KindTable &kind = kindTable();
-    for (const QString &key : kind.dictionaryKeys) {
-        if (const qsizetype index = given.attributeIndex(key); index >= 0)
-            setAttributeValue(index, given.valueOr(index, QVariant()));
-        else
-            setStoredValue(key, dictionary.value(key));
-    }
+    for (const QString &key : kind.dictionaryKeys)
+        take(key, QVariant(), [this](const QString &name, const QVariant &value) { setStoredValue(name, value); });
     for (const ListRow &row : kind.lists)
         takeList(dictionary, row);
     updateAttributes();
