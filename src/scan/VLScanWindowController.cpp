@@ -417,8 +417,7 @@ VLItem *VLScanWindowController::itemFromRow(const VLScanCodeList::Row &row) cons
     QVariantMap attributes = row.dict;
     for (const QString &type : VLFetchSession::codeKeys) {
         const QString code = row.codes.value(type).toString();
-        // A fetched row holds its codes already.
-        if (!code.isEmpty() && attributes.value(type) != code)
+        if (!code.isEmpty())
             attributes.insert(type, code);
     }
     if (!attributes.contains(K::priceLocale) && attributes.contains(K::locale)) {
