@@ -112,6 +112,9 @@ QString makeLibrary(const QString &folder, int books)
 {
     std::mt19937 random(20240505);
     QList<VLManagedObject *> authors;
+    // One record per author in the role, shared by every book of that author, as the item editor
+    // finds the record a name and role already have rather than making another.
+    std::vector<VLManagedObject *> roles(authorNames, nullptr);
     QVariantList keywordPool;
     const auto prepare = [&](VLManagedObjectContext &context) {
         for (int index = 0; index < authorNames; ++index) {
@@ -131,10 +134,14 @@ QString makeLibrary(const QString &folder, int books)
         book.setValue(QStringLiteral("productDescription"), description);
         book.setKeywords({keywordPool.at(int(random() % 200)), keywordPool.at(int(random() % 200))});
         QStringList roleOids;
-        for (int author = 0; author < 1 + int(random() % 2); ++author) {
-            auto *role = book.managedObjectContext()->insertNewObject<VLManagedObject>(QStringLiteral("VLAuthorRole"));
-            role->setObject(QStringLiteral("toAuthor"), authors.at(int(random() % authorNames)));
-            role->setValue(QStringLiteral("role"), QString());
+        for (int named = 0; named < 1 + int(random() % 2); ++named) {
+            const int author = int(random() % authorNames);
+            VLManagedObject *&role = roles[std::size_t(author)];
+            if (!role) {
+                role = book.managedObjectContext()->insertNewObject<VLManagedObject>(QStringLiteral("VLAuthorRole"));
+                role->setObject(QStringLiteral("toAuthor"), authors.at(author));
+                role->setValue(QStringLiteral("role"), QString());
+            }
             roleOids << role->oid();
         }
         book.setStoredValue(QStringLiteral("toAuthorData"), VLOidArray::toData(roleOids));
