@@ -516,6 +516,13 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
         context.updateOidObjectDictionaryWithObjects(context.fetch({itemEntityName()}), itemEntityName());
     step();
 
+    if (m_mainList && m_kind) {
+        m_mainList->shareItemOidTexts([&](const QString &oid) {
+            const VLManagedObject *item = context.objectForEntity(itemEntityName(), oid);
+            return item ? item->oid() : QString();
+        });
+    }
+
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(
         {VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 0), {{VLList::orderKey, true}}});

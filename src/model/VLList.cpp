@@ -71,6 +71,14 @@ void VLList::setItemOids(const QStringList &itemOids)
     m_stamp = {nextArrangement(), 0};
 }
 
+void VLList::shareItemOidTexts(const std::function<QString(const QString &oid)> &heldText)
+{
+    for (QString &oid : m_itemOids) {
+        if (QString held = heldText(oid); held == oid)
+            oid = std::move(held);
+    }
+}
+
 void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int> &order)
 {
     const qsizetype count = m_itemOids.size();

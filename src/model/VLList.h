@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <vector>
 
 #include "platform/VLTextArrayEncoder.h"
@@ -66,6 +67,11 @@ public:
     // oid i of `itemOids` is oid order[i] of the working oids. Storing them then copies the
     // stored bytes of each oid rather than encoding it. Anything else is taken as setItemOids().
     void reorderItemOids(const QStringList &itemOids, const std::vector<int> &order);
+
+    // Holds each working oid as the text `heldText` gives for it, when that text is the same oid:
+    // the items hold their oids as well, and the oids of a large list read from its data would
+    // otherwise be held twice. The oids, their order, the data and the stamp stay as they are.
+    void shareItemOidTexts(const std::function<QString(const QString &oid)> &heldText);
 
     // Puts the item's oid at the front, whether or not the list already holds it, and announces
     // the change. The list's data is encoded once, before the next save, however many items are

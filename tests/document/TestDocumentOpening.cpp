@@ -316,6 +316,32 @@ TEST(DocumentLoading, ALibraryWithoutAMainListLoadsWithNone)
     EXPECT_TRUE(document->itemLists().isEmpty());
 }
 
+TEST(DocumentLoading, TheMainListHoldsTheItemsOwnOidTexts)
+{
+    LibraryPackage package;
+    QStringList stored;
+    package.change([&](VLManagedObjectContext &context) {
+        auto *main = dynamic_cast<VLList *>(
+            context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)}).value(0));
+        ASSERT_NE(main, nullptr);
+        const QString gone = QStringLiteral("00000000-0000-4000-8000-000000000000");
+        stored = {
+            context.insertNewObject<VLItem>("VLBook")->oid(), gone, context.insertNewObject<VLItem>("VLBook")->oid()};
+        main->setItemOids(stored);
+        main->updateListData();
+    });
+    const auto document = package.open();
+    const QStringList oids = document->mainList()->itemOids();
+    EXPECT_EQ(oids, stored);
+    for (const QString &oid : oids) {
+        if (const VLItem *item = document->itemForOid(oid)) {
+            EXPECT_TRUE(oid.isSharedWith(item->oid())) << oid.toStdString();
+        }
+    }
+    EXPECT_FALSE(document->mainList()->hasChanges());
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
 TEST(DocumentLoading, ItemForOidAnswersOnlyItemsOfTheLibrarysKind)
 {
     for (const VLDocumentKind *kind : VLDocumentKind::all()) {
