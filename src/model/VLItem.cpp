@@ -104,6 +104,16 @@ void shareKeywordOids(QStringList &oids, const VLManagedObjectContext *library)
     }
 }
 
+// The names of named entities (keywords, subjects...), in order.
+template <class Objects> QStringList namesOf(const Objects &objects)
+{
+    QStringList names;
+    names.reserve(objects.size());
+    for (const VLManagedObject *object : objects)
+        names.append(object->storedValue(nameKey).toString());
+    return names;
+}
+
 // Each key of carriedImageKeys reads and writes the item's carried value of that name.
 VLKeyTable::Entry carriedEntry(const QString &key)
 {
@@ -343,7 +353,6 @@ void VLItem::awakeFromInsert()
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
     m_listOids.clear();
-    m_listOids.resize(kind.lists.size());
     updateAttributes();
 }
 
@@ -352,10 +361,7 @@ void VLItem::awakeFromFetch()
     VLManagedObject::awakeFromFetch();
     m_keywordOids = oidArrayForDataKey(keywordDataKey);
     shareKeywordOids(m_keywordOids, managedObjectContext());
-    const QList<ListRow> &lists = kindTable().lists;
-    m_listOids.resize(lists.size());
-    for (qsizetype index = 0; index < lists.size(); ++index)
-        m_listOids[index] = storedValue(lists.at(index).dataKey).toByteArray();
+    m_listOids.clear();
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     if (!object(pricePaidLocaleKey))
@@ -1147,13 +1153,8 @@ QStringList VLItem::roleOidArrayForIncomingArray(
 
 QStringList VLItem::namesForOids(const QStringList &oids, const QString &entityName) const
 {
-    QStringList names;
     const VLManagedObjectContext *library = managedObjectContext();
-    if (!library)
-        return names;
-    for (const VLManagedObject *object : library->objectsForEntity(entityName, oids))
-        names.append(object->storedValue(nameKey).toString());
-    return names;
+    return library ? namesOf(library->objectsForEntity(entityName, oids)) : QStringList();
 }
 
 QVariantList VLItem::roleDictionariesForOids(const QStringList &oids, const QString &roleEntityName) const
@@ -1188,10 +1189,7 @@ VLItem::RoleRecords VLItem::roleRecords(const QString &key) const
     const VLManagedObjectContext *library = managedObjectContext();
     if (!row || row->roleEntity.isEmpty() || !library)
         return records;
-    const qsizetype index = listIndex(*row);
-    if (index >= m_listOids.size())
-        return records;
-    const QVarLengthArray<VLManagedObject *, 8> objects = listObjects(index, row->roleEntity, *library);
+    const QVarLengthArray<VLManagedObject *, 8> objects = listObjects(listIndex(*row), row->roleEntity, *library);
     records.reserve(objects.size());
     for (const VLManagedObject *object : objects) {
         if (const VLRoleRecord *record = object->asRoleRecord())
@@ -1315,28 +1313,31 @@ qsizetype VLItem::listIndex(const ListRow &row) const
 
 QStringList &VLItem::listOidsOf(const ListRow &row)
 {
-    const qsizetype index = listIndex(row);
-    if (m_listOids.size() <= index)
-        m_listOids.resize(kindTable().lists.size());
-    listOidsAt(index);
-    return std::get<QStringList>(m_listOids[index]);
+    return listOidsAt(listIndex(row));
 }
 
-const QStringList &VLItem::listOidsAt(qsizetype index) const
+QStringList &VLItem::listOidsAt(qsizetype index) const
 {
-    ListOids &list = m_listOids[index];
-    if (const auto *data = std::get_if<QByteArray>(&list))
-        list = VLOidArray::fromData(*data);
-    return std::get<QStringList>(list);
+    if (qsizetype(m_listOids.size()) <= index)
+        m_listOids.resize(std::size_t(kindTable().lists.size()));
+    std::optional<QStringList> &list = m_listOids[std::size_t(index)];
+    if (!list)
+        list = VLOidArray::fromData(storedValue(kindTable().lists.at(index).dataKey));
+    return *list;
+}
+
+bool VLItem::holdsListTexts(qsizetype index) const
+{
+    return qsizetype(m_listOids.size()) > index && m_listOids[std::size_t(index)].has_value();
 }
 
 QVarLengthArray<VLManagedObject *, 8> VLItem::listObjects(
     qsizetype index, const QString &entityName, const VLManagedObjectContext &library) const
 {
-    if (const auto *data = std::get_if<QByteArray>(&m_listOids[index])) {
+    if (!holdsListTexts(index)) {
         VLOidArray::Bits bits;
         QVarLengthArray<VLManagedObject *, 8> objects;
-        if (VLOidArray::uuidBitsFromData(*data, bits)
+        if (VLOidArray::uuidBitsFromData(storedValue(kindTable().lists.at(index).dataKey).toByteArray(), bits)
             && library.objectsForUuids(entityName, bits.constData(), bits.size(), objects))
             return objects;
     }
@@ -1349,8 +1350,7 @@ QStringList VLItem::listOids(const QString &key) const
     const ListRow *row = listRow(key);
     if (!row)
         return {};
-    const qsizetype index = listIndex(*row);
-    return index < m_listOids.size() ? listOidsAt(index) : QStringList();
+    return listOidsAt(listIndex(*row));
 }
 
 QStringList VLItem::listNames(const QString &key) const
@@ -1358,8 +1358,10 @@ QStringList VLItem::listNames(const QString &key) const
     const ListRow *row = listRow(key);
     if (!row)
         return {};
-    if (row->roleEntity.isEmpty())
-        return namesForOids(listOids(key), row->entity);
+    if (row->roleEntity.isEmpty()) {
+        const VLManagedObjectContext *library = managedObjectContext();
+        return library ? namesOf(listObjects(listIndex(*row), row->entity, *library)) : QStringList();
+    }
     return distinctRoleListTexts(key, roleListName);
 }
 

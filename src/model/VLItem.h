@@ -533,8 +533,11 @@ private:
     // The position of the row in kindTable().lists.
     qsizetype listIndex(const ListRow &row) const;
     QStringList &listOidsOf(const ListRow &row);
-    // The texts of the list at the index, read from its data the first time.
-    const QStringList &listOidsAt(qsizetype index) const;
+    // The texts of the list at the index, read from its data the first time and kept; listOidsOf()
+    // changes them.
+    QStringList &listOidsAt(qsizetype index) const;
+    // Whether the texts of the list at the index were read from its data.
+    bool holdsListTexts(qsizetype index) const;
     // The objects of the entity named by the list at the index, in order, those that resolve.
     QVarLengthArray<VLManagedObject *, 8> listObjects(
         qsizetype index, const QString &entityName, const VLManagedObjectContext &library) const;
@@ -543,12 +546,11 @@ private:
     QVariant listValue(const QString &key) const;
 
     QStringList m_keywordOids;
-    // The oid arrays of the kind's lists, in the order of kindTable().lists (a hash per item cost
-    // more memory than the oids of a large library). No kind has more lists than fit in the item.
-    // A list read from the store stays its stored data until its texts are asked for: opening a
-    // library needs only the objects its oids name, which their bits find.
-    using ListOids = std::variant<QStringList, QByteArray>;
-    mutable QVarLengthArray<ListOids, 3> m_listOids;
+    // The oid arrays of the kind's lists whose texts were asked for, in the order of
+    // kindTable().lists (a hash per item cost more memory than the oids of a large library). A list
+    // not asked for is its stored data, read when needed: opening a library needs only the objects
+    // its oids name, which their bits find, and most items of a large library keep no room here.
+    mutable std::vector<std::optional<QStringList>> m_listOids;
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;
