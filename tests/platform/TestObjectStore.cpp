@@ -269,13 +269,14 @@ TEST_F(ObjectStore, RowsReadEveryKindOfColumnAsTheGeneralConversionDoes)
                     continue;
                 }
                 const qsizetype index = entity.attributeIndex(name);
-                const QVariant expected = VLObjectStore::attributeValue(entity.attributes().at(index).type, column);
-                const QVariant *read = row.attributes.find(index);
-                ASSERT_EQ(read != nullptr, expected.isValid());
-                if (read) {
-                    EXPECT_EQ(read->metaType(), expected.metaType());
-                    EXPECT_EQ(*read, expected);
-                    EXPECT_EQ(read->isNull(), expected.isNull());
+                const VLAttributeType type = entity.attributes().at(index).type;
+                const QVariant expected = VLObjectStore::attributeValue(type, column);
+                const QVariant read = row.attributes.value(index, type);
+                ASSERT_EQ(read.isValid(), expected.isValid());
+                if (read.isValid()) {
+                    EXPECT_EQ(read.metaType(), expected.metaType());
+                    EXPECT_EQ(read, expected);
+                    EXPECT_EQ(read.isNull(), expected.isNull());
                 }
             }
         }));
@@ -326,8 +327,8 @@ TEST_F(ObjectStore, EveryRowIsVisitedOnceAndInOrderWhateverTheLengthOfTheTable)
                 ++expected;
                 ASSERT_EQ(row.row, expected);
                 ASSERT_EQ(row.attributes.size(), 1);
-                ASSERT_TRUE(row.attributes.find(0));
-                EXPECT_EQ(*row.attributes.find(0),
+                ASSERT_TRUE(row.attributes.contains(0));
+                EXPECT_EQ(row.attributes.value(0, VLAttributeType::Text),
                     QStringLiteral("Role %1 %2").arg(expected).arg(QString(expected % 50, u'x')));
                 ASSERT_EQ(row.references.size(), 1u);
                 EXPECT_EQ(row.references.front(), expected % 3 + 1);
@@ -366,8 +367,8 @@ TEST_F(ObjectStore, AVisitorReadsTheStoreWhileALongTableIsRead)
             const qint64 linked = row.references.front();
             const std::optional<VLObjectStore::Row> target = store->row(person, linked);
             ASSERT_TRUE(target);
-            ASSERT_TRUE(target->attributes.find(0));
-            EXPECT_EQ(*target->attributes.find(0), QStringLiteral("Person %1").arg(linked));
+            ASSERT_TRUE(target->attributes.contains(0));
+            EXPECT_EQ(target->attributes.value(0, VLAttributeType::Text), QStringLiteral("Person %1").arg(linked));
             EXPECT_FALSE(store->rowsLinkedTo(role, QStringLiteral("toPerson"), linked).empty());
             if (visited % 500 == 1) {
                 int nested = 0;

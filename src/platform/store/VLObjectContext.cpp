@@ -304,8 +304,7 @@ bool VLObjectContext::writeChanges(QHash<const VLStoredObject *, qint64> &newRow
             if (!object->isChanged(key))
                 continue;
             if (key < attributes) {
-                const QVariant *value = object->attributeValue(key);
-                values << std::pair(object->keyName(key), value ? *value : QVariant());
+                values << std::pair(object->keyName(key), object->attributeValue(key));
             } else {
                 values << std::pair(
                     object->keyName(key), referenceColumn(object, key - attributes, newRows).value_or(QVariant()));

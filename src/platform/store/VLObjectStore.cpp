@@ -266,17 +266,23 @@ VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, con
     // Sized once: the values move into the object as they are, so growing them step by step would
     // cost a copy per step and leave unused room in every object of the library.
     int present = 0;
-    for (int column = 1; column <= attributes.size(); ++column)
-        present += rows.kind(index, column) != Kind::Null;
-    row.attributes.reserve(present);
+    int numbers = 0;
+    for (int column = 1; column <= attributes.size(); ++column) {
+        if (rows.kind(index, column) == Kind::Null)
+            continue;
+        ++present;
+        numbers += column <= 64 && VLAttributeValues::isNumberType(attributes.at(column - 1).type);
+    }
+    row.attributes.reserve(present, numbers);
     for (int column = 1; column <= attributes.size(); ++column) {
         if (rows.kind(index, column) == Kind::Null)
             continue;
         const qsizetype attribute = column - 1;
-        QVariant value = columnAttribute(attributes.at(attribute).type, rows, index, column);
+        const VLAttributeType type = attributes.at(attribute).type;
+        QVariant value = columnAttribute(type, rows, index, column);
         if (!value.isValid())
             continue;
-        row.attributes.set(attribute, std::move(value));
+        row.attributes.set(attribute, type, std::move(value));
     }
     const qsizetype relationships = entity.relationships().size();
     int column = int(attributes.size()) + 1;
@@ -466,7 +472,10 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
         key.push_back(char(column & 0xff));
         key.push_back(char((column >> 8) & 0xff));
     };
-    attributes.forEach([&addColumn](qsizetype index, const QVariant &) { addColumn(index); });
+    const auto typeOf = [&entity](qsizetype index) {
+        return index < entity.attributes().size() ? entity.attributes().at(index).type : VLAttributeType::Data;
+    };
+    attributes.forEach(typeOf, [&addColumn](qsizetype index, const QVariant &) { addColumn(index); });
     for (qsizetype index = 0; index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
             addColumn(attributeCount + index);
@@ -478,7 +487,7 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
     } else {
         QStringList columns;
         attributes.forEach(
-            [&](qsizetype index, const QVariant &) { columns << quoted(entity.attributes().at(index).name); });
+            typeOf, [&](qsizetype index, const QVariant &) { columns << quoted(entity.attributes().at(index).name); });
         for (qsizetype index = 0; index < linkCount; ++index) {
             if (links[size_t(index)] > 0)
                 columns << quoted(entity.relationships().at(index).name);
@@ -493,7 +502,7 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
 
     bool inserted = insert->isValid();
     int parameter = 1;
-    attributes.forEach([&](qsizetype index, const QVariant &value) {
+    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
         if (!inserted)
             return;
         if (index >= attributeCount) {

@@ -107,18 +107,17 @@ QVariant VLStoredObject::storedValue(const QString &key) const
     if (!m_entity)
         return {};
     if (const qsizetype index = m_entity->attributeIndex(key); index >= 0) {
-        const QVariant *value = attributeValue(index);
-        if (!value)
-            return {};
-        // Dates come from the store in UTC and are given in local time, as they are set.
-        if (value->typeId() == QMetaType::QDateTime) {
-            const QDateTime date = value->toDateTime();
+        const VLAttributeType type = m_entity->attributes().at(index).type;
+        QVariant value = m_values.value(index, type);
+        // Dates are held in UTC and are given in local time, as they are set.
+        if (value.typeId() == QMetaType::QDateTime) {
+            const QDateTime date = value.toDateTime();
             if (date.timeSpec() == Qt::UTC)
                 return VLLocalTime::toLocalTime(date);
         }
-        if (m_entity->attributes().at(index).type == VLAttributeType::Text)
-            return VLCompactText::expanded(*value);
-        return *value;
+        if (type == VLAttributeType::Text)
+            return VLCompactText::expanded(value);
+        return value;
     }
     if (const qsizetype index = m_entity->relationshipIndex(key); index >= 0) {
         VLStoredObject *linked = object(index);
@@ -149,24 +148,22 @@ bool VLStoredObject::setAttributeValue(qsizetype index, const QVariant &value)
 {
     if (!m_entity || m_state == State::Gone || m_state == State::Detached)
         return false;
-    QVariant *held = m_values.find(index);
     // Clearing what is not there is the most frequent call of all: a dictionary taken in names
     // every key, and most of them have no value.
-    if (!value.isValid() && !held)
+    if (!value.isValid() && !m_values.contains(index))
         return true;
-    std::optional<QVariant> converted = m_entity->attributes().at(index).converted(value);
+    const VLAttributeDescription &attribute = m_entity->attributes().at(index);
+    std::optional<QVariant> converted = attribute.converted(value);
     if (!converted)
         return false;
     // In the form the value is held in, so that an unchanged text compares equal.
     VLCompactText::compact(*converted);
-    if ((held != nullptr) == converted->isValid() && (!held || *held == *converted))
+    if (m_values.isEqual(index, attribute.type, *converted))
         return true;
     if (!converted->isValid())
         m_values.erase(index);
-    else if (held)
-        *held = std::move(*converted);
     else
-        m_values.set(index, std::move(*converted));
+        m_values.set(index, attribute.type, std::move(*converted));
     markChanged(index);
     return true;
 }
@@ -271,9 +268,9 @@ void VLStoredObject::markKeyChanged(const QString &key)
         markChanged(m_entity->attributes().size() + link);
 }
 
-const QVariant *VLStoredObject::attributeValue(qsizetype index) const
+QVariant VLStoredObject::attributeValue(qsizetype index) const
 {
-    return m_values.find(index);
+    return m_values.value(index, m_entity->attributes().at(index).type);
 }
 
 void VLStoredObject::markChanged(qsizetype key)

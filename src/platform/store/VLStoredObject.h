@@ -115,7 +115,8 @@ private:
         qint64 row = 0;
     };
 
-    const QVariant *attributeValue(qsizetype index) const;
+    // As held: texts in their compact form, dates in UTC; an invalid value for none.
+    QVariant attributeValue(qsizetype index) const;
     VLStoredObject *object(qsizetype relationshipIndex) const;
     // Changed keys are numbered as the entity's attributes, then its relationships.
     void markChanged(qsizetype key);
