@@ -128,6 +128,8 @@ TEST(AttributeValues, ANumberIsEqualOnlyToTheSameNumberOfItsForm)
     EXPECT_FALSE(values.isEqual(0, Type::Integer, QStringLiteral("3")));
     EXPECT_TRUE(values.isEqual(1, Type::Decimal, 0.1));
     EXPECT_FALSE(values.isEqual(1, Type::Decimal, 0.1 + 1e-15));
+    values.set(1, Type::Decimal, 0.0);
+    EXPECT_TRUE(values.isEqual(1, Type::Decimal, -0.0));
     EXPECT_TRUE(values.isEqual(2, Type::Date, summer.toLocalTime()));
     EXPECT_FALSE(values.isEqual(2, Type::Date, summer.addMSecs(1)));
 }

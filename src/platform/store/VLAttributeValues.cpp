@@ -38,28 +38,34 @@ QVariant VLAttributeValues::numberValue(qint64 held, VLAttributeType type)
 
 bool VLAttributeValues::heldNumber(const QVariant &value, VLAttributeType type, qint64 &held)
 {
+    // Read in place: every value set and compared passes here.
+    const void *data = value.constData();
     switch (type) {
     case VLAttributeType::Integer:
         if (value.typeId() != QMetaType::LongLong)
             return false;
-        held = value.toLongLong();
+        held = *static_cast<const qlonglong *>(data);
         return true;
     case VLAttributeType::Decimal:
         if (value.typeId() != QMetaType::Double)
             return false;
-        held = std::bit_cast<qint64>(value.toDouble());
+        held = std::bit_cast<qint64>(*static_cast<const double *>(data));
         return true;
     case VLAttributeType::Boolean:
         if (value.typeId() != QMetaType::Bool)
             return false;
-        held = value.toBool() ? 1 : 0;
+        held = *static_cast<const bool *>(data) ? 1 : 0;
         return true;
-    case VLAttributeType::Date:
-        // A date is the same moment in any time zone; it reads back in UTC.
-        if (value.typeId() != QMetaType::QDateTime || !value.toDateTime().isValid())
+    case VLAttributeType::Date: {
+        if (value.typeId() != QMetaType::QDateTime)
             return false;
-        held = value.toDateTime().toMSecsSinceEpoch();
+        // A date is the same moment in any time zone; it reads back in UTC.
+        const auto &date = *static_cast<const QDateTime *>(data);
+        if (!date.isValid())
+            return false;
+        held = date.toMSecsSinceEpoch();
         return true;
+    }
     case VLAttributeType::Text:
     case VLAttributeType::Data:
         break;
@@ -75,7 +81,13 @@ bool VLAttributeValues::isEqual(qsizetype index, VLAttributeType type, const QVa
         return false;
     if (index < 64 && ((m_numberBits >> index) & 1)) {
         qint64 number = 0;
-        return heldNumber(value, type, number) && number == m_numbers[numberPlaceOf(index)];
+        if (!heldNumber(value, type, number))
+            return false;
+        const qint64 held = m_numbers[numberPlaceOf(index)];
+        // Decimals compare as numbers, as their QVariants do: 0.0 is -0.0.
+        if (type == VLAttributeType::Decimal)
+            return std::bit_cast<double>(number) == std::bit_cast<double>(held);
+        return number == held;
     }
     return m_values[placeOf(index)] == value;
 }

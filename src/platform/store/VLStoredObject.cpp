@@ -115,7 +115,7 @@ QVariant VLStoredObject::storedValue(const QString &key) const
             if (date.timeSpec() == Qt::UTC)
                 return VLLocalTime::toLocalTime(date);
         }
-        if (type == VLAttributeType::Text)
+        if (type == VLAttributeType::Text && VLCompactText::isCompact(value))
             return VLCompactText::expanded(value);
         return value;
     }
