@@ -517,8 +517,9 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
     step();
 
     if (m_mainList && m_kind) {
+        const QString itemEntity = itemEntityName();
         m_mainList->shareItemOidTexts([&](const QString &oid) {
-            const VLManagedObject *item = context.objectForEntity(itemEntityName(), oid);
+            const VLManagedObject *item = context.objectForEntity(itemEntity, oid);
             return item ? item->oid() : QString();
         });
     }

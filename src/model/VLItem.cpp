@@ -1322,8 +1322,13 @@ QStringList &VLItem::listOidsAt(qsizetype index) const
         m_listOids.resize(std::size_t(kindTable().lists.size()));
     std::optional<QStringList> &list = m_listOids[std::size_t(index)];
     if (!list)
-        list = VLOidArray::fromData(storedValue(kindTable().lists.at(index).dataKey));
+        list = VLOidArray::fromData(listData(index));
     return *list;
+}
+
+QByteArray VLItem::listData(qsizetype index) const
+{
+    return storedValue(kindTable().lists.at(index).dataKey).toByteArray();
 }
 
 bool VLItem::holdsListTexts(qsizetype index) const
@@ -1337,7 +1342,7 @@ QVarLengthArray<VLManagedObject *, 8> VLItem::listObjects(
     if (!holdsListTexts(index)) {
         VLOidArray::Bits bits;
         QVarLengthArray<VLManagedObject *, 8> objects;
-        if (VLOidArray::uuidBitsFromData(storedValue(kindTable().lists.at(index).dataKey).toByteArray(), bits)
+        if (VLOidArray::uuidBitsFromData(listData(index), bits)
             && library.objectsForUuids(entityName, bits.constData(), bits.size(), objects))
             return objects;
     }

@@ -14,7 +14,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
-#include <variant>
+#include <vector>
 
 #include "foundation/VLDatePattern.h"
 #include "model/VLManagedObject.h"
@@ -536,6 +536,8 @@ private:
     // The texts of the list at the index, read from its data the first time and kept; listOidsOf()
     // changes them.
     QStringList &listOidsAt(qsizetype index) const;
+    // The stored data of the list at the index.
+    QByteArray listData(qsizetype index) const;
     // Whether the texts of the list at the index were read from its data.
     bool holdsListTexts(qsizetype index) const;
     // The objects of the entity named by the list at the index, in order, those that resolve.
