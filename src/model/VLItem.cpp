@@ -114,6 +114,20 @@ template <class Objects> QStringList namesOf(const Objects &objects)
     return names;
 }
 
+// The objects of the entity that an oid array's stored data names, in order, those that resolve,
+// found by the oids' bits without making their texts; nothing when an oid is no UUID or the
+// entity's objects cannot be found by bits yet.
+std::optional<QVarLengthArray<VLManagedObject *, 8>> objectsByBits(
+    const QByteArray &data, const QString &entityName, const VLManagedObjectContext &library)
+{
+    VLOidArray::Bits bits;
+    QVarLengthArray<VLManagedObject *, 8> objects;
+    if (VLOidArray::uuidBitsFromData(data, bits)
+        && library.objectsForUuids(entityName, bits.constData(), bits.size(), objects))
+        return objects;
+    return std::nullopt;
+}
+
 // Each key of carriedImageKeys reads and writes the item's carried value of that name.
 VLKeyTable::Entry carriedEntry(const QString &key)
 {
@@ -349,7 +363,7 @@ void VLItem::awakeFromInsert()
     setObject(localeKey, defaultLocaleInManagedObjectContext(context()));
     setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
-    m_keywordOids = {};
+    m_keywordOids.reset();
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
     m_listOids.clear();
@@ -359,8 +373,7 @@ void VLItem::awakeFromInsert()
 void VLItem::awakeFromFetch()
 {
     VLManagedObject::awakeFromFetch();
-    m_keywordOids = oidArrayForDataKey(keywordDataKey);
-    shareKeywordOids(m_keywordOids, managedObjectContext());
+    m_keywordOids.reset();
     m_listOids.clear();
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
@@ -1035,9 +1048,25 @@ void VLItem::updateCoverImageStatus()
 
 // --- Keywords -------------------------------------------------------------------------------------------
 
+QStringList VLItem::keywordOids() const
+{
+    if (!m_keywordOids) {
+        m_keywordOids = oidArrayForDataKey(keywordDataKey);
+        shareKeywordOids(*m_keywordOids, managedObjectContext());
+    }
+    return *m_keywordOids;
+}
+
 QStringList VLItem::keywords() const
 {
-    return namesForOids(m_keywordOids, keywordEntity);
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return {};
+    if (!m_keywordOids) {
+        if (auto objects = objectsByBits(storedValue(keywordDataKey).toByteArray(), keywordEntity, *library))
+            return namesOf(*objects);
+    }
+    return namesForOids(keywordOids(), keywordEntity);
 }
 
 void VLItem::setKeywords(const QVariantList &names)
@@ -1059,7 +1088,7 @@ QString VLItem::firstKeyword() const
 
 void VLItem::updateKeywordData()
 {
-    writeOidArray(m_keywordOids, keywordDataKey);
+    writeOidArray(keywordOids(), keywordDataKey);
 }
 
 // --- Lists of oids ----------------------------------------------------------------------------------------
@@ -1340,11 +1369,8 @@ QVarLengthArray<VLManagedObject *, 8> VLItem::listObjects(
     qsizetype index, const QString &entityName, const VLManagedObjectContext &library) const
 {
     if (!holdsListTexts(index)) {
-        VLOidArray::Bits bits;
-        QVarLengthArray<VLManagedObject *, 8> objects;
-        if (VLOidArray::uuidBitsFromData(listData(index), bits)
-            && library.objectsForUuids(entityName, bits.constData(), bits.size(), objects))
-            return objects;
+        if (auto objects = objectsByBits(listData(index), entityName, library))
+            return *std::move(objects);
     }
     const QList<VLManagedObject *> objects = library.objectsForEntity(entityName, listOidsAt(index));
     return {objects.cbegin(), objects.cend()};

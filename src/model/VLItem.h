@@ -380,7 +380,7 @@ public:
     void updateCoverImageStatus();
 
     // --- Keywords -------------------------------------------------------------------------------------
-    QStringList keywordOids() const { return m_keywordOids; }
+    QStringList keywordOids() const;
     // Does not write the stored data; updateKeywordData() does.
     void setKeywordOids(const QStringList &oids) { m_keywordOids = oids; }
     QStringList keywords() const;
@@ -547,7 +547,9 @@ private:
     void takeList(const QVariantMap &dictionary, const ListRow &row);
     QVariant listValue(const QString &key) const;
 
-    QStringList m_keywordOids;
+    // The keywords' oids, once asked for or set; until then they are their stored data, as a list's
+    // (see m_listOids).
+    mutable std::optional<QStringList> m_keywordOids;
     // The oid arrays of the kind's lists whose texts were asked for, in the order of
     // kindTable().lists (a hash per item cost more memory than the oids of a large library). A list
     // not asked for is its stored data, read when needed: opening a library needs only the objects

@@ -316,7 +316,8 @@ TEST(DocumentLoading, ALibraryWithoutAMainListLoadsWithNone)
     EXPECT_TRUE(document->itemLists().isEmpty());
 }
 
-TEST(DocumentLoading, TheMainListHoldsTheItemsOwnOidTexts)
+// Oids read from a list's data are held as the texts of the objects they name, not as copies.
+TEST(DocumentLoading, ListedOidsAreTheTextsOfTheObjectsTheyName)
 {
     LibraryPackage package;
     QStringList stored;
@@ -324,9 +325,10 @@ TEST(DocumentLoading, TheMainListHoldsTheItemsOwnOidTexts)
         auto *main = dynamic_cast<VLList *>(
             context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)}).value(0));
         ASSERT_NE(main, nullptr);
+        auto *tagged = context.insertNewObject<VLItem>("VLBook");
+        tagged->setKeywords({"shelf", "loan"});
         const QString gone = QStringLiteral("00000000-0000-4000-8000-000000000000");
-        stored = {
-            context.insertNewObject<VLItem>("VLBook")->oid(), gone, context.insertNewObject<VLItem>("VLBook")->oid()};
+        stored = {tagged->oid(), gone, context.insertNewObject<VLItem>("VLBook")->oid()};
         main->setItemOids(stored);
         main->updateListData();
     });
@@ -339,6 +341,19 @@ TEST(DocumentLoading, TheMainListHoldsTheItemsOwnOidTexts)
         }
     }
     EXPECT_FALSE(document->mainList()->hasChanges());
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    const VLItem *tagged = document->itemForOid(stored.first());
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(tagged->keywords(), QStringList({"shelf", "loan"}));
+    const QStringList keywordOids = tagged->keywordOids();
+    ASSERT_EQ(keywordOids.size(), 2);
+    for (const QString &oid : keywordOids) {
+        const VLManagedObject *keyword = document->managedObjectContext()->objectForEntity("VLKeyword", oid);
+        ASSERT_NE(keyword, nullptr) << oid.toStdString();
+        EXPECT_TRUE(oid.isSharedWith(keyword->oid())) << oid.toStdString();
+    }
+    EXPECT_TRUE(document->itemForOid(stored.last())->keywords().isEmpty());
     EXPECT_FALSE(document->isDocumentEdited());
 }
 
