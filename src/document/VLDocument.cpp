@@ -516,13 +516,8 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
         context.updateOidObjectDictionaryWithObjects(context.fetch({itemEntityName()}), itemEntityName());
     step();
 
-    if (m_mainList && m_kind) {
-        const QString itemEntity = itemEntityName();
-        m_mainList->shareItemOidTexts([&](const QString &oid) {
-            const VLManagedObject *item = context.objectForEntity(itemEntity, oid);
-            return item ? item->oid() : QString();
-        });
-    }
+    if (m_mainList && m_kind)
+        m_mainList->shareItemOidTexts(context, itemEntityName());
 
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(

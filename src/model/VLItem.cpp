@@ -91,19 +91,6 @@ QString fullDateString(const QDateTime &date)
     return date.isValid() ? VLDateUtil::standardDateFormatter().stringFromDate(date) : QString();
 }
 
-// A library names far fewer keywords than it has items, and every item names its keywords by oid:
-// an oid read that names a keyword of the library becomes that keyword's own text, so that the
-// items share one copy of each rather than holding one each.
-void shareKeywordOids(QStringList &oids, const VLManagedObjectContext *library)
-{
-    if (!library)
-        return;
-    for (QString &oid : oids) {
-        if (const VLManagedObject *keyword = library->objectForEntity(keywordEntity, oid))
-            oid = keyword->oid();
-    }
-}
-
 // The names of named entities (keywords, subjects...), in order.
 template <class Objects> QStringList namesOf(const Objects &objects)
 {
@@ -1052,7 +1039,9 @@ QStringList VLItem::keywordOids() const
 {
     if (!m_keywordOids) {
         m_keywordOids = oidArrayForDataKey(keywordDataKey);
-        shareKeywordOids(*m_keywordOids, managedObjectContext());
+        // A library names far fewer keywords than it has items: the items share one text of each.
+        if (const VLManagedObjectContext *library = managedObjectContext())
+            library->shareOidTexts(*m_keywordOids, keywordEntity);
     }
     return *m_keywordOids;
 }

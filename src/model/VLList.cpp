@@ -8,6 +8,7 @@
 #include "model/VLLibrarySnapshot.h"
 #include "model/VLListDocument.h"
 #include "model/VLListFilterIndex.h"
+#include "model/VLManagedObjectContext.h"
 #include "model/VLOid.h"
 #include "model/VLOidArray.h"
 #include "platform/VLLocalizedString.h"
@@ -71,12 +72,9 @@ void VLList::setItemOids(const QStringList &itemOids)
     m_stamp = {nextArrangement(), 0};
 }
 
-void VLList::shareItemOidTexts(const std::function<QString(const QString &oid)> &heldText)
+void VLList::shareItemOidTexts(const VLManagedObjectContext &library, const QString &itemEntityName)
 {
-    for (QString &oid : m_itemOids) {
-        if (QString held = heldText(oid); held == oid)
-            oid = std::move(held);
-    }
+    library.shareOidTexts(m_itemOids, itemEntityName);
 }
 
 void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int> &order)

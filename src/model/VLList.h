@@ -3,13 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <functional>
 #include <vector>
 
 #include "platform/VLTextArrayEncoder.h"
 #include "platform/store/VLStoredObject.h"
 
 class VLListDocument;
+class VLManagedObjectContext;
 class VLObjectContext;
 
 // A named, ordered selection of the items of one library (entity "VLList"). The list keeps its
@@ -68,10 +68,10 @@ public:
     // stored bytes of each oid rather than encoding it. Anything else is taken as setItemOids().
     void reorderItemOids(const QStringList &itemOids, const std::vector<int> &order);
 
-    // Holds each working oid as the text `heldText` gives for it, when that text is the same oid:
-    // the items hold their oids as well, and the oids of a large list read from its data would
-    // otherwise be held twice. The oids, their order, the data and the stamp stay as they are.
-    void shareItemOidTexts(const std::function<QString(const QString &oid)> &heldText);
+    // Holds each working oid that names an item of the library as the item's own text (see
+    // VLManagedObjectContext::shareOidTexts()). The oids, their order, the data and the stamp stay
+    // as they are.
+    void shareItemOidTexts(const VLManagedObjectContext &library, const QString &itemEntityName);
 
     // Puts the item's oid at the front, whether or not the list already holds it, and announces
     // the change. The list's data is encoded once, before the next save, however many items are

@@ -135,6 +135,17 @@ VLManagedObject *VLManagedObjectContext::objectForEntity(const QString &entityNa
     return entry->value(oid, nullptr);
 }
 
+void VLManagedObjectContext::shareOidTexts(QStringList &oids, const QString &entityName) const
+{
+    for (QString &oid : oids) {
+        if (const VLManagedObject *object = objectForEntity(entityName, oid)) {
+            // Only the very same text: an oid is written back as it was read.
+            if (QString held = object->oid(); held == oid)
+                oid = std::move(held);
+        }
+    }
+}
+
 QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
     const QString &entityName, const QStringList &oids) const
 {

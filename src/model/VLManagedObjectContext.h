@@ -81,6 +81,10 @@ public:
     VLManagedObject *objectForEntity(const QString &entityName, const QString &oid) const;
     // The objects of the oids that resolve, in the oids' order.
     QList<VLManagedObject *> objectsForEntity(const QString &entityName, const QStringList &oids) const;
+    // Holds each oid that names an object of the entity as that object's own text: a library names
+    // its objects many times over (a keyword by every item that has it, an item by its main list),
+    // and oids read from stored data would otherwise each be a copy of their own.
+    void shareOidTexts(QStringList &oids, const QString &entityName) const;
     // The same for oids given by their bits, every one a UUID's, into `objects`; false (and nothing
     // found) while the entity's objects cannot be found by bits yet: the texts find them then.
     bool objectsForUuids(const QString &entityName, const VLOidBits *bits, qsizetype count,
