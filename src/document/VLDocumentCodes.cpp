@@ -68,35 +68,38 @@ QString eanAsGiven(const QString &raw)
 
 const QList<KindCodes> &kindCodes()
 {
-    const QString isbn = QStringLiteral("isbn");
-    const QString lccn = QStringLiteral("lccn");
-    const QString upc = QStringLiteral("upc");
-    const QString asin = QStringLiteral("asin");
-    const QString gcdn = QStringLiteral("gcdn");
-    const QString cbdbn = QStringLiteral("cbdbn");
-    const QString gcdnSeries = QStringLiteral("gcdn_series");
-    const QString cbdbnSeries = QStringLiteral("cbdbn_series");
-    const QString g = QStringLiteral("g");
-    const QString c = QStringLiteral("c");
+    // Built once: every code typed or scanned asks for it.
+    static const QList<KindCodes> table = [] {
+        const QString isbn = QStringLiteral("isbn");
+        const QString lccn = QStringLiteral("lccn");
+        const QString upc = QStringLiteral("upc");
+        const QString asin = QStringLiteral("asin");
+        const QString gcdn = QStringLiteral("gcdn");
+        const QString cbdbn = QStringLiteral("cbdbn");
+        const QString gcdnSeries = QStringLiteral("gcdn_series");
+        const QString cbdbnSeries = QStringLiteral("cbdbn_series");
+        const QString g = QStringLiteral("g");
+        const QString c = QStringLiteral("c");
 
-    const QList<CodeRule> mediaRawRules = {{validUpcPart, upc, {}}, {upcInPart, upc, {}},
-        {VLCodeFormatter::asinFromString, asin, {}}, {eanAsGiven, upc, {}}};
-    const QList<CodeRule> mediaDroppedRules = {{VLCodeFormatter::asinFromString, asin, {}},
-        {VLCodeFormatter::eanFromString, upc, {}}, {VLCodeFormatter::upcFromString, upc, {}}};
-    const QList<DropAction> mediaActions = {{asin, false}, {upc, false}};
+        const QList<CodeRule> mediaRawRules = {{validUpcPart, upc, {}}, {upcInPart, upc, {}},
+            {VLCodeFormatter::asinFromString, asin, {}}, {eanAsGiven, upc, {}}};
+        const QList<CodeRule> mediaDroppedRules = {{VLCodeFormatter::asinFromString, asin, {}},
+            {VLCodeFormatter::eanFromString, upc, {}}, {VLCodeFormatter::upcFromString, upc, {}}};
+        const QList<DropAction> mediaActions = {{asin, false}, {upc, false}};
 
-    static const QList<KindCodes> table = {
-        {&VLDocumentKind::book(), {{VLCodeFormatter::isbnFromString, isbn, {}}, {lccnAsGiven, lccn, {}}},
-            {{VLCodeFormatter::isbnFromString, isbn, {}}}, {{isbn, false}}},
-        {&VLDocumentKind::album(), mediaRawRules, mediaDroppedRules, mediaActions},
-        {&VLDocumentKind::movie(), mediaRawRules, mediaDroppedRules, mediaActions},
-        {&VLDocumentKind::comic(),
-            {{VLCodeFormatter::gcdnFromString, gcdn, {}}, {VLCodeFormatter::cbdbnFromString, cbdbn, {}}},
-            {{VLCodeFormatter::codeFromURLGCD, gcdn, g}, {VLCodeFormatter::codeFromURLCBDB, cbdbn, c},
-                {VLCodeFormatter::codeFromURLGCDSeries, gcdnSeries, g},
-                {VLCodeFormatter::codeFromURLCBDBSeries, cbdbnSeries, c}},
-            {{gcdn, false}, {cbdbn, false}, {gcdnSeries, true}, {cbdbnSeries, true}}},
-    };
+        return QList<KindCodes> {
+            {&VLDocumentKind::book(), {{VLCodeFormatter::isbnFromString, isbn, {}}, {lccnAsGiven, lccn, {}}},
+                {{VLCodeFormatter::isbnFromString, isbn, {}}}, {{isbn, false}}},
+            {&VLDocumentKind::album(), mediaRawRules, mediaDroppedRules, mediaActions},
+            {&VLDocumentKind::movie(), mediaRawRules, mediaDroppedRules, mediaActions},
+            {&VLDocumentKind::comic(),
+                {{VLCodeFormatter::gcdnFromString, gcdn, {}}, {VLCodeFormatter::cbdbnFromString, cbdbn, {}}},
+                {{VLCodeFormatter::codeFromURLGCD, gcdn, g}, {VLCodeFormatter::codeFromURLCBDB, cbdbn, c},
+                    {VLCodeFormatter::codeFromURLGCDSeries, gcdnSeries, g},
+                    {VLCodeFormatter::codeFromURLCBDBSeries, cbdbnSeries, c}},
+                {{gcdn, false}, {cbdbn, false}, {gcdnSeries, true}, {cbdbnSeries, true}}},
+        };
+    }();
     return table;
 }
 
