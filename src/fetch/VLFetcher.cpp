@@ -241,7 +241,7 @@ void VLFetcher::recordFailure(const QString &reason)
 void VLFetcher::postStatus(const QString &status)
 {
     VLNotificationCenter::defaultCenter().post(statusUpdatedNotification, QVariant::fromValue<QObject *>(this),
-        userInfoDictWithStatus(status, fetchKeyIdentifierDictionary()));
+        userInfoDictWithStatus(status, keyIdentifiers()));
 }
 
 QVariantMap VLFetcher::userInfoDictWithStatus(const QString &status, const QVariantMap &keyDict) const
@@ -264,7 +264,16 @@ QString VLFetcher::searchingString() const
 
 QString VLFetcher::searchCompleteString() const
 {
-    return formattedWithName(QStringLiteral("%@ search complete."), name());
+    if (m_searchCompleteString.isNull())
+        m_searchCompleteString = formattedWithName(QStringLiteral("%@ search complete."), name());
+    return m_searchCompleteString;
+}
+
+const QVariantMap &VLFetcher::keyIdentifiers() const
+{
+    if (!m_keyIdentifiers)
+        m_keyIdentifiers = fetchKeyIdentifierDictionary();
+    return *m_keyIdentifiers;
 }
 
 QString VLFetcher::waitingForString() const

@@ -72,7 +72,8 @@ public:
     // The site's two-letter country code, copied into the result as "locale".
     virtual QString locale() const { return {}; }
     QStringList fetchableKeys() const override { return {}; }
-    // Identifier key to input key ("isbn" -> "originalIsbn") for the status notification.
+    // Identifier key to input key ("isbn" -> "originalIsbn") for the status notification; the
+    // same for the fetcher's whole life, so asked once.
     virtual QVariantMap fetchKeyIdentifierDictionary() const { return {}; }
     // The class name the fetcher registry knows, reported in the manager's done notification.
     virtual QString className() const;
@@ -204,6 +205,7 @@ public:
 
     QString searchingString() const;
     QString searchCompleteString() const;
+    const QVariantMap &keyIdentifiers() const;
     QString waitingForString() const;
     QVariantMap userInfoDictWithStatus(const QString &status, const QVariantMap &keyDict) const;
 
@@ -290,6 +292,9 @@ private:
     int m_httpStatus = 0;
     QDateTime m_lastFetchDate;
     QString m_lastFailure;
+    // Made when first needed: a status is posted with every fetch.
+    mutable std::optional<QVariantMap> m_keyIdentifiers;
+    mutable QString m_searchCompleteString;
 
     QTimer m_pauseTimer;
     QTimer m_transferTimer;
