@@ -1,6 +1,7 @@
 #include "platform/VLNotificationCenter.h"
 
 #include <QMutexLocker>
+#include <QVarLengthArray>
 #include <algorithm>
 
 VLNotificationCenter &VLNotificationCenter::defaultCenter()
@@ -36,8 +37,9 @@ void VLNotificationCenter::removeObserver(QObject *observer, const QString &name
 void VLNotificationCenter::post(const QString &name, const QVariant &object, const QVariantMap &userInfo)
 {
     // Callbacks may add or remove observers, so deliver from a copy and check each registration
-    // again just before calling it.
-    std::vector<Registration> receivers;
+    // again just before calling it. A name has a few observers at most, held without allocating:
+    // some notifications are posted for every code looked up.
+    QVarLengthArray<Registration, 4> receivers;
     {
         QMutexLocker locker(&m_mutex);
         std::erase_if(m_registrations, [](const Registration &registration) { return registration.observer.isNull(); });
