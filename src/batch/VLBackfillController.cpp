@@ -109,7 +109,7 @@ VLBatchItemsModel::StatusFunction VLBackfillController::statusFunction()
         const QString key = m_rowKeys.value(row);
         if (key.isEmpty() || key == noCodesKey)
             return {};
-        const std::optional<VLFetchSession::Row> found = m_session->row(key);
+        const VLFetchSession::Row *found = m_session->row(key);
         const QString status = found ? found->status : VLFetchSession::waitingStatus;
         return {status, VLMultipleAddTableModel::isFinishedStatus(status)};
     };
@@ -246,7 +246,7 @@ void VLBackfillController::writeBack()
     const QStringList codeTypes = m_document->itemCodeTypes();
     for (qsizetype index = 0; index < m_items.size(); ++index) {
         VLItem *item = m_items.at(index);
-        const std::optional<VLFetchSession::Row> row = m_session->row(m_rowKeys.at(index));
+        const VLFetchSession::Row *row = m_session->row(m_rowKeys.at(index));
         if (item->isLocked() || !row)
             continue;
         QVariantMap attributes = writtenAttributes(row->dict, m_chosenAttributes, *item, codeTypes);

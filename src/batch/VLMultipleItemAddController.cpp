@@ -515,7 +515,7 @@ void VLMultipleItemAddController::save()
 
 void VLMultipleItemAddController::showRowStatus(const QString &rowKey)
 {
-    if (const std::optional<VLFetchSession::Row> row = m_session->row(rowKey))
+    if (const VLFetchSession::Row *row = m_session->row(rowKey))
         m_model->setStatus(rowKey, row->status);
 }
 

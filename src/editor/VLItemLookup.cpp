@@ -73,7 +73,7 @@ void VLItemLookup::cancel()
 void VLItemLookup::showStatus(const QString &rowKey)
 {
     // The row's own end says "ok"; the status line stays with the sites until the end clears it.
-    const std::optional<VLFetchSession::Row> row = m_session->row(rowKey);
+    const VLFetchSession::Row *row = m_session->row(rowKey);
     if (row && row->count > 0)
         m_status->setText(row->status);
 }

@@ -31,6 +31,21 @@ const QStringList &originalCodeKeys()
     return keys;
 }
 
+// Calls found(place in codeKeys, code) for each code the dictionary holds, in the dictionary's
+// order. A row's dictionary names every code type and leaves all but one or two empty: walking it
+// once costs less than looking up each type.
+template <class Found> void forEachCode(const QVariantMap &codes, Found &&found)
+{
+    for (auto entry = codes.cbegin(); entry != codes.cend(); ++entry) {
+        const QString code = entry.value().toString();
+        if (code.isEmpty())
+            continue;
+        const qsizetype place = VLFetchSession::codeKeys.indexOf(entry.key());
+        if (place >= 0)
+            found(place, code);
+    }
+}
+
 bool holdsCode(const QVariantMap &codes)
 {
     for (const QString &code : VLFetchSession::codeKeys) {
@@ -146,10 +161,14 @@ QString VLFetchSession::rowKey(const QVariantMap &codes)
     // than searched six times.
     QVarLengthArray<QString, 8> parts(codeKeys.size());
     if (codes.size() <= codeKeys.size()) {
+        // An empty code leaves its place empty, whatever its key.
         for (auto entry = codes.cbegin(); entry != codes.cend(); ++entry) {
+            QString code = entry.value().toString();
+            if (code.isEmpty())
+                continue;
             const qsizetype position = codeKeys.indexOf(entry.key());
             if (position >= 0)
-                parts[position] = entry.value().toString();
+                parts[position] = std::move(code);
         }
     } else {
         for (qsizetype position = 0; position < codeKeys.size(); ++position) {
@@ -185,25 +204,23 @@ QStringList VLFetchSession::rowKeys() const
     return keys;
 }
 
-std::optional<VLFetchSession::Row> VLFetchSession::row(const QString &key) const
+const VLFetchSession::Row *VLFetchSession::row(const QString &key) const
 {
     const auto index = m_entryIndex.constFind(key);
-    if (index == m_entryIndex.cend())
-        return std::nullopt;
-    return m_entries[size_t(*index)].row;
+    return index == m_entryIndex.cend() ? nullptr : &m_entries[size_t(*index)].row;
 }
 
 QVariantMap VLFetchSession::attributesForRow(const QString &key) const
 {
-    const std::optional<Row> found = row(key);
+    const Row *found = row(key);
     if (!found)
         return {};
     QVariantMap attributes = found->dict;
-    for (qsizetype code = 0; code < codeKeys.size(); ++code) {
+    forEachCode(found->codes, [&](qsizetype code, const QString &) {
         const QVariant asked = found->dict.value(originalCodeKeys().at(code));
         if (asked.isValid())
             attributes.insert(codeKeys.at(code), asked);
-    }
+    });
     return attributes;
 }
 
@@ -396,11 +413,8 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     const QVariantMap found = userInfo.value(VLFetchManager::itemDictKey).toMap();
     const QVariantMap result = cleanedResult(found);
     const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
-    for (qsizetype code = 0; code < codeKeys.size(); ++code) {
-        const QString asked = entry.row.codes.value(codeKeys.at(code)).toString();
-        if (!asked.isEmpty())
-            entry.row.dict.insert(originalCodeKeys().at(code), asked);
-    }
+    forEachCode(entry.row.codes,
+        [&](qsizetype code, const QString &asked) { entry.row.dict.insert(originalCodeKeys().at(code), asked); });
     const QVariantMap ordersBefore = entry.orderDictionary;
     m_library->transferDataFromSourceDictionary(result, entry.row.dict, entry.orderDictionary, order);
     const QStringList taken = takenKeys(ordersBefore, entry.orderDictionary, order);

@@ -64,7 +64,8 @@ public:
     bool isFetching() const { return m_fetching; }
     // The rows of the last start, in the order given.
     QStringList rowKeys() const;
-    std::optional<Row> row(const QString &key) const;
+    // The row of the key, or null; it stays until the session starts again or goes.
+    const Row *row(const QString &key) const;
     // The row's attributes with its own codes also under their plain keys, so that the codes the
     // user or the item supplied replace any a site returned; empty for a key that is no row.
     QVariantMap attributesForRow(const QString &key) const;

@@ -37,11 +37,27 @@ QString VLScanCodeList::shownCode(const Row &row)
     return {};
 }
 
+QVariantMap VLScanCodeList::codesWithText(const Row &row)
+{
+    QVariantMap codes;
+    for (auto entry = row.codes.cbegin(); entry != row.codes.cend(); ++entry) {
+        if (!entry.value().toString().isEmpty())
+            codes.insert(codes.cend(), entry.key(), entry.value());
+    }
+    return codes;
+}
+
 QStringList VLScanCodeList::waitingKeys() const
+{
+    return waitingKeys([](const Row &) { return true; });
+}
+
+QStringList VLScanCodeList::waitingKeys(const std::function<bool(const Row &)> &accepts) const
 {
     QStringList waiting;
     for (const QString &key : m_keys) {
-        if (m_rows.constFind(key)->status == waitingStatus)
+        const Row &row = *m_rows.constFind(key);
+        if (row.status == waitingStatus && accepts(row))
             waiting << key;
     }
     return waiting;
@@ -93,9 +109,9 @@ QString VLScanCodeList::append(const QVariantMap &codeDictionary)
         m_codesByType[entry.key()].insert(entry.value().toString());
     }
     row.status = waitingStatus;
-    const QString key = VLFetchSession::rowKey(row.codes);
-    if (!m_placeOfKey.contains(key))
-        m_placeOfKey.insert(key, int(m_keys.size()));
+    row.place = int(m_keys.size());
+    // The same key as the row's six codes give, from the one or two the dictionary holds.
+    const QString key = VLFetchSession::rowKey(codeDictionary);
     m_keys << key;
     m_rows.insert(key, row);
     tellViewsLater();
@@ -104,7 +120,13 @@ QString VLScanCodeList::append(const QVariantMap &codeDictionary)
 
 void VLScanCodeList::rowChanged(const QString &key)
 {
-    const int place = m_placeOfKey.value(key, -1);
+    if (const Row *changed = row(key))
+        rowChanged(*changed);
+}
+
+void VLScanCodeList::rowChanged(const Row &row)
+{
+    const int place = row.place;
     if (place < 0)
         return;
     m_changedRows = m_changedRows
@@ -144,7 +166,6 @@ void VLScanCodeList::clear()
     m_changedRows.reset();
     m_keys.clear();
     m_rows.clear();
-    m_placeOfKey.clear();
     m_codesByType.clear();
     endResetModel();
 }

@@ -33,6 +33,9 @@ public:
         Added added = Added::none;
         // Set while a cycle looks the row up: the managers that have not yet reported on it.
         std::optional<qint64> count;
+        // Its place in arrival order: a look-up reports on its rows one at a time, each found by
+        // its key already.
+        int place = -1;
     };
 
     enum Column { codeColumn, statusColumn, columnTotal };
@@ -50,8 +53,12 @@ public:
     Row *row(const QString &key);
     // The single code of a row, as the table shows it.
     static QString shownCode(const Row &row);
-    // The rows waiting for a look-up, in arrival order.
+    // The row's codes less those it has none of: what a look-up asks the sites about. A site
+    // handed the empty ones would only pass them on.
+    static QVariantMap codesWithText(const Row &row);
+    // The rows waiting for a look-up, in arrival order; of those, the ones accepted.
     QStringList waitingKeys() const;
+    QStringList waitingKeys(const std::function<bool(const Row &)> &accepts) const;
     // Whether a row waiting for a look-up is accepted, without gathering them.
     bool hasWaitingRow(const std::function<bool(const Row &)> &accepts) const;
 
@@ -62,6 +69,7 @@ public:
     QString append(const QVariantMap &codeDictionary);
     // Shows the row's new status and place, at the end of the pass of the event loop.
     void rowChanged(const QString &key);
+    void rowChanged(const Row &row);
     void clear();
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -75,8 +83,6 @@ private:
 
     QStringList m_keys;
     QHash<QString, Row> m_rows;
-    // Key -> its row's place in m_keys: a fetch reports on its rows by key, one at a time.
-    QHash<QString, int> m_placeOfKey;
     // Code type -> the codes of that type the rows hold, for the duplicate test.
     QHash<QString, QSet<QString>> m_codesByType;
     // The rows the views know of, the first and last place of the rows changed since they were

@@ -257,31 +257,25 @@ void VLScanWindowController::prepareForFetching()
     }
 }
 
-bool VLScanWindowController::isOfTargetKind(const VLScanCodeList::Row &row) const
+std::function<bool(const VLScanCodeList::Row &)> VLScanWindowController::ofTargetKind() const
 {
     if (!m_target)
-        return false;
-    for (const QString &type : m_target->itemCodeTypes()) {
-        if (!row.codes.value(type).toString().isEmpty())
-            return true;
-    }
-    return false;
+        return [](const VLScanCodeList::Row &) { return false; };
+    return [types = m_target->itemCodeTypes()](const VLScanCodeList::Row &row) {
+        return std::any_of(types.cbegin(), types.cend(),
+            [&row](const QString &type) { return !row.codes.value(type).toString().isEmpty(); });
+    };
 }
 
 QStringList VLScanWindowController::rowsToFetch() const
 {
-    QStringList keys;
     // A row of another kind's code waits for a library of its kind.
-    for (const QString &key : m_codes.waitingKeys()) {
-        if (isOfTargetKind(*m_codes.row(key)))
-            keys << key;
-    }
-    return keys;
+    return m_codes.waitingKeys(ofTargetKind());
 }
 
 bool VLScanWindowController::moreCodesToFetch() const
 {
-    return m_codes.hasWaitingRow([this](const VLScanCodeList::Row &row) { return isOfTargetKind(row); });
+    return m_codes.hasWaitingRow(ofTargetKind());
 }
 
 VLScanWindowController::SearchChoice VLScanWindowController::searchChoice() const
@@ -308,11 +302,11 @@ void VLScanWindowController::startLaterCycle(const QStringList &keys)
     QList<VLItem *> items;
     for (const QString &key : keys) {
         VLScanCodeList::Row *row = m_codes.row(key);
-        if (VLItem *item = itemFromRow(*row))
+        if (VLItem *item = itemFromAttributes(itemAttributes(row->dict, *row)))
             items << item;
         row->status = VLLocalizedString(QStringLiteral("ok"));
         row->added = VLScanCodeList::Added::item;
-        m_codes.rowChanged(key);
+        m_codes.rowChanged(*row);
     }
     enterItems(items);
     m_fetching = false;
@@ -330,7 +324,7 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
         });
     QList<QVariantMap> codeDictionaries;
     for (const QString &key : keys)
-        codeDictionaries << m_codes.row(key)->codes;
+        codeDictionaries << VLScanCodeList::codesWithText(*m_codes.row(key));
     if (!m_session->start(codeDictionaries)) {
         // No active site: the rows wait for a library with sites.
         dropSession();
@@ -350,32 +344,33 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
 void VLScanWindowController::rowStatusChanged(const QString &key)
 {
     VLScanCodeList::Row *row = m_codes.row(key);
-    const std::optional<VLFetchSession::Row> fetched = m_session ? m_session->row(key) : std::nullopt;
+    const VLFetchSession::Row *fetched = m_session ? m_session->row(key) : nullptr;
     if (!row || !fetched)
         return;
     row->status = fetched->status;
     row->count = fetched->count;
-    reportRow(key);
+    reportRow(key, *row);
 }
 
 void VLScanWindowController::rowCompleted(const QString &key)
 {
     VLScanCodeList::Row *row = m_codes.row(key);
-    const std::optional<VLFetchSession::Row> fetched = m_session ? m_session->row(key) : std::nullopt;
+    const VLFetchSession::Row *fetched = m_session ? m_session->row(key) : nullptr;
     if (!row || !fetched)
         return;
-    row->dict = m_session->attributesForRow(key);
+    // What the sites found, with the row's own codes: those it asked with.
+    row->dict = itemAttributes(fetched->dict, *row);
     row->status = fetched->status;
     row->count = 0;
     if (row->added == VLScanCodeList::Added::none)
         row->added = VLScanCodeList::Added::fetched;
-    reportRow(key);
+    reportRow(key, *row);
     makeFetchedItem(*row);
 }
 
-void VLScanWindowController::reportRow(const QString &key)
+void VLScanWindowController::reportRow(const QString &key, const VLScanCodeList::Row &row)
 {
-    m_codes.rowChanged(key);
+    m_codes.rowChanged(row);
     // The status line names the row reported last; the reports of one pass of the event loop, often
     // hundreds of them in a long list of codes, would only be seen as the last of them.
     m_reportedKey = key;
@@ -397,7 +392,7 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
     if (row.added != VLScanCodeList::Added::fetched)
         return;
     row.added = VLScanCodeList::Added::item;
-    VLItem *item = itemFromRow(row);
+    VLItem *item = itemFromAttributes(row.dict);
     if (!item)
         return;
     const QString title = item->value(K::title).toString();
@@ -410,25 +405,31 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
         m_speaker->speak(title);
 }
 
-VLItem *VLScanWindowController::itemFromRow(const VLScanCodeList::Row &row) const
+VLItem *VLScanWindowController::itemFromAttributes(const QVariantMap &attributes) const
 {
     if (!m_target)
         return nullptr;
-    QVariantMap attributes = row.dict;
-    for (const QString &type : VLFetchSession::codeKeys) {
-        const QString code = row.codes.value(type).toString();
-        if (!code.isEmpty())
-            attributes.insert(type, code);
+    VLItem *item = m_target->itemFromAttributeDictionary(attributes);
+    if (item && (attributes.contains(K::image) || attributes.contains(K::imageUrl)))
+        item->takeInCover(QImage(), attributes.value(K::image).toByteArray(), attributes.value(K::imageUrl).toString());
+    return item;
+}
+
+QVariantMap VLScanWindowController::itemAttributes(QVariantMap attributes, const VLScanCodeList::Row &row)
+{
+    // A row's codes are its six code types, most of them empty.
+    for (auto entry = row.codes.cbegin(); entry != row.codes.cend(); ++entry) {
+        const QString code = entry.value().toString();
+        // A fetched row's attributes hold its codes already.
+        if (!code.isEmpty() && attributes.value(entry.key()) != code)
+            attributes.insert(entry.key(), code);
     }
     if (!attributes.contains(K::priceLocale) && attributes.contains(K::locale)) {
         const QVariant currency = VLItem::countryCodeToCurrencyCodeDict().value(attributes.value(K::locale).toString());
         if (currency.isValid())
             attributes.insert(K::priceLocale, currency);
     }
-    VLItem *item = m_target->itemFromAttributeDictionary(attributes);
-    if (item && (attributes.contains(K::image) || attributes.contains(K::imageUrl)))
-        item->takeInCover(QImage(), attributes.value(K::image).toByteArray(), attributes.value(K::imageUrl).toString());
-    return item;
+    return attributes;
 }
 
 void VLScanWindowController::enterItems(const QList<VLItem *> &items)
@@ -615,7 +616,7 @@ void VLScanWindowController::documentClosing(const VLNotification &notification)
             row->dict.clear();
             row->count.reset();
             row->status = VLScanCodeList::waitingStatus;
-            m_codes.rowChanged(key);
+            m_codes.rowChanged(*row);
         }
         handleDocumentChange(nullptr);
     }

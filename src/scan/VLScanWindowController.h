@@ -178,8 +178,8 @@ private:
 
     void takeCode(const QString &raw);
     void updateStatusString(const QString &status);
-    // Whether the row's code is of a type the target library keeps.
-    bool isOfTargetKind(const VLScanCodeList::Row &row) const;
+    // Whether a row's code is of a type the target library keeps; the types are asked for once.
+    std::function<bool(const VLScanCodeList::Row &)> ofTargetKind() const;
     QStringList rowsToFetch() const;
 
     void startLaterCycle(const QStringList &keys);
@@ -187,7 +187,7 @@ private:
     void rowStatusChanged(const QString &key);
     void rowCompleted(const QString &key);
     // Shows the row's new status in the table and in the status line, at the end of the pass.
-    void reportRow(const QString &key);
+    void reportRow(const QString &key, const VLScanCodeList::Row &row);
     void showReportedRow();
     void cycleFinished();
     // The full-screen grid starts over with the target's attributes and these sites.
@@ -197,7 +197,11 @@ private:
     // A row is made an item as soon as its look-up completes, so the row just completed is the
     // only one waiting to become one.
     void makeFetchedItem(VLScanCodeList::Row &row);
-    VLItem *itemFromRow(const VLScanCodeList::Row &row) const;
+    // What an item of the row is made from: the attributes given (those fetched for it), its
+    // codes, and the currency of the country a site named when none came. A fetched row keeps
+    // these as its attributes.
+    static QVariantMap itemAttributes(QVariantMap attributes, const VLScanCodeList::Row &row);
+    VLItem *itemFromAttributes(const QVariantMap &attributes) const;
     void enterItems(const QList<VLItem *> &items);
     // Items made from look-ups that completed in one pass of the event loop enter the target
     // together, with one refresh of its window, at the end of the pass; also before the target

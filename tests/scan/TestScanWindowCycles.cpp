@@ -74,6 +74,20 @@ TEST_F(ScanWindowCycles, SiteOrderWinsWhateverAnswersFirst)
     EXPECT_TRUE(window->statusString().isEmpty());
 }
 
+TEST_F(ScanWindowCycles, SitesAreAskedOnlyAboutTheCodesTheRowHas)
+{
+    useSites(VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {{Key::title, "Asked"}}}});
+    ScriptedFetcher::lastStartedWith.clear();
+    window->addCode(QStringLiteral("0306406152"));
+    ASSERT_TRUE(waitForCycleEnd());
+    // The row keeps all six code types; the site hears of the one it has.
+    EXPECT_EQ(window->codes().row(QStringLiteral("0306406152_____"))->codes.size(), 6);
+    EXPECT_EQ(ScriptedFetcher::lastStartedWith, (QVariantMap {{QStringLiteral("originalIsbn"), "0306406152"}}));
+    ASSERT_EQ(itemCount(), 1);
+    EXPECT_EQ(newest()->value(Key::isbn).toString(), "0306406152");
+    EXPECT_EQ(newest()->value(Key::title).toString(), "Asked");
+}
+
 TEST_F(ScanWindowCycles, RowWhoseSitesFoundNothingStillBecomesAnItemOfItsCode)
 {
     useSites(VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {}}});
