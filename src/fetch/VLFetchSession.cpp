@@ -262,6 +262,8 @@ bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
         return false;
 
     ++m_generation;
+    m_foundStatus = VLLocalizedString(QStringLiteral("ok"));
+    m_nothingFoundStatus = VLLocalizedString(QStringLiteral("no data"));
     m_entries = std::move(entries);
     m_entryIndex = std::move(entryIndex);
     for (Entry &entry : m_entries)
@@ -420,8 +422,7 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     const QStringList taken = takenKeys(ordersBefore, entry.orderDictionary, order);
     const bool rowComplete = --entry.row.count == 0;
     if (rowComplete) {
-        entry.row.status
-            = VLLocalizedString(holdsFoundData(entry.row.dict) ? QStringLiteral("ok") : QStringLiteral("no data"));
+        entry.row.status = holdsFoundData(entry.row.dict) ? m_foundStatus : m_nothingFoundStatus;
         --m_rowsOwed;
     }
 

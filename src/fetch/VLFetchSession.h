@@ -134,6 +134,9 @@ private:
     QList<VLFetchManager *> m_managers;
     QSet<QObject *> m_runObjects;
     qsizetype m_rowsOwed = 0;
+    // A completed row's status, in the language of the run's start.
+    QString m_foundStatus;
+    QString m_nothingFoundStatus;
     bool m_fetching = false;
     // Grows with every start, cancel and completion, so that work queued for a run can tell it is
     // over.

@@ -322,9 +322,13 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
         [this](const QString &, const QVariantMap &userInfo, const QStringList &) {
             m_fullScreenWindowController->handleFetchDictionary(userInfo.value(VLFetchManager::itemDictKey).toMap());
         });
+    // Rows stay where they are while the cycle starts: no row is added before it has.
+    QList<VLScanCodeList::Row *> rows;
     QList<QVariantMap> codeDictionaries;
-    for (const QString &key : keys)
-        codeDictionaries << VLScanCodeList::codesWithText(*m_codes.row(key));
+    for (const QString &key : keys) {
+        rows << m_codes.row(key);
+        codeDictionaries << VLScanCodeList::codesWithText(*rows.constLast());
+    }
     if (!m_session->start(codeDictionaries)) {
         // No active site: the rows wait for a library with sites.
         dropSession();
@@ -332,8 +336,7 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
         return;
     }
     const qint64 managers = m_session->managers().size();
-    for (const QString &key : keys) {
-        VLScanCodeList::Row *row = m_codes.row(key);
+    for (VLScanCodeList::Row *row : std::as_const(rows)) {
         row->count = managers;
         row->status = VLScanCodeList::waitingStatus;
         row->dict.clear();
@@ -343,9 +346,12 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
 
 void VLScanWindowController::rowStatusChanged(const QString &key)
 {
-    VLScanCodeList::Row *row = m_codes.row(key);
     const VLFetchSession::Row *fetched = m_session ? m_session->row(key) : nullptr;
-    if (!row || !fetched)
+    // A row all sites reported on is completed next, which reports it.
+    if (!fetched || fetched->count == 0)
+        return;
+    VLScanCodeList::Row *row = m_codes.row(key);
+    if (!row)
         return;
     row->status = fetched->status;
     row->count = fetched->count;
@@ -395,7 +401,7 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
     VLItem *item = itemFromAttributes(row.dict);
     if (!item)
         return;
-    const QString title = item->value(K::title).toString();
+    const QString title = item->title();
     if (m_madeItems.isEmpty())
         QMetaObject::invokeMethod(this, &VLScanWindowController::enterMadeItems, Qt::QueuedConnection);
     m_madeItems << item;
