@@ -322,7 +322,7 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
         [this](const QString &, const QVariantMap &userInfo, const QStringList &) {
             m_fullScreenWindowController->handleFetchDictionary(userInfo.value(VLFetchManager::itemDictKey).toMap());
         });
-    // Rows stay where they are while the cycle starts: no row is added before it has.
+    // Pointers to the rows hold while the cycle starts, as no row is added meanwhile.
     QList<VLScanCodeList::Row *> rows;
     QList<QVariantMap> codeDictionaries;
     for (const QString &key : keys) {
