@@ -245,9 +245,13 @@ bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
     if (m_fetching || !m_library)
         return false;
 
+    // Sized once: a scanned or dropped list may hold thousands of codes.
     std::vector<Entry> entries;
+    entries.reserve(size_t(codeDictionaries.size()));
     QHash<QString, qsizetype> entryIndex;
+    entryIndex.reserve(codeDictionaries.size());
     QList<QVariantMap> codes;
+    codes.reserve(codeDictionaries.size());
     for (const QVariantMap &dictionary : codeDictionaries) {
         if (!holdsCode(dictionary))
             continue;

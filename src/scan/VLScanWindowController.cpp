@@ -324,7 +324,9 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
         });
     // Pointers to the rows hold while the cycle starts, as no row is added meanwhile.
     QList<VLScanCodeList::Row *> rows;
+    rows.reserve(keys.size());
     QList<QVariantMap> codeDictionaries;
+    codeDictionaries.reserve(keys.size());
     for (const QString &key : keys) {
         rows << m_codes.row(key);
         codeDictionaries << VLScanCodeList::codesWithText(*rows.constLast());
