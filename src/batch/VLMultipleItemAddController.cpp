@@ -528,11 +528,7 @@ void VLMultipleItemAddController::applyFetchedRows()
         QVariantMap attributes = m_session->attributesForRow(key);
         if (attributes.isEmpty())
             continue;
-        if (!attributes.contains(K::priceLocale) && attributes.contains(K::locale)) {
-            const QVariant currency = VLItem::countryCodeToCurrencyCodeDict().value(attributes.value(K::locale).toString());
-            if (currency.isValid())
-                attributes.insert(K::priceLocale, currency);
-        }
+        VLItem::addCurrencyOfCountry(attributes);
         VLItem *item = m_document->itemFromAttributeDictionary(attributes);
         if (!item)
             continue;

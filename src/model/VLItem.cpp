@@ -145,6 +145,16 @@ const QVariantMap &VLItem::countryCodeToCurrencyCodeDict()
     return VLLocaleTables::countryCodeToCurrencyCodeDict();
 }
 
+void VLItem::addCurrencyOfCountry(QVariantMap &attributes)
+{
+    if (attributes.contains(VLAttributeKey::priceLocale) || !attributes.contains(VLAttributeKey::locale))
+        return;
+    const QVariant currency
+        = countryCodeToCurrencyCodeDict().value(attributes.value(VLAttributeKey::locale).toString());
+    if (currency.isValid())
+        attributes.insert(VLAttributeKey::priceLocale, currency);
+}
+
 const QVariantMap &VLItem::currencyCodeToCurrencySymbolDict()
 {
     return VLLocaleTables::currencyCodeToCurrencySymbolDict();

@@ -120,6 +120,9 @@ public:
     static const QStringList &priceLocales();
     static const QVariantMap &countryCodeToCurrencyCodeDict();
     static const QVariantMap &currencyCodeToCurrencySymbolDict();
+    // Gives looked-up attributes that name a country ("locale") and no currency ("priceLocale")
+    // the country's currency, when the table knows one: a new item's prices are then in it.
+    static void addCurrencyOfCountry(QVariantMap &attributes);
     // Language code -> its leading articles, in the order they are tried.
     static const QMap<QString, QStringList> &leadingArticleDictionary();
     // The languages whose articles citations consult, in order.

@@ -432,11 +432,7 @@ QVariantMap VLScanWindowController::itemAttributes(QVariantMap attributes, const
         if (!code.isEmpty() && attributes.value(entry.key()) != code)
             attributes.insert(entry.key(), code);
     }
-    if (!attributes.contains(K::priceLocale) && attributes.contains(K::locale)) {
-        const QVariant currency = VLItem::countryCodeToCurrencyCodeDict().value(attributes.value(K::locale).toString());
-        if (currency.isValid())
-            attributes.insert(K::priceLocale, currency);
-    }
+    VLItem::addCurrencyOfCountry(attributes);
     return attributes;
 }
 
