@@ -4,6 +4,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetcher.h"
@@ -208,6 +209,15 @@ const VLFetchSession::Row *VLFetchSession::row(const QString &key) const
 {
     const auto index = m_entryIndex.constFind(key);
     return index == m_entryIndex.cend() ? nullptr : &m_entries[size_t(*index)].row;
+}
+
+QVariantMap VLFetchSession::takeCompletedRowDict(const QString &key)
+{
+    const auto index = m_entryIndex.constFind(key);
+    if (index == m_entryIndex.cend())
+        return {};
+    Row &found = m_entries[size_t(*index)].row;
+    return found.count == 0 ? std::exchange(found.dict, {}) : QVariantMap();
 }
 
 QVariantMap VLFetchSession::attributesForRow(const QString &key) const

@@ -66,6 +66,9 @@ public:
     QStringList rowKeys() const;
     // The row of the key, or null; it stays until the session starts again or goes.
     const Row *row(const QString &key) const;
+    // A completed row's attributes, moved out to an owner that keeps them itself, so that adding to
+    // them copies nothing; the row holds none after. Nothing for a row still asked about.
+    QVariantMap takeCompletedRowDict(const QString &key);
     // The row's attributes with its own codes also under their plain keys, so that the codes the
     // user or the item supplied replace any a site returned; empty for a key that is no row.
     QVariantMap attributesForRow(const QString &key) const;

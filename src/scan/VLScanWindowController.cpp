@@ -366,9 +366,9 @@ void VLScanWindowController::rowCompleted(const QString &key)
     const VLFetchSession::Row *fetched = m_session ? m_session->row(key) : nullptr;
     if (!row || !fetched)
         return;
-    // What the sites found, with the row's own codes: those it asked with.
-    row->dict = itemAttributes(fetched->dict, *row);
     row->status = fetched->status;
+    // What the sites found, with the row's own codes: those it asked with.
+    row->dict = itemAttributes(m_session->takeCompletedRowDict(key), *row);
     row->count = 0;
     if (row->added == VLScanCodeList::Added::none)
         row->added = VLScanCodeList::Added::fetched;

@@ -549,4 +549,34 @@ TEST_F(FetchSessionTest, EachRowCompletesAsSoonAsItsManagersHaveAnswered)
     EXPECT_EQ(recorder.named(QStringLiteral("finished")).size(), 1);
 }
 
+TEST_F(FetchSessionTest, OnlyACompletedRowsAttributesAreTakenAndOnlyOnce)
+{
+    library.sites = {{"A", typeX, 0, {{Key::title, "T"}}}, {"B", typeY, 1, {{Key::series, "S"}}}};
+    VLFetchSession session(&library);
+    SessionRecorder recorder(session);
+    QVariantMap whileAsked;
+    QVariantMap keptWhileAsked;
+    QVariantMap taken;
+    QVariantMap takenAgain;
+    recorder.onSignal = [&](const SessionRecorder::Signal &heard) {
+        if (heard.name == QStringLiteral("merged") && session.row(heard.rowKey)->count > 0) {
+            whileAsked = session.takeCompletedRowDict(heard.rowKey);
+            keptWhileAsked = session.row(heard.rowKey)->dict;
+        } else if (heard.name == QStringLiteral("completed")) {
+            taken = session.takeCompletedRowDict(heard.rowKey);
+            takenAgain = session.takeCompletedRowDict(heard.rowKey);
+        }
+    };
+    ASSERT_TRUE(session.start({isbnCodes("1")}));
+    ASSERT_TRUE(runToEnd(session));
+
+    EXPECT_TRUE(whileAsked.isEmpty());
+    EXPECT_FALSE(keptWhileAsked.isEmpty());
+    EXPECT_EQ(taken.value(Key::title), QStringLiteral("T"));
+    EXPECT_EQ(taken.value(Key::series), QStringLiteral("S"));
+    EXPECT_EQ(taken.value(QStringLiteral("originalIsbn")), QStringLiteral("1"));
+    EXPECT_TRUE(takenAgain.isEmpty());
+    EXPECT_TRUE(session.takeCompletedRowDict(QStringLiteral("no such row")).isEmpty());
+}
+
 } // namespace
