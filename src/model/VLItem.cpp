@@ -147,11 +147,11 @@ const QVariantMap &VLItem::countryCodeToCurrencyCodeDict()
 
 void VLItem::addCurrencyOfCountry(QVariantMap &attributes)
 {
-    if (attributes.contains(VLAttributeKey::priceLocale) || !attributes.contains(VLAttributeKey::locale))
+    const auto country = attributes.constFind(VLAttributeKey::locale);
+    if (country == attributes.cend() || attributes.contains(VLAttributeKey::priceLocale))
         return;
-    const QVariant currency
-        = countryCodeToCurrencyCodeDict().value(attributes.value(VLAttributeKey::locale).toString());
-    if (currency.isValid())
+    const QString currency = VLLocaleTables::currencyOfCountry(country->toString());
+    if (!currency.isNull())
         attributes.insert(VLAttributeKey::priceLocale, currency);
 }
 
@@ -245,18 +245,18 @@ QString VLItem::locale() const
 
 QString VLItem::priceLocale() const
 {
-    if (object(priceLocaleKey))
-        return codeOfLink(priceLocaleKey);
-    const VLStoredObject *fallback = defaultPriceLocaleInManagedObjectContext(context());
-    return fallback ? fallback->storedValue(codeKey).toString() : QString();
+    const VLStoredObject *record = object(priceLocaleKey);
+    if (!record)
+        record = defaultPriceLocaleInManagedObjectContext(context());
+    return record ? record->storedValue(codeKey).toString() : QString();
 }
 
 QString VLItem::pricePaidLocale() const
 {
-    if (object(pricePaidLocaleKey))
-        return codeOfLink(pricePaidLocaleKey);
-    const VLStoredObject *fallback = defaultPricePaidLocaleInManagedObjectContext(context());
-    return fallback ? fallback->storedValue(codeKey).toString() : QString();
+    const VLStoredObject *record = object(pricePaidLocaleKey);
+    if (!record)
+        record = defaultPricePaidLocaleInManagedObjectContext(context());
+    return record ? record->storedValue(codeKey).toString() : QString();
 }
 
 void VLItem::setLocale(const QString &code)
@@ -2193,8 +2193,8 @@ void VLItem::transferDataFromSourceDictionary(
     if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
         destination.insert(priceLocaleCodeKey, currency);
     } else if (const QVariant country = source.value(localeCodeKey); country.isValid()) {
-        const QVariant tableCurrency = countryCodeToCurrencyCodeDict().value(country.toString());
-        if (tableCurrency.isValid())
+        const QString tableCurrency = VLLocaleTables::currencyOfCountry(country.toString());
+        if (!tableCurrency.isNull())
             destination.insert(priceLocaleCodeKey, tableCurrency);
         else
             destination.remove(priceLocaleCodeKey);

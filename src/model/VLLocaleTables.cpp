@@ -53,6 +53,19 @@ const QVariantMap &VLLocaleTables::countryCodeToCurrencyCodeDict()
     return table;
 }
 
+QString VLLocaleTables::currencyOfCountry(const QString &country)
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> currencies;
+        const QVariantMap &dictionary = countryCodeToCurrencyCodeDict();
+        currencies.reserve(dictionary.size());
+        for (auto entry = dictionary.cbegin(); entry != dictionary.cend(); ++entry)
+            currencies.insert(entry.key(), entry.value().toString());
+        return currencies;
+    }();
+    return table.value(country);
+}
+
 const QVariantMap &VLLocaleTables::currencyCodeToCurrencySymbolDict()
 {
     static const QVariantMap table = readCodeDictionary(QStringLiteral("currencyCodeToCurrencySymbol"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -17,6 +18,9 @@ public:
     static const QStringList &priceLocales();
     // Country code -> currency code (text).
     static const QVariantMap &countryCodeToCurrencyCodeDict();
+    // The currency code of a country code, or a null text: the lookup of every looked-up item,
+    // kept in a hash since the dictionary's search compares a few hundred codes.
+    static QString currencyOfCountry(const QString &country);
     // Currency code -> currency symbol (text).
     static const QVariantMap &currencyCodeToCurrencySymbolDict();
 };

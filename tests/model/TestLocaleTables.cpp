@@ -57,6 +57,17 @@ TEST(LocaleTables, EveryCountryHasAnOfferedCurrency)
     EXPECT_EQ(currencies.value(QStringLiteral("UK")), currencies.value(QStringLiteral("GB")));
 }
 
+TEST(LocaleTables, ACountrysCurrencyIsTheDictionarysAndNoneForAnUnknownCountry)
+{
+    const QVariantMap &currencies = VLLocaleTables::countryCodeToCurrencyCodeDict();
+    for (auto entry = currencies.cbegin(); entry != currencies.cend(); ++entry)
+        EXPECT_EQ(VLLocaleTables::currencyOfCountry(entry.key()), entry.value().toString())
+            << entry.key().toStdString();
+    EXPECT_EQ(VLLocaleTables::currencyOfCountry(QStringLiteral("GB")), QStringLiteral("GBP"));
+    for (const QString &none : {QStringLiteral("AQ"), QStringLiteral("ZZ"), QString(), QStringLiteral("gb")})
+        EXPECT_TRUE(VLLocaleTables::currencyOfCountry(none).isNull()) << none.toStdString();
+}
+
 TEST(LocaleTables, EveryCurrencyHasASymbolOfItsOwn)
 {
     const QVariantMap &symbols = VLLocaleTables::currencyCodeToCurrencySymbolDict();
