@@ -37,16 +37,6 @@ QString VLScanCodeList::shownCode(const Row &row)
     return {};
 }
 
-QVariantMap VLScanCodeList::codesWithText(const Row &row)
-{
-    QVariantMap codes;
-    for (auto entry = row.codes.cbegin(); entry != row.codes.cend(); ++entry) {
-        if (!entry.value().toString().isEmpty())
-            codes.insert(codes.cend(), entry.key(), entry.value());
-    }
-    return codes;
-}
-
 QStringList VLScanCodeList::waitingKeys() const
 {
     return waitingKeys([](const Row &) { return true; });
@@ -104,9 +94,16 @@ QString VLScanCodeList::append(const QVariantMap &codeDictionary)
 {
     Row row;
     row.codes = noCodes();
+    // Nearly always the dictionary itself, which is then shared rather than copied.
+    row.codesWithText = codeDictionary;
     for (auto entry = codeDictionary.cbegin(); entry != codeDictionary.cend(); ++entry) {
-        row.codes.insert(entry.key(), entry.value().toString());
-        m_codesByType[entry.key()].insert(entry.value().toString());
+        const QString code = entry.value().toString();
+        row.codes.insert(entry.key(), code);
+        m_codesByType[entry.key()].insert(code);
+        if (code.isEmpty())
+            row.codesWithText.remove(entry.key());
+        else if (entry.value().typeId() != QMetaType::QString)
+            row.codesWithText.insert(entry.key(), code);
     }
     row.status = waitingStatus;
     row.place = int(m_keys.size());

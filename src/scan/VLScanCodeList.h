@@ -27,6 +27,9 @@ public:
     {
         // The six codes, those the row has none of as empty texts.
         QVariantMap codes;
+        // Only the codes the row has, as it came with them: what a look-up asks the sites about. A
+        // site handed the empty ones would only pass them on.
+        QVariantMap codesWithText;
         // What the sites found so far, with the row's own codes under their "original" keys.
         QVariantMap dict;
         QString status;
@@ -53,9 +56,6 @@ public:
     Row *row(const QString &key);
     // The single code of a row, as the table shows it.
     static QString shownCode(const Row &row);
-    // The row's codes less those it has none of: what a look-up asks the sites about. A site
-    // handed the empty ones would only pass them on.
-    static QVariantMap codesWithText(const Row &row);
     // The rows waiting for a look-up, in arrival order; of those, the ones accepted.
     QStringList waitingKeys() const;
     QStringList waitingKeys(const std::function<bool(const Row &)> &accepts) const;

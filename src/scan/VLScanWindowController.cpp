@@ -262,8 +262,8 @@ std::function<bool(const VLScanCodeList::Row &)> VLScanWindowController::ofTarge
     if (!m_target)
         return [](const VLScanCodeList::Row &) { return false; };
     return [types = m_target->itemCodeTypes()](const VLScanCodeList::Row &row) {
-        return std::any_of(types.cbegin(), types.cend(),
-            [&row](const QString &type) { return !row.codes.value(type).toString().isEmpty(); });
+        return std::any_of(
+            types.cbegin(), types.cend(), [&row](const QString &type) { return row.codesWithText.contains(type); });
     };
 }
 
@@ -329,7 +329,7 @@ void VLScanWindowController::startNowCycle(const QStringList &keys)
     codeDictionaries.reserve(keys.size());
     for (const QString &key : keys) {
         rows << m_codes.row(key);
-        codeDictionaries << VLScanCodeList::codesWithText(*rows.constLast());
+        codeDictionaries << rows.constLast()->codesWithText;
     }
     if (!m_session->start(codeDictionaries)) {
         // No active site: the rows wait for a library with sites.
@@ -425,12 +425,11 @@ VLItem *VLScanWindowController::itemFromAttributes(const QVariantMap &attributes
 
 QVariantMap VLScanWindowController::itemAttributes(QVariantMap attributes, const VLScanCodeList::Row &row)
 {
-    // A row's codes are its six code types, most of them empty.
-    for (auto entry = row.codes.cbegin(); entry != row.codes.cend(); ++entry) {
-        const QString code = entry.value().toString();
+    for (auto entry = row.codesWithText.cbegin(); entry != row.codesWithText.cend(); ++entry) {
         // A fetched row's attributes hold its codes already.
-        if (!code.isEmpty() && attributes.value(entry.key()) != code)
-            attributes.insert(entry.key(), code);
+        const auto held = attributes.constFind(entry.key());
+        if (held == attributes.cend() || *held != *entry)
+            attributes.insert(entry.key(), entry.value());
     }
     VLItem::addCurrencyOfCountry(attributes);
     return attributes;

@@ -81,6 +81,37 @@ TEST_F(ScanWindowIntake, ComicCodesTakePlacesFiveAndSix)
     documents.closeDocument(comics);
 }
 
+// A row holds all six codes, and apart from them only those it came with that have text, as texts.
+TEST(ScanCodeList, ARowKeepsItsSixCodesAndThoseWithText)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap given;
+        QVariantMap withText;
+    };
+    const Case cases[] = {
+        {"one code", {{VLAttributeKey::isbn, "0306406152"}}, {{VLAttributeKey::isbn, "0306406152"}}},
+        {"two codes", {{VLAttributeKey::isbn, "0306406152"}, {VLAttributeKey::lccn, "93012345"}},
+            {{VLAttributeKey::isbn, "0306406152"}, {VLAttributeKey::lccn, "93012345"}}},
+        {"an empty code beside one", {{VLAttributeKey::isbn, ""}, {VLAttributeKey::upc, "036000291452"}},
+            {{VLAttributeKey::upc, "036000291452"}}},
+        {"a code given as a number", {{VLAttributeKey::upc, 36000291452LL}}, {{VLAttributeKey::upc, "36000291452"}}},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        VLScanCodeList codes;
+        const VLScanCodeList::Row *row = codes.row(codes.append(test.given));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->codes.size(), 6);
+        EXPECT_EQ(row->codesWithText, test.withText);
+        for (auto entry = test.withText.cbegin(); entry != test.withText.cend(); ++entry) {
+            EXPECT_EQ(row->codes.value(entry.key()), entry.value());
+            EXPECT_EQ(row->codesWithText.value(entry.key()).typeId(), QMetaType::QString);
+        }
+    }
+}
+
 // Whether a row still waits is answered by any waiting row the caller accepts, wherever it is.
 TEST(ScanCodeList, AWaitingRowIsFoundWhereverItIs)
 {
