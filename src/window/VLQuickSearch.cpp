@@ -21,6 +21,8 @@ const QString bookCodePrefix = QStringLiteral("978");
 // last ends soon.
 constexpr std::size_t itemsPerChunk = 2048;
 constexpr std::size_t maximumThreads = 8;
+// How many places ahead of the one tested the values held apart are asked for.
+constexpr std::size_t prefetchDistance = 8;
 
 bool holdsSurrogate(QStringView text)
 {
@@ -38,18 +40,41 @@ bool fitsInBytes(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar unit) { return unit.unicode() <= 0xFF; });
 }
 
-// Whether the units from the haystack hold the needle's, of one or two bytes a unit.
-template <typename Unit> bool holdsUnits(const Unit *haystack, qsizetype size, const Unit *needle, qsizetype length)
+char foldedAscii(char unit)
+{
+    return unit >= 'A' && unit <= 'Z' ? char(unit + ('a' - 'A')) : unit;
+}
+
+// Whether the units from the haystack hold the needle's, of one or two bytes a unit; with
+// `foldAscii`, the haystack's bytes are ASCII and its letters are folded as they are compared.
+template <bool foldAscii = false, typename Unit>
+bool holdsUnits(const Unit *haystack, qsizetype size, const Unit *needle, qsizetype length)
 {
     static_assert(sizeof(Unit) == 1 || sizeof(Unit) == 2);
+    static_assert(!foldAscii || sizeof(Unit) == 1);
     if (length == 0)
         return true;
     const qsizetype lastStart = size - length;
     if (lastStart < 0)
         return false;
+    const auto unitAt = [haystack](qsizetype index) {
+        if constexpr (foldAscii)
+            return foldedAscii(haystack[index]);
+        else
+            return haystack[index];
+    };
     // The first and last units are compared before this.
     const auto middleMatches = [&](qsizetype start) {
-        return length <= 2 || std::memcmp(haystack + start + 1, needle + 1, std::size_t(length - 2) * sizeof(Unit)) == 0;
+        if constexpr (foldAscii) {
+            for (qsizetype index = 1; index + 1 < length; ++index) {
+                if (unitAt(start + index) != needle[index])
+                    return false;
+            }
+            return true;
+        } else {
+            return length <= 2
+                || std::memcmp(haystack + start + 1, needle + 1, std::size_t(length - 2) * sizeof(Unit)) == 0;
+        }
     };
     qsizetype start = 0;
 #if defined(__SSE2__)
@@ -65,9 +90,21 @@ template <typename Unit> bool holdsUnits(const Unit *haystack, qsizetype size, c
     const __m128i first = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[0])) : _mm_set1_epi16(short(needle[0]));
     const __m128i last
         = sizeof(Unit) == 1 ? _mm_set1_epi8(char(needle[length - 1])) : _mm_set1_epi16(short(needle[length - 1]));
+    // Against a folded letter, a byte with its case bit set matches exactly when it is that letter
+    // in either case; any other unit is compared as it is.
+    const auto caseBit = [](Unit unit) { return _mm_set1_epi8(char(unit >= 'a' && unit <= 'z' ? 'a' - 'A' : 0)); };
+    const __m128i firstCaseBit = caseBit(needle[0]);
+    const __m128i lastCaseBit = caseBit(needle[length - 1]);
+    const auto unitsFrom = [haystack](qsizetype at, __m128i bit) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + at));
+        if constexpr (foldAscii)
+            return _mm_or_si128(units, bit);
+        else
+            return units;
+    };
     for (; start + perStep - 1 <= lastStart; start += perStep) {
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + start));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i *>(haystack + start + length - 1));
+        const __m128i heads = unitsFrom(start, firstCaseBit);
+        const __m128i tails = unitsFrom(start + length - 1, lastCaseBit);
         auto candidates = unsigned(_mm_movemask_epi8(_mm_and_si128(matches(heads, first), matches(tails, last))));
         while (candidates) {
             // A bit for each byte of a unit.
@@ -79,7 +116,7 @@ template <typename Unit> bool holdsUnits(const Unit *haystack, qsizetype size, c
     }
 #endif
     for (; start <= lastStart; ++start) {
-        if (haystack[start] == needle[0] && haystack[start + length - 1] == needle[length - 1] && middleMatches(start))
+        if (unitAt(start) == needle[0] && unitAt(start + length - 1) == needle[length - 1] && middleMatches(start))
             return true;
     }
     return false;
@@ -103,8 +140,18 @@ QString VLQuickSearch::searchedText(const QString &term, bool *converted)
 
 QString VLQuickSearch::foldedText(const VLItem &item)
 {
+    return composedText(item, nullptr);
+}
+
+QString VLQuickSearch::composedText(const VLItem &item, std::vector<QByteArray> *heldAscii)
+{
     QStringList parts;
+    std::vector<QByteArray> ascii;
     for (const QString &key : item.indexKeysSingle()) {
+        if (QByteArray held = item.heldAsciiText(key); !held.isNull()) {
+            ascii.push_back(std::move(held));
+            continue;
+        }
         const QVariant value = item.value(key);
         if (value.typeId() == QMetaType::QString && !value.toString().isEmpty())
             parts.append(value.toString().normalized(QString::NormalizationForm_C));
@@ -113,6 +160,14 @@ QString VLQuickSearch::foldedText(const VLItem &item)
         const QStringList entries = item.value(key).toStringList();
         if (!entries.isEmpty())
             parts.append(entries.join(u' ').normalized(QString::NormalizationForm_C));
+    }
+    // ASCII is its own composed form.
+    if (heldAscii) {
+        heldAscii->insert(
+            heldAscii->end(), std::make_move_iterator(ascii.begin()), std::make_move_iterator(ascii.end()));
+    } else {
+        for (const QByteArray &value : ascii)
+            parts.append(QString::fromLatin1(value));
     }
     return parts.join(valueSeparator);
 }
@@ -142,6 +197,11 @@ bool VLQuickSearch::holds(QStringView text, QStringView term)
 bool VLQuickSearch::holds(QByteArrayView text, QByteArrayView term)
 {
     return holdsUnits(text.data(), text.size(), term.data(), term.size());
+}
+
+bool VLQuickSearch::holdsIgnoringAsciiCase(QByteArrayView asciiText, QByteArrayView foldedTerm)
+{
+    return holdsUnits<true>(asciiText.data(), asciiText.size(), foldedTerm.data(), foldedTerm.size());
 }
 
 VLQuickSearch::Term::Term(const QString &folded)
@@ -196,7 +256,7 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
         const VLItem *item = itemForOid(oid);
         if (!item)
             continue;
-        if (usesTexts ? holds(textOf(oid, *item), folded) : item->containsString(searched))
+        if (usesTexts ? itemHolds(oid, *item, folded) : item->containsString(searched))
             m_searchedItemOids.append(oid);
     }
 }
@@ -207,10 +267,10 @@ QStringList &VLQuickSearch::searchedItemOidsForWriting()
     return m_searchedItemOids;
 }
 
-QString VLQuickSearch::makeText(const VLItem &item)
+QString VLQuickSearch::makeText(const VLItem &item, std::vector<QByteArray> *heldAscii)
 {
     ++m_textsMade;
-    return caseFolded(foldedText(item));
+    return caseFolded(composedText(item, heldAscii));
 }
 
 QAnyStringView VLQuickSearch::Scope::text(std::size_t place) const
@@ -232,6 +292,67 @@ QAnyStringView VLQuickSearch::Scope::text(std::size_t place) const
     }
 }
 
+std::span<const QByteArray> VLQuickSearch::Scope::asciiOf(std::size_t place) const
+{
+    if (place >= std::size_t(laid) || (states[place] != InBlock && states[place] != InBlockWide))
+        return {};
+    return std::span(ascii).subspan(asciiStarts[place], asciiStarts[place + 1] - asciiStarts[place]);
+}
+
+QString VLQuickSearch::Scope::wholeText(std::size_t place) const
+{
+    const QAnyStringView part = text(place);
+    if (part.isNull())
+        return {};
+    QString whole = part.toString();
+    for (const QByteArray &value : asciiOf(place)) {
+        if (!whole.isEmpty())
+            whole += valueSeparator;
+        whole += caseFolded(QString::fromLatin1(value));
+    }
+    return whole;
+}
+
+bool VLQuickSearch::Scope::holds(std::size_t place, const Term &term) const
+{
+    const QAnyStringView part = text(place);
+    if (part.isNull())
+        return false;
+    if (VLQuickSearch::holds(part, term))
+        return true;
+    if (!term.fitsNarrow)
+        return false;
+    const std::span<const QByteArray> values = asciiOf(place);
+    return std::any_of(values.begin(), values.end(),
+        [&term](const QByteArray &value) { return holdsIgnoringAsciiCase(value, term.narrow); });
+}
+
+void VLQuickSearch::Scope::prefetchAscii(std::size_t place) const
+{
+#if defined(__SSE2__)
+    constexpr qsizetype line = 64;
+    for (const QByteArray &value : asciiOf(place)) {
+        for (qsizetype offset = 0; offset < value.size(); offset += line)
+            _mm_prefetch(value.constData() + offset, _MM_HINT_T0);
+    }
+#else
+    Q_UNUSED(place);
+#endif
+}
+
+void VLQuickSearch::Scope::appendAsciiOf(const Scope &source, std::size_t place)
+{
+    const std::span<const QByteArray> values = source.asciiOf(place);
+    if (&source != this) {
+        ascii.insert(ascii.end(), values.begin(), values.end());
+        return;
+    }
+    // This scope's own values move as room is made for them: each is found again by its place.
+    const std::size_t from = asciiStarts[place];
+    for (std::size_t index = 0; index < values.size(); ++index)
+        ascii.push_back(QByteArray(ascii[from + index]));
+}
+
 void VLQuickSearch::Scope::markStale(const QString &oid)
 {
     apart.remove(oid);
@@ -247,7 +368,7 @@ void VLQuickSearch::Scope::markStale(const QString &oid)
         mark(*repeat);
 }
 
-QAnyStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
+bool VLQuickSearch::itemHolds(const QString &oid, const VLItem &item, const Term &term)
 {
     if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
         const auto index = std::size_t(*place);
@@ -256,17 +377,17 @@ QAnyStringView VLQuickSearch::textOf(const QString &oid, const VLItem &item)
                 m_scope.apart.insert(oid, makeText(item));
             m_scope.states[index] = Apart;
         }
-        if (const QAnyStringView text = m_scope.text(index); !text.isNull())
-            return text;
+        if (!m_scope.text(index).isNull())
+            return m_scope.holds(index, term);
     }
     if (const auto place = m_lastScope.places.constFind(oid); place != m_lastScope.places.cend()) {
-        if (const QAnyStringView text = m_lastScope.text(std::size_t(*place)); !text.isNull())
-            return text;
+        if (!m_lastScope.text(std::size_t(*place)).isNull())
+            return m_lastScope.holds(std::size_t(*place), term);
     }
     auto text = m_foldedTexts.constFind(oid);
     if (text == m_foldedTexts.cend())
         text = m_foldedTexts.insert(oid, makeText(item));
-    return QStringView(*text);
+    return holds(QStringView(*text), term);
 }
 
 void VLQuickSearch::beginScope(const QStringList &oids)
@@ -279,15 +400,17 @@ void VLQuickSearch::beginScope(const QStringList &oids)
         // A scope left before all of it was laid: the older one stays the source, and what was made
         // of this one is kept apart.
         for (auto place = m_scope.places.cbegin(); place != m_scope.places.cend(); ++place) {
-            const QAnyStringView text = m_scope.text(std::size_t(place.value()));
-            if (!text.isNull() && !m_foldedTexts.contains(place.key()))
-                m_foldedTexts.insert(place.key(), text.toString());
+            if (m_foldedTexts.contains(place.key()))
+                continue;
+            if (QString text = m_scope.wholeText(std::size_t(place.value())); !text.isNull())
+                m_foldedTexts.insert(place.key(), std::move(text));
         }
     }
     m_scope = Scope();
     m_scope.oids = oids;
     const auto count = std::size_t(oids.size());
     m_scope.starts.assign(count + 1, 0);
+    m_scope.asciiStarts.assign(count + 1, 0);
     m_scope.states.assign(count, Unmade);
     m_scope.places.reserve(oids.size());
     // The block grows as it is laid: room for texts as long as the last scope's spares regrowing it.
@@ -311,6 +434,7 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
         } else if (firstState == InBlock || firstState == InBlockWide) {
             // Copied out first: the block may move as it grows.
             text = m_scope.text(std::size_t(*first)).toString();
+            m_scope.appendAsciiOf(m_scope, std::size_t(*first));
         } else if (firstState == Apart) {
             state = Apart;
         } else {
@@ -325,17 +449,19 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
                 = last != m_lastScope.places.cend() ? m_lastScope.text(std::size_t(*last)) : QAnyStringView();
             if (!lastText.isNull()) {
                 state = append(lastText);
+                m_scope.appendAsciiOf(m_lastScope, std::size_t(*last));
             } else if (const auto kept = m_foldedTexts.find(oid); kept != m_foldedTexts.end()) {
                 text = std::move(*kept);
                 m_foldedTexts.erase(kept);
             } else {
-                text = makeText(*item);
+                text = makeText(*item, &m_scope.ascii);
             }
         }
     }
     if (state == InBlock && !text.isNull())
         state = append(text);
     m_scope.starts[place + 1] = m_scope.block.size();
+    m_scope.asciiStarts[place + 1] = quint32(m_scope.ascii.size());
     m_scope.states[place] = state;
     ++m_scope.laid;
 }
@@ -398,9 +524,8 @@ void VLQuickSearch::finishScope()
     for (auto last = m_lastScope.places.cbegin(); last != m_lastScope.places.cend(); ++last) {
         if (m_scope.places.contains(last.key()))
             continue;
-        const QAnyStringView text = m_lastScope.text(std::size_t(last.value()));
-        if (!text.isNull())
-            m_foldedTexts.insert(last.key(), text.toString());
+        if (QString text = m_lastScope.wholeText(std::size_t(last.value())); !text.isNull())
+            m_foldedTexts.insert(last.key(), std::move(text));
     }
     m_lastScope = Scope();
 }
@@ -432,8 +557,8 @@ bool VLQuickSearch::holdsScopeTexts() const
 QString VLQuickSearch::keptText(const QString &oid) const
 {
     if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
-        if (const QAnyStringView text = m_scope.text(std::size_t(*place)); !text.isNull())
-            return text.toString();
+        if (QString text = m_scope.wholeText(std::size_t(*place)); !text.isNull())
+            return text;
     }
     return m_foldedTexts.value(oid);
 }
@@ -458,8 +583,13 @@ std::vector<int> VLQuickSearch::scopePositionsHolding(const Term &term, const st
             for (std::size_t index = begin; index < end; ++index) {
                 const int position = candidates ? (*candidates)[index] : int(index);
                 const auto place = std::size_t(position);
+                // The values held apart are each in memory of their own: asked for a few places
+                // ahead, they have arrived by the time they are read.
+                if (index + prefetchDistance < end)
+                    m_scope.prefetchAscii(
+                        candidates ? std::size_t((*candidates)[index + prefetchDistance]) : place + prefetchDistance);
                 const char state = m_scope.states[place];
-                if ((state == InBlock || state == InBlockWide || state == Apart) && holds(scopeText(place), term))
+                if ((state == InBlock || state == InBlockWide || state == Apart) && m_scope.holds(place, term))
                     found[chunk].push_back(position);
             }
         },

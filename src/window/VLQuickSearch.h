@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QDeadlineTimer>
-#include <QHash>
-#include <QMultiHash>
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <functional>
+#include <span>
 #include <vector>
 
 class VLItem;
@@ -27,9 +28,10 @@ class VLItem;
 // is one pass over them, shared among a few threads, and the hits are known by their place in it as
 // well as by their oids. The owner may have a scope's texts made ahead of the first letter, a few at
 // a time (makeTexts()); a search makes at once whatever is not made yet. A text whose units all fit
-// in a byte (most texts of most libraries, a long description among them) takes one byte a unit in
-// the block, half what it would take as it is: the texts of a large library are much of what its
-// window holds.
+// in a byte (most texts of most libraries) takes one byte a unit in the block, half what it would
+// take as it is: the texts of a large library are much of what its window holds. For the same
+// reason a value its item holds as ASCII bytes (a long description, notes) is not copied into the
+// block at all: the scope shares the item's bytes, and a test folds their letters as it compares.
 class VLQuickSearch
 {
 public:
@@ -58,7 +60,8 @@ public:
     // What a term is searched as: the ISBN-10 of a valid "978" book code, the term itself otherwise.
     static QString searchedText(const QString &term, bool *converted = nullptr);
     // The item's searched values in composed form, joined by a character no one types: the text
-    // holds a composed term, ignoring case, exactly when the item's own search finds it.
+    // holds a composed term, ignoring case, exactly when the item's own search finds it. The values
+    // the item holds as ASCII bytes come last.
     static QString foldedText(const VLItem &item);
     static constexpr QChar valueSeparator = QChar(0x1F);
     // Each unit case-folded on its own, halves of surrogate pairs kept as they are. For a term
@@ -69,6 +72,9 @@ public:
     // unit.
     static bool holds(QStringView text, QStringView term);
     static bool holds(QByteArrayView text, QByteArrayView term);
+    // Whether a text of ASCII bytes holds a case-folded term of one byte a unit, each letter of the
+    // text folded as it is compared.
+    static bool holdsIgnoringAsciiCase(QByteArrayView asciiText, QByteArrayView foldedTerm);
 
     // The item of the oid was inserted, changed or deleted: its text is made again when next needed.
     void itemChanged(const QString &oid);
@@ -98,14 +104,26 @@ private:
         // Its item changed since it was made.
         Stale,
     };
+    // A case-folded term as each form of text is tested against it: the texts of one byte a unit
+    // cannot hold a term with a wider unit.
+    struct Term
+    {
+        explicit Term(const QString &folded);
+        QString wide;
+        QByteArray narrow;
+        bool fitsNarrow = true;
+    };
     // A scope's texts one after another in one block, so that a pass over them reads memory in
     // order. Places are laid in order: text i spans the bytes from start i to start i + 1 for the
-    // places laid, and none for a place whose text is not in the block.
+    // places laid, and none for a place whose text is not in the block. The values of a place in the
+    // block that its item holds as ASCII bytes are beside it, from ascii start i to i + 1.
     struct Scope
     {
         QStringList oids;
         QByteArray block;
         std::vector<qsizetype> starts;
+        std::vector<QByteArray> ascii;
+        std::vector<quint32> asciiStarts;
         std::vector<char> states;
         qsizetype laid = 0;
         // The first place of each oid laid, and the later places of an oid listed more than once.
@@ -116,25 +134,31 @@ private:
         std::vector<int> stale;
 
         bool complete() const { return !starts.empty() && laid == oids.size() && stale.empty(); }
-        // The place's text while it is made; a null view otherwise.
+        // The place's text while it is made, less its values held as ASCII bytes; a null view
+        // otherwise.
         QAnyStringView text(std::size_t place) const;
+        // The place's values held as ASCII bytes, while its text is in the block.
+        std::span<const QByteArray> asciiOf(std::size_t place) const;
+        // The place's text whole, as its item makes it at once; a null text while it is not made.
+        QString wholeText(std::size_t place) const;
+        bool holds(std::size_t place, const Term &term) const;
+        // Asks the processor for the place's values held as ASCII bytes ahead of their test.
+        void prefetchAscii(std::size_t place) const;
+        // The values held as ASCII bytes of a place of this scope or another, shared, put after
+        // those laid so far.
+        void appendAsciiOf(const Scope &source, std::size_t place);
         void markStale(const QString &oid);
     };
 
-    // A case-folded term as each form of text is tested against it: the texts of one byte a unit
-    // cannot hold a term with a wider unit.
-    struct Term
-    {
-        explicit Term(const QString &folded);
-        QString wide;
-        QByteArray narrow;
-        bool fitsNarrow = true;
-    };
     static bool holds(QAnyStringView text, const Term &term);
 
-    QString makeText(const VLItem &item);
-    QAnyStringView textOf(const QString &oid, const VLItem &item);
-    QAnyStringView scopeText(std::size_t place) const { return m_scope.text(place); }
+    // The item's values composed and joined, less those it holds as ASCII bytes when they are to be
+    // put apart, after the others already there.
+    static QString composedText(const VLItem &item, std::vector<QByteArray> *heldAscii);
+    // The item's text case-folded, whole or less its values held as ASCII bytes (see composedText()).
+    QString makeText(const VLItem &item, std::vector<QByteArray> *heldAscii = nullptr);
+    // Whether the item's text, from wherever it is kept or made now, holds the term.
+    bool itemHolds(const QString &oid, const VLItem &item, const Term &term);
     void beginScope(const QStringList &oids);
     // Lays the next place of the scope, taking its text from the last scope, from the texts kept
     // apart or from its item.

@@ -173,6 +173,31 @@ TEST(QuickSearchTexts, ACaseFoldedTextHoldsATermExactlyWhenTheTextHoldsItIgnorin
     }
 }
 
+// An ASCII text is searched as it is held, its letters folded as they are compared: the bytes
+// beside the capitals ('@', '[', '`', '{') stay as they are, and terms are found at the start, in
+// the middle and at the very end of texts shorter and longer than sixteen bytes.
+TEST(QuickSearchTexts, AnAsciiTextHoldsAFoldedTermWhateverTheCaseOfItsLetters)
+{
+    const QList<QByteArray> texts {"", "a", "AZ", "@[`{", "The Hobbit, or There and Back Again",
+        "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZY", "Mixed CASE with @Signs and [Brackets] and `Ticks` {Braces}",
+        "0306406152 ISBN 978-0-306-40615-7"};
+    QList<QByteArray> terms {"zzy", "`ticks`", "{braces}", "@signs", "[brackets]", "isbn 978", "x", "@", "`", "a"};
+    for (const QByteArray &text : texts) {
+        for (qsizetype start = 0; start < text.size(); ++start) {
+            for (qsizetype length = 1; length <= 18 && start + length <= text.size(); ++length)
+                terms << text.mid(start, length).toLower();
+        }
+    }
+    for (const QByteArray &term : std::as_const(terms)) {
+        const QString foldedTerm = VLQuickSearch::caseFolded(QString::fromLatin1(term));
+        for (const QByteArray &text : texts) {
+            const bool expected = QString::fromLatin1(text).contains(QString::fromLatin1(term), Qt::CaseInsensitive);
+            EXPECT_EQ(VLQuickSearch::holdsIgnoringAsciiCase(text, foldedTerm.toLatin1()), expected)
+                << text.toStdString() << " / " << term.toStdString();
+        }
+    }
+}
+
 TEST_F(QuickSearch, TextsOfOneByteAUnitAndWiderOnesAreFoundAlike)
 {
     // Latin letters fit in a byte once folded; Greek ones and the micro sign (which folds to a
@@ -431,6 +456,63 @@ TEST_F(QuickSearch, AnItemChangeMakesOnlyThatItemsTextAgain)
         EXPECT_TRUE(search().holdsScopeTexts()) << change;
         EXPECT_EQ(search().textsMade() - made, c.textsMadeAgain) << change;
     }
+}
+
+// Long notes of plain letters are kept as their item holds them and searched there, whatever the
+// case of their letters: through lists searched in turn, an item listed twice and an edit.
+TEST_F(QuickSearch, LongPlainNotesAreFoundWhateverTheCaseOfTheirLetters)
+{
+    const QString notesKey = QStringLiteral("notes");
+    struct Note
+    {
+        const char *title;
+        const char *notes;
+    };
+    for (const Note &note : {Note {"Dune",
+                                 "On the desert planet ARRAKIS the Spice Melange is mined; @[brackets] and "
+                                 "`quotes` {braces}"},
+             Note {"The Hobbit",
+                 "A long note with Many Capitals, made to be kept as its bytes: Bilbo, Gandalf, the "
+                 "Dragon"},
+             Note {"Middlemarch",
+                 "Σίσυφος, a long note that is no ASCII, kept as "
+                 "a text and searched as before: spice"}}) {
+        VLItem *noted = item(note.title);
+        ASSERT_NE(noted, nullptr) << note.title;
+        noted->setValue(notesKey, QString::fromUtf8(note.notes));
+        library.document->updateOid(noted->oid());
+    }
+    VLItem *dune = item("Dune");
+    VLItem *hobbit = item("The Hobbit");
+    ASSERT_FALSE(dune->heldAsciiText(notesKey).isNull());
+    ASSERT_TRUE(item("Middlemarch")->heldAsciiText(notesKey).isNull());
+
+    const auto expectItemsOwnAnswers = [&](const std::string &stage) {
+        const VLList *list = window->selectedList();
+        for (const char *term :
+            {"spice", "SPICE ME", "arrakis", "dragon", "@[bra", "`quotes` {", "capitals, ma", "water", "e", "zebra"}) {
+            QStringList expected;
+            for (const QString &oid : list->itemOids()) {
+                if (library.document->itemForOid(oid)->containsString(QString::fromUtf8(term)))
+                    expected.append(oid);
+            }
+            field->setText(QString::fromUtf8(term));
+            EXPECT_EQ(window->displayedOids(), expected) << stage << " " << term;
+        }
+        field->clear();
+    };
+    for (const int row : {1, 0, 2, 1, 0}) {
+        window->itemListsTableView()->selectRow(row);
+        expectItemsOwnAnswers("list " + std::to_string(row));
+    }
+    EXPECT_EQ(search().keptText(hobbit->oid()), VLQuickSearch::caseFolded(VLQuickSearch::foldedText(*hobbit)));
+
+    dune->setValue(notesKey,
+        QStringLiteral("Nothing of the desert is left in this long note, only Water and more WATER, "
+                       "again and again"));
+    library.document->updateOid(dune->oid());
+    expectItemsOwnAnswers("after an edit");
+    EXPECT_EQ(search().keptText(dune->oid()), VLQuickSearch::caseFolded(VLQuickSearch::foldedText(*dune)));
 }
 
 TEST_F(QuickSearch, AnItemListedTwiceIsMadeAgainOnceAndFoundAtBothPlaces)

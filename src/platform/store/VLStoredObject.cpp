@@ -186,6 +186,19 @@ void VLStoredObject::reserveStoredValues(qsizetype count)
     m_values.reserve(count);
 }
 
+QByteArray VLStoredObject::heldAsciiText(const QString &key) const
+{
+    if (!m_entity)
+        return {};
+    if (const VLKeyTable::Entry *entry = keyTable().find(key); entry && entry->get)
+        return {};
+    const qsizetype index = m_entity->attributeIndex(key);
+    if (index < 0 || m_entity->attributes().at(index).type != VLAttributeType::Text)
+        return {};
+    const QVariant held = m_values.value(index, VLAttributeType::Text);
+    return VLCompactText::isCompact(held) ? held.toByteArray() : QByteArray();
+}
+
 VLStoredObject *VLStoredObject::object(const QString &relationship) const
 {
     return m_entity ? object(m_entity->relationshipIndex(relationship)) : nullptr;

@@ -63,6 +63,10 @@ public:
     QVariant valueForKeyPath(const QString &keyPath) const;
 
     QVariant storedValue(const QString &key) const;
+    // A text attribute's value as the object holds it when that is its ASCII bytes (see
+    // VLCompactText), shared rather than copied; a null array for any other key or value. A key the
+    // class's table reads has none, as its value need not be the attribute's.
+    QByteArray heldAsciiText(const QString &key) const;
     // Sets an attribute (converted to its type) or a to-one relationship; false when the key is
     // not one, the value has no form of the attribute's type, or the object cannot be linked.
     // A relationship takes QVariant::fromValue<VLStoredObject *>(object): a QVariant made from a
