@@ -69,7 +69,7 @@ VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, 
     if (!row.references.empty()) {
         object->m_references.resize(row.references.size());
         for (size_t index = 0; index < row.references.size(); ++index)
-            object->m_references[index].row = row.references[index];
+            object->m_references[index] = VLStoredObject::Reference::toRow(row.references[index]);
     }
     object->awakeFromFetch();
     return object;
@@ -203,9 +203,9 @@ std::optional<QVariant> VLObjectContext::referenceColumn(const VLStoredObject *o
     if (relationshipIndex >= qsizetype(object->m_references.size()))
         return QVariant();
     const VLStoredObject::Reference &reference = object->m_references[relationshipIndex];
-    if (!reference.object)
-        return reference.row > 0 ? QVariant(reference.row) : QVariant();
-    const VLStoredObject *target = reference.object;
+    const VLStoredObject *target = reference.object();
+    if (!target)
+        return reference.row() > 0 ? QVariant(reference.row()) : QVariant();
     if (target->isDeleted())
         return QVariant();
     if (target->m_row > 0)

@@ -208,23 +208,19 @@ VLStoredObject *VLStoredObject::object(qsizetype relationshipIndex) const
 {
     if (relationshipIndex < 0 || relationshipIndex >= qsizetype(m_references.size()))
         return nullptr;
-    Reference *found = &m_references[relationshipIndex];
-    if (!found->object && found->row > 0 && m_context) {
+    const Reference found = m_references[relationshipIndex];
+    VLStoredObject *target = found.object();
+    if (!target && found.row() > 0 && m_context) {
         const VLRelationshipDescription &description = m_entity->relationships().at(relationshipIndex);
-        VLStoredObject *target = m_context->existingObject({description.destination, found->row});
-        // Reading the target may have read other objects; the reference is looked up afresh.
-        found = &m_references[relationshipIndex];
-        if (!target) {
-            // The row is gone; the link reads as nothing from now on.
-            *found = {};
-            return nullptr;
-        }
-        *found = {target, 0};
+        target = m_context->existingObject({description.destination, found.row()});
+        // Reading the target may have read other objects; the reference is looked up afresh. A row
+        // that is gone reads as nothing from now on.
+        m_references[relationshipIndex] = Reference::to(target);
     }
     // An object removed by a save is no longer linked; one pending deletion still is.
-    if (found->object && found->object->m_state == State::Gone)
+    if (target && target->m_state == State::Gone)
         return nullptr;
-    return found->object;
+    return target;
 }
 
 bool VLStoredObject::setObject(const QString &relationship, VLStoredObject *object)
@@ -244,7 +240,7 @@ bool VLStoredObject::setObject(const QString &relationship, VLStoredObject *obje
         return true;
     if (m_references.empty())
         m_references.resize(m_entity->relationships().size());
-    m_references[index] = {object, 0};
+    m_references[index] = Reference::to(object);
     markChanged(m_entity->attributes().size() + index);
     return true;
 }

@@ -112,12 +112,26 @@ private:
 
     enum class State { Detached, Inserted, Saved, Deleted, Gone };
 
-    // A to-one link: an object in memory, or the row of one not read yet.
-    struct Reference
+    // A to-one link: an object in memory, or the row of one not read yet, or nothing. Held in eight
+    // bytes, as an item of a large library has several: an object's address is even, so a row is
+    // kept doubled and made odd.
+    class Reference
     {
-        VLStoredObject *object = nullptr;
-        qint64 row = 0;
+    public:
+        Reference() = default;
+        static Reference to(VLStoredObject *object) { return Reference(quintptr(object)); }
+        static Reference toRow(qint64 row) { return Reference(row > 0 ? (quint64(row) << 1) | 1 : 0); }
+        VLStoredObject *object() const { return m_bits & 1 ? nullptr : reinterpret_cast<VLStoredObject *>(m_bits); }
+        qint64 row() const { return m_bits & 1 ? qint64(m_bits >> 1) : 0; }
+
+    private:
+        explicit Reference(quint64 bits)
+            : m_bits(bits)
+        {
+        }
+        quint64 m_bits = 0;
     };
+    static_assert(sizeof(quintptr) <= sizeof(quint64));
 
     // As held: texts in their compact form, dates in UTC; an invalid value for none.
     QVariant attributeValue(qsizetype index) const;
