@@ -287,12 +287,24 @@ QString VLBook::deweyClassNumberDisplayString() const
 
 void VLBook::updateVolumeNumber()
 {
-    m_volumeNumberSortable = sortableVolumeNumber(storedValue(Key::volumeNumber).toString());
+    setSortableCodes(sortableVolumeNumber(storedValue(Key::volumeNumber).toString()), locClassificationSortable());
 }
 
 void VLBook::updateLocClassificationSortable()
 {
-    m_locClassificationSortable = sortableLocClassification(storedValue(Key::locClassification).toString());
+    setSortableCodes(volumeNumberSortable(), sortableLocClassification(storedValue(Key::locClassification).toString()));
+}
+
+void VLBook::setSortableCodes(QString volumeNumber, QString locClassification)
+{
+    if (volumeNumber.isEmpty() && locClassification.isEmpty()) {
+        m_sortableCodes.reset();
+        return;
+    }
+    if (!m_sortableCodes)
+        m_sortableCodes = std::make_unique<SortableCodes>();
+    m_sortableCodes->volumeNumber = std::move(volumeNumber);
+    m_sortableCodes->locClassification = std::move(locClassification);
 }
 
 void VLBook::updateAuthors()

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 #include "model/VLAttributeKeys.h"
 #include "model/VLCitation.h"
@@ -94,8 +95,11 @@ public:
     // The prefix and its caption ("820 English literature"), the prefix alone without a caption,
     // nothing for a blank prefix.
     QString deweyClassNumberDisplayString() const;
-    QString volumeNumberSortable() const { return m_volumeNumberSortable; }
-    QString locClassificationSortable() const { return m_locClassificationSortable; }
+    QString volumeNumberSortable() const { return m_sortableCodes ? m_sortableCodes->volumeNumber : QString(); }
+    QString locClassificationSortable() const
+    {
+        return m_sortableCodes ? m_sortableCodes->locClassification : QString();
+    }
 
     void updateVolumeNumber();
     void updateLocClassificationSortable();
@@ -107,9 +111,18 @@ public:
 
 private:
     VLCitation citation() const;
+    // Keeps the sort keys, and room for them only while one of them is not empty.
+    void setSortableCodes(QString volumeNumber, QString locClassification);
+
+    struct SortableCodes
+    {
+        QString volumeNumber;
+        QString locClassification;
+    };
 
     QStringList m_authorsWithTypes;
     QStringList m_authorsWithTypesByLastNameFirstName;
-    QString m_volumeNumberSortable;
-    QString m_locClassificationSortable;
+    // Most books have neither a volume nor a classification: a large library keeps room for them
+    // only in the books that do.
+    std::unique_ptr<SortableCodes> m_sortableCodes;
 };

@@ -990,13 +990,13 @@ VLImage *VLItem::coverImage() const
 
 void VLItem::setCoverImage(VLImage *image)
 {
-    m_storedImage = QImage();
+    m_storedImage.reset();
     setObject(coverImageKey, image);
 }
 
 void VLItem::setCoverImageValue(const QVariant &value)
 {
-    m_storedImage = QImage();
+    m_storedImage.reset();
     setStoredValue(coverImageKey, value);
 }
 
@@ -1025,8 +1025,8 @@ QImage VLItem::image() const
 
 QImage VLItem::imageForKey(const QString &key)
 {
-    if (!m_storedImage.isNull())
-        return m_storedImage;
+    if (m_storedImage)
+        return *m_storedImage;
     const QVariant data = value(key);
     if (data.typeId() != QMetaType::QByteArray || data.toByteArray().isEmpty())
         return {};
@@ -1034,8 +1034,8 @@ QImage VLItem::imageForKey(const QString &key)
     if (picture.isNull())
         return {};
     VLCategory::normalizeSize(picture);
-    m_storedImage = picture;
-    return m_storedImage;
+    m_storedImage = std::make_unique<QImage>(picture);
+    return picture;
 }
 
 void VLItem::updateCoverImageStatus()

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -561,6 +562,7 @@ private:
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;
-    QImage m_storedImage;
+    // Once read, by imageForKey(); most items never keep one.
+    std::unique_ptr<QImage> m_storedImage;
     QHash<QString, QVariant> m_carried;
 };

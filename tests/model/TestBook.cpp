@@ -121,6 +121,21 @@ TEST(Book, SortKeysFollowTheAttributesThroughUpdateAttributes)
     book->updateAttributes();
     EXPECT_EQ(book->value(QStringLiteral("volumeNumberSortable")), QVariant(QStringLiteral("000012Part ")));
     EXPECT_EQ(book->value(QStringLiteral("locClassificationSortable")), QVariant(QStringLiteral("QA 0076 .9")));
+
+    // Either key is kept while the other is cleared, and a book with neither answers none.
+    book->setValue(QStringLiteral("volumeNumber"), QString());
+    book->updateAttributes();
+    EXPECT_TRUE(book->volumeNumberSortable().isNull());
+    EXPECT_EQ(book->locClassificationSortable(), QStringLiteral("QA 0076 .9"));
+    book->setValue(QStringLiteral("volumeNumber"), QStringLiteral("Vol. 2"));
+    book->setValue(QStringLiteral("locClassification"), QString());
+    book->updateAttributes();
+    EXPECT_EQ(book->volumeNumberSortable(), QStringLiteral("000002Vol. "));
+    EXPECT_TRUE(book->locClassificationSortable().isNull());
+    book->setValue(QStringLiteral("volumeNumber"), QString());
+    book->updateAttributes();
+    EXPECT_TRUE(book->volumeNumberSortable().isNull());
+    EXPECT_TRUE(book->locClassificationSortable().isNull());
 }
 
 TEST(Book, DeweyTableHoldsTheMainClassesAndDivisions)
