@@ -67,8 +67,9 @@ VLStoredObject *VLObjectContext::materialize(const VLEntityDescription &entity, 
     object->m_row = row.row;
     object->m_values = std::move(row.attributes);
     if (!row.references.empty()) {
-        object->m_references.resize(row.references.size());
-        for (size_t index = 0; index < row.references.size(); ++index)
+        const std::size_t count = std::size_t(entity.relationships().size());
+        object->m_references = std::make_unique<VLStoredObject::Reference[]>(count);
+        for (std::size_t index = 0; index < std::min(count, row.references.size()); ++index)
             object->m_references[index] = VLStoredObject::Reference::toRow(row.references[index]);
     }
     object->awakeFromFetch();
@@ -200,7 +201,7 @@ bool VLObjectContext::save(QString *error)
 std::optional<QVariant> VLObjectContext::referenceColumn(const VLStoredObject *object, qsizetype relationshipIndex,
     const QHash<const VLStoredObject *, qint64> &newRows) const
 {
-    if (relationshipIndex >= qsizetype(object->m_references.size()))
+    if (relationshipIndex >= object->referenceCount())
         return QVariant();
     const VLStoredObject::Reference &reference = object->m_references[relationshipIndex];
     const VLStoredObject *target = reference.object();
@@ -261,7 +262,7 @@ bool VLObjectContext::insertNewRows(QHash<const VLStoredObject *, qint64> &newRo
     QList<const VLStoredObject *> linkedLater;
     for (const QList<const VLStoredObject *> &group : insertionOrder()) {
         for (const VLStoredObject *object : group) {
-            std::vector<qint64> links(object->m_references.size());
+            std::vector<qint64> links(std::size_t(object->referenceCount()));
             bool complete = true;
             for (qsizetype index = 0; index < qsizetype(links.size()); ++index) {
                 const std::optional<QVariant> row = referenceColumn(object, index, newRows);
@@ -280,7 +281,7 @@ bool VLObjectContext::insertNewRows(QHash<const VLStoredObject *, qint64> &newRo
     }
     for (const VLStoredObject *object : std::as_const(linkedLater)) {
         VLObjectStore::Values links;
-        for (qsizetype index = 0; index < qsizetype(object->m_references.size()); ++index) {
+        for (qsizetype index = 0; index < object->referenceCount(); ++index) {
             const QVariant row = referenceColumn(object, index, newRows).value_or(QVariant());
             if (row.isValid())
                 links << std::pair(object->m_entity->relationships().at(index).name, row);

@@ -32,7 +32,7 @@ bool VLStoredObject::isInserted() const
 
 bool VLStoredObject::isUpdated() const
 {
-    return m_state == State::Saved && !m_changedKeys.empty();
+    return m_state == State::Saved && m_changedKeys;
 }
 
 bool VLStoredObject::isDeleted() const
@@ -206,7 +206,7 @@ VLStoredObject *VLStoredObject::object(const QString &relationship) const
 
 VLStoredObject *VLStoredObject::object(qsizetype relationshipIndex) const
 {
-    if (relationshipIndex < 0 || relationshipIndex >= qsizetype(m_references.size()))
+    if (relationshipIndex < 0 || relationshipIndex >= referenceCount())
         return nullptr;
     const Reference found = m_references[relationshipIndex];
     VLStoredObject *target = found.object();
@@ -238,8 +238,8 @@ bool VLStoredObject::setObject(const QString &relationship, VLStoredObject *obje
     }
     if (this->object(index) == object)
         return true;
-    if (m_references.empty())
-        m_references.resize(m_entity->relationships().size());
+    if (!m_references)
+        m_references = std::make_unique<Reference[]>(std::size_t(m_entity->relationships().size()));
     m_references[index] = Reference::to(object);
     markChanged(m_entity->attributes().size() + index);
     return true;
@@ -284,9 +284,9 @@ QVariant VLStoredObject::attributeValue(qsizetype index) const
 
 void VLStoredObject::markChanged(qsizetype key)
 {
-    const bool wasUnchanged = m_changedKeys.empty();
+    const bool wasUnchanged = !m_changedKeys;
     if (wasUnchanged)
-        m_changedKeys.resize((m_entity->attributes().size() + m_entity->relationships().size() + 63) / 64);
+        m_changedKeys = std::make_unique<quint64[]>(changedKeyWords());
     m_changedKeys[key / 64] |= quint64(1) << (key % 64);
     if (!m_context)
         return;
@@ -297,12 +297,12 @@ void VLStoredObject::markChanged(qsizetype key)
 
 bool VLStoredObject::isChanged(qsizetype key) const
 {
-    return qsizetype(m_changedKeys.size()) > key / 64 && (m_changedKeys[key / 64] >> (key % 64)) & 1;
+    return m_changedKeys && key / 64 < changedKeyWords() && (m_changedKeys[key / 64] >> (key % 64)) & 1;
 }
 
 void VLStoredObject::clearChanges()
 {
-    m_changedKeys = {};
+    m_changedKeys.reset();
 }
 
 const QString &VLStoredObject::keyName(qsizetype key) const

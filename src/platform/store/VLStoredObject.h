@@ -133,6 +133,13 @@ private:
     };
     static_assert(sizeof(quintptr) <= sizeof(quint64));
 
+    // How many links the object holds room for: none, or one for each of its entity's relationships.
+    qsizetype referenceCount() const { return m_references ? m_entity->relationships().size() : 0; }
+    qsizetype changedKeyWords() const
+    {
+        return (m_entity->attributes().size() + m_entity->relationships().size() + 63) / 64;
+    }
+
     // As held: texts in their compact form, dates in UTC; an invalid value for none.
     QVariant attributeValue(qsizetype index) const;
     VLStoredObject *object(qsizetype relationshipIndex) const;
@@ -147,10 +154,11 @@ private:
     State m_state = State::Detached;
     qint64 m_row = 0;
     VLAttributeValues m_values;
-    // By relationship index; empty while the object has no link.
-    mutable std::vector<Reference> m_references;
-    // One bit per changed key; empty while nothing changed.
-    std::vector<quint64> m_changedKeys;
+    // By relationship index, one for each of the entity's; none while the object has no link. Arrays
+    // sized by the entity rather than vectors: a large library holds an object for every item.
+    mutable std::unique_ptr<Reference[]> m_references;
+    // One bit per changed key, in words enough for all of the entity's; none while nothing changed.
+    std::unique_ptr<quint64[]> m_changedKeys;
 };
 
 Q_DECLARE_METATYPE(VLStoredObject *)
