@@ -163,14 +163,7 @@ QString VLFetchSession::rowKey(const QVariantMap &codes)
     QVarLengthArray<QString, 8> parts(codeKeys.size());
     if (codes.size() <= codeKeys.size()) {
         // An empty code leaves its place empty, whatever its key.
-        for (auto entry = codes.cbegin(); entry != codes.cend(); ++entry) {
-            QString code = entry.value().toString();
-            if (code.isEmpty())
-                continue;
-            const qsizetype position = codeKeys.indexOf(entry.key());
-            if (position >= 0)
-                parts[position] = std::move(code);
-        }
+        forEachCode(codes, [&parts](qsizetype position, const QString &code) { parts[position] = code; });
     } else {
         for (qsizetype position = 0; position < codeKeys.size(); ++position) {
             const auto found = codes.constFind(codeKeys.at(position));
