@@ -101,15 +101,15 @@ template <class Objects> QStringList namesOf(const Objects &objects)
     return names;
 }
 
-// The objects of the entity that an oid array's stored data names, in order, those that resolve,
-// found by the oids' bits without making their texts; nothing when an oid is no UUID or the
-// entity's objects cannot be found by bits yet.
+// The objects of the entity that the item's oid array at the data key names, in order, those that
+// resolve, found by the oids' bits without making their texts; nothing when an oid is no UUID or
+// the entity's objects cannot be found by bits yet.
 std::optional<QVarLengthArray<VLManagedObject *, 8>> objectsByBits(
-    const QByteArray &data, const QString &entityName, const VLManagedObjectContext &library)
+    const VLItem &item, const QString &dataKey, const QString &entityName, const VLManagedObjectContext &library)
 {
     VLOidArray::Bits bits;
     QVarLengthArray<VLManagedObject *, 8> objects;
-    if (VLOidArray::uuidBitsFromData(data, bits)
+    if (VLOidArray::uuidBitsOf(item, dataKey, bits)
         && library.objectsForUuids(entityName, bits.constData(), bits.size(), objects))
         return objects;
     return std::nullopt;
@@ -1062,7 +1062,7 @@ QStringList VLItem::keywords() const
     if (!library)
         return {};
     if (!m_keywordOids) {
-        if (auto objects = objectsByBits(storedValue(keywordDataKey).toByteArray(), keywordEntity, *library))
+        if (auto objects = objectsByBits(*this, keywordDataKey, keywordEntity, *library))
             return namesOf(*objects);
     }
     return namesForOids(keywordOids(), keywordEntity);
@@ -1368,7 +1368,7 @@ QVarLengthArray<VLManagedObject *, 8> VLItem::listObjects(
     qsizetype index, const QString &entityName, const VLManagedObjectContext &library) const
 {
     if (!holdsListTexts(index)) {
-        if (auto objects = objectsByBits(listData(index), entityName, library))
+        if (auto objects = objectsByBits(*this, kindTable().lists.at(index).dataKey, entityName, library))
             return *std::move(objects);
     }
     const QList<VLManagedObject *> objects = library.objectsForEntity(entityName, listOidsAt(index));

@@ -8,6 +8,7 @@
 
 #include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/VLPropertyList.h"
+#include "platform/store/VLStoredObject.h"
 
 namespace {
 
@@ -201,6 +202,22 @@ bool VLOidArray::uuidBitsFromData(const QByteArray &data, Bits &bits)
         bits.append(element);
         return element.isUuid;
     });
+}
+
+bool VLOidArray::uuidBitsOf(const VLStoredObject &object, const QString &dataKey, Bits &bits)
+{
+    const std::optional<QByteArray> halves = object.heldUuids(dataKey);
+    if (!halves)
+        return uuidBitsFromData(object.storedValue(dataKey).toByteArray(), bits);
+    constexpr qsizetype uuidSize = 2 * sizeof(quint64);
+    bits.resize(halves->size() / uuidSize);
+    for (qsizetype index = 0; index < bits.size(); ++index) {
+        const char *uuid = halves->constData() + index * uuidSize;
+        std::memcpy(&bits[index].high, uuid, sizeof(quint64));
+        std::memcpy(&bits[index].low, uuid + sizeof(quint64), sizeof(quint64));
+        bits[index].isUuid = true;
+    }
+    return true;
 }
 
 QByteArray VLOidArray::toData(const QStringList &oids)

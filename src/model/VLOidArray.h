@@ -7,6 +7,8 @@
 
 #include "foundation/VLOidBits.h"
 
+class VLStoredObject;
+
 // The stored form of an ordered list of oids (an item's keywords, authors, tracks...; the items of
 // a list): a binary property list whose root is an array of texts.
 class VLOidArray
@@ -30,6 +32,9 @@ public:
     // them, without making the texts; true only where every oid is a UUID (none for missing data)
     // and the data has the shape this system writes. Otherwise `bits` says nothing.
     static bool uuidBitsFromData(const QByteArray &data, Bits &bits);
+    // The same for the stored data of an object's data attribute, taken from the UUIDs the object
+    // holds when it holds them so (see VLStoredObject::heldUuids()).
+    static bool uuidBitsOf(const VLStoredObject &object, const QString &dataKey, Bits &bits);
 
 private:
     static QStringList read(const QByteArray &data, bool withRoom);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/VLAscii.h"
+#include "platform/VLUuidText.h"
 
 namespace {
 
@@ -397,4 +398,136 @@ QByteArray VLBinaryPropertyListWriter::textArrayReordered(const QByteArray &prev
     }
     std::memcpy(out + size - trailerSize, bytes + size - trailerSize, trailerSize);
     return result;
+}
+
+namespace {
+
+// A UUID text's bytes: its marker (an ASCII text of 36, the count as a one-byte integer), then
+// its characters.
+constexpr qsizetype uuidTextBytes = 3 + VLUuidText::length;
+
+} // namespace
+
+QByteArray VLBinaryPropertyListWriter::uuidTextArray(const quint64 *halves, qsizetype count)
+{
+    // Each distinct UUID is an object, numbered in the order it first appears, as textArray()
+    // numbers texts.
+    using Uuid = std::pair<quint64, quint64>;
+    const auto uuidAt = [halves](qsizetype index) { return Uuid(halves[2 * index], halves[2 * index + 1]); };
+    QVarLengthArray<Uuid, DistinctTexts::shortArray> distinct;
+    QVarLengthArray<quint32, DistinctTexts::shortArray> references;
+    QHash<Uuid, quint32> objectOfUuid;
+    references.reserve(count);
+    for (qsizetype index = 0; index < count; ++index) {
+        const Uuid uuid = uuidAt(index);
+        quint32 object = 0;
+        if (count > DistinctTexts::shortArray)
+            object = objectOfUuid.value(uuid);
+        else if (const auto known = std::find(distinct.cbegin(), distinct.cend(), uuid); known != distinct.cend())
+            object = quint32(known - distinct.cbegin()) + 1;
+        if (object == 0) {
+            distinct.append(uuid);
+            object = quint32(distinct.size());
+            if (count > DistinctTexts::shortArray)
+                objectOfUuid.insert(uuid, object);
+        }
+        references.append(object);
+    }
+
+    const quint64 objectCount = quint64(distinct.size()) + 1;
+    const int referenceSize = neededBytes(objectCount);
+    Output output(writtenLength(
+        quint64(headerSize + markerLength(quint64(count)) + count * referenceSize + distinct.size() * uuidTextBytes),
+        objectCount));
+    QVarLengthArray<quint64, DistinctTexts::shortArray + 1> offsets;
+    for (const char letter : std::string_view("bplist00"))
+        output.byte(uchar(letter));
+    offsets.append(quint64(output.size()));
+    output.marker(arrayMarker, quint64(count));
+    for (const quint32 reference : references)
+        output.bigEndian(reference, referenceSize);
+    for (const auto &[high, low] : distinct) {
+        offsets.append(quint64(output.size()));
+        output.marker(asciiTextMarker, VLUuidText::length);
+        VLUuidText::write(high, low, reinterpret_cast<char *>(output.skip(VLUuidText::length)));
+    }
+    const quint64 tableOffset = quint64(output.size());
+    const int offsetSize = neededBytes(tableOffset);
+    for (const quint64 offset : offsets)
+        output.bigEndian(offset, offsetSize);
+    writeTrailer(output, offsetSize, referenceSize, objectCount, tableOffset);
+    return output.take();
+}
+
+bool VLBinaryPropertyListWriter::uuidHalvesOfTextArray(QByteArrayView data, UuidHalves &halves)
+{
+    // Every part is checked against what uuidTextArray() would write, so the data is exactly those
+    // bytes; anything else, libplist's own arrays of the same texts included, is not such data.
+    halves.clear();
+    const auto *bytes = reinterpret_cast<const uchar *>(data.data());
+    const quint64 size = quint64(data.size());
+    if (size < quint64(headerSize + 1 + trailerSize) || std::memcmp(bytes, "bplist00", headerSize) != 0
+        || (bytes[headerSize] & 0xf0) != arrayMarker)
+        return false;
+    quint64 count = bytes[headerSize] & 0x0f;
+    if (count == 0x0f) {
+        const uchar countMarker = bytes[headerSize + 1];
+        const int exponent = countMarker & 0x0f;
+        if ((countMarker & 0xf0) != integerMarker || exponent > 3)
+            return false;
+        count = readBigEndian(bytes + headerSize + 2, 1 << exponent);
+        if (count <= quint64(largestInlineCount) || integerExponent(count) != exponent)
+            return false;
+    }
+    // Each entry takes at least a byte; a larger count would wrap the sums below round.
+    if (count > size)
+        return false;
+    const uchar *trailer = bytes + size - trailerSize;
+    if (readBigEndian(trailer, 6) != 0 || readBigEndian(trailer + 16, 8) != 0)
+        return false;
+    const int offsetSize = trailer[6];
+    const int referenceSize = trailer[7];
+    const quint64 objectCount = readBigEndian(trailer + 8, 8);
+    const quint64 tableOffset = readBigEndian(trailer + 24, 8);
+    if (objectCount == 0 || objectCount - 1 > count || (count == 0) != (objectCount == 1)
+        || referenceSize != neededBytes(objectCount))
+        return false;
+    const quint64 distinct = objectCount - 1;
+    const quint64 referencesStart = quint64(headerSize + markerLength(count));
+    const quint64 textsStart = referencesStart + count * quint64(referenceSize);
+    if (tableOffset != textsStart + distinct * quint64(uuidTextBytes) || offsetSize != neededBytes(tableOffset)
+        || size != tableOffset + objectCount * quint64(offsetSize) + trailerSize)
+        return false;
+
+    const uchar *table = bytes + tableOffset;
+    if (readBigEndian(table, offsetSize) != quint64(headerSize))
+        return false;
+    QVarLengthArray<std::pair<quint64, quint64>, DistinctTexts::shortArray> uuids;
+    uuids.resize(qsizetype(distinct));
+    for (quint64 object = 0; object < distinct; ++object) {
+        const quint64 offset = textsStart + object * quint64(uuidTextBytes);
+        const uchar *text = bytes + offset;
+        if (readBigEndian(table + (object + 1) * quint64(offsetSize), offsetSize) != offset
+            || text[0] != (asciiTextMarker | 0x0f) || text[1] != integerMarker || text[2] != VLUuidText::length
+            || !VLUuidText::read(QLatin1StringView(reinterpret_cast<const char *>(text + 3), VLUuidText::length),
+                uuids[qsizetype(object)].first, uuids[qsizetype(object)].second))
+            return false;
+    }
+    // The references number the objects in the order they first appear.
+    halves.reserve(qsizetype(2 * count));
+    quint64 next = 1;
+    for (quint64 entry = 0; entry < count; ++entry) {
+        const quint64 object = readBigEndian(bytes + referencesStart + entry * quint64(referenceSize), referenceSize);
+        if (object == 0 || object > next)
+            return false;
+        if (object == next)
+            ++next;
+        halves.append(uuids[qsizetype(object - 1)].first);
+        halves.append(uuids[qsizetype(object - 1)].second);
+    }
+    if (next != objectCount)
+        return false;
+    // The objects are distinct texts, as the writer keeps each once.
+    std::sort(uuids.begin(), uuids.end());
+    return std::adjacent_find(uuids.cbegin(), uuids.cend()) == uuids.cend();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <vector>
 
 // Writes the one shape of binary property list ("bplist00") that stored lists of oids use, an
@@ -23,4 +25,12 @@ public:
     // copied, their references renumbered. Nothing when `previous` is not such data or `order`
     // leaves out a text or names a place it does not have.
     static QByteArray textArrayReordered(const QByteArray &previous, const std::vector<int> &order);
+
+    // What textArray() gives for lower-case UUID texts (see VLUuidText), each given by its bits as
+    // two 64-bit halves, high first: `halves` holds 2 * count of them. No text is made.
+    static QByteArray uuidTextArray(const quint64 *halves, qsizetype count);
+    using UuidHalves = QVarLengthArray<quint64, 16>;
+    // The reverse: the halves of each entry of `data`, in order, when the data is exactly what
+    // uuidTextArray() writes for them; false for any other bytes.
+    static bool uuidHalvesOfTextArray(QByteArrayView data, UuidHalves &halves);
 };

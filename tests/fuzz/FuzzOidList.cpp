@@ -1,5 +1,8 @@
 #include "FuzzInput.h"
 #include "model/VLOidArray.h"
+#include "platform/store/VLCompactData.h"
+
+#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -21,6 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (!ofText.isUuid || ofText.high != bits.at(index).high || ofText.low != bits.at(index).low)
                 abort();
         }
+    }
+    // Data an object holds as UUIDs gives back exactly the bytes it was read from, and the UUIDs
+    // the data names.
+    const QVariant held = VLCompactData::fromBytes(bytes);
+    if (VLCompactData::isCompact(held)) {
+        if (VLCompactData::expanded(held).toByteArray() != bytes)
+            abort();
+        const QByteArray halves = held.value<VLCompactData::Uuids>().halves;
+        if (!VLOidArray::uuidBitsFromData(bytes, bits) || halves.size() != bits.size() * 16)
+            abort();
+        for (qsizetype index = 0; index < bits.size(); ++index) {
+            quint64 high = 0;
+            std::memcpy(&high, halves.constData() + index * 16, sizeof high);
+            if (high != bits.at(index).high)
+                abort();
+        }
+    } else if (held.toByteArray() != bytes) {
+        abort();
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/VLPropertyList.h"
+#include "platform/VLUuidText.h"
 
 namespace {
 
@@ -83,6 +84,73 @@ TEST(BinaryPropertyListWriter, WritesWhatLibplistWritesAndBothReadItBack)
         EXPECT_EQ(ours, VLPropertyList::toData(asValues(c.texts), VLPropertyList::Format::Binary));
         EXPECT_EQ(VLPropertyList::fromData(ours), QVariant(asValues(c.texts)));
         EXPECT_EQ(readByLibplist(ours), std::optional<QStringList>(c.texts));
+    }
+}
+
+VLBinaryPropertyListWriter::UuidHalves halvesOf(const QStringList &texts)
+{
+    VLBinaryPropertyListWriter::UuidHalves halves(2 * texts.size());
+    for (qsizetype index = 0; index < texts.size(); ++index)
+        EXPECT_TRUE(VLUuidText::read(QStringView(texts.at(index)), halves[2 * index], halves[2 * index + 1]));
+    return halves;
+}
+
+// The same sizes and repeats as above: the UUIDs' own writer and reader agree with the texts'.
+TEST(BinaryPropertyListWriter, UuidsGivenByTheirBitsAreWrittenAsTheirTextsAndReadBack)
+{
+    const QStringList seven = uuids(7);
+    const QStringList sevenThrice = seven + seven + seven;
+    const WriterCase cases[] = {
+        {"empty", {}},
+        {"one", uuids(1)},
+        {"fourteen", uuids(14)},
+        {"fifteen", uuids(15)},
+        {"more than 255 objects", uuids(300)},
+        {"sixteen with repeats", sevenThrice.mid(0, 16)},
+        {"seventeen with repeats", sevenThrice.mid(0, 17)},
+        {"repeated in a long array", sevenThrice + sevenThrice},
+    };
+    for (const WriterCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const VLBinaryPropertyListWriter::UuidHalves halves = halvesOf(c.texts);
+        const QByteArray texts = VLBinaryPropertyListWriter::textArray(c.texts);
+        EXPECT_EQ(VLBinaryPropertyListWriter::uuidTextArray(halves.constData(), c.texts.size()), texts);
+        VLBinaryPropertyListWriter::UuidHalves read;
+        ASSERT_TRUE(VLBinaryPropertyListWriter::uuidHalvesOfTextArray(texts, read));
+        EXPECT_EQ(read, halves);
+    }
+}
+
+struct RefusedCase
+{
+    const char *name;
+    QByteArray data;
+};
+
+// Only the very bytes the writer gives for UUIDs are read as UUIDs.
+TEST(BinaryPropertyListWriter, DataThatIsNotExactlyWrittenUuidsIsNotReadAsUuids)
+{
+    const QStringList two = uuids(2);
+    const QByteArray written = VLBinaryPropertyListWriter::textArray(two);
+    QByteArray swappedReferences = written;
+    std::swap(swappedReferences[9], swappedReferences[10]);
+    QByteArray topObject = written;
+    topObject[topObject.size() - 9] = 1;
+    const RefusedCase cases[] = {
+        {"upper-case digits", VLBinaryPropertyListWriter::textArray({two.at(0), two.at(1).toUpper()})},
+        {"a text that is no UUID", VLBinaryPropertyListWriter::textArray({two.at(0), QStringLiteral("x")})},
+        {"a UUID in braces", VLBinaryPropertyListWriter::textArray({QLatin1Char('{') + two.at(0) + QLatin1Char('}')})},
+        {"a byte more", written + QByteArray(1, '\0')},
+        {"a byte less", written.chopped(1)},
+        {"references not in the order their objects first appear", swappedReferences},
+        {"another top object", topObject},
+        {"no property list", QByteArray(64, 'x')},
+        {"nothing", QByteArray()},
+    };
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLBinaryPropertyListWriter::UuidHalves halves;
+        EXPECT_FALSE(VLBinaryPropertyListWriter::uuidHalvesOfTextArray(c.data, halves));
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/store/VLObjectContext.h"
 #include "platform/store/VLObjectModel.h"
 #include "platform/store/VLObjectStore.h"
@@ -221,6 +223,73 @@ TEST_F(ObjectStore, ALongTextReadsAndComparesAsTheSameTextWhateverItsCharacters)
         other[10] = QLatin1Char('w');
         EXPECT_TRUE(stored.contains(other)) << other.left(12).toStdString();
     }
+}
+
+QStringList uuidTexts(int count)
+{
+    QStringList texts;
+    for (int index = 0; index < count; ++index)
+        texts.append(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return texts;
+}
+
+// Lists of oids are held as their UUIDs' bits; what is read and written is still their bytes.
+TEST_F(ObjectStore, ListsOfUuidsReadCompareAndSaveAsTheBytesTheyWere)
+{
+    const QStringList two = uuidTexts(2);
+    struct DataCase
+    {
+        const char *name;
+        QByteArray bytes;
+        bool heldAsUuids;
+    };
+    const DataCase cases[] = {
+        {"two", VLBinaryPropertyListWriter::textArray(two), true},
+        {"repeated", VLBinaryPropertyListWriter::textArray(two + two + two.mid(0, 1)), true},
+        {"none", VLBinaryPropertyListWriter::textArray({}), true},
+        {"the most held so", VLBinaryPropertyListWriter::textArray(uuidTexts(64)), true},
+        {"one more", VLBinaryPropertyListWriter::textArray(uuidTexts(65)), false},
+        {"upper case", VLBinaryPropertyListWriter::textArray({two.at(0).toUpper()}), false},
+        {"other bytes", QByteArray("bplist00 and more"), false},
+    };
+    const QString key = QStringLiteral("bytes");
+    {
+        auto writer = openContext();
+        for (const DataCase &c : cases) {
+            VLStoredObject *record = writer->insertNewObject(QStringLiteral("Record"));
+            ASSERT_TRUE(record->setStoredValue(QStringLiteral("text"), QString::fromLatin1(c.name)));
+            ASSERT_TRUE(record->setStoredValue(key, c.bytes));
+            EXPECT_EQ(record->storedValue(key).toByteArray(), c.bytes) << c.name;
+        }
+        ASSERT_TRUE(writer->save());
+    }
+    const auto named = [](VLObjectContext &context, const char *name) {
+        return context
+            .fetch({QStringLiteral("Record"),
+                VLFetchRequest::keyEquals(QStringLiteral("text"), QString::fromLatin1(name))})
+            .value(0);
+    };
+    auto reader = openContext();
+    for (const DataCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        VLStoredObject *record = named(*reader, c.name);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->value(key), QVariant(c.bytes));
+        EXPECT_EQ(record->heldUuids(key).has_value(), c.heldAsUuids);
+        EXPECT_TRUE(record->setStoredValue(key, QByteArray(c.bytes)));
+        EXPECT_FALSE(record->hasChanges());
+    }
+    // A changed list is written as its new bytes.
+    const QByteArray changed = VLBinaryPropertyListWriter::textArray(uuidTexts(3));
+    VLStoredObject *first = named(*reader, cases[0].name);
+    ASSERT_TRUE(first->setStoredValue(key, changed));
+    EXPECT_TRUE(first->hasChanges());
+    const std::optional<QByteArray> halves = first->heldUuids(key);
+    ASSERT_TRUE(halves.has_value());
+    EXPECT_EQ(halves->size(), 3 * 16);
+    ASSERT_TRUE(reader->save());
+    auto again = openContext();
+    EXPECT_EQ(named(*again, cases[0].name)->value(key), QVariant(changed));
 }
 
 // Rows are read straight from SQLite's columns; whatever kind of value a column holds (a store

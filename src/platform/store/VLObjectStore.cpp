@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/store/VLBatchQueue.h"
+#include "platform/store/VLCompactData.h"
 #include "platform/store/VLCompactText.h"
 #include "platform/store/VLLocalTime.h"
 #include "platform/store/VLRawRows.h"
@@ -56,8 +57,8 @@ QVariant utcDate(double seconds)
 
 // An attribute's value as VLObjectStore::attributeValue(type, rows.column(row, column)) gives it,
 // read straight from the cell for the kinds of value the store writes for the type: opening a
-// library reads every column of every row. Texts come in the form objects hold them in (see
-// VLCompactText); a long ASCII text is then taken as it is, without decoding.
+// library reads every column of every row. Texts and data come in the form objects hold them in
+// (see VLCompactText and VLCompactData); a long ASCII text is then taken as it is, without decoding.
 QVariant columnAttribute(VLAttributeType type, const VLRawRows &rows, qsizetype row, int column)
 {
     using Kind = VLSqliteStatement::Kind;
@@ -90,7 +91,12 @@ QVariant columnAttribute(VLAttributeType type, const VLRawRows &rows, qsizetype 
         break;
     case VLAttributeType::Data:
         if (kind == Kind::Blob)
-            return rows.data(row, column);
+            return VLCompactData::fromBytes(rows.bytes(row, column));
+        if (kind != Kind::Null) {
+            QVariant data = VLObjectStore::attributeValue(type, rows.column(row, column));
+            VLCompactData::compact(data);
+            return data;
+        }
         break;
     }
     return VLObjectStore::attributeValue(type, rows.column(row, column));
@@ -618,7 +624,7 @@ QVariant VLObjectStore::columnValue(VLAttributeType type, const QVariant &value)
     case VLAttributeType::Date:
         return double(VLLocalTime::toMSecsSinceEpoch(value.toDateTime())) / 1000.0;
     case VLAttributeType::Data:
-        return value.toByteArray();
+        return VLCompactData::expanded(value).toByteArray();
     }
     return {};
 }

@@ -67,12 +67,12 @@ QByteArrayView VLRawRows::utf8(qsizetype row, int column) const
     return QByteArrayView(m_bytes.constData() + kept.offset, kept.size);
 }
 
-QByteArray VLRawRows::data(qsizetype row, int column) const
+QByteArrayView VLRawRows::bytes(qsizetype row, int column) const
 {
     const Cell &kept = cell(row, column);
     if (kept.kind != VLSqliteStatement::Kind::Blob)
         return {};
-    return VLSqliteStatement::dataOf(QByteArrayView(m_bytes.constData() + kept.offset, kept.size));
+    return QByteArrayView(m_bytes.constData() + kept.offset, kept.size);
 }
 
 QVariant VLRawRows::column(qsizetype row, int column) const
@@ -85,7 +85,7 @@ QVariant VLRawRows::column(qsizetype row, int column) const
     case VLSqliteStatement::Kind::Text:
         return text(row, column);
     case VLSqliteStatement::Kind::Blob:
-        return data(row, column);
+        return VLSqliteStatement::dataOf(bytes(row, column));
     case VLSqliteStatement::Kind::Null:
         break;
     }

@@ -30,7 +30,8 @@ public:
     // A text's bytes as the statement gave them (UTF-8), valid while the rows are; empty for a
     // cell that is no text.
     QByteArrayView utf8(qsizetype row, int column) const;
-    QByteArray data(qsizetype row, int column) const;
+    // A data cell's bytes, valid while the rows are; empty for a cell that is no data.
+    QByteArrayView bytes(qsizetype row, int column) const;
     QVariant column(qsizetype row, int column) const;
 
 private:

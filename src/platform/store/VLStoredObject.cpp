@@ -1,5 +1,6 @@
 #include "platform/store/VLStoredObject.h"
 
+#include "platform/store/VLCompactData.h"
 #include "platform/store/VLCompactText.h"
 #include "platform/store/VLLocalTime.h"
 #include "platform/store/VLObjectContext.h"
@@ -117,6 +118,8 @@ QVariant VLStoredObject::storedValue(const QString &key) const
         }
         if (type == VLAttributeType::Text && VLCompactText::isCompact(value))
             return VLCompactText::expanded(value);
+        if (type == VLAttributeType::Data && VLCompactData::isCompact(value))
+            return VLCompactData::expanded(value);
         return value;
     }
     if (const qsizetype index = m_entity->relationshipIndex(key); index >= 0) {
@@ -156,8 +159,11 @@ bool VLStoredObject::setAttributeValue(qsizetype index, const QVariant &value)
     std::optional<QVariant> converted = attribute.converted(value);
     if (!converted)
         return false;
-    // In the form the value is held in, so that an unchanged text compares equal.
-    VLCompactText::compact(*converted);
+    // In the form the value is held in, so that an unchanged text or data compares equal.
+    if (attribute.type == VLAttributeType::Text)
+        VLCompactText::compact(*converted);
+    else if (attribute.type == VLAttributeType::Data)
+        VLCompactData::compact(*converted);
     if (m_values.isEqual(index, attribute.type, *converted))
         return true;
     if (!converted->isValid())
@@ -197,6 +203,21 @@ QByteArray VLStoredObject::heldAsciiText(const QString &key) const
         return {};
     const QVariant held = m_values.value(index, VLAttributeType::Text);
     return VLCompactText::isCompact(held) ? held.toByteArray() : QByteArray();
+}
+
+std::optional<QByteArray> VLStoredObject::heldUuids(const QString &key) const
+{
+    if (!m_entity)
+        return std::nullopt;
+    if (const VLKeyTable::Entry *entry = keyTable().find(key); entry && entry->get)
+        return std::nullopt;
+    const qsizetype index = m_entity->attributeIndex(key);
+    if (index < 0 || m_entity->attributes().at(index).type != VLAttributeType::Data)
+        return std::nullopt;
+    const QVariant held = m_values.value(index, VLAttributeType::Data);
+    if (!VLCompactData::isCompact(held))
+        return std::nullopt;
+    return static_cast<const VLCompactData::Uuids *>(held.constData())->halves;
 }
 
 VLStoredObject *VLStoredObject::object(const QString &relationship) const

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/store/VLEntityDescription.h"
@@ -67,6 +68,10 @@ public:
     // VLCompactText), shared rather than copied; a null array for any other key or value. A key the
     // class's table reads has none, as its value need not be the attribute's.
     QByteArray heldAsciiText(const QString &key) const;
+    // A data attribute's value as the object holds it when that is a short list of UUIDs (see
+    // VLCompactData): each UUID's two 64-bit halves, high first, shared rather than copied; nothing
+    // for any other key or value, as for heldAsciiText().
+    std::optional<QByteArray> heldUuids(const QString &key) const;
     // Sets an attribute (converted to its type) or a to-one relationship; false when the key is
     // not one, the value has no form of the attribute's type, or the object cannot be linked.
     // A relationship takes QVariant::fromValue<VLStoredObject *>(object): a QVariant made from a

@@ -1,0 +1,58 @@
+#include "platform/store/VLCompactData.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+#include "platform/VLBinaryPropertyListWriter.h"
+#include "platform/store/VLSqliteStatement.h"
+
+namespace {
+
+// More bytes than any array of longestCompact UUIDs takes: longer data is not read at all.
+constexpr qsizetype longestCompactBytes = 4096;
+
+// The held form of data when it is UUIDs.
+std::optional<QVariant> held(QByteArrayView data)
+{
+    VLBinaryPropertyListWriter::UuidHalves halves;
+    if (data.size() > longestCompactBytes || !VLBinaryPropertyListWriter::uuidHalvesOfTextArray(data, halves)
+        || halves.size() > 2 * VLCompactData::longestCompact)
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const char *>(halves.constData());
+    // An empty list is held without any room at all.
+    return QVariant::fromValue(VLCompactData::Uuids {
+        halves.isEmpty() ? QByteArray() : QByteArray(bytes, halves.size() * qsizetype(sizeof(quint64)))});
+}
+
+} // namespace
+
+bool VLCompactData::isCompact(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<Uuids>();
+}
+
+QVariant VLCompactData::fromBytes(QByteArrayView data)
+{
+    if (std::optional<QVariant> uuids = held(data))
+        return *std::move(uuids);
+    return VLSqliteStatement::dataOf(data);
+}
+
+void VLCompactData::compact(QVariant &value)
+{
+    if (value.typeId() != QMetaType::QByteArray)
+        return;
+    if (std::optional<QVariant> uuids = held(value.toByteArray()))
+        value = *std::move(uuids);
+}
+
+QVariant VLCompactData::expanded(const QVariant &value)
+{
+    if (!isCompact(value))
+        return value;
+    const QByteArray &halves = static_cast<const Uuids *>(value.constData())->halves;
+    std::array<quint64, 2 * longestCompact> aligned;
+    std::memcpy(aligned.data(), halves.constData(), std::size_t(halves.size()));
+    return VLBinaryPropertyListWriter::uuidTextArray(aligned.data(), halves.size() / qsizetype(2 * sizeof(quint64)));
+}
