@@ -363,7 +363,7 @@ void VLItem::awakeFromInsert()
     m_keywordOids.reset();
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
-    m_listOids.clear();
+    m_listOids.reset();
     updateAttributes();
 }
 
@@ -371,7 +371,7 @@ void VLItem::awakeFromFetch()
 {
     VLManagedObject::awakeFromFetch();
     m_keywordOids.reset();
-    m_listOids.clear();
+    m_listOids.reset();
     if (!object(priceLocaleKey))
         setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
     if (!object(pricePaidLocaleKey))
@@ -1048,7 +1048,7 @@ void VLItem::updateCoverImageStatus()
 QStringList VLItem::keywordOids() const
 {
     if (!m_keywordOids) {
-        m_keywordOids = oidArrayForDataKey(keywordDataKey);
+        m_keywordOids = std::make_unique<QStringList>(oidArrayForDataKey(keywordDataKey));
         // A library names far fewer keywords than it has items: the items share one text of each.
         if (const VLManagedObjectContext *library = managedObjectContext())
             library->shareOidTexts(*m_keywordOids, keywordEntity);
@@ -1070,7 +1070,7 @@ QStringList VLItem::keywords() const
 
 void VLItem::setKeywords(const QVariantList &names)
 {
-    m_keywordOids = oidArrayForIncomingArray(names, keywordEntity);
+    m_keywordOids = std::make_unique<QStringList>(oidArrayForIncomingArray(names, keywordEntity));
     updateKeywordData();
 }
 
@@ -1346,8 +1346,8 @@ QStringList &VLItem::listOidsOf(const ListRow &row)
 
 QStringList &VLItem::listOidsAt(qsizetype index) const
 {
-    if (qsizetype(m_listOids.size()) <= index)
-        m_listOids.resize(std::size_t(kindTable().lists.size()));
+    if (!m_listOids)
+        m_listOids = std::make_unique<std::optional<QStringList>[]>(std::size_t(kindTable().lists.size()));
     std::optional<QStringList> &list = m_listOids[std::size_t(index)];
     if (!list)
         list = VLOidArray::fromData(listData(index));
@@ -1361,7 +1361,7 @@ QByteArray VLItem::listData(qsizetype index) const
 
 bool VLItem::holdsListTexts(qsizetype index) const
 {
-    return qsizetype(m_listOids.size()) > index && m_listOids[std::size_t(index)].has_value();
+    return m_listOids && m_listOids[std::size_t(index)].has_value();
 }
 
 QVarLengthArray<VLManagedObject *, 8> VLItem::listObjects(

@@ -386,7 +386,7 @@ public:
     // --- Keywords -------------------------------------------------------------------------------------
     QStringList keywordOids() const;
     // Does not write the stored data; updateKeywordData() does.
-    void setKeywordOids(const QStringList &oids) { m_keywordOids = oids; }
+    void setKeywordOids(const QStringList &oids) { m_keywordOids = std::make_unique<QStringList>(oids); }
     QStringList keywords() const;
     // Finds or makes a keyword record for each name that is a text with a non-blank character.
     void setKeywords(const QVariantList &names);
@@ -553,12 +553,13 @@ private:
 
     // The keywords' oids, once asked for or set; until then they are their stored data, as a list's
     // (see m_listOids).
-    mutable std::optional<QStringList> m_keywordOids;
-    // The oid arrays of the kind's lists whose texts were asked for, in the order of
-    // kindTable().lists (a hash per item cost more memory than the oids of a large library). A list
-    // not asked for is its stored data, read when needed: opening a library needs only the objects
-    // its oids name, which their bits find, and most items of a large library keep no room here.
-    mutable std::vector<std::optional<QStringList>> m_listOids;
+    mutable std::unique_ptr<QStringList> m_keywordOids;
+    // The oid arrays of the kind's lists whose texts were asked for, one place for each of
+    // kindTable().lists, made when the first is asked for (a hash per item cost more memory than
+    // the oids of a large library). A list not asked for is its stored data, read when needed:
+    // opening a library needs only the objects its oids name, which their bits find, and most items
+    // of a large library keep no room here.
+    mutable std::unique_ptr<std::optional<QStringList>[]> m_listOids;
     QString m_titleWithoutLeadingArticle;
     int m_overdueFlag = 0;
     int m_hasCoverImageFlag = 0;
