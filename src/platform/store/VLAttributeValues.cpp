@@ -1,13 +1,110 @@
 #include "platform/store/VLAttributeValues.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <memory>
+#include <new>
+
+VLAttributeValues::Block::Block(const Block &other)
+{
+    if (other.size() == 0)
+        return;
+    reserve(other.valueCount(), other.numberCount());
+    std::copy_n(other.numbers(), other.numberCount(), numbers());
+    std::uninitialized_copy_n(other.values(), other.valueCount(), values());
+    m_head->numberCount = other.m_head->numberCount;
+    m_head->valueCount = other.m_head->valueCount;
+}
+
+VLAttributeValues::Block::~Block()
+{
+    if (!m_head)
+        return;
+    std::destroy_n(values(), valueCount());
+    ::operator delete(m_head);
+}
+
+void VLAttributeValues::Block::resize(qsizetype numberRoom, qsizetype valueRoom)
+{
+    const qsizetype numbers = numberCount();
+    const qsizetype values = valueCount();
+    Q_ASSERT(numberRoom >= numbers && valueRoom >= values && numberRoom <= 0xffff && valueRoom <= 0xffff);
+    Head *head = nullptr;
+    if (numberRoom + valueRoom > 0) {
+        head = static_cast<Head *>(::operator new(
+            sizeof(Head) + std::size_t(numberRoom) * sizeof(qint64) + std::size_t(valueRoom) * sizeof(QVariant)));
+        *head = {quint16(numbers), quint16(numberRoom), quint16(values), quint16(valueRoom)};
+    }
+    Block moved;
+    moved.m_head = head;
+    if (m_head && head) {
+        std::copy_n(this->numbers(), numbers, moved.numbers());
+        std::uninitialized_move_n(this->values(), values, moved.values());
+    }
+    std::swap(m_head, moved.m_head);
+}
+
+void VLAttributeValues::Block::reserve(qsizetype values, qsizetype numbers)
+{
+    const qsizetype numberRoom = m_head ? m_head->numberRoom : 0;
+    const qsizetype valueRoom = m_head ? m_head->valueRoom : 0;
+    if (numbers > numberRoom || values > valueRoom)
+        resize(std::max(numbers, numberRoom), std::max(values, valueRoom));
+}
+
+void VLAttributeValues::Block::shrinkToFit()
+{
+    if (m_head && (m_head->numberRoom != m_head->numberCount || m_head->valueRoom != m_head->valueCount))
+        resize(numberCount(), valueCount());
+}
+
+void VLAttributeValues::Block::insertNumber(qsizetype place, qint64 number)
+{
+    // Grown by half again: values are set one by one only outside reading a row.
+    if (numberCount() == (m_head ? m_head->numberRoom : 0))
+        reserve(valueCount(), numberCount() + std::max<qsizetype>(1, numberCount() / 2));
+    qint64 *first = numbers();
+    std::copy_backward(first + place, first + numberCount(), first + numberCount() + 1);
+    first[place] = number;
+    ++m_head->numberCount;
+}
+
+void VLAttributeValues::Block::eraseNumber(qsizetype place)
+{
+    qint64 *first = numbers();
+    std::copy(first + place + 1, first + numberCount(), first + place);
+    --m_head->numberCount;
+}
+
+void VLAttributeValues::Block::insertValue(qsizetype place, QVariant &&value)
+{
+    if (valueCount() == (m_head ? m_head->valueRoom : 0))
+        reserve(valueCount() + std::max<qsizetype>(1, valueCount() / 2), numberCount());
+    QVariant *first = values();
+    const qsizetype count = valueCount();
+    if (place == count) {
+        new (first + count) QVariant(std::move(value));
+    } else {
+        new (first + count) QVariant(std::move(first[count - 1]));
+        std::move_backward(first + place, first + count - 1, first + count);
+        first[place] = std::move(value);
+    }
+    ++m_head->valueCount;
+}
+
+void VLAttributeValues::Block::eraseValue(qsizetype place)
+{
+    QVariant *first = values();
+    std::move(first + place + 1, first + valueCount(), first + place);
+    std::destroy_at(first + valueCount() - 1);
+    --m_head->valueCount;
+}
 
 VLAttributeValues::VLAttributeValues(const VLAttributeValues &other)
     : m_bits(other.m_bits)
     , m_numberBits(other.m_numberBits)
     , m_moreBits(other.m_moreBits ? std::make_unique<std::vector<quint64>>(*other.m_moreBits) : nullptr)
-    , m_values(other.m_values)
-    , m_numbers(other.m_numbers)
+    , m_block(other.m_block)
 {
 }
 
@@ -83,20 +180,20 @@ bool VLAttributeValues::isEqual(qsizetype index, VLAttributeType type, const QVa
         qint64 number = 0;
         if (!heldNumber(value, type, number))
             return false;
-        const qint64 held = m_numbers[numberPlaceOf(index)];
+        const qint64 held = m_block.numbers()[numberPlaceOf(index)];
         // Decimals compare as numbers, as their QVariants do: 0.0 is -0.0.
         if (type == VLAttributeType::Decimal)
             return std::bit_cast<double>(number) == std::bit_cast<double>(held);
         return number == held;
     }
-    return m_values[placeOf(index)] == value;
+    return m_block.values()[placeOf(index)] == value;
 }
 
 const QVariant *VLAttributeValues::findFar(qsizetype index) const
 {
     if (index < 64 || !holds(index))
         return nullptr;
-    return &m_values[placeOf(index)];
+    return &m_block.values()[placeOf(index)];
 }
 
 void VLAttributeValues::set(qsizetype index, VLAttributeType type, QVariant value)
@@ -112,21 +209,21 @@ void VLAttributeValues::set(qsizetype index, VLAttributeType type, QVariant valu
     if (had && hadNumber != asNumber)
         erase(index);
     if (asNumber) {
-        const auto place = m_numbers.begin() + std::ptrdiff_t(numberPlaceOf(index));
+        const auto place = qsizetype(numberPlaceOf(index));
         if (had && hadNumber) {
-            *place = number;
+            m_block.numbers()[place] = number;
         } else {
-            m_numbers.insert(place, number);
+            m_block.insertNumber(place, number);
             m_bits |= bit;
             m_numberBits |= bit;
         }
         return;
     }
-    const auto place = m_values.begin() + std::ptrdiff_t(placeOf(index));
+    const auto place = qsizetype(placeOf(index));
     if (had && !hadNumber) {
-        *place = std::move(value);
+        m_block.values()[place] = std::move(value);
     } else {
-        m_values.insert(place, std::move(value));
+        m_block.insertValue(place, std::move(value));
         wordFor(index) |= bit;
     }
 }
@@ -137,10 +234,10 @@ void VLAttributeValues::erase(qsizetype index)
         return;
     const quint64 bit = quint64(1) << (index % 64);
     if (index < 64 && (m_numberBits & bit)) {
-        m_numbers.erase(m_numbers.begin() + std::ptrdiff_t(numberPlaceOf(index)));
+        m_block.eraseNumber(qsizetype(numberPlaceOf(index)));
         m_numberBits &= ~bit;
     } else {
-        m_values.erase(m_values.begin() + std::ptrdiff_t(placeOf(index)));
+        m_block.eraseValue(qsizetype(placeOf(index)));
     }
     wordFor(index) &= ~bit;
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,7 +20,8 @@
 // bytes, in a row of its own: most of the values an item has set are such (its copies, rating,
 // flags and dates), and a QVariant takes thirty-two. The attribute's type tells how to read it
 // back, so it is given with each value set and read. Every other value is held as the QVariant it
-// is: texts, data, and a value not of its type's in-memory form.
+// is: texts, data, and a value not of its type's in-memory form. The numbers and the other values
+// share one block of the heap, and the values hold none until they have one.
 class VLAttributeValues
 {
 public:
@@ -46,8 +48,8 @@ public:
             if (!(m_bits & bit))
                 return {};
             if (m_numberBits & bit)
-                return numberValue(m_numbers[std::size_t(std::popcount(m_numberBits & (bit - 1)))], type);
-            return m_values[std::size_t(std::popcount(m_bits & ~m_numberBits & (bit - 1)))];
+                return numberValue(m_block.numbers()[std::popcount(m_numberBits & (bit - 1))], type);
+            return m_block.values()[std::popcount(m_bits & ~m_numberBits & (bit - 1))];
         }
         const QVariant *far = findFar(index);
         return far ? *far : QVariant();
@@ -60,19 +62,14 @@ public:
     // Takes the attribute's value away, when it has one.
     void erase(qsizetype index);
 
-    qsizetype size() const { return qsizetype(m_values.size() + m_numbers.size()); }
-    bool isEmpty() const { return m_values.empty() && m_numbers.empty(); }
+    qsizetype size() const { return m_block.valueCount() + m_block.numberCount(); }
+    bool isEmpty() const { return size() == 0; }
     // Room for this many values in all, of which `numbers` are held in eight bytes.
     void reserve(qsizetype count, qsizetype numbers = 0)
     {
-        m_values.reserve(std::size_t(std::max<qsizetype>(count - numbers, 0)));
-        m_numbers.reserve(std::size_t(std::max<qsizetype>(numbers, 0)));
+        m_block.reserve(std::max<qsizetype>(count - numbers, 0), std::max<qsizetype>(numbers, 0));
     }
-    void shrinkToFit()
-    {
-        m_values.shrink_to_fit();
-        m_numbers.shrink_to_fit();
-    }
+    void shrinkToFit() { m_block.shrinkToFit(); }
     // Whether a value of the type is held in eight bytes; the rest are held as they are.
     static bool isNumberType(VLAttributeType type)
     {
@@ -84,23 +81,72 @@ public:
     // each attribute with a value.
     template <class TypeOf, class Visit> void forEach(TypeOf &&typeOf, Visit &&visit) const
     {
-        std::size_t place = 0;
-        std::size_t number = 0;
+        qsizetype place = 0;
+        qsizetype number = 0;
         for (quint64 bits = m_bits; bits != 0; bits &= bits - 1) {
             const int index = std::countr_zero(bits);
             if ((m_numberBits >> index) & 1)
-                visit(qsizetype(index), numberValue(m_numbers[number++], typeOf(qsizetype(index))));
+                visit(qsizetype(index), numberValue(m_block.numbers()[number++], typeOf(qsizetype(index))));
             else
-                visit(qsizetype(index), m_values[place++]);
+                visit(qsizetype(index), m_block.values()[place++]);
         }
         const qsizetype words = m_moreBits ? qsizetype(m_moreBits->size()) : 0;
         for (qsizetype word = 0; word < words; ++word) {
             for (quint64 bits = (*m_moreBits)[std::size_t(word)]; bits != 0; bits &= bits - 1)
-                visit((word + 1) * 64 + std::countr_zero(bits), m_values[place++]);
+                visit((word + 1) * 64 + std::countr_zero(bits), m_block.values()[place++]);
         }
     }
 
 private:
+    // The numbers, then the other values, each in index order, in one block with room for more of
+    // each; nothing until there is a value. Its head holds the counts, as its destructor needs them.
+    class Block
+    {
+    public:
+        Block() = default;
+        Block(const Block &other);
+        Block(Block &&other) noexcept
+            : m_head(std::exchange(other.m_head, nullptr))
+        {
+        }
+        Block &operator=(Block &&other) noexcept
+        {
+            std::swap(m_head, other.m_head);
+            return *this;
+        }
+        Block &operator=(const Block &) = delete;
+        ~Block();
+
+        qsizetype size() const { return numberCount() + valueCount(); }
+        qsizetype numberCount() const { return m_head ? m_head->numberCount : 0; }
+        qsizetype valueCount() const { return m_head ? m_head->valueCount : 0; }
+        const qint64 *numbers() const { return reinterpret_cast<const qint64 *>(m_head + 1); }
+        qint64 *numbers() { return reinterpret_cast<qint64 *>(m_head + 1); }
+        const QVariant *values() const { return reinterpret_cast<const QVariant *>(numbers() + m_head->numberRoom); }
+        QVariant *values() { return reinterpret_cast<QVariant *>(numbers() + m_head->numberRoom); }
+
+        void insertNumber(qsizetype place, qint64 number);
+        void eraseNumber(qsizetype place);
+        void insertValue(qsizetype place, QVariant &&value);
+        void eraseValue(qsizetype place);
+        void reserve(qsizetype values, qsizetype numbers);
+        void shrinkToFit();
+
+    private:
+        struct Head
+        {
+            quint16 numberCount;
+            quint16 numberRoom;
+            quint16 valueCount;
+            quint16 valueRoom;
+        };
+        static_assert(sizeof(Head) % alignof(QVariant) == 0 && alignof(QVariant) <= alignof(std::max_align_t));
+        // Moves the values into a block with the room given, or into none when that is none.
+        void resize(qsizetype numberRoom, qsizetype valueRoom);
+
+        Head *m_head = nullptr;
+    };
+
     // The eight bytes of a number, a flag or a date (milliseconds since 1970 in UTC), and back.
     static QVariant numberValue(qint64 held, VLAttributeType type);
     // False when the value is not of the type's in-memory form, or the type's values are not
@@ -128,9 +174,8 @@ private:
     // Bit n: attribute n has a value. The attributes from 64 on, which few entities have, are
     // kept in words of their own.
     quint64 m_bits = 0;
-    // Bit n: attribute n's value is in m_numbers.
+    // Bit n: attribute n's value is held among the numbers.
     quint64 m_numberBits = 0;
     std::unique_ptr<std::vector<quint64>> m_moreBits;
-    std::vector<QVariant> m_values;
-    std::vector<qint64> m_numbers;
+    Block m_block;
 };
