@@ -464,6 +464,12 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
     m_scope.asciiStarts[place + 1] = quint32(m_scope.ascii.size());
     m_scope.states[place] = state;
     ++m_scope.laid;
+    // The room made ahead for the texts is let go once they are all laid: the scope's block and
+    // values are kept for as long as the scope is searched.
+    if (m_scope.laid == m_scope.oids.size()) {
+        m_scope.block.squeeze();
+        m_scope.ascii.shrink_to_fit();
+    }
 }
 
 char VLQuickSearch::append(QAnyStringView text)
