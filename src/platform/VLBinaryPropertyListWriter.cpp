@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/VLAscii.h"
@@ -143,6 +144,17 @@ void writeTrailer(Output &output, int offsetSize, int referenceSize, quint64 obj
     output.bigEndian(tableOffset, 8);
 }
 
+// Writes the offset table of the objects written so far and the trailer, and gives the bytes.
+QByteArray finished(Output &output, std::span<const quint64> offsets, int referenceSize, quint64 objectCount)
+{
+    const quint64 tableOffset = quint64(output.size());
+    const int offsetSize = neededBytes(tableOffset);
+    for (const quint64 offset : offsets)
+        output.bigEndian(offset, offsetSize);
+    writeTrailer(output, offsetSize, referenceSize, objectCount, tableOffset);
+    return output.take();
+}
+
 // The texts of an array as objects: each distinct text once, in the order it first appears, and
 // each entry's reference to its object (the array itself is object 0). Most arrays an item keeps
 // hold a few names, compared in place; a hash is made only for a long one.
@@ -264,12 +276,7 @@ QByteArray VLBinaryPropertyListWriter::textArray(const QStringList &texts)
         output.text(distinct.at(index), objects.ascii.at(index));
     }
 
-    const quint64 tableOffset = quint64(output.size());
-    const int offsetSize = neededBytes(tableOffset);
-    for (const quint64 offset : offsets)
-        output.bigEndian(offset, offsetSize);
-    writeTrailer(output, offsetSize, referenceSize, objectCount, tableOffset);
-    return output.take();
+    return finished(output, offsets, referenceSize, objectCount);
 }
 
 QByteArray VLBinaryPropertyListWriter::textArrayWithFront(const QByteArray &previous, const QStringList &front)
@@ -451,12 +458,7 @@ QByteArray VLBinaryPropertyListWriter::uuidTextArray(const quint64 *halves, qsiz
         output.marker(asciiTextMarker, VLUuidText::length);
         VLUuidText::write(high, low, reinterpret_cast<char *>(output.skip(VLUuidText::length)));
     }
-    const quint64 tableOffset = quint64(output.size());
-    const int offsetSize = neededBytes(tableOffset);
-    for (const quint64 offset : offsets)
-        output.bigEndian(offset, offsetSize);
-    writeTrailer(output, offsetSize, referenceSize, objectCount, tableOffset);
-    return output.take();
+    return finished(output, offsets, referenceSize, objectCount);
 }
 
 bool VLBinaryPropertyListWriter::uuidHalvesOfTextArray(QByteArrayView data, UuidHalves &halves)

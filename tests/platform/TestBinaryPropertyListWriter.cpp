@@ -55,29 +55,37 @@ struct WriterCase
     QStringList texts;
 };
 
-// Sizes where the count moves out of the marker (15), the references and offsets widen (256,
-// 65536 objects), texts that are not ASCII, empty or repeated, in short and long arrays.
-TEST(BinaryPropertyListWriter, WritesWhatLibplistWritesAndBothReadItBack)
+// Arrays of UUIDs of the sizes where the count moves out of the marker (15) and the references and
+// offsets widen (256 objects), repeated in short and long arrays: the writer finds repeats by
+// comparing in short arrays and by hashing in long ones.
+QList<WriterCase> uuidCases()
 {
     const QStringList seven = uuids(7);
     const QStringList sevenThrice = seven + seven + seven;
-    const WriterCase cases[] = {
+    return {
         {"empty", {}},
         {"one", uuids(1)},
         {"fourteen", uuids(14)},
         {"fifteen", uuids(15)},
         {"more than 255 objects", uuids(300)},
-        {"more than 65535 objects", uuids(70000)},
-        {"repeated", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a")}},
-        // The writer finds repeats by comparing in short arrays and by hashing in long ones.
         {"sixteen with repeats", sevenThrice.mid(0, 16)},
         {"seventeen with repeats", sevenThrice.mid(0, 17)},
         {"repeated in a long array", sevenThrice + sevenThrice},
-        {"empty text", {QString(), QStringLiteral("x")}},
-        {"not ascii",
-            {QStringLiteral("Ære"), QStringLiteral("東京"), QStringLiteral("🎵 and é"), QStringLiteral("plain")}},
-        {"long texts", {QString(300, u'x'), QString(70000, u'y'), QString(20, QChar(0x00e9))}},
     };
+}
+
+// The UUID arrays, with more than 65535 objects, and texts that are not ASCII, empty or repeated.
+TEST(BinaryPropertyListWriter, WritesWhatLibplistWritesAndBothReadItBack)
+{
+    const QList<WriterCase> cases = uuidCases()
+        + QList<WriterCase> {
+            {"more than 65535 objects", uuids(70000)},
+            {"repeated", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("a")}},
+            {"empty text", {QString(), QStringLiteral("x")}},
+            {"not ascii",
+                {QStringLiteral("Ære"), QStringLiteral("東京"), QStringLiteral("🎵 and é"), QStringLiteral("plain")}},
+            {"long texts", {QString(300, u'x'), QString(70000, u'y'), QString(20, QChar(0x00e9))}},
+        };
     for (const WriterCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray ours = VLBinaryPropertyListWriter::textArray(c.texts);
@@ -95,22 +103,10 @@ VLBinaryPropertyListWriter::UuidHalves halvesOf(const QStringList &texts)
     return halves;
 }
 
-// The same sizes and repeats as above: the UUIDs' own writer and reader agree with the texts'.
+// The UUIDs' own writer and reader agree with the texts'.
 TEST(BinaryPropertyListWriter, UuidsGivenByTheirBitsAreWrittenAsTheirTextsAndReadBack)
 {
-    const QStringList seven = uuids(7);
-    const QStringList sevenThrice = seven + seven + seven;
-    const WriterCase cases[] = {
-        {"empty", {}},
-        {"one", uuids(1)},
-        {"fourteen", uuids(14)},
-        {"fifteen", uuids(15)},
-        {"more than 255 objects", uuids(300)},
-        {"sixteen with repeats", sevenThrice.mid(0, 16)},
-        {"seventeen with repeats", sevenThrice.mid(0, 17)},
-        {"repeated in a long array", sevenThrice + sevenThrice},
-    };
-    for (const WriterCase &c : cases) {
+    for (const WriterCase &c : uuidCases()) {
         SCOPED_TRACE(c.name);
         const VLBinaryPropertyListWriter::UuidHalves halves = halvesOf(c.texts);
         const QByteArray texts = VLBinaryPropertyListWriter::textArray(c.texts);
