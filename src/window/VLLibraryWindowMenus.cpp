@@ -177,7 +177,7 @@ void VLLibraryWindow::connectMenuCommands()
     for (const auto &[tag, toggle] : {std::pair {VLMenuTag::Video, &VLScanServices::toggleVideoPanel},
              std::pair {VLMenuTag::Bluetooth, &VLScanServices::toggleBluetoothPanel},
              std::pair {VLMenuTag::Code, &VLScanServices::toggleCodePanel}}) {
-        addMenuCommand(tag, [toggle] {
+        addMenuCommand(tag, [toggle = toggle] {
             if (VLScanServices *scan = VLSheetRegistry::shared().scanServices())
                 (scan->*toggle)();
         });
