@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QMetaType>
+#include <QTypeInfo>
 #include <QVariant>
 
 // How an object holds a data attribute's value in memory. A short list of oids (an item's
@@ -35,4 +36,7 @@ QVariant expanded(const QVariant &value);
 
 } // namespace VLCompactData
 
+// Moved as its bytes, which lets a QVariant hold it in place rather than in a block of its own: a
+// large library holds two for every item.
+Q_DECLARE_TYPEINFO(VLCompactData::Uuids, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(VLCompactData::Uuids)
