@@ -22,7 +22,7 @@ public:
     // Makes room for this many oids.
     void reserve(qsizetype count)
     {
-        const std::size_t wanted = std::bit_ceil(std::size_t(std::max<qsizetype>(count, 4)) * 2);
+        const std::size_t wanted = std::bit_ceil(slotsFor(std::size_t(std::max<qsizetype>(count, 4))));
         if (wanted <= m_slots.size())
             return;
         std::vector<Slot> old = std::move(m_slots);
@@ -163,6 +163,11 @@ private:
     // How many slots ahead the loops over many ask for them: they lie all over memory.
     static constexpr std::size_t ahead = 16;
 
+    // The slots that hold this many oids at most four fifths full. A search for an oid that is in
+    // reads two or three slots on average then, which lie side by side; an emptier table would read
+    // about as few lines of memory and, as a large library holds several, take tens of megabytes.
+    static std::size_t slotsFor(std::size_t count) { return count + (count + 3) / 4; }
+
     std::size_t slotOf(const VLOidBits &bits) const { return std::size_t(bits.mixed() >> 32) & (m_slots.size() - 1); }
     std::size_t next(std::size_t place) const { return (place + 1) & (m_slots.size() - 1); }
 
@@ -172,8 +177,7 @@ private:
             m_others.insert(oid.toString(), value);
             return;
         }
-        // At most half full, so that a search ends soon at an empty slot.
-        if ((m_used + 1) * 2 > m_slots.size())
+        if (slotsFor(m_used + 1) > m_slots.size())
             reserve(qsizetype(m_slots.size()));
         std::size_t place = slotOf(bits);
         for (; m_slots[place].value != Value(); place = next(place)) {
