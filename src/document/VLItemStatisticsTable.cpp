@@ -11,12 +11,14 @@ void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &l
     clear();
     m_subItemKeyPath = subItemKeyPath;
     m_indexOfOid.reserve(oids.size());
-    m_figures.reserve(std::size_t(oids.size()));
+    m_amounts.reserve(std::size_t(oids.size()));
+    if (!m_subItemKeyPath.isEmpty())
+        m_subItems.reserve(std::size_t(oids.size()));
     for (const QString &oid : oids) {
-        if (m_indexOfOid.contains(oid))
+        if (m_indexOfOid.indexOf(oid) >= 0)
             continue;
-        m_indexOfOid.insert(oid, int(m_figures.size()));
-        m_figures.push_back(figuresOf(lookup(oid)));
+        m_indexOfOid.insert(oid, int(m_amounts.size()));
+        appendFigures(figuresOf(lookup(oid)));
     }
     m_built = true;
 }
@@ -26,7 +28,8 @@ void VLItemStatisticsTable::clear()
     m_built = false;
     m_subItemKeyPath.clear();
     m_indexOfOid.clear();
-    m_figures.clear();
+    m_amounts.clear();
+    m_subItems.clear();
     m_currencies.clear();
     m_indexOfCurrency.clear();
     m_listIndexes = {};
@@ -38,9 +41,9 @@ void VLItemStatisticsTable::itemChanged(const QString &oid)
 {
     if (!m_built)
         return;
-    if (!m_indexOfOid.contains(oid)) {
-        m_indexOfOid.insert(oid, int(m_figures.size()));
-        m_figures.emplace_back();
+    if (m_indexOfOid.indexOf(oid) < 0) {
+        m_indexOfOid.insert(oid, int(m_amounts.size()));
+        appendFigures({});
         // Kept indexes name it -1 and read it from its item, as before it was taken in.
     }
     m_changedOids.insert(oid);
@@ -49,7 +52,7 @@ void VLItemStatisticsTable::itemChanged(const QString &oid)
 void VLItemStatisticsTable::readChangedItems(const ItemLookup &lookup)
 {
     for (const QString &oid : std::as_const(m_changedOids))
-        m_figures[std::size_t(m_indexOfOid.value(oid))] = figuresOf(lookup(oid));
+        keepFigures(std::size_t(m_indexOfOid.indexOf(oid)), figuresOf(lookup(oid)));
     m_changedOids.clear();
 }
 
@@ -71,6 +74,28 @@ VLItemStatisticsTable::Figures VLItemStatisticsTable::figuresOf(const VLStoredOb
         return {};
     const VLItemStatistics::Figures figures = VLItemStatistics::figuresOf(*item, m_subItemKeyPath);
     return {figures.subItems, amountOf(figures.value), amountOf(figures.paid)};
+}
+
+VLItemStatisticsTable::Figures VLItemStatisticsTable::figuresAt(std::size_t index) const
+{
+    const Amounts &amounts = m_amounts[index];
+    return {m_subItemKeyPath.isEmpty() ? 0 : m_subItems[index], {amounts.value, amounts.valueCurrency},
+        {amounts.paid, amounts.paidCurrency}};
+}
+
+void VLItemStatisticsTable::keepFigures(std::size_t index, const Figures &figures)
+{
+    m_amounts[index] = {figures.value.amount, figures.paid.amount, figures.value.currency, figures.paid.currency};
+    if (!m_subItemKeyPath.isEmpty())
+        m_subItems[index] = figures.subItems;
+}
+
+void VLItemStatisticsTable::appendFigures(const Figures &figures)
+{
+    m_amounts.emplace_back();
+    if (!m_subItemKeyPath.isEmpty())
+        m_subItems.emplace_back();
+    keepFigures(m_amounts.size() - 1, figures);
 }
 
 template <typename Entry> VLItemStatistics::Totals VLItemStatisticsTable::sum(qsizetype count, const Entry &entry)
@@ -132,7 +157,7 @@ VLItemStatistics::Totals VLItemStatisticsTable::sumOfEntries(
     return sum(count, [&](qsizetype entry) {
         const auto position = positions ? std::size_t((*positions)[std::size_t(entry)]) : std::size_t(entry);
         const int index = kept.indexes[position];
-        return index >= 0 ? m_figures[std::size_t(index)] : figuresOf(lookup(kept.oids.at(qsizetype(position))));
+        return index >= 0 ? figuresAt(std::size_t(index)) : figuresOf(lookup(kept.oids.at(qsizetype(position))));
     });
 }
 
@@ -163,7 +188,7 @@ void VLItemStatisticsTable::keepIndexesOf(
             added = gained;
     }
     const bool gainedAtFront = added >= 0;
-    const auto indexOf = [this](const QString &oid) { return m_indexOfOid.value(oid, -1); };
+    const auto indexOf = [this](const QString &oid) { return m_indexOfOid.indexOf(oid); };
     std::vector<int> indexes(count);
     for (std::size_t entry = 0; entry < count; ++entry) {
         if (gainedAtFront && entry >= std::size_t(added)) {

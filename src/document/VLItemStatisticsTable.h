@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/VLItemStatistics.h"
+#include "foundation/VLOidIndex.h"
 #include "model/VLList.h"
 
 class VLStoredObject;
@@ -67,6 +68,10 @@ private:
     };
 
     Figures figuresOf(const VLStoredObject *item);
+    // The figures kept at the index, and keeping them there or at the end.
+    Figures figuresAt(std::size_t index) const;
+    void keepFigures(std::size_t index, const Figures &figures);
+    void appendFigures(const Figures &figures);
     Amount amountOf(const VLItemStatistics::Amount &amount);
     // The figures of each of `count` entries in turn, the entry's kept index or its oid given by
     // `entry`, added up per currency.
@@ -87,8 +92,18 @@ private:
 
     bool m_built = false;
     QString m_subItemKeyPath;
-    QHash<QString, int> m_indexOfOid;
-    std::vector<Figures> m_figures;
+    VLOidIndex m_indexOfOid;
+    // Each item's amounts in 24 bytes, and its sub-item count only where the kind has sub-items: the
+    // table keeps them for every item of a library.
+    struct Amounts
+    {
+        double value = 0.0;
+        double paid = 0.0;
+        qint32 valueCurrency = -1;
+        qint32 paidCurrency = -1;
+    };
+    std::vector<Amounts> m_amounts;
+    std::vector<qint64> m_subItems;
     QStringList m_currencies;
     QHash<QString, int> m_indexOfCurrency;
     KeptIndexes m_listIndexes;
