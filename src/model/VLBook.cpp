@@ -254,12 +254,12 @@ QString VLBook::bibTexFormattedString(const QString &text)
 
 QString VLBook::firstAuthor() const
 {
-    return firstOf(m_authorsWithTypes);
+    return authorCount() > 0 ? m_authorTexts.first() : QString();
 }
 
 QString VLBook::firstAuthorByLastNameFirstname() const
 {
-    return firstOf(m_authorsWithTypesByLastNameFirstName);
+    return authorCount() > 0 ? m_authorTexts.at(authorCount()) : QString();
 }
 
 QString VLBook::firstLocSubject() const
@@ -309,8 +309,7 @@ void VLBook::setSortableCodes(QString volumeNumber, QString locClassification)
 
 void VLBook::updateAuthors()
 {
-    m_authorsWithTypes.clear();
-    m_authorsWithTypesByLastNameFirstName.clear();
+    m_authorTexts = QStringList();
     // Made once for every book that names the record: the trimmed name, the name last name first
     // (the name itself for a corporate author) and the trimmed role when it is shown in brackets
     // (none for a corporate author or a blank role). The role's words are looked up per book, as
@@ -324,18 +323,18 @@ void VLBook::updateAuthors()
             name, nameLastNameFirst(name), VLCategory::containsNonWhitespace(role) ? role : QString()};
     };
     const RoleTexts authors = roleTexts(Key::authorRoleDicts, parts);
-    m_authorsWithTypes.reserve(authors.size());
-    m_authorsWithTypesByLastNameFirstName.reserve(authors.size());
-    for (const VLRoleRecord::Texts *texts : authors) {
-        const QString &shownRole = texts->at(2);
-        if (shownRole.isEmpty()) {
-            m_authorsWithTypes.append(texts->at(0));
-            m_authorsWithTypesByLastNameFirstName.append(texts->at(1));
-            continue;
+    if (authors.isEmpty())
+        return;
+    m_authorTexts.reserve(2 * authors.size());
+    // The name, then the name last name first.
+    for (const qsizetype part : {0, 1}) {
+        for (const VLRoleRecord::Texts *texts : authors) {
+            const QString &shownRole = texts->at(2);
+            if (shownRole.isEmpty())
+                m_authorTexts.append(texts->at(part));
+            else
+                m_authorTexts.append(texts->at(part) + QStringLiteral(" (") + VLLocalizedString(shownRole) + u')');
         }
-        const QString suffix = QStringLiteral(" (") + VLLocalizedString(shownRole) + u')';
-        m_authorsWithTypes.append(texts->at(0) + suffix);
-        m_authorsWithTypesByLastNameFirstName.append(texts->at(1) + suffix);
     }
 }
 

@@ -83,9 +83,9 @@ public:
     // --- Derived values -----------------------------------------------------------------------------
     // One text per author: the name and its role in brackets ("Mary Ann Evans (ed.)"); a corporate
     // author ("ent.") by its name alone.
-    QStringList authorsWithTypes() const { return m_authorsWithTypes; }
+    QStringList authorsWithTypes() const { return m_authorTexts.first(authorCount()); }
     // The same, last name first ("Evans, Mary Ann (ed.)").
-    QStringList authorsWithTypesByLastNameFirstName() const { return m_authorsWithTypesByLastNameFirstName; }
+    QStringList authorsWithTypesByLastNameFirstName() const { return m_authorTexts.last(authorCount()); }
     // Null texts when there is none.
     QString firstAuthor() const;
     QString firstAuthorByLastNameFirstname() const;
@@ -120,8 +120,11 @@ private:
         QString locClassification;
     };
 
-    QStringList m_authorsWithTypes;
-    QStringList m_authorsWithTypesByLastNameFirstName;
+    qsizetype authorCount() const { return m_authorTexts.size() / 2; }
+
+    // authorsWithTypes(), then authorsWithTypesByLastNameFirstName(): one list rather than two, as a
+    // large library keeps them for every book.
+    QStringList m_authorTexts;
     // Most books have neither a volume nor a classification: a large library keeps room for them
     // only in the books that do.
     std::unique_ptr<SortableCodes> m_sortableCodes;
