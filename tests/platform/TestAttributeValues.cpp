@@ -110,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(AttributeValues, AttributeValuesSteps,
         Case {"AValueOfAnotherFormHeldAsItIs",
             {{3, 7, Type::Integer}, {4, QStringLiteral("x"), Type::Date}, {3, qlonglong(7), Type::Integer},
                 {4, summer, Type::Date}, {3, QStringLiteral("seven"), Type::Integer}, {0, 0.5, Type::Decimal}}},
+        // Flags are held apart from the numbers and texts among them, and change in place.
+        Case {"FlagsAmongNumbersAndTexts",
+            {{2, true, Type::Boolean}, {5, qlonglong(5), Type::Integer}, {1, false, Type::Boolean},
+                {3, QStringLiteral("three")}, {2, false, Type::Boolean}, {4, 2.5, Type::Decimal}, {1, QVariant()},
+                {6, true, Type::Boolean}, {2, true, Type::Boolean}, {0, QStringLiteral("zero")}}},
+        Case {"AFlagOfAnotherFormHeldAsItIs",
+            {{3, true, Type::Boolean}, {7, qlonglong(7), Type::Integer}, {3, 1, Type::Boolean},
+                {5, QStringLiteral("five")}, {3, false, Type::Boolean}}},
         Case {"NumbersPastTheFirstSixtyFourHeldAsTheyAre",
             {{64, qlonglong(64), Type::Integer}, {0, qlonglong(0), Type::Integer}, {100, summer, Type::Date},
                 {70, true, Type::Boolean}}}),
@@ -132,6 +140,10 @@ TEST(AttributeValues, ANumberIsEqualOnlyToTheSameNumberOfItsForm)
     EXPECT_TRUE(values.isEqual(1, Type::Decimal, -0.0));
     EXPECT_TRUE(values.isEqual(2, Type::Date, summer.toLocalTime()));
     EXPECT_FALSE(values.isEqual(2, Type::Date, summer.addMSecs(1)));
+    values.set(3, Type::Boolean, true);
+    EXPECT_TRUE(values.isEqual(3, Type::Boolean, true));
+    EXPECT_FALSE(values.isEqual(3, Type::Boolean, false));
+    EXPECT_FALSE(values.isEqual(3, Type::Boolean, 1));
 }
 
 } // namespace

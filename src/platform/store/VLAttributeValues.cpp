@@ -103,6 +103,7 @@ void VLAttributeValues::Block::eraseValue(qsizetype place)
 VLAttributeValues::VLAttributeValues(const VLAttributeValues &other)
     : m_bits(other.m_bits)
     , m_numberBits(other.m_numberBits)
+    , m_flagBits(other.m_flagBits)
     , m_moreBits(other.m_moreBits ? std::make_unique<std::vector<quint64>>(*other.m_moreBits) : nullptr)
     , m_block(other.m_block)
 {
@@ -122,10 +123,9 @@ QVariant VLAttributeValues::numberValue(qint64 held, VLAttributeType type)
         return qlonglong(held);
     case VLAttributeType::Decimal:
         return std::bit_cast<double>(held);
-    case VLAttributeType::Boolean:
-        return held != 0;
     case VLAttributeType::Date:
         return QDateTime::fromMSecsSinceEpoch(held, Qt::UTC);
+    case VLAttributeType::Boolean:
     case VLAttributeType::Text:
     case VLAttributeType::Data:
         break;
@@ -148,11 +148,6 @@ bool VLAttributeValues::heldNumber(const QVariant &value, VLAttributeType type, 
             return false;
         held = std::bit_cast<qint64>(*static_cast<const double *>(data));
         return true;
-    case VLAttributeType::Boolean:
-        if (value.typeId() != QMetaType::Bool)
-            return false;
-        held = *static_cast<const bool *>(data) ? 1 : 0;
-        return true;
     case VLAttributeType::Date: {
         if (value.typeId() != QMetaType::QDateTime)
             return false;
@@ -163,6 +158,7 @@ bool VLAttributeValues::heldNumber(const QVariant &value, VLAttributeType type, 
         held = date.toMSecsSinceEpoch();
         return true;
     }
+    case VLAttributeType::Boolean:
     case VLAttributeType::Text:
     case VLAttributeType::Data:
         break;
@@ -176,6 +172,9 @@ bool VLAttributeValues::isEqual(qsizetype index, VLAttributeType type, const QVa
         return !value.isValid();
     if (!value.isValid())
         return false;
+    if (index < 64 && ((m_flagBits >> index) & 1))
+        return value.typeId() == QMetaType::Bool
+            && *static_cast<const bool *>(value.constData()) == bool((m_numberBits >> index) & 1);
     if (index < 64 && ((m_numberBits >> index) & 1)) {
         qint64 number = 0;
         if (!heldNumber(value, type, number))
@@ -200,17 +199,30 @@ void VLAttributeValues::set(qsizetype index, VLAttributeType type, QVariant valu
 {
     if (index < 0)
         return;
-    qint64 number = 0;
-    const bool asNumber = index < 64 && heldNumber(value, type, number);
     const quint64 bit = quint64(1) << (index % 64);
     const bool had = contains(index);
-    const bool hadNumber = index < 64 && (m_numberBits & bit);
+    const bool asFlag = index < 64 && type == VLAttributeType::Boolean && value.typeId() == QMetaType::Bool;
+    const bool hadFlag = index < 64 && (m_flagBits & bit);
+    qint64 number = 0;
+    const bool asNumber = index < 64 && !asFlag && heldNumber(value, type, number);
+    const bool hadNumber = index < 64 && !hadFlag && (m_numberBits & bit);
     // A value that changes how it is held leaves its old place first.
-    if (had && hadNumber != asNumber)
+    const bool moves = had && (hadFlag != asFlag || hadNumber != asNumber);
+    if (moves)
         erase(index);
+    const bool inPlace = had && !moves;
+    if (asFlag) {
+        m_bits |= bit;
+        m_flagBits |= bit;
+        if (*static_cast<const bool *>(value.constData()))
+            m_numberBits |= bit;
+        else
+            m_numberBits &= ~bit;
+        return;
+    }
     if (asNumber) {
         const auto place = qsizetype(numberPlaceOf(index));
-        if (had && hadNumber) {
+        if (inPlace) {
             m_block.numbers()[place] = number;
         } else {
             m_block.insertNumber(place, number);
@@ -220,7 +232,7 @@ void VLAttributeValues::set(qsizetype index, VLAttributeType type, QVariant valu
         return;
     }
     const auto place = qsizetype(placeOf(index));
-    if (had && !hadNumber) {
+    if (inPlace) {
         m_block.values()[place] = std::move(value);
     } else {
         m_block.insertValue(place, std::move(value));
@@ -233,7 +245,10 @@ void VLAttributeValues::erase(qsizetype index)
     if (index < 0 || !contains(index))
         return;
     const quint64 bit = quint64(1) << (index % 64);
-    if (index < 64 && (m_numberBits & bit)) {
+    if (index < 64 && (m_flagBits & bit)) {
+        m_flagBits &= ~bit;
+        m_numberBits &= ~bit;
+    } else if (index < 64 && (m_numberBits & bit)) {
         m_block.eraseNumber(qsizetype(numberPlaceOf(index)));
         m_numberBits &= ~bit;
     } else {
@@ -258,10 +273,10 @@ std::size_t VLAttributeValues::placeOf(qsizetype index) const
 {
     const qsizetype word = index / 64;
     const quint64 below = (quint64(1) << (index % 64)) - 1;
-    // The first word's numbers are held apart.
-    std::size_t place = std::size_t(std::popcount((word == 0 ? m_bits & ~m_numberBits : wordAt(word)) & below));
+    // The first word's numbers and flags are held apart.
+    std::size_t place = std::size_t(std::popcount((word == 0 ? valueBits() : wordAt(word)) & below));
     if (word > 0)
-        place += std::size_t(std::popcount(m_bits & ~m_numberBits));
+        place += std::size_t(std::popcount(valueBits()));
     for (qsizetype before = 1; before < word; ++before)
         place += std::size_t(std::popcount(wordAt(before)));
     return place;

@@ -16,12 +16,12 @@
 // counting the attributes before it that have one. A value carries no index of its own; a large
 // library holds millions of them.
 //
-// A whole number, a decimal, a flag or a date of one of the first 64 attributes is held in eight
-// bytes, in a row of its own: most of the values an item has set are such (its copies, rating,
-// flags and dates), and a QVariant takes thirty-two. The attribute's type tells how to read it
-// back, so it is given with each value set and read. Every other value is held as the QVariant it
-// is: texts, data, and a value not of its type's in-memory form. The numbers and the other values
-// share one block of the heap, and the values hold none until they have one.
+// A whole number, a decimal or a date of one of the first 64 attributes is held in eight bytes, in
+// a row of its own, and a flag in a bit: most of the values an item has set are such (its copies,
+// rating, flags and dates), and a QVariant takes thirty-two. The attribute's type tells how to read
+// it back, so it is given with each value set and read. Every other value is held as the QVariant
+// it is: texts, data, and a value not of its type's in-memory form. The numbers and the other
+// values share one block of the heap, and the values hold none until they have one.
 class VLAttributeValues
 {
 public:
@@ -47,9 +47,11 @@ public:
             const quint64 bit = quint64(1) << index;
             if (!(m_bits & bit))
                 return {};
+            if (m_flagBits & bit)
+                return bool(m_numberBits & bit);
             if (m_numberBits & bit)
-                return numberValue(m_block.numbers()[std::popcount(m_numberBits & (bit - 1))], type);
-            return m_block.values()[std::popcount(m_bits & ~m_numberBits & (bit - 1))];
+                return numberValue(m_block.numbers()[std::popcount(numberBits() & (bit - 1))], type);
+            return m_block.values()[std::popcount(valueBits() & (bit - 1))];
         }
         const QVariant *far = findFar(index);
         return far ? *far : QVariant();
@@ -62,20 +64,20 @@ public:
     // Takes the attribute's value away, when it has one.
     void erase(qsizetype index);
 
-    qsizetype size() const { return m_block.valueCount() + m_block.numberCount(); }
+    qsizetype size() const { return m_block.valueCount() + m_block.numberCount() + std::popcount(m_flagBits); }
     bool isEmpty() const { return size() == 0; }
-    // Room for this many values in all, of which `numbers` are held in eight bytes.
+    // Room for this many values in all, of which `numbers` are held in eight bytes; flags take none.
     void reserve(qsizetype count, qsizetype numbers = 0)
     {
         m_block.reserve(std::max<qsizetype>(count - numbers, 0), std::max<qsizetype>(numbers, 0));
     }
     void shrinkToFit() { m_block.shrinkToFit(); }
-    // Whether a value of the type is held in eight bytes; the rest are held as they are.
+    // Whether a value of the type is held in eight bytes, and in a bit; the rest are held as they are.
     static bool isNumberType(VLAttributeType type)
     {
-        return type == VLAttributeType::Integer || type == VLAttributeType::Decimal || type == VLAttributeType::Boolean
-            || type == VLAttributeType::Date;
+        return type == VLAttributeType::Integer || type == VLAttributeType::Decimal || type == VLAttributeType::Date;
     }
+    static bool isFlagType(VLAttributeType type) { return type == VLAttributeType::Boolean; }
 
     // Calls visit(index, value) for each value, in index order; typeOf(index) gives the type of
     // each attribute with a value.
@@ -85,7 +87,9 @@ public:
         qsizetype number = 0;
         for (quint64 bits = m_bits; bits != 0; bits &= bits - 1) {
             const int index = std::countr_zero(bits);
-            if ((m_numberBits >> index) & 1)
+            if ((m_flagBits >> index) & 1)
+                visit(qsizetype(index), QVariant(bool((m_numberBits >> index) & 1)));
+            else if ((m_numberBits >> index) & 1)
                 visit(qsizetype(index), numberValue(m_block.numbers()[number++], typeOf(qsizetype(index))));
             else
                 visit(qsizetype(index), m_block.values()[place++]);
@@ -168,14 +172,19 @@ private:
     // How many attributes before the index (one of the first 64) have a number.
     std::size_t numberPlaceOf(qsizetype index) const
     {
-        return std::size_t(std::popcount(m_numberBits & ((quint64(1) << index) - 1)));
+        return std::size_t(std::popcount(numberBits() & ((quint64(1) << index) - 1)));
     }
+    // Of the first 64 attributes, those with a number, and those with a value held as a QVariant.
+    quint64 numberBits() const { return m_numberBits & ~m_flagBits; }
+    quint64 valueBits() const { return m_bits & ~(m_numberBits | m_flagBits); }
 
     // Bit n: attribute n has a value. The attributes from 64 on, which few entities have, are
     // kept in words of their own.
     quint64 m_bits = 0;
-    // Bit n: attribute n's value is held among the numbers.
+    // Bit n: attribute n's value is held among the numbers; for a flag, its value.
     quint64 m_numberBits = 0;
+    // Bit n: attribute n's value is a flag.
+    quint64 m_flagBits = 0;
     std::unique_ptr<std::vector<quint64>> m_moreBits;
     Block m_block;
 };

@@ -276,8 +276,11 @@ VLObjectStore::Row VLObjectStore::rowFrom(const VLEntityDescription &entity, con
     for (int column = 1; column <= attributes.size(); ++column) {
         if (rows.kind(index, column) == Kind::Null)
             continue;
+        const VLAttributeType type = attributes.at(column - 1).type;
+        if (column <= 64 && VLAttributeValues::isFlagType(type))
+            continue;
         ++present;
-        numbers += column <= 64 && VLAttributeValues::isNumberType(attributes.at(column - 1).type);
+        numbers += column <= 64 && VLAttributeValues::isNumberType(type);
     }
     row.attributes.reserve(present, numbers);
     for (int column = 1; column <= attributes.size(); ++column) {
