@@ -551,6 +551,10 @@ private:
     void takeList(const QVariantMap &dictionary, const ListRow &row);
     QVariant listValue(const QString &key) const;
 
+    // First, in the room the stored object leaves after its last member: a large library holds an
+    // item for every row.
+    quint8 m_overdueFlag = 0;
+    quint8 m_hasCoverImageFlag = 0;
     // The keywords' oids, once asked for or set; until then they are their stored data, as a list's
     // (see m_listOids).
     mutable std::unique_ptr<QStringList> m_keywordOids;
@@ -561,8 +565,6 @@ private:
     // of a large library keep no room here.
     mutable std::unique_ptr<std::optional<QStringList>[]> m_listOids;
     QString m_titleWithoutLeadingArticle;
-    int m_overdueFlag = 0;
-    int m_hasCoverImageFlag = 0;
     // Once read, by imageForKey(); most items never keep one.
     std::unique_ptr<QImage> m_storedImage;
     QHash<QString, QVariant> m_carried;

@@ -115,7 +115,7 @@ protected:
 private:
     friend class VLObjectContext;
 
-    enum class State { Detached, Inserted, Saved, Deleted, Gone };
+    enum class State : quint8 { Detached, Inserted, Saved, Deleted, Gone };
 
     // A to-one link: an object in memory, or the row of one not read yet, or nothing. Held in eight
     // bytes, as an item of a large library has several: an object's address is even, so a row is
@@ -156,7 +156,6 @@ private:
 
     VLObjectContext *m_context = nullptr;
     const VLEntityDescription *m_entity = nullptr;
-    State m_state = State::Detached;
     qint64 m_row = 0;
     VLAttributeValues m_values;
     // By relationship index, one for each of the entity's; none while the object has no link. Arrays
@@ -164,6 +163,9 @@ private:
     mutable std::unique_ptr<Reference[]> m_references;
     // One bit per changed key, in words enough for all of the entity's; none while nothing changed.
     std::unique_ptr<quint64[]> m_changedKeys;
+    // Last, so that a subclass's first small members take the room after it rather than a word of
+    // their own.
+    State m_state = State::Detached;
 };
 
 Q_DECLARE_METATYPE(VLStoredObject *)
