@@ -528,6 +528,7 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
     }
     step();
     // Reading the rows freed as much as the objects keep, in holes among them.
+    context.releaseSpareMemory();
     VLHeap::releaseFreePages();
     Q_EMIT itemListsReloaded();
 }

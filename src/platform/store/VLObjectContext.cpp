@@ -15,6 +15,13 @@ bool VLObjectContext::openStore(const QString &path, QString *error)
     return m_store != nullptr;
 }
 
+void VLObjectContext::releaseSpareMemory()
+{
+    m_objects.shrink_to_fit();
+    if (m_store)
+        m_store->releaseCachedPages();
+}
+
 VLStoredObject *VLObjectContext::adopt(std::unique_ptr<VLStoredObject> object, const VLEntityDescription *entity)
 {
     VLStoredObject *adopted = object.get();

@@ -77,6 +77,9 @@ public:
     // fail at its last step, or to look at the file in the middle of one).
     void setCommitGate(std::function<bool()> gate);
 
+    // Lets go of the pages read so far that are kept in memory, as after reading a whole library.
+    void releaseCachedPages() { m_database.releaseCachedPages(); }
+
     // The store's format of a value and back, by attribute type; dates are read back in UTC.
     static QVariant columnValue(VLAttributeType type, const QVariant &value);
     static QVariant attributeValue(VLAttributeType type, const QVariant &column);

@@ -69,6 +69,12 @@ void VLSqliteDatabase::reservePageCache(qint64 bytes)
         m_pageCacheKibibytes = kibibytes;
 }
 
+void VLSqliteDatabase::releaseCachedPages()
+{
+    if (m_database)
+        sqlite3_db_release_memory(m_database);
+}
+
 void VLSqliteDatabase::setLeavesFreedPages(bool leaves)
 {
     // A connection that does not zero freed pages already leaves them; "fast" zeroes no page that

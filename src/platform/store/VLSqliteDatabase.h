@@ -30,6 +30,9 @@ public:
     // Gives SQLite's page cache room for this many bytes beyond its usual 2 MB, when it has less; it
     // never shrinks while the connection is open.
     void reservePageCache(qint64 bytes);
+    // Frees the pages the cache holds and no statement is using, after a large read that will not
+    // soon be read again.
+    void releaseCachedPages();
     // Whether the pages the next statements free keep their old bytes. Debian's SQLite zeroes freed
     // pages (secure delete), and a zeroed page is first copied to the journal and then written:
     // replacing a value that fills many pages costs twice the writing of the new one. Left, a freed
