@@ -7,6 +7,7 @@
 #include "document/VLDocument.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
+#include "platform/VLHeap.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ bool VLLibraryWindow::makeQuickSearchTextSlice()
     if (done) {
         m_quickSearchTextTimer->stop();
         // The rest of what the window does while idle: the sorter's numbering of the items, once
-        // the texts a keystroke needs are made.
+        // the texts a keystroke needs are made. Making them freed much of what it made.
         m_sorter->prepare();
+        VLHeap::releaseFreePages();
     }
     return !done;
 }
