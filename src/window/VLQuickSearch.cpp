@@ -356,22 +356,22 @@ void VLQuickSearch::Scope::appendAsciiOf(const Scope &source, std::size_t place)
 void VLQuickSearch::Scope::markStale(const QString &oid)
 {
     apart.remove(oid);
-    const auto first = places.constFind(oid);
-    if (first == places.cend())
+    const int first = places.indexOf(oid);
+    if (first < 0)
         return;
     const auto mark = [this](int place) {
         states[std::size_t(place)] = Stale;
         stale.push_back(place);
     };
-    mark(*first);
+    mark(first);
     for (auto repeat = repeats.constFind(oid); repeat != repeats.cend() && repeat.key() == oid; ++repeat)
         mark(*repeat);
 }
 
 bool VLQuickSearch::itemHolds(const QString &oid, const VLItem &item, const Term &term)
 {
-    if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
-        const auto index = std::size_t(*place);
+    if (const int place = m_scope.places.indexOf(oid); place >= 0) {
+        const auto index = std::size_t(place);
         if (m_scope.states[index] == Stale) {
             if (!m_scope.apart.contains(oid))
                 m_scope.apart.insert(oid, makeText(item));
@@ -380,9 +380,9 @@ bool VLQuickSearch::itemHolds(const QString &oid, const VLItem &item, const Term
         if (!m_scope.text(index).isNull())
             return m_scope.holds(index, term);
     }
-    if (const auto place = m_lastScope.places.constFind(oid); place != m_lastScope.places.cend()) {
-        if (!m_lastScope.text(std::size_t(*place)).isNull())
-            return m_lastScope.holds(std::size_t(*place), term);
+    if (const int place = m_lastScope.places.indexOf(oid); place >= 0) {
+        if (!m_lastScope.text(std::size_t(place)).isNull())
+            return m_lastScope.holds(std::size_t(place), term);
     }
     auto text = m_foldedTexts.constFind(oid);
     if (text == m_foldedTexts.cend())
@@ -399,12 +399,12 @@ void VLQuickSearch::beginScope(const QStringList &oids)
     } else {
         // A scope left before all of it was laid: the older one stays the source, and what was made
         // of this one is kept apart.
-        for (auto place = m_scope.places.cbegin(); place != m_scope.places.cend(); ++place) {
-            if (m_foldedTexts.contains(place.key()))
-                continue;
-            if (QString text = m_scope.wholeText(std::size_t(place.value())); !text.isNull())
-                m_foldedTexts.insert(place.key(), std::move(text));
-        }
+        m_scope.forEachFirstPlace([this](const QString &oid, std::size_t place) {
+            if (m_foldedTexts.contains(oid))
+                return;
+            if (QString text = m_scope.wholeText(place); !text.isNull())
+                m_foldedTexts.insert(oid, std::move(text));
+        });
     }
     m_scope = Scope();
     m_scope.oids = oids;
@@ -427,14 +427,14 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
     const VLItem *item = itemForOid(oid);
     char state = item ? InBlock : NoItem;
     QString text;
-    if (const auto first = m_scope.places.constFind(oid); first != m_scope.places.cend()) {
+    if (const int first = m_scope.places.indexOf(oid); first >= 0) {
         m_scope.repeats.insert(oid, int(place));
-        const char firstState = m_scope.states[std::size_t(*first)];
+        const char firstState = m_scope.states[std::size_t(first)];
         if (!item) {
         } else if (firstState == InBlock || firstState == InBlockWide) {
             // Copied out first: the block may move as it grows.
-            text = m_scope.text(std::size_t(*first)).toString();
-            m_scope.appendAsciiOf(m_scope, std::size_t(*first));
+            text = m_scope.text(std::size_t(first)).toString();
+            m_scope.appendAsciiOf(m_scope, std::size_t(first));
         } else if (firstState == Apart) {
             state = Apart;
         } else {
@@ -444,12 +444,11 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
     } else {
         m_scope.places.insert(oid, int(place));
         if (item) {
-            const auto last = m_lastScope.places.constFind(oid);
-            const QAnyStringView lastText
-                = last != m_lastScope.places.cend() ? m_lastScope.text(std::size_t(*last)) : QAnyStringView();
+            const int last = m_lastScope.places.indexOf(oid);
+            const QAnyStringView lastText = last >= 0 ? m_lastScope.text(std::size_t(last)) : QAnyStringView();
             if (!lastText.isNull()) {
                 state = append(lastText);
-                m_scope.appendAsciiOf(m_lastScope, std::size_t(*last));
+                m_scope.appendAsciiOf(m_lastScope, std::size_t(last));
             } else if (const auto kept = m_foldedTexts.find(oid); kept != m_foldedTexts.end()) {
                 text = std::move(*kept);
                 m_foldedTexts.erase(kept);
@@ -527,12 +526,12 @@ void VLQuickSearch::finishScope()
     if (m_scope.laid < m_scope.oids.size() || m_lastScope.starts.empty())
         return;
     // The last scope's texts that this one does not hold are kept apart.
-    for (auto last = m_lastScope.places.cbegin(); last != m_lastScope.places.cend(); ++last) {
-        if (m_scope.places.contains(last.key()))
-            continue;
-        if (QString text = m_lastScope.wholeText(std::size_t(last.value())); !text.isNull())
-            m_foldedTexts.insert(last.key(), std::move(text));
-    }
+    m_lastScope.forEachFirstPlace([this](const QString &oid, std::size_t place) {
+        if (m_scope.places.indexOf(oid) >= 0)
+            return;
+        if (QString text = m_lastScope.wholeText(place); !text.isNull())
+            m_foldedTexts.insert(oid, std::move(text));
+    });
     m_lastScope = Scope();
 }
 
@@ -562,8 +561,8 @@ bool VLQuickSearch::holdsScopeTexts() const
 
 QString VLQuickSearch::keptText(const QString &oid) const
 {
-    if (const auto place = m_scope.places.constFind(oid); place != m_scope.places.cend()) {
-        if (QString text = m_scope.wholeText(std::size_t(*place)); !text.isNull())
+    if (const int place = m_scope.places.indexOf(oid); place >= 0) {
+        if (QString text = m_scope.wholeText(std::size_t(place)); !text.isNull())
             return text;
     }
     return m_foldedTexts.value(oid);

@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "foundation/VLOidIndex.h"
+
 class VLItem;
 
 // The library window's quick search: the typed term, its hits and whether a search is on. A term one
@@ -127,13 +129,22 @@ private:
         std::vector<char> states;
         qsizetype laid = 0;
         // The first place of each oid laid, and the later places of an oid listed more than once.
-        QHash<QString, int> places;
+        VLOidIndex places;
         QMultiHash<QString, int> repeats;
         QHash<QString, QString> apart;
         // Places marked stale, to be made again.
         std::vector<int> stale;
 
         bool complete() const { return !starts.empty() && laid == oids.size() && stale.empty(); }
+        // Calls visit(oid, place) for the first place of each oid laid.
+        template <class Visit> void forEachFirstPlace(Visit visit) const
+        {
+            for (qsizetype place = 0; place < laid; ++place) {
+                const QString &oid = oids.at(place);
+                if (places.indexOf(oid) == place)
+                    visit(oid, std::size_t(place));
+            }
+        }
         // The place's text while it is made, less its values held as ASCII bytes; a null view
         // otherwise.
         QAnyStringView text(std::size_t place) const;
