@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "foundation/VLOidBits.h"
@@ -65,7 +66,7 @@ public:
         if (m_slots.empty())
             return;
         std::size_t hole = slotOf(bits);
-        for (; m_slots[hole].high != bits.high || m_slots[hole].low != bits.low; hole = next(hole)) {
+        for (; !m_slots[hole].holds(bits); hole = next(hole)) {
             if (m_slots[hole].value == Value())
                 return;
         }
@@ -151,13 +152,34 @@ public:
     }
 
 private:
+    // The bits are kept as bytes, aligned only as the value is: a slot with a number takes 20
+    // bytes rather than 24, and a large library keeps several tables of them.
     struct Slot
     {
-        quint64 high = 0;
-        quint64 low = 0;
-        Value value = Value();
+        Slot() = default;
+        Slot(const VLOidBits &bits, Value held)
+            : value(held)
+        {
+            std::memcpy(halves, &bits.high, sizeof bits.high);
+            std::memcpy(halves + sizeof bits.high, &bits.low, sizeof bits.low);
+        }
 
-        VLOidBits bits() const { return {high, low, true}; }
+        VLOidBits bits() const
+        {
+            VLOidBits bits;
+            std::memcpy(&bits.high, halves, sizeof bits.high);
+            std::memcpy(&bits.low, halves + sizeof bits.high, sizeof bits.low);
+            bits.isUuid = true;
+            return bits;
+        }
+        bool holds(const VLOidBits &bits) const
+        {
+            const VLOidBits kept = this->bits();
+            return kept.high == bits.high && kept.low == bits.low;
+        }
+
+        unsigned char halves[2 * sizeof(quint64)] = {};
+        Value value = Value();
     };
 
     // How many slots ahead the loops over many ask for them: they lie all over memory.
@@ -181,12 +203,12 @@ private:
             reserve(qsizetype(m_slots.size()));
         std::size_t place = slotOf(bits);
         for (; m_slots[place].value != Value(); place = next(place)) {
-            if (m_slots[place].high == bits.high && m_slots[place].low == bits.low) {
+            if (m_slots[place].holds(bits)) {
                 m_slots[place].value = value;
                 return;
             }
         }
-        m_slots[place] = {bits.high, bits.low, value};
+        m_slots[place] = Slot(bits, value);
         ++m_used;
     }
 
@@ -196,7 +218,7 @@ private:
             return Value();
         for (std::size_t place = slotOf(bits);; place = next(place)) {
             const Slot &slot = m_slots[place];
-            if (slot.value == Value() || (slot.high == bits.high && slot.low == bits.low))
+            if (slot.value == Value() || slot.holds(bits))
                 return slot.value;
         }
     }
