@@ -1141,6 +1141,33 @@ TEST_F(ObjectStore, ASecondContextSeesWhatTheFirstSaved)
         all(*openContext(), QStringLiteral("Person")).first()->value(QStringLiteral("name")), QStringLiteral("Bea"));
 }
 
+// Letting go of spare room after a large read changes nothing the context does next.
+TEST_F(ObjectStore, AContextThatLetGoOfItsSpareMemoryReadsAndSavesAsBefore)
+{
+    {
+        auto writer = openContext();
+        for (int index = 0; index < 300; ++index)
+            writer->insertNewObject(QStringLiteral("Person"))->setValue(QStringLiteral("name"), QString::number(index));
+        ASSERT_TRUE(writer->save());
+    }
+    auto context = openContext();
+    const QList<VLStoredObject *> people = all(*context, QStringLiteral("Person"));
+    ASSERT_EQ(people.size(), 300);
+    context->releaseSpareMemory();
+    EXPECT_EQ(people.at(7)->value(QStringLiteral("name")), QStringLiteral("7"));
+    EXPECT_EQ(all(*context, QStringLiteral("Person")), people);
+    people.at(7)->setValue(QStringLiteral("name"), QStringLiteral("seven"));
+    context->insertNewObject(QStringLiteral("Person"))->setValue(QStringLiteral("name"), QStringLiteral("new"));
+    ASSERT_TRUE(context->save());
+    auto again = openContext();
+    QStringList names;
+    for (VLStoredObject *person : all(*again, QStringLiteral("Person")))
+        names << person->value(QStringLiteral("name")).toString();
+    EXPECT_EQ(names.size(), 301);
+    EXPECT_TRUE(names.contains(QStringLiteral("seven")));
+    EXPECT_TRUE(names.contains(QStringLiteral("new")));
+}
+
 TEST_F(ObjectStore, WithoutAStoreOnlyNewObjectsAreFound)
 {
     VLObjectContext context(testModel());

@@ -18,6 +18,8 @@ bool VLObjectContext::openStore(const QString &path, QString *error)
 void VLObjectContext::releaseSpareMemory()
 {
     m_objects.shrink_to_fit();
+    for (VLRowIndex &rows : m_saved)
+        rows.shrinkToFit();
     if (m_store)
         m_store->releaseCachedPages();
 }

@@ -21,6 +21,8 @@ public:
     void remove(qint64 row);
     // The number of rows with an object.
     qsizetype size() const { return m_count; }
+    // Lets go of the room kept for rows to come.
+    void shrinkToFit() { m_byRow.shrink_to_fit(); }
 
 private:
     // Rows up to twice the number filed (and a first stretch) are kept by position.
