@@ -9,7 +9,8 @@ VLAttributeValues::Block::Block(const Block &other)
 {
     if (other.size() == 0)
         return;
-    reserve(other.valueCount(), other.numberCount());
+    resize(other.moreWordCount(), other.numberCount(), other.valueCount());
+    std::copy_n(other.moreWords(), other.moreWordCount(), moreWords());
     std::copy_n(other.numbers(), other.numberCount(), numbers());
     std::uninitialized_copy_n(other.values(), other.valueCount(), values());
     m_head->numberCount = other.m_head->numberCount;
@@ -24,20 +25,24 @@ VLAttributeValues::Block::~Block()
     ::operator delete(m_head);
 }
 
-void VLAttributeValues::Block::resize(qsizetype numberRoom, qsizetype valueRoom)
+void VLAttributeValues::Block::resize(qsizetype moreWords, qsizetype numberRoom, qsizetype valueRoom)
 {
+    const qsizetype words = moreWordCount();
     const qsizetype numbers = numberCount();
     const qsizetype values = valueCount();
-    Q_ASSERT(numberRoom >= numbers && valueRoom >= values && numberRoom <= 0xffff && valueRoom <= 0xffff);
+    Q_ASSERT(moreWords >= words && numberRoom >= numbers && valueRoom >= values && moreWords <= 0xffff
+        && numberRoom <= 0xff && valueRoom <= 0xffff);
     Head *head = nullptr;
-    if (numberRoom + valueRoom > 0) {
-        head = static_cast<Head *>(::operator new(
-            sizeof(Head) + std::size_t(numberRoom) * sizeof(qint64) + std::size_t(valueRoom) * sizeof(QVariant)));
-        *head = {quint16(numbers), quint16(numberRoom), quint16(values), quint16(valueRoom)};
+    if (moreWords + numberRoom + valueRoom > 0) {
+        head = static_cast<Head *>(::operator new(sizeof(Head) + std::size_t(moreWords) * sizeof(quint64)
+            + std::size_t(numberRoom) * sizeof(qint64) + std::size_t(valueRoom) * sizeof(QVariant)));
+        *head = {quint8(numbers), quint8(numberRoom), quint16(values), quint16(valueRoom), quint16(moreWords)};
+        std::fill_n(reinterpret_cast<quint64 *>(head + 1), moreWords, 0);
     }
     Block moved;
     moved.m_head = head;
     if (m_head && head) {
+        std::copy_n(this->moreWords(), words, moved.moreWords());
         std::copy_n(this->numbers(), numbers, moved.numbers());
         std::uninitialized_move_n(this->values(), values, moved.values());
     }
@@ -49,13 +54,19 @@ void VLAttributeValues::Block::reserve(qsizetype values, qsizetype numbers)
     const qsizetype numberRoom = m_head ? m_head->numberRoom : 0;
     const qsizetype valueRoom = m_head ? m_head->valueRoom : 0;
     if (numbers > numberRoom || values > valueRoom)
-        resize(std::max(numbers, numberRoom), std::max(values, valueRoom));
+        resize(moreWordCount(), std::max(numbers, numberRoom), std::max(values, valueRoom));
+}
+
+void VLAttributeValues::Block::reserveMoreWords(qsizetype words)
+{
+    if (words > moreWordCount())
+        resize(words, m_head ? m_head->numberRoom : 0, m_head ? m_head->valueRoom : 0);
 }
 
 void VLAttributeValues::Block::shrinkToFit()
 {
     if (m_head && (m_head->numberRoom != m_head->numberCount || m_head->valueRoom != m_head->valueCount))
-        resize(numberCount(), valueCount());
+        resize(moreWordCount(), numberCount(), valueCount());
 }
 
 void VLAttributeValues::Block::insertNumber(qsizetype place, qint64 number)
@@ -104,7 +115,6 @@ VLAttributeValues::VLAttributeValues(const VLAttributeValues &other)
     : m_bits(other.m_bits)
     , m_numberBits(other.m_numberBits)
     , m_flagBits(other.m_flagBits)
-    , m_moreBits(other.m_moreBits ? std::make_unique<std::vector<quint64>>(*other.m_moreBits) : nullptr)
     , m_block(other.m_block)
 {
 }
@@ -262,11 +272,8 @@ quint64 &VLAttributeValues::wordFor(qsizetype index)
     const qsizetype word = index / 64;
     if (word == 0)
         return m_bits;
-    if (!m_moreBits)
-        m_moreBits = std::make_unique<std::vector<quint64>>();
-    if (qsizetype(m_moreBits->size()) < word)
-        m_moreBits->resize(std::size_t(word), 0);
-    return (*m_moreBits)[std::size_t(word - 1)];
+    m_block.reserveMoreWords(word);
+    return m_block.moreWords()[word - 1];
 }
 
 std::size_t VLAttributeValues::placeOf(qsizetype index) const

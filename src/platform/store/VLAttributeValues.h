@@ -94,16 +94,17 @@ public:
             else
                 visit(qsizetype(index), m_block.values()[place++]);
         }
-        const qsizetype words = m_moreBits ? qsizetype(m_moreBits->size()) : 0;
+        const qsizetype words = m_block.moreWordCount();
         for (qsizetype word = 0; word < words; ++word) {
-            for (quint64 bits = (*m_moreBits)[std::size_t(word)]; bits != 0; bits &= bits - 1)
+            for (quint64 bits = m_block.moreWords()[word]; bits != 0; bits &= bits - 1)
                 visit((word + 1) * 64 + std::countr_zero(bits), m_block.values()[place++]);
         }
     }
 
 private:
-    // The numbers, then the other values, each in index order, in one block with room for more of
-    // each; nothing until there is a value. Its head holds the counts, as its destructor needs them.
+    // The words of bits of the attributes from 64 on, when there are any, then the numbers, then
+    // the other values, each in index order, in one block with room for more numbers and values;
+    // nothing until there is a value. Its head holds the counts, as its destructor needs them.
     class Block
     {
     public:
@@ -124,8 +125,11 @@ private:
         qsizetype size() const { return numberCount() + valueCount(); }
         qsizetype numberCount() const { return m_head ? m_head->numberCount : 0; }
         qsizetype valueCount() const { return m_head ? m_head->valueCount : 0; }
-        const qint64 *numbers() const { return reinterpret_cast<const qint64 *>(m_head + 1); }
-        qint64 *numbers() { return reinterpret_cast<qint64 *>(m_head + 1); }
+        qsizetype moreWordCount() const { return m_head ? m_head->moreWords : 0; }
+        const quint64 *moreWords() const { return reinterpret_cast<const quint64 *>(m_head + 1); }
+        quint64 *moreWords() { return reinterpret_cast<quint64 *>(m_head + 1); }
+        const qint64 *numbers() const { return reinterpret_cast<const qint64 *>(moreWords() + m_head->moreWords); }
+        qint64 *numbers() { return reinterpret_cast<qint64 *>(moreWords() + m_head->moreWords); }
         const QVariant *values() const { return reinterpret_cast<const QVariant *>(numbers() + m_head->numberRoom); }
         QVariant *values() { return reinterpret_cast<QVariant *>(numbers() + m_head->numberRoom); }
 
@@ -135,18 +139,22 @@ private:
         void eraseValue(qsizetype place);
         void reserve(qsizetype values, qsizetype numbers);
         void shrinkToFit();
+        // Room for at least this many words of bits, the new ones empty.
+        void reserveMoreWords(qsizetype words);
 
     private:
         struct Head
         {
-            quint16 numberCount;
-            quint16 numberRoom;
+            // Only the first 64 attributes have numbers.
+            quint8 numberCount;
+            quint8 numberRoom;
             quint16 valueCount;
             quint16 valueRoom;
+            quint16 moreWords;
         };
         static_assert(sizeof(Head) % alignof(QVariant) == 0 && alignof(QVariant) <= alignof(std::max_align_t));
         // Moves the values into a block with the room given, or into none when that is none.
-        void resize(qsizetype numberRoom, qsizetype valueRoom);
+        void resize(qsizetype moreWords, qsizetype numberRoom, qsizetype valueRoom);
 
         Head *m_head = nullptr;
     };
@@ -161,7 +169,7 @@ private:
     {
         if (word == 0)
             return m_bits;
-        return m_moreBits && word - 1 < qsizetype(m_moreBits->size()) ? (*m_moreBits)[std::size_t(word - 1)] : 0;
+        return word - 1 < m_block.moreWordCount() ? m_block.moreWords()[word - 1] : 0;
     }
     const QVariant *findFar(qsizetype index) const;
     quint64 &wordFor(qsizetype index);
@@ -179,12 +187,11 @@ private:
     quint64 valueBits() const { return m_bits & ~(m_numberBits | m_flagBits); }
 
     // Bit n: attribute n has a value. The attributes from 64 on, which few entities have, are
-    // kept in words of their own.
+    // kept in words in the block.
     quint64 m_bits = 0;
     // Bit n: attribute n's value is held among the numbers; for a flag, its value.
     quint64 m_numberBits = 0;
     // Bit n: attribute n's value is a flag.
     quint64 m_flagBits = 0;
-    std::unique_ptr<std::vector<quint64>> m_moreBits;
     Block m_block;
 };
