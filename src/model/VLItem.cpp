@@ -988,15 +988,24 @@ VLImage *VLItem::coverImage() const
     return dynamic_cast<VLImage *>(object(coverImageKey));
 }
 
+VLItem::Rare &VLItem::rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<Rare>();
+    return *m_rare;
+}
+
 void VLItem::setCoverImage(VLImage *image)
 {
-    m_storedImage.reset();
+    if (m_rare)
+        m_rare->storedImage.reset();
     setObject(coverImageKey, image);
 }
 
 void VLItem::setCoverImageValue(const QVariant &value)
 {
-    m_storedImage.reset();
+    if (m_rare)
+        m_rare->storedImage.reset();
     setStoredValue(coverImageKey, value);
 }
 
@@ -1025,8 +1034,8 @@ QImage VLItem::image() const
 
 QImage VLItem::imageForKey(const QString &key)
 {
-    if (m_storedImage)
-        return *m_storedImage;
+    if (m_rare && m_rare->storedImage)
+        return *m_rare->storedImage;
     const QVariant data = value(key);
     if (data.typeId() != QMetaType::QByteArray || data.toByteArray().isEmpty())
         return {};
@@ -1034,7 +1043,7 @@ QImage VLItem::imageForKey(const QString &key)
     if (picture.isNull())
         return {};
     VLCategory::normalizeSize(picture);
-    m_storedImage = std::make_unique<QImage>(picture);
+    rare().storedImage = picture;
     return picture;
 }
 
@@ -1471,9 +1480,9 @@ void VLItem::setCarriedValue(const QString &key, const QVariant &value)
     if (!carriedImageKeys.contains(key))
         return;
     if (value.isValid())
-        m_carried.insert(key, value);
-    else
-        m_carried.remove(key);
+        rare().carried.insert(key, value);
+    else if (m_rare)
+        m_rare->carried.remove(key);
 }
 
 // --- Attribute dictionary ----------------------------------------------------------------------------

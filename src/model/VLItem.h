@@ -435,7 +435,7 @@ public:
     // --- Carried pictures ------------------------------------------------------------------------------
     // The values of carriedImageKeys ("imageSmall"... as data, "imageSmallUrl"... as texts), held
     // in memory only.
-    QVariant carriedValue(const QString &key) const { return m_carried.value(key); }
+    QVariant carriedValue(const QString &key) const { return m_rare ? m_rare->carried.value(key) : QVariant(); }
     void setCarriedValue(const QString &key, const QVariant &value);
 
 protected:
@@ -565,7 +565,13 @@ private:
     // of a large library keep no room here.
     mutable std::unique_ptr<std::optional<QStringList>[]> m_listOids;
     QString m_titleWithoutLeadingArticle;
-    // Once read, by imageForKey(); most items never keep one.
-    std::unique_ptr<QImage> m_storedImage;
-    QHash<QString, QVariant> m_carried;
+    // What few items hold, in a block of its own made when first needed: the cover picture once
+    // read by imageForKey(), and the values carried for carriedImageKeys.
+    struct Rare
+    {
+        std::optional<QImage> storedImage;
+        QHash<QString, QVariant> carried;
+    };
+    Rare &rare();
+    std::unique_ptr<Rare> m_rare;
 };
