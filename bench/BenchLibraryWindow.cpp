@@ -255,6 +255,8 @@ int measureResident(const QString &mode, const QString &package)
     resident.painted = residentKibibytes();
     runEventsUntil([&] { return window->quickSearch().holdsScopeTexts() && window->itemSorter().isPrepared(); },
         "the end of the idle work");
+    // The last of it runs in a turn it leaves queued.
+    QCoreApplication::processEvents();
     resident.idle = residentKibibytes();
     std::printf("%lld %lld %lld\n", resident.before, resident.painted, resident.idle);
     std::fflush(stdout);

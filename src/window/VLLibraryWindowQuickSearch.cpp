@@ -66,9 +66,10 @@ bool VLLibraryWindow::makeQuickSearchTextSlice()
     if (done) {
         m_quickSearchTextTimer->stop();
         // The rest of what the window does while idle: the sorter's numbering of the items, once
-        // the texts a keystroke needs are made. Making them freed much of what it made.
+        // the texts a keystroke needs are made. Making them freed much of what it made, which goes
+        // back to the system in a turn of its own.
         m_sorter->prepare();
-        VLHeap::releaseFreePages();
+        QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
     }
     return !done;
 }
