@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #include "platform/store/VLAttributeType.h"
 
@@ -72,7 +70,8 @@ public:
         m_block.reserve(std::max<qsizetype>(count - numbers, 0), std::max<qsizetype>(numbers, 0));
     }
     void shrinkToFit() { m_block.shrinkToFit(); }
-    // Whether a value of the type is held in eight bytes, and in a bit; the rest are held as they are.
+    // Whether a value of the type, for one of the first 64 attributes, is held in eight bytes, or in
+    // a bit; the rest are held as they are.
     static bool isNumberType(VLAttributeType type)
     {
         return type == VLAttributeType::Integer || type == VLAttributeType::Decimal || type == VLAttributeType::Date;

@@ -53,6 +53,7 @@ QVariant VLCompactData::expanded(const QVariant &value)
         return value;
     const QByteArray &halves = static_cast<const Uuids *>(value.constData())->halves;
     std::array<quint64, 2 * longestCompact> aligned;
+    Q_ASSERT(std::size_t(halves.size()) <= sizeof aligned);
     std::memcpy(aligned.data(), halves.constData(), std::size_t(halves.size()));
     return VLBinaryPropertyListWriter::uuidTextArray(aligned.data(), halves.size() / qsizetype(2 * sizeof(quint64)));
 }
