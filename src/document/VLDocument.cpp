@@ -527,8 +527,8 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
             m_itemLists << list;
     }
     step();
-    // Reading the rows freed as much as the objects keep, in holes among them.
     context.releaseSpareMemory();
+    // Reading the rows freed as much as the objects keep, in holes among them.
     VLHeap::releaseFreePages();
     Q_EMIT itemListsReloaded();
 }

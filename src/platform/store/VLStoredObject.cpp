@@ -192,29 +192,27 @@ void VLStoredObject::reserveStoredValues(qsizetype count)
     m_values.reserve(count);
 }
 
-QByteArray VLStoredObject::heldAsciiText(const QString &key) const
+QVariant VLStoredObject::heldValue(const QString &key, VLAttributeType type) const
 {
     if (!m_entity)
         return {};
     if (const VLKeyTable::Entry *entry = keyTable().find(key); entry && entry->get)
         return {};
     const qsizetype index = m_entity->attributeIndex(key);
-    if (index < 0 || m_entity->attributes().at(index).type != VLAttributeType::Text)
+    if (index < 0 || m_entity->attributes().at(index).type != type)
         return {};
-    const QVariant held = m_values.value(index, VLAttributeType::Text);
+    return m_values.value(index, type);
+}
+
+QByteArray VLStoredObject::heldAsciiText(const QString &key) const
+{
+    const QVariant held = heldValue(key, VLAttributeType::Text);
     return VLCompactText::isCompact(held) ? held.toByteArray() : QByteArray();
 }
 
 std::optional<QByteArray> VLStoredObject::heldUuids(const QString &key) const
 {
-    if (!m_entity)
-        return std::nullopt;
-    if (const VLKeyTable::Entry *entry = keyTable().find(key); entry && entry->get)
-        return std::nullopt;
-    const qsizetype index = m_entity->attributeIndex(key);
-    if (index < 0 || m_entity->attributes().at(index).type != VLAttributeType::Data)
-        return std::nullopt;
-    const QVariant held = m_values.value(index, VLAttributeType::Data);
+    const QVariant held = heldValue(key, VLAttributeType::Data);
     if (!VLCompactData::isCompact(held))
         return std::nullopt;
     return static_cast<const VLCompactData::Uuids *>(held.constData())->halves;

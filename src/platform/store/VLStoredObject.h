@@ -147,6 +147,9 @@ private:
 
     // As held: texts in their compact form, dates in UTC; an invalid value for none.
     QVariant attributeValue(qsizetype index) const;
+    // The held value of the attribute at the key when it is of the type; nothing for a key the
+    // class's table reads, as its value need not be the attribute's.
+    QVariant heldValue(const QString &key, VLAttributeType type) const;
     VLStoredObject *object(qsizetype relationshipIndex) const;
     // Changed keys are numbered as the entity's attributes, then its relationships.
     void markChanged(qsizetype key);
