@@ -78,8 +78,9 @@ TEST(AppController, VeryFirstLaunchAsksForALibraryAndReopensNothing)
         QVariantList {QVariantMap {{"bookmarkData", folder.makeLibrary("Books").toUtf8()}, {"isMiniaturized", false}}});
     QSignalSpy chooser(&launch.controller, &AppController::newLibraryRequested);
     // The chooser finds the first run already handled.
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(&launch.controller, &AppController::newLibraryRequested,
-        [&launch] { EXPECT_TRUE(launch.scratch.defaults.boolForKey(VLAppDefaults::firstRunKey)); });
+        &scope, [&launch] { EXPECT_TRUE(launch.scratch.defaults.boolForKey(VLAppDefaults::firstRunKey)); });
 
     launch.start();
     EXPECT_EQ(chooser.size(), 1);

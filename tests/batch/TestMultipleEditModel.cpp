@@ -495,7 +495,8 @@ TEST(MultipleEditSaving, ReportsTheItemsToTheLibraryOnce)
     library.select({{}, {}, {}});
     const QDateTime before = library.items.at(0)->value(Key::dateModified).toDateTime();
     int changes = 0;
-    QObject::connect(library.document.get(), &VLDocument::editedChanged, [&changes](bool) { ++changes; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(library.document.get(), &VLDocument::editedChanged, &scope, [&changes](bool) { ++changes; });
     library.edit.setValue(Key::series, QStringLiteral("Saga"));
 
     EXPECT_TRUE(library.edit.save());

@@ -415,7 +415,8 @@ TEST(DocumentLoading, ClosingAnnouncesItselfAndReleasesThePackage)
     const auto document = package.open();
     VLDocumentTest::NotificationRecorder closings(VLDocument::documentClosingNotification);
     int closingSignals = 0;
-    QObject::connect(document.get(), &VLDocument::closing, [&] { ++closingSignals; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(document.get(), &VLDocument::closing, &scope, [&] { ++closingSignals; });
     document->close();
     ASSERT_EQ(closings.objects.size(), 1);
     EXPECT_EQ(closings.objects.first().value<QObject *>(), document.get());

@@ -315,8 +315,9 @@ TEST_F(DocumentSearchRecords, ANewSearchRecordRunGetsTheChangesOfTheSave)
     set(VLDocumentSettings::allowSpotlightKey, 1);
     document->reloadDefaults();
     QList<QVariantMap> handed;
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(
-        document.get(), &VLDocument::searchRecordsNeeded, [&](const QVariantMap &changes) { handed << changes; });
+        document.get(), &VLDocument::searchRecordsNeeded, &scope, [&](const QVariantMap &changes) { handed << changes; });
     ASSERT_TRUE(document->saveDocument());
     EXPECT_TRUE(handed.isEmpty());
 
@@ -339,8 +340,9 @@ TEST_F(DocumentSearchRecords, ReportedItemChangesAskForRecordsOnlyWhileTheUserAl
     LibraryPackage package;
     const auto document = package.open();
     QList<QVariantMap> handed;
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(
-        document.get(), &VLDocument::searchRecordsNeeded, [&](const QVariantMap &changes) { handed << changes; });
+        document.get(), &VLDocument::searchRecordsNeeded, &scope, [&](const QVariantMap &changes) { handed << changes; });
     const struct
     {
         const char *name;

@@ -187,7 +187,8 @@ TEST_P(ImportV1Sheet, ALibraryOfTenBooksAndTwoListsCountsTwelveAndTheBarRunsToTw
     EXPECT_EQ(countText(), library().itemDescriptionStringForCount(12));
     EXPECT_EQ(sheet.itemCount(), 12);
     QList<int> shownValues;
-    QObject::connect(bar(), &QProgressBar::valueChanged, [&shownValues](int value) { shownValues << value; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(bar(), &QProgressBar::valueChanged, &scope, [&shownValues](int value) { shownValues << value; });
     importButton()->click();
     EXPECT_EQ(bar()->maximum(), 12);
     EXPECT_EQ(bar()->value(), 12);

@@ -275,7 +275,8 @@ TEST_F(PrintSheet, PrintStoresEverySettingWhateverTheChoice)
     sheet->shouldPrintDateButton()->setChecked(true);
     click(VLPrintSheet::OneItemPerPage);
     int result = -1;
-    QObject::connect(sheet->window(), &QDialog::finished, [&result](int code) { result = code; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(sheet->window(), &QDialog::finished, &scope, [&result](int code) { result = code; });
     QTest::mouseClick(sheet->printButton(), Qt::LeftButton);
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(sheet->window()->isVisible());
@@ -299,7 +300,8 @@ TEST_F(PrintSheet, CancelEndsWithZeroAndNothingChosen)
     ASSERT_TRUE(openSheet());
     click(VLPrintSheet::Labels);
     int result = -1;
-    QObject::connect(sheet->window(), &QDialog::finished, [&result](int code) { result = code; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(sheet->window(), &QDialog::finished, &scope, [&result](int code) { result = code; });
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(sheet->printChoice(), -1);

@@ -46,7 +46,8 @@ TEST_F(ScanVideoViewController, HandsADecodedCodeOverOnceOnTheMainThread)
     QSignalSpy stopFetch(m_panel.get(), &VLScanVideoViewController::stopFetchActivity);
     QList<bool> onMainThread;
     QStringList codes;
-    QObject::connect(m_panel.get(), &VLScanVideoViewController::codeScanned, [&](const QString &code) {
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(m_panel.get(), &VLScanVideoViewController::codeScanned, &scope, [&](const QString &code) {
         onMainThread.append(QThread::currentThread() == qApp->thread());
         codes.append(code);
     });

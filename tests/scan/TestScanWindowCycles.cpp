@@ -92,8 +92,9 @@ TEST_F(ScanWindowCycles, RowWhoseSitesFoundNothingStillBecomesAnItemOfItsCode)
 {
     useSites(VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {}}});
     QStringList lines;
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(
-        window.get(), &VLScanWindowController::statusStringChanged, [&lines](const QString &line) { lines << line; });
+        window.get(), &VLScanWindowController::statusStringChanged, &scope, [&lines](const QString &line) { lines << line; });
     window->addCode(QStringLiteral("0306406152"));
     ASSERT_TRUE(waitForCycleEnd());
     ASSERT_EQ(itemCount(), 1);
@@ -208,8 +209,9 @@ TEST_F(ScanWindowCycles, StatusLineNamesTheCodesAndTheReport)
 {
     useSites(VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {{Key::title, "Reported"}}}});
     QStringList lines;
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(
-        window.get(), &VLScanWindowController::statusStringChanged, [&lines](const QString &line) { lines << line; });
+        window.get(), &VLScanWindowController::statusStringChanged, &scope, [&lines](const QString &line) { lines << line; });
     window->addCode(QStringLiteral("85000002"));
     ASSERT_TRUE(waitForCycleEnd());
     ASSERT_FALSE(lines.isEmpty());
@@ -221,8 +223,9 @@ TEST_F(ScanWindowCycles, StatusLineNamesTheLastRowReportedBeforeItEmpties)
 {
     useSites(VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {{Key::title, "Reported"}}}});
     QStringList lines;
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(
-        window.get(), &VLScanWindowController::statusStringChanged, [&lines](const QString &line) { lines << line; });
+        window.get(), &VLScanWindowController::statusStringChanged, &scope, [&lines](const QString &line) { lines << line; });
     for (const QString &isbn :
         {QStringLiteral("0306406152"), QStringLiteral("0201379627"), QStringLiteral("0131103628")})
         window->addCode(isbn);

@@ -201,8 +201,9 @@ TEST_F(ScanWindowFullScreen, StatusLinesReachTheMode)
         VLDocumentKind::book(), {{congressSource, congress, "Catalogue", {{Key::title, "Slow"}}, {Key::title}, true}});
     openOn(&VLScanWindowController::toggleCodePanel);
     QStringList lines;
+    QObject scope; // ends the connection before the locals it writes to
     QObject::connect(&fullScreen(), &VLFullScreenWindowController::statusStringChanged,
-        [&lines](const QString &line) { lines << line; });
+        &scope, [&lines](const QString &line) { lines << line; });
     window->startFullScreen();
     window->addCode(QStringLiteral("0306406152"));
     ASSERT_TRUE(waitForCycleEnd());

@@ -150,11 +150,12 @@ TEST(ScanCodeList, ViewsLearnOfNewAndChangedRowsAtTheEndOfThePass)
     VLScanCodeList codes;
     QList<std::pair<int, int>> inserted;
     QList<std::pair<int, int>> changed;
-    QObject::connect(&codes, &QAbstractItemModel::rowsInserted, [&inserted](const QModelIndex &, int first, int last) {
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(&codes, &QAbstractItemModel::rowsInserted, &scope, [&inserted](const QModelIndex &, int first, int last) {
         inserted.append({first, last});
     });
     QObject::connect(
-        &codes, &QAbstractItemModel::dataChanged, [&changed](const QModelIndex &first, const QModelIndex &last) {
+        &codes, &QAbstractItemModel::dataChanged, &scope, [&changed](const QModelIndex &first, const QModelIndex &last) {
             changed.append({first.row(), last.row()});
         });
     QStringList keys;

@@ -59,7 +59,8 @@ TEST(ScanCodePanel, SendsTypedTextOnDecodingReaderOutput)
     EXPECT_EQ(panel.codeLabel()->text(), "Code:");
     EXPECT_EQ(panel.addCodeButton()->text(), "Add");
     QStringList sent;
-    QObject::connect(&panel, &VLScanCodeViewController::codeEntered, [&sent](const QString &code) { sent << code; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(&panel, &VLScanCodeViewController::codeEntered, &scope, [&sent](const QString &code) { sent << code; });
     for (const Case &test : cases) {
         SCOPED_TRACE(test.why);
         sent.clear();

@@ -23,7 +23,8 @@ QStringList buttonTitles(const QMessageBox &alert)
 int answerWithKey(QMessageBox &alert, Qt::Key key)
 {
     int answer = -1;
-    QObject::connect(&alert, &QDialog::finished, [&answer](int result) { answer = result; });
+    QObject scope; // ends the connection before the locals it writes to
+    QObject::connect(&alert, &QDialog::finished, &scope, [&answer](int result) { answer = result; });
     alert.open();
     EXPECT_EQ(alert.windowModality(), Qt::WindowModal);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
