@@ -29,11 +29,22 @@ void describeApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
 }
 
-bool asksForVersion(int argc, char **argv)
+void describeCommandLine(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Catalogue your books, music, movies and comics."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("Library packages to open."));
+}
+
+// The options the parser answers by printing and ending the program.
+bool asksOnlyForText(int argc, char **argv)
 {
     for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], "--version") == 0 || std::strcmp(argv[index], "-v") == 0)
-            return true;
+        for (const char *option : {"--version", "-v", "--help", "-h", "-?", "--help-all"}) {
+            if (std::strcmp(argv[index], option) == 0)
+                return true;
+        }
     }
     return false;
 }
@@ -43,21 +54,18 @@ bool asksForVersion(int argc, char **argv)
 int main(int argc, char **argv)
 {
     VLLocalTime::nameSystemZoneFile();
-    // Answering --version needs no display.
-    if (asksForVersion(argc, argv)) {
+    QCommandLineParser parser;
+    describeCommandLine(parser);
+    // Answering --help or --version needs no display: the parser prints and ends the program.
+    if (asksOnlyForText(argc, argv)) {
         QCoreApplication application(argc, argv);
         describeApplication();
-        std::printf("Vellumo %s\n", VELLUMO_VERSION);
+        parser.process(application);
         return 0;
     }
 
     QApplication application(argc, argv);
     describeApplication();
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Catalogue your books, music, movies and comics."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("libraries"), QStringLiteral("Library packages to open."));
     parser.process(application);
     const QStringList paths = VLFileOpener::absolutePaths(parser.positionalArguments());
     VLSingleInstance instance;

@@ -44,18 +44,30 @@ struct SecondStartTest : testing::Test
 
     QProcessEnvironment environment() const
     {
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return environment;
+    }
+    // As on a terminal with no graphical session: no platform plugin could start.
+    QProcessEnvironment withoutDisplay() const
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configuration);
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return environment;
     }
     void startProgram(QProcess &process, const QStringList &arguments) const
     {
-        process.setProcessEnvironment(environment());
+        startProgram(process, arguments, environment());
+    }
+    void startProgram(QProcess &process, const QStringList &arguments, const QProcessEnvironment &environment) const
+    {
+        process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(QStringLiteral(VELLUMO_EXECUTABLE), arguments);
         ASSERT_TRUE(process.waitForStarted(generousTimeout));
@@ -63,8 +75,12 @@ struct SecondStartTest : testing::Test
     // Runs a start to its end; answers its exit code (-1 when it crashed or did not end).
     int runProgram(const QStringList &arguments, QByteArray *output = nullptr) const
     {
+        return runProgram(arguments, environment(), output);
+    }
+    int runProgram(const QStringList &arguments, const QProcessEnvironment &environment, QByteArray *output) const
+    {
         QProcess process;
-        startProgram(process, arguments);
+        startProgram(process, arguments, environment);
         const bool ended = process.waitForFinished(generousTimeout);
         if (output)
             *output = process.readAll();
@@ -124,6 +140,26 @@ TEST_F(SecondStartTest, AskingForTheVersionWhileTheFirstRunsForwardsNothing)
     ASSERT_TRUE(
         waitInFolder(configuration + QStringLiteral("/Vellumo"), [&] { return recentLibraries().contains(later); }));
     EXPECT_FALSE(recentLibraries().contains(skipped));
+}
+
+TEST_F(SecondStartTest, HelpAndVersionAnswerWithoutADisplay)
+{
+    const struct
+    {
+        const char *option;
+        const char *answerStart;
+    } cases[] = {
+        {"--help", "Usage: "},
+        {"-h", "Usage: "},
+        {"--version", "Vellumo " VELLUMO_VERSION},
+        {"-v", "Vellumo " VELLUMO_VERSION},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.option);
+        QByteArray output;
+        EXPECT_EQ(runProgram({QString::fromLatin1(test.option)}, withoutDisplay(), &output), 0) << output.toStdString();
+        EXPECT_TRUE(output.startsWith(test.answerStart)) << output.toStdString();
+    }
 }
 
 } // namespace
