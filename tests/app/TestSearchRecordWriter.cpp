@@ -168,7 +168,7 @@ TEST(SearchRecordWriter, LibrariesOfOneNodeNumberOnTwoFileSystemsKeepTheirOwnRec
     ScopedTmpfs first(firstFolder.path(), 8 << 20);
     ScopedTmpfs second(secondFolder.path(), 8 << 20);
     if (!first.isMounted() || !second.isMounted())
-        GTEST_SKIP() << first.skipReason() << second.skipReason();
+        GTEST_SKIP() << (first.isMounted() ? second : first).skipReason();
     const SearchRecordLibrary one(
         {QStringLiteral("Emma")}, VLDocumentKind::book(), QStringLiteral("One"), firstFolder.path());
     const SearchRecordLibrary other(
