@@ -337,6 +337,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Measured headless, as every benchmark is: nothing here needs a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     const std::vector<std::string> codes
         = {"4006381333931", "0036000291452", SyntheticBarcode::withCheckDigit("978030640615")};

@@ -91,6 +91,8 @@ int main(int argc, char **argv)
 {
     // The process starts as the application does.
     VLLocalTime::nameSystemZoneFile();
+    // Measured headless, as every benchmark is: nothing here needs a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("bench_sharing_export"));
     const int items = argc > 1 ? std::atoi(argv[1]) : 100000;
