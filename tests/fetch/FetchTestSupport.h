@@ -97,8 +97,10 @@ public:
         return infos;
     }
 
-    // Waits, serving the event loop, until the manager has posted `count` done notifications.
-    bool waitForDone(const QObject *manager, qsizetype count, int timeoutMs = 20000) const
+    // Waits, serving the event loop, until the manager has posted `count` done notifications. The
+    // bound is generous: the largest answers take the sanitized build tens of seconds on a machine
+    // busy with the rest of the suite, and the wait ends as soon as the posts arrive anyway.
+    bool waitForDone(const QObject *manager, qsizetype count, int timeoutMs = 90000) const
     {
         return waitFor([&] { return done(manager).size() >= count; }, timeoutMs);
     }
