@@ -57,10 +57,10 @@ public:
     static QString codeFromURLGCD(const QString &url);
     static QString codeFromURLGCDSeries(const QString &url);
 
-    // The same search, with the ISBN of a shop link read from its product page: `done` is called
-    // once, later, on the caller's thread, with the ISBN or a null text; never when `context` is
-    // destroyed first (the load is then abandoned).
-    static void isbnFromString(const QString &text, QObject *context, std::function<void(const QString &)> done);
+    // isbnFromString()'s search, with the ISBN of a shop link read from its product page: `done` is
+    // called once, later, on the caller's thread, with the ISBN or a null text; never when
+    // `context` is destroyed first (the load is then abandoned).
+    static void isbnFromStringLater(const QString &text, QObject *context, std::function<void(const QString &)> done);
 
     // The ISBN of a product of the Brazilian book shop, read from the product page that a product
     // or cover link leads to. Pages read once are remembered for the life of the program.
@@ -69,7 +69,7 @@ public:
     // else nothing (isbnFromString() too, for a shop link).
     static QString isbnFromSubmarinoURL(const QString &url);
     // Reads the page through the page loader, unless an earlier read remembered it; `done` as for
-    // the asynchronous isbnFromString().
+    // isbnFromStringLater().
     static void isbnFromSubmarinoURL(const QString &url, QObject *context, std::function<void(const QString &)> done);
 
     // How product pages are loaded. The layer that talks to the web registers it at start (the

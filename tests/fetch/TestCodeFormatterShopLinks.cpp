@@ -22,7 +22,7 @@ const int waitLimit = 20000;
 // The two forms that read a shop link's page and answer later.
 using AsyncRead = void (*)(const QString &, QObject *, std::function<void(const QString &)>);
 const AsyncRead readSubmarinoLink = VLCodeFormatter::isbnFromSubmarinoURL;
-const AsyncRead readAnyText = VLCodeFormatter::isbnFromString;
+const AsyncRead readAnyText = VLCodeFormatter::isbnFromStringLater;
 
 // Links and pages of the Brazilian book shop, served from 127.0.0.1. Every test reads products
 // of numbers no other test uses, since pages once read are remembered for the whole run.
