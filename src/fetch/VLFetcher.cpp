@@ -296,7 +296,8 @@ void VLFetcher::sendRequest(const QNetworkRequest &request, const QByteArray &ve
     m_pageRequest.setNetworkAccessManager(networkAccessManager());
     m_pageRequest.setTimeout(s_transferTimeout);
     m_pageRequest.setSizeLimit(s_pageSizeLimit);
-    if (!m_pageRequest.start(request, verb, body, [this](const VLPageRequest::Answer &answer) { transferEnded(answer); })) {
+    if (!m_pageRequest.start(
+            request, verb, body, [this](const VLPageRequest::Answer &answer) { transferEnded(answer); })) {
         recordFailure(QStringLiteral("a request to a %1 address was refused, only web addresses are fetched")
                           .arg(request.url().scheme()));
         deliverPage();

@@ -85,7 +85,8 @@ void VLPageRequest::loadPage(
     // inside a reply's signal, which the answer might end.
     const auto answerLater = [guard = QPointer<QObject>(context), done](const QByteArray &page) {
         if (guard)
-            QMetaObject::invokeMethod(guard.data(), [done, page] { done(page); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                guard.data(), [done, page] { done(page); }, Qt::QueuedConnection);
     };
     const bool started
         = request->start(webRequest(url), QByteArrayLiteral("GET"), {}, [request, answerLater](const Answer &answer) {

@@ -561,7 +561,8 @@ QString VLCodeFormatter::codeFromURLGCDSeries(const QString &url)
     return isLinkOfSite(url, siteGrandComicsDatabase) ? digitsAfter(url, QStringLiteral("/series/")) : QString();
 }
 
-void VLCodeFormatter::isbnFromStringLater(const QString &text, QObject *context, std::function<void(const QString &)> done)
+void VLCodeFormatter::isbnFromStringLater(
+    const QString &text, QObject *context, std::function<void(const QString &)> done)
 {
     if (!context || !done)
         return;

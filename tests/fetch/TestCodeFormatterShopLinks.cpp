@@ -66,8 +66,7 @@ protected:
     }
 
     // Asks without waiting and waits here for the answer; empty optional when none came.
-    static std::optional<QString> answerLater(
-        const QString &link, QObject *context, AsyncRead read = readSubmarinoLink)
+    static std::optional<QString> answerLater(const QString &link, QObject *context, AsyncRead read = readSubmarinoLink)
     {
         std::optional<QString> answer;
         read(link, context, [&](const QString &isbn) { answer = isbn; });

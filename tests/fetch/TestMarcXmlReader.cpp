@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(ModernRecords, MarcXmlRecords,
         RecordCase {"EndPunctuationLeavesNamesTitlesAndImprints",
             record(QStringLiteral("<controlfield tag=\"001\">12003456</controlfield>")
                 + dataField("100", {"a", "Chabon, Michael."})
-                + dataField("245", {"a", "The amazing adventures of Kavalier &amp; Clay :", "b", "a novel /", "c",
-                                       "Michael Chabon."})
+                + dataField("245",
+                    {"a", "The amazing adventures of Kavalier &amp; Clay :", "b", "a novel /", "c", "Michael Chabon."})
                 + dataField("260", {"a", "New York :", "b", "Random House,", "c", "c2000."})
                 + dataField("700", {"a", "Tolkien, J. R. R.,", "e", "author of introduction."})),
             {{"authors", QStringList {"Michael Chabon", "J. R. R. Tolkien"}},
@@ -150,18 +150,19 @@ INSTANTIATE_TEST_SUITE_P(ModernRecords, MarcXmlRecords,
             record(dataField("020", {"a", "0914378287 (v. 1)"}) + dataField("020", {"a", "0914378295 (v. 2)"})),
             {{"isbn", "0914378287"}}, {}},
         RecordCase {"FirstWellFormedIsbn",
-            record(dataField("020", {"a", "091437 (pbk.)"}) + dataField("020", {"a", "978-0-914378-28-0 :", "c",
-                                                                                 "$12.95"})),
+            record(dataField("020", {"a", "091437 (pbk.)"})
+                + dataField("020", {"a", "978-0-914378-28-0 :", "c", "$12.95"})),
             {{"isbn", "9780914378280"}}, {}},
         RecordCase {"PagesSpelledOut", record(dataField(extent, {"a", "xiv, 314 pages ;", "c", "24 cm"})),
             {{"pages", 314}}, {}},
-        RecordCase {"PagesAbbreviatedTwice", record(dataField(extent, {"a", "220 pp. :", "b", "ill."})),
-            {{"pages", 220}}, {}},
+        RecordCase {
+            "PagesAbbreviatedTwice", record(dataField(extent, {"a", "220 pp. :", "b", "ill."})), {{"pages", 220}}, {}},
         RecordCase {"PublicationOfAnRdaRecord",
-            record(QStringLiteral("<datafield tag=\"264\" ind1=\" \" ind2=\"4\"><subfield code=\"c\">\u00a92018</subfield>"
-                                  "</datafield><datafield tag=\"264\" ind1=\" \" ind2=\"1\">"
-                                  "<subfield code=\"a\">London :</subfield><subfield code=\"b\">Quay Books,</subfield>"
-                                  "<subfield code=\"c\">2019.</subfield></datafield>")),
+            record(
+                QStringLiteral("<datafield tag=\"264\" ind1=\" \" ind2=\"4\"><subfield code=\"c\">\u00a92018</subfield>"
+                               "</datafield><datafield tag=\"264\" ind1=\" \" ind2=\"1\">"
+                               "<subfield code=\"a\">London :</subfield><subfield code=\"b\">Quay Books,</subfield>"
+                               "<subfield code=\"c\">2019.</subfield></datafield>")),
             {{"publisher", "Quay Books"}, {"placePublished", "London"}, {"datePublished", middleOfYear(2019)},
                 {"datePublishedBitFlag", 2}},
             {}},
