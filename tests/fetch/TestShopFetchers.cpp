@@ -217,9 +217,11 @@ TEST_F(ShopFrameTest, ALowerCaseXIsLookedUpWhereAsinsCountAsIsbns)
         EXPECT_EQ(fetcher->eanForm(), std::optional<QString>("9780804429573"));
         ASSERT_TRUE(fetcher->isBusy()) << "finished without a request";
         const QVariant page = std::as_const(*fetcher).fetchDict().value(fetcher->currentFetchKey());
-        const QString request = page.typeId() == QMetaType::QUrl ? page.toUrl().toString()
-                                                                 : page.toMap().value(VLFetcher::postURLKey).toString()
-                + page.toMap().value(VLFetcher::postContentKey).toString();
+        // A form POST carries the code in its address or in its content.
+        const QVariantMap post = page.toMap();
+        const QString request = page.typeId() == QMetaType::QUrl
+            ? page.toUrl().toString()
+            : post.value(VLFetcher::postURLKey).toString() + post.value(VLFetcher::postContentKey).toString();
         // One shop searches by the EAN without its check digit.
         EXPECT_TRUE(request.contains("080442957X") || request.contains("978080442957")) << request.toStdString();
         fetcher->cancelFetch();
