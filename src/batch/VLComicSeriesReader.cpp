@@ -1,13 +1,10 @@
 #include "batch/VLComicSeriesReader.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSet>
 #include <QStringDecoder>
 
+#include "fetch/VLPageRequest.h"
 #include "foundation/StringCategory.h"
-#include "foundation/VLReplySizeGuard.h"
 #include "foundation/VLSiteHosts.h"
 
 namespace {
@@ -39,11 +36,6 @@ const SeriesPage *seriesPage(const QString &type)
     return nullptr;
 }
 
-bool isWebScheme(const QUrl &url)
-{
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-}
-
 } // namespace
 
 const QString VLComicSeriesReader::gcdnSeriesType = QStringLiteral("gcdn_series");
@@ -51,7 +43,6 @@ const QString VLComicSeriesReader::cbdbnSeriesType = QStringLiteral("cbdbn_serie
 
 VLComicSeriesReader::VLComicSeriesReader(QObject *parent)
     : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
 {
 }
 
@@ -130,62 +121,27 @@ bool VLComicSeriesReader::read(const QString &code, const QString &type)
 {
     cancel();
     const QUrl url = pageUrl(code, type);
-    if (!url.isValid() || !isWebScheme(url))
+    if (!VLPageRequest::isWebAddress(url))
         return false;
-    QNetworkRequest request(url);
-    // Always the page as it is now: a series grows issue by issue.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setTransferTimeout(int(s_transferTimeout.count()));
-    m_body.clear();
-    m_tooLarge = false;
-    QNetworkReply *reply = m_network->get(request);
-    m_reply = reply;
-    VLReplySizeGuard::guard(reply, VLReplySizeGuard::pageSizeLimit, [this] { m_tooLarge = true; });
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl &target) {
-        if (isWebScheme(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
+    // The reading's own context: ending it drops the page request and its answer.
+    m_reading = new QObject(this);
+    VLPageRequest::loadPage(url, s_transferTimeout, m_reading, [this, type](const QByteArray &page) {
+        // The answer comes from the context's own event, so the context goes once that has ended.
+        m_reading->deleteLater();
+        m_reading = nullptr;
+        Q_EMIT finished(page.isEmpty() ? QStringList() : codesFromPage(pageText(page), type));
     });
-    connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (!VLReplySizeGuard::readWithin(reply, m_body, VLReplySizeGuard::pageSizeLimit))
-            m_tooLarge = true;
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, type] { replyFinished(reply, type); });
     return true;
 }
 
 void VLComicSeriesReader::cancel()
 {
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    if (!reply)
-        return;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    delete m_reading.data();
 }
 
 bool VLComicSeriesReader::isReading() const
 {
-    return !m_reply.isNull();
-}
-
-void VLComicSeriesReader::replyFinished(QNetworkReply *reply, const QString &type)
-{
-    if (reply != m_reply)
-        return;
-    m_reply = nullptr;
-    reply->deleteLater();
-    if (!m_tooLarge && reply->error() == QNetworkReply::NoError)
-        VLReplySizeGuard::readWithin(reply, m_body, VLReplySizeGuard::pageSizeLimit);
-    const bool failed = m_tooLarge || reply->error() != QNetworkReply::NoError || m_body.isEmpty()
-        || m_body.size() > VLReplySizeGuard::pageSizeLimit;
-    const QStringList codes = failed ? QStringList() : codesFromPage(pageText(m_body), type);
-    m_body.clear();
-    Q_EMIT finished(codes);
+    return !m_reading.isNull();
 }
 
 void VLComicSeriesReader::setTransferTimeout(std::chrono::milliseconds timeout)

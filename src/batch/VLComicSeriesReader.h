@@ -8,14 +8,11 @@
 #include <QUrl>
 #include <chrono>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 // Reads the page of a whole comic series on one of the two comic databases and cuts out one code
 // per issue ("g" or "c" followed by the issue number), so that multiple add can take a run of
-// comics at once. The page is fetched afresh each time, on the main thread, over the scheme the
-// site table gives; a redirect may lead only to another web address. One reading at a time: a new
-// one replaces the one in progress. Main thread only.
+// comics at once. The page is fetched afresh each time through the fetch layer's page requests,
+// without waiting, over the scheme the site table gives; a redirect may lead only to another web
+// address. One reading at a time: a new one replaces the one in progress. Main thread only.
 class VLComicSeriesReader : public QObject
 {
     Q_OBJECT
@@ -48,7 +45,7 @@ public:
     void cancel();
     bool isReading() const;
 
-    // How long a transfer may stall before it is given up; 30 seconds unless set.
+    // How long the page may take before it is given up; 30 seconds unless set.
     static void setTransferTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds transferTimeout();
 
@@ -56,10 +53,6 @@ Q_SIGNALS:
     void finished(const QStringList &codes);
 
 private:
-    void replyFinished(QNetworkReply *reply, const QString &type);
-
-    QNetworkAccessManager *m_network;
-    QPointer<QNetworkReply> m_reply;
-    QByteArray m_body;
-    bool m_tooLarge = false;
+    // The context of the reading in progress, which its page request belongs to.
+    QPointer<QObject> m_reading;
 };

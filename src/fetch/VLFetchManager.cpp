@@ -9,6 +9,7 @@
 
 #include "fetch/VLFetchLog.h"
 #include "fetch/VLFetcher.h"
+#include "fetch/VLPageRequest.h"
 #include "foundation/DictionaryCategory.h"
 #include "foundation/StringCategory.h"
 #include "platform/VLNotificationCenter.h"
@@ -244,15 +245,6 @@ void VLFetchManager::fetcherDestroyed(QObject *fetcher)
 QNetworkAccessManager *VLFetchManager::networkAccessManager()
 {
     if (!m_networkAccessManager)
-        m_networkAccessManager = makeNetworkAccessManager(this);
+        m_networkAccessManager = VLPageRequest::makeNetworkAccessManager(this);
     return m_networkAccessManager;
-}
-
-QNetworkAccessManager *VLFetchManager::makeNetworkAccessManager(QObject *parent)
-{
-    // Cookies live in the default jar, in memory, for the manager's life; there is no cache unless
-    // one is set.
-    auto *manager = new QNetworkAccessManager(parent);
-    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    return manager;
 }

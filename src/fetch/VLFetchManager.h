@@ -75,8 +75,6 @@ public:
 
     // The network access the fetchers of this manager share.
     QNetworkAccessManager *networkAccessManager();
-    // A network access manager as fetchers use it: cookies in memory, no cache.
-    static QNetworkAccessManager *makeNetworkAccessManager(QObject *parent);
 
 private:
     void fetchAtCurrentIndex();

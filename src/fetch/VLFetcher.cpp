@@ -2,7 +2,6 @@
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QStringDecoder>
 
 #include "fetch/VLFetchLog.h"
@@ -10,11 +9,8 @@
 #include "fetch/VLFetchedFieldCaps.h"
 #include "foundation/ImageCategory.h"
 #include "foundation/StringCategory.h"
-#include "foundation/URLCategory.h"
-#include "foundation/URLRequestCategory.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLReplySizeGuard.h"
-#include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
@@ -49,33 +45,6 @@ const ImageFamily imageFamilies[] = {
     {VLAttributeKey::image, {VLAttributeKey::imageLarge, VLAttributeKey::imageMedium, VLAttributeKey::imageSmall}},
 };
 
-// Errors that QNetworkReply derives from an HTTP status: the page itself still arrived.
-// An error status the server answered with, whose page is still delivered. The network layer
-// reports some failures of its own (a compressed page it refuses to unpack) with the same codes,
-// under a status that is no error.
-bool isHttpError(QNetworkReply::NetworkError error, int status)
-{
-    const bool statusCode = (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    return statusCode && status >= 400;
-}
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-// An address as it may appear in the log: no query (it can carry keys and signatures), no user.
-QString loggableAddress(const QUrl &url)
-{
-    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
-}
-
-QString pageTooLargeReason()
-{
-    return QStringLiteral("the page is larger than %1 bytes").arg(s_pageSizeLimit);
-}
-
 QString formattedWithName(const QString &key, const QString &name)
 {
     return VLLocalizedString(key).replace(QLatin1String("%@"), name);
@@ -89,10 +58,8 @@ VLFetcher::VLFetcher(QObject *parent)
     m_pauseTimer.setSingleShot(true);
     // The pause is a rate promise to the sites and a cost on every request: neither early nor late.
     m_pauseTimer.setTimerType(Qt::PreciseTimer);
-    m_transferTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, &VLFetcher::pauseEnded);
-    connect(&m_transferTimer, &QTimer::timeout, this,
-        [this] { failTransfer(QStringLiteral("no answer within %1 ms").arg(s_transferTimeout.count())); });
+    m_pageRequest.setRedirectRewrite([this](const QUrl &target) { return urlForRedirectedURL(target); });
 }
 
 VLFetcher::~VLFetcher()
@@ -288,17 +255,13 @@ QNetworkAccessManager *VLFetcher::networkAccessManager()
     if (m_fetchManager)
         return m_fetchManager->networkAccessManager();
     if (!m_ownNetworkAccessManager)
-        m_ownNetworkAccessManager = VLFetchManager::makeNetworkAccessManager(this);
+        m_ownNetworkAccessManager = VLPageRequest::makeNetworkAccessManager(this);
     return m_ownNetworkAccessManager;
 }
 
 QNetworkRequest VLFetcher::urlRequestWithURL(const QUrl &url) const
 {
-    QNetworkRequest request(VLSiteHosts::isPlainHttpSite(url) ? url : VLCategory::ensureSecure(url));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return VLCategory::updatedHeaderRequest(request);
+    return VLPageRequest::webRequest(url);
 }
 
 std::optional<QUrl> VLFetcher::urlForRedirectedURL(const QUrl &) const
@@ -328,126 +291,33 @@ void VLFetcher::sendRequest(const QNetworkRequest &request, const QByteArray &ve
     abortTransfer();
     if (m_state == State::Idle)
         return;
-    m_request = request;
-    m_verb = verb;
-    m_body = body;
-    m_redirects = 0;
-    m_buffer.clear();
     m_data.reset();
     m_httpStatus = 0;
-    // The network layer would open any address it is given, a local file or a FIFO that blocks
-    // the open for good among them; pages and pictures come from the web alone.
-    if (!isWebAddress(request.url())) {
+    m_pageRequest.setNetworkAccessManager(networkAccessManager());
+    m_pageRequest.setTimeout(s_transferTimeout);
+    m_pageRequest.setSizeLimit(s_pageSizeLimit);
+    if (!m_pageRequest.start(
+            request, verb, body, [this](const VLPageRequest::Answer &answer) { transferEnded(answer); })) {
         recordFailure(QStringLiteral("a request to a %1 address was refused, only web addresses are fetched")
                           .arg(request.url().scheme()));
         deliverPage();
         return;
     }
     m_state = State::Transferring;
-    startReply();
-    m_transferTimer.start(s_transferTimeout);
 }
 
-void VLFetcher::startReply()
+void VLFetcher::transferEnded(const VLPageRequest::Answer &answer)
 {
-    QNetworkReply *reply = m_verb == "GET" ? networkAccessManager()->get(m_request)
-                                           : networkAccessManager()->sendCustomRequest(m_request, m_verb, m_body);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::readyRead, this, &VLFetcher::readAvailable);
-    connect(reply, &QNetworkReply::finished, this, &VLFetcher::transferFinished);
-    VLReplySizeGuard::guard(reply, s_pageSizeLimit, [fetcher = QPointer(this), reply] {
-        if (fetcher && fetcher->m_reply == reply)
-            fetcher->failTransfer(pageTooLargeReason());
-    });
-}
-
-void VLFetcher::readAvailable()
-{
-    if (!m_reply)
-        return;
-    if (!VLReplySizeGuard::readWithin(m_reply, m_buffer, s_pageSizeLimit))
-        failTransfer(pageTooLargeReason());
-}
-
-void VLFetcher::transferFinished()
-{
-    QNetworkReply *reply = m_reply;
-    if (!reply || sender() != reply)
-        return;
-    readAvailable();
-    if (m_reply != reply)
-        return; // over the size limit
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    if (isRedirect(status) && reply->hasRawHeader("Location")) {
-        if (followRedirect())
-            return;
-        return; // the redirect failed the transfer
-    }
-    if (error != QNetworkReply::NoError && !isHttpError(error, status)) {
-        failTransfer(reply->errorString());
-        return;
-    }
-    m_transferTimer.stop();
-    m_httpStatus = status;
-    m_data = m_buffer;
-    m_buffer.clear();
-    reply->disconnect(this);
-    reply->deleteLater();
-    m_reply.clear();
-    deliverPage();
-}
-
-bool VLFetcher::followRedirect()
-{
-    QNetworkReply *reply = m_reply;
-    const QUrl proposed = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-    const QUrl target = urlForRedirectedURL(proposed).value_or(proposed);
-    if (!isWebAddress(target)) {
-        failTransfer(QStringLiteral("redirect to %1, which is no web address").arg(target.scheme()));
-        return false;
-    }
-    if (++m_redirects > maximumRedirects) {
-        failTransfer(QStringLiteral("more than %1 redirects").arg(maximumRedirects));
-        return false;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-    m_reply.clear();
-    // As browsers do: a 303, and a 301 or 302 after a POST, go on with a plain GET.
-    if (status == 303 || ((status == 301 || status == 302) && m_verb != "GET")) {
-        m_verb = QByteArrayLiteral("GET");
-        m_body.clear();
-    }
-    m_request.setUrl(target);
-    m_buffer.clear();
-    startReply();
-    return true;
-}
-
-void VLFetcher::failTransfer(const QString &reason)
-{
-    if (!m_reply)
-        return;
-    recordFailure(QStringLiteral("%1 (%2)").arg(reason, loggableAddress(m_reply->url())));
-    abortTransfer();
-    m_buffer.clear();
-    m_data.reset();
-    m_httpStatus = 0;
+    if (!answer.failure.isEmpty())
+        recordFailure(answer.failure);
+    m_data = answer.body;
+    m_httpStatus = answer.status;
     deliverPage();
 }
 
 void VLFetcher::abortTransfer()
 {
-    m_transferTimer.stop();
-    if (QNetworkReply *reply = m_reply) {
-        m_reply.clear();
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    m_pageRequest.abort();
 }
 
 void VLFetcher::deliverPage()
@@ -523,13 +393,6 @@ std::optional<QString> VLFetcher::stringFromWebData(
             return text;
     }
     return std::nullopt;
-}
-
-bool VLFetcher::isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool VLFetcher::isValidImage(const QByteArray &data)

@@ -14,11 +14,11 @@
 #include <chrono>
 #include <optional>
 
+#include "fetch/VLPageRequest.h"
 #include "foundation/VLRange.h"
 #include "model/VLSiteFetcher.h"
 
 class QNetworkAccessManager;
-class QNetworkReply;
 class VLFetchManager;
 
 // The frame of every fetcher of one online site. One fetch turns the codes of one item into an
@@ -142,7 +142,7 @@ public:
     // Whether the bytes make a picture more than one pixel wide and high.
     static bool isValidImage(const QByteArray &data);
     // Whether the address is on the web: http or https, with a host. Nothing else is ever fetched.
-    static bool isWebAddress(const QUrl &url);
+    static bool isWebAddress(const QUrl &url) { return VLPageRequest::isWebAddress(url); }
 
     // Three-letter language codes, as catalogue records carry them (bibliographic ISO 639-2), to
     // language names; read once from the resource "LS".
@@ -220,7 +220,7 @@ public:
     static void setPageSizeLimit(qint64 bytes);
     static qint64 pageSizeLimit();
     // Redirects followed for one page.
-    static constexpr int maximumRedirects = 10;
+    static constexpr int maximumRedirects = VLPageRequest::maximumRedirects;
 
 protected:
     // What the fetch writes: only the fetcher itself and its page readers change them.
@@ -269,14 +269,9 @@ private:
     void finish();
     void handOver(const std::optional<QVariantMap> &result, quint64 run);
     void sendRequest(const QNetworkRequest &request, const QByteArray &verb, const QByteArray &body);
-    // Sends m_request with m_verb and m_body and follows its reply.
-    void startReply();
-    void readAvailable();
-    void transferFinished();
-    void failTransfer(const QString &reason);
+    void transferEnded(const VLPageRequest::Answer &answer);
     void abortTransfer();
     void deliverPage();
-    bool followRedirect();
 
     State m_state = State::Idle;
     quint64 m_run = 0;
@@ -297,12 +292,6 @@ private:
     mutable QString m_searchCompleteString;
 
     QTimer m_pauseTimer;
-    QTimer m_transferTimer;
-    QPointer<QNetworkReply> m_reply;
-    QNetworkRequest m_request;
-    QByteArray m_verb;
-    QByteArray m_body;
-    QByteArray m_buffer;
-    int m_redirects = 0;
+    VLPageRequest m_pageRequest;
     QNetworkAccessManager *m_ownNetworkAccessManager = nullptr;
 };

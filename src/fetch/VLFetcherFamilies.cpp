@@ -1,5 +1,6 @@
 #include "fetch/VLFetcherFamilies.h"
 
+#include "fetch/VLPageRequest.h"
 #include "fetch/advertising/VLFetcherAlbumsAmazonXML.h"
 #include "fetch/advertising/VLFetcherBooksAmazonXML.h"
 #include "fetch/advertising/VLFetcherMoviesAmazonXML.h"
@@ -9,6 +10,7 @@
 #include "fetch/productpages/VLFetcherMoviesAmazon.h"
 #include "fetch/shops/VLComicFetchers.h"
 #include "fetch/shops/VLShopFetchers.h"
+#include "foundation/VLCodeFormatter.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ void VLFetcherFamilies::add(VLFetcherFamily family)
 
 void VLFetcherFamilies::registerAll()
 {
+    // The code rules read shop links' product pages through the one request path of this layer.
+    VLCodeFormatter::setPageLoader(VLPageRequest::loadPage);
     for (const VLFetcherFamily &family : list())
         family.registerRows();
 }

@@ -13,7 +13,8 @@ namespace VLFetcherFamilies {
 QList<VLFetcherFamily> list();
 // Adds a family of fetchers written outside this layer (a test's scripted ones) to the list.
 void add(VLFetcherFamily family);
-// Makes every class of every listed family known to VLFetcherFactory.
+// Makes every class of every listed family known to VLFetcherFactory, and lets the code rules
+// read shop pages through this layer's requests.
 void registerAll();
 
 } // namespace VLFetcherFamilies

@@ -1,29 +1,19 @@
 #include "foundation/VLCodeFormatter.h"
 
-#include <QEventLoop>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
-#include <QThread>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "foundation/DataCategory.h"
 #include "foundation/StringCategory.h"
-#include "foundation/VLReplySizeGuard.h"
 #include "foundation/VLSiteHosts.h"
 
 namespace {
 
 bool allowsASINs = false;
-// Long enough for a slow shop page, short enough that the waiting form never holds the window
-// for long.
+// Long enough for a slow shop page; the answer is awaited by a person who dropped a link.
 int shopPageTimeoutMilliseconds = 5000;
 
 const QString siteComicBookDB = QStringLiteral("ComicBookDB");
@@ -230,42 +220,43 @@ QString rememberedIsbn(const QString &address, const QByteArray &page)
     return isbn;
 }
 
-// Answers from the context's event loop: never before the asker has returned, never after the
-// context is gone, and never from inside a reply's signal, which the answer might end.
+// Answers from the context's event loop: never before the asker has returned, and never after the
+// context is gone.
 void answerLater(QObject *context, std::function<void(const QString &)> done, const QString &isbn)
 {
     QMetaObject::invokeMethod(
         context, [done = std::move(done), isbn] { done(isbn); }, Qt::QueuedConnection);
 }
 
-// Loads a page on the manager's thread and hands its body to `done` exactly once: empty after
-// an error, an HTTP status other than 2xx, the time-out or a page over the size limit. A redirect
-// is followed unless it leaves https for plain http.
-void loadPage(
-    QNetworkAccessManager &manager, const QUrl &address, int timeout, std::function<void(const QByteArray &)> done)
+VLCodeFormatter::PageLoader &pageLoader()
 {
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager.get(request);
-    QTimer::singleShot(timeout, reply, &QNetworkReply::abort);
-    // The body is read as it comes, because the guard bounds what the reply may hold unread.
-    auto body = std::make_shared<QByteArray>();
-    auto tooLarge = std::make_shared<bool>(false);
-    VLReplySizeGuard::guard(reply, VLReplySizeGuard::pageSizeLimit, [tooLarge] { *tooLarge = true; });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, tooLarge] {
-        if (!VLReplySizeGuard::readWithin(reply, *body, VLReplySizeGuard::pageSizeLimit)
-            && !std::exchange(*tooLarge, true))
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, tooLarge, done = std::move(done)] {
-        reply->deleteLater();
-        if (reply->isOpen())
-            *body += reply->readAll();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool loaded = reply->error() == QNetworkReply::NoError && !*tooLarge && status >= 200 && status < 300;
-        done(loaded ? *body : QByteArray());
-    });
+    static VLCodeFormatter::PageLoader loader;
+    return loader;
+}
+
+// Whether the text is a link of the Brazilian book shop: a product page, its large-image pop-up or
+// a cover on the shop's image host.
+bool isSubmarinoLink(const QString &text)
+{
+    const QString shopDomain = VLSiteHosts::domain(siteSubmarino);
+    const QString imageHost = VLSiteHosts::authority(siteSubmarinoImages);
+    return (!shopDomain.isEmpty() && text.contains(shopDomain)) || text.contains(submarinoPopUp)
+        || (!imageHost.isEmpty() && text.contains(imageHost + submarinoCover));
+}
+
+// What isbnFromString() answers before it looks at shop links, when one of those rules decides:
+// too short a text, a whole ISBN or ASIN, or an Amazon link.
+std::optional<QString> isbnBeforeShopLinks(const QString &text)
+{
+    if (text.size() < 10)
+        return QString();
+    if (allowsASINs && VLCodeFormatter::isValidASIN(text))
+        return text;
+    if (VLCodeFormatter::isValidISBN(text))
+        return text;
+    if (text.contains(QLatin1String("amazon")))
+        return VLCodeFormatter::isbnFromAmazonURL(text);
+    return std::nullopt;
 }
 
 } // namespace
@@ -453,19 +444,9 @@ QString VLCodeFormatter::lccnFromFormattedLCCN(const QString &lccn)
 
 QString VLCodeFormatter::isbnFromString(const QString &text)
 {
-    if (text.size() < 10)
-        return {};
-    if (allowsASINs && isValidASIN(text))
-        return text;
-    if (isValidISBN(text))
-        return text;
-    if (text.contains(QLatin1String("amazon")))
-        return isbnFromAmazonURL(text);
-
-    const QString shopDomain = VLSiteHosts::domain(siteSubmarino);
-    const QString imageHost = VLSiteHosts::authority(siteSubmarinoImages);
-    if ((!shopDomain.isEmpty() && text.contains(shopDomain)) || text.contains(submarinoPopUp)
-        || (!imageHost.isEmpty() && text.contains(imageHost + submarinoCover)))
+    if (const std::optional<QString> decided = isbnBeforeShopLinks(text))
+        return *decided;
+    if (isSubmarinoLink(text))
         return isbnFromSubmarinoURL(text);
 
     const qsizetype digit = firstDigit(text);
@@ -580,33 +561,23 @@ QString VLCodeFormatter::codeFromURLGCDSeries(const QString &url)
     return isLinkOfSite(url, siteGrandComicsDatabase) ? digitsAfter(url, QStringLiteral("/series/")) : QString();
 }
 
+void VLCodeFormatter::isbnFromStringLater(
+    const QString &text, QObject *context, std::function<void(const QString &)> done)
+{
+    if (!context || !done)
+        return;
+    if (!isbnBeforeShopLinks(text) && isSubmarinoLink(text))
+        isbnFromSubmarinoURL(text, context, std::move(done));
+    else
+        answerLater(context, std::move(done), isbnFromString(text));
+}
+
 QString VLCodeFormatter::isbnFromSubmarinoURL(const QString &url)
 {
     const QString address = submarinoPageAddress(url);
     if (address.isEmpty())
         return {};
-    if (const auto cached = submarinoPageCache().constFind(address); cached != submarinoPageCache().cend())
-        return *cached;
-
-    // The page is loaded on a thread of its own, so this thread's event loop does not run
-    // meanwhile and nothing else of the program happens in the middle of the caller.
-    QByteArray page;
-    const int timeout = shopPageTimeout();
-    const std::unique_ptr<QThread> loader(QThread::create([&page, &address, timeout] {
-        QNetworkAccessManager manager;
-        QEventLoop loop;
-        bool finished = false;
-        loadPage(manager, QUrl(address), timeout, [&](const QByteArray &data) {
-            page = data;
-            finished = true;
-            loop.quit();
-        });
-        if (!finished)
-            loop.exec();
-    }));
-    loader->start();
-    loader->wait();
-    return rememberedIsbn(address, page);
+    return submarinoPageCache().value(address);
 }
 
 void VLCodeFormatter::isbnFromSubmarinoURL(
@@ -615,7 +586,7 @@ void VLCodeFormatter::isbnFromSubmarinoURL(
     if (!context || !done)
         return;
     const QString address = submarinoPageAddress(url);
-    if (address.isEmpty()) {
+    if (address.isEmpty() || !pageLoader()) {
         answerLater(context, std::move(done), QString());
         return;
     }
@@ -623,17 +594,13 @@ void VLCodeFormatter::isbnFromSubmarinoURL(
         answerLater(context, std::move(done), *cached);
         return;
     }
+    pageLoader()(QUrl(address), std::chrono::milliseconds(shopPageTimeout()), context,
+        [address, done = std::move(done)](const QByteArray &page) { done(rememberedIsbn(address, page)); });
+}
 
-    // The manager belongs to the context, so that the load ends with it.
-    auto *manager = new QNetworkAccessManager(context);
-    const QPointer<QObject> guard(context);
-    loadPage(*manager, QUrl(address), shopPageTimeout(),
-        [manager, guard, address, done = std::move(done)](const QByteArray &page) mutable {
-            manager->deleteLater();
-            const QString isbn = rememberedIsbn(address, page);
-            if (guard)
-                answerLater(guard.data(), std::move(done), isbn);
-        });
+void VLCodeFormatter::setPageLoader(PageLoader loader)
+{
+    pageLoader() = std::move(loader);
 }
 
 int VLCodeFormatter::shopPageTimeout()

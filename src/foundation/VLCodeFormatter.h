@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QUrl>
+#include <chrono>
 #include <functional>
 
 class QObject;
@@ -54,15 +57,28 @@ public:
     static QString codeFromURLGCD(const QString &url);
     static QString codeFromURLGCDSeries(const QString &url);
 
+    // isbnFromString()'s search, with the ISBN of a shop link read from its product page: `done` is
+    // called once, later, on the caller's thread, with the ISBN or a null text; never when
+    // `context` is destroyed first (the load is then abandoned).
+    static void isbnFromStringLater(const QString &text, QObject *context, std::function<void(const QString &)> done);
+
     // The ISBN of a product of the Brazilian book shop, read from the product page that a product
     // or cover link leads to. Pages read once are remembered for the life of the program.
     //
-    // This form waits for the page, at most shopPageTimeout(); the interface does not respond
-    // meanwhile, so callers that can take the answer later use the form below.
+    // This form never waits for the network: it answers what an earlier read of the page found,
+    // else nothing (isbnFromString() too, for a shop link).
     static QString isbnFromSubmarinoURL(const QString &url);
-    // The same without waiting: `done` is called once, later, on the caller's thread, with the ISBN
-    // or a null text; never when `context` is destroyed first (the load is then abandoned).
+    // Reads the page through the page loader, unless an earlier read remembered it; `done` as for
+    // isbnFromStringLater().
     static void isbnFromSubmarinoURL(const QString &url, QObject *context, std::function<void(const QString &)> done);
+
+    // How product pages are loaded. The layer that talks to the web registers it at start (the
+    // code rules stand below it); without one, every page read answers nothing. The loader calls
+    // `done` once, from the event loop, with the body of a page that arrived whole with a success
+    // status and an empty body otherwise, and never once `context` is destroyed.
+    using PageLoader = std::function<void(const QUrl &address, std::chrono::milliseconds timeout, QObject *context,
+        std::function<void(const QByteArray &page)> done)>;
+    static void setPageLoader(PageLoader loader);
 
     // How long a product page may take before it counts as not found, in milliseconds.
     static int shopPageTimeout();

@@ -4,6 +4,8 @@
 
 #include "CatalogueLookupTest.h"
 #include "CatalogueTestSupport.h"
+#include "LoopbackHttpServer.h"
+#include "SiteHostsOverride.h"
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfPoland.h"
 #include "fetch/catalogues/VLPolishMarcText.h"
 
@@ -109,7 +111,7 @@ TEST_F(PolandTest, RecordCases)
                 {"datePublishedBitFlag", 2}}},
         {"UncertainYearAndNoPublisher", marcView({"260    Warszawa :|c199?"}), {{"placePublished", "Warszawa"}}},
         {"PagesBeforeUnnumberedOnes", marcView({"300    256, [4] s. :|bil. ;|c24 cm."}), {{"pages", 256}}},
-        {"PagesWithoutComma", marcView({"300    256 s. ;|c24 cm."}), {{"pages", 256}}},
+        {"PagesWithoutComma", marcView({"300    256 s. ;|c24 cm."}), {}},
         {"PagesAfterRomanNumerals", marcView({"300    XV, 256 s."}), {{"pages", 256}}},
         {"NoPages", marcView({"300    1 teczka (12 k.)"}), {}},
         {"Edition", marcView({"250    Wyd. 2 popr."}), {{"editionNumber", "Wyd. 2 popr"}}},
@@ -131,6 +133,23 @@ TEST_F(PolandTest, RecordCases)
         Poland poland;
         EXPECT_EQ(found(poland, isbn10), test.expected);
     }
+}
+
+// A record's text is read, never followed: an ISBN line that holds a shop's product link asks
+// the shop nothing, and the look-up ends with the record not being the book's.
+TEST_F(PolandTest, AShopLinkInTheRecordIsNeverLookedUp)
+{
+    VLTest::LoopbackHttpServer shop;
+    const VLTest::SiteHostsOverride shopHosts {{QStringLiteral("Submarino")}, shop.baseUrl()};
+    const QString product = QStringLiteral("/books_productdetails.asp?Query=ProductPage&ProdTypeId=1&ProdId=4711");
+    shop.setPage(product, "<li><strong>ISBN: </strong>8308001238</li>");
+    shop.setStalled(true);
+    server.setPage(recordTarget(isbn10),
+        marcView({"245 10 Pan Tadeusz /"}, QStringLiteral("020    |a") + shop.baseUrl().toString() + product + u'&'));
+    Poland poland;
+    EXPECT_EQ(found(poland, isbn10), QVariantMap());
+    EXPECT_TRUE(shop.requests().isEmpty());
+    shop.setStalled(false);
 }
 
 TEST(PolishMarcText, LinesAreThoseALineFeedEnds)

@@ -120,6 +120,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, MarcXmlRecords,
             "NotXmlAtAll", QByteArray("%PDF-1.4\n\x01\x02 binary"), {}, {"isbn", "authors", "locSubjects", "title"}}),
     [](const ::testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.name); });
 
+// One 008 control field of a book record whose positions 33 on are the tail given.
+QString fixedField(const QString &tail)
+{
+    return QStringLiteral("<controlfield tag=\"008\">850101s1985    nyu           001 %1</controlfield>").arg(tail);
+}
+
+// Small records shaped as the catalogue sends them, each showing one reading of a modern record.
+INSTANTIATE_TEST_SUITE_P(ModernRecords, MarcXmlRecords,
+    ::testing::Values(
+        RecordCase {"EndPunctuationLeavesNamesTitlesAndImprints",
+            record(QStringLiteral("<controlfield tag=\"001\">12003456</controlfield>")
+                + dataField("100", {"a", "Chabon, Michael."})
+                + dataField("245",
+                    {"a", "The amazing adventures of Kavalier &amp; Clay :", "b", "a novel /", "c", "Michael Chabon."})
+                + dataField("260", {"a", "New York :", "b", "Random House,", "c", "c2000."})
+                + dataField("700", {"a", "Tolkien, J. R. R.,", "e", "author of introduction."})),
+            {{"authors", QStringList {"Michael Chabon", "J. R. R. Tolkien"}},
+                {"title", "The amazing adventures of Kavalier & Clay : a novel"}, {"placePublished", "New York"},
+                {"publisher", "Random House"}},
+            {}},
+        RecordCase {"InitialsKeepTheirFullStops",
+            record(dataField("100", {"a", "Le Guin, Ursula K.,"})
+                + dataField("260", {"a", "Washington, D.C. :", "b", "Smithsonian Books, Inc."})),
+            {{"authors", QStringList {"Ursula K. Le Guin"}}, {"placePublished", "Washington, D.C."},
+                {"publisher", "Smithsonian Books, Inc."}},
+            {}},
+        RecordCase {"IsbnUpToItsQualifier",
+            record(dataField("020", {"a", "0914378287 (v. 1)"}) + dataField("020", {"a", "0914378295 (v. 2)"})),
+            {{"isbn", "0914378287"}}, {}},
+        RecordCase {"FirstWellFormedIsbn",
+            record(dataField("020", {"a", "091437 (pbk.)"})
+                + dataField("020", {"a", "978-0-914378-28-0 :", "c", "$12.95"})),
+            {{"isbn", "9780914378280"}}, {}},
+        RecordCase {"PagesSpelledOut", record(dataField(extent, {"a", "xiv, 314 pages ;", "c", "24 cm"})),
+            {{"pages", 314}}, {}},
+        RecordCase {
+            "PagesAbbreviatedTwice", record(dataField(extent, {"a", "220 pp. :", "b", "ill."})), {{"pages", 220}}, {}},
+        RecordCase {"PublicationOfAnRdaRecord",
+            record(
+                QStringLiteral("<datafield tag=\"264\" ind1=\" \" ind2=\"4\"><subfield code=\"c\">\u00a92018</subfield>"
+                               "</datafield><datafield tag=\"264\" ind1=\" \" ind2=\"1\">"
+                               "<subfield code=\"a\">London :</subfield><subfield code=\"b\">Quay Books,</subfield>"
+                               "<subfield code=\"c\">2019.</subfield></datafield>")),
+            {{"publisher", "Quay Books"}, {"placePublished", "London"}, {"datePublished", middleOfYear(2019)},
+                {"datePublishedBitFlag", 2}},
+            {}},
+        RecordCase {"LanguageBesideALiteraryForm", record(fixedField("0dspa d")), {{"language", "Spanish"}}, {}},
+        RecordCase {"LanguageBeforeAModifiedRecordCode", record(fixedField("  ruso ")), {{"language", "Russian"}}, {}},
+        RecordCase {"LanguageBeforeFillCharacters", record(fixedField("  eng|d")), {{"language", "English"}}, {}},
+        RecordCase {"LanguageAfterOtherCodes", record(fixedField("vleng  ")), {{"language", "English"}}, {}}),
+    [](const ::testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.name); });
+
 TEST(MarcXmlReader, CleanIsbnKeepsDigitsAndX)
 {
     EXPECT_EQ(VLXMLParserLOC::cleanISBN("0-394-52923-x (pbk.)"), "039452923X");

@@ -299,7 +299,7 @@ TEST_F(ProductPageLookupTest, AlbumByAsinAndByUpcOnEveryMember)
             EXPECT_EQ(item.value("numberOfMedia").toLongLong(), 2);
             EXPECT_DOUBLE_EQ(item.value("price").toDouble(), member.locale == QLatin1String("JP") ? 1499 : 14.99);
             EXPECT_EQ(item.value("artists").toStringList(), (QStringList {"Cy Band", "Di Voice"}));
-            EXPECT_TRUE(item.value("productDescription").toString().startsWith("Songs for the late hours"));
+            EXPECT_EQ(item.value("productDescription"), QStringLiteral("Songs for the late hours & the harbour."));
             EXPECT_EQ(item.value("tracks").toStringList(),
                 (QStringList {"Intro", "Mr. Brown", "Untitled", "Part 1. Dawn", "Coda"}));
             EXPECT_EQ(item.value("image"), picture(40, 60));

@@ -140,11 +140,10 @@ TEST(ProductPageRobustness, AHugeDescriptionIsReadOnlyAsFarAsItsFieldKeeps)
     {
         const char *name;
         QString open;
-        bool referencesAsWritten;
     } places[] = {
-        {"book description", QStringLiteral("<div id=\"bookDescription_feature_div\">"), false},
-        {"product description", QStringLiteral("<div id=\"productDescription\">"), true},
-        {"description wrapper", QStringLiteral("<div class=\"productDescriptionWrapper\">"), false},
+        {"book description", QStringLiteral("<div id=\"bookDescription_feature_div\">")},
+        {"product description", QStringLiteral("<div id=\"productDescription\">")},
+        {"description wrapper", QStringLiteral("<div class=\"productDescriptionWrapper\">")},
     };
     for (const auto &place : places) {
         for (const auto &shape : shapes) {
@@ -159,10 +158,7 @@ TEST(ProductPageRobustness, AHugeDescriptionIsReadOnlyAsFarAsItsFieldKeeps)
                 = fetcher.dictionaryForString(page, QStringLiteral("US")).value("productDescription").toString();
             EXPECT_LE(description.size(), VLFetchedFieldCaps::longTextLength);
             EXPECT_GT(description.size(), VLFetchedFieldCaps::longTextLength / 2);
-            const QString start = place.referencesAsWritten
-                ? QString(shape.start).replace(QLatin1Char('&'), QLatin1String("&amp;"))
-                : shape.start;
-            EXPECT_TRUE(description.startsWith(start)) << description.left(40).toStdString();
+            EXPECT_TRUE(description.startsWith(shape.start)) << description.left(40).toStdString();
         }
     }
 }

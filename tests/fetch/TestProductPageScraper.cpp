@@ -148,8 +148,8 @@ TEST(ProductPageScraper, DescriptionSources)
         const char *description;
     } cases[] = {
         {"book description", R"(<div id="bookDescription_feature_div"> <p>About <b>it</b></p> </div>)", "About it"},
-        {"product description keeps references as written",
-            R"(<div id="productDescription"><p>Fish &amp; chips</p></div>)", "Fish &amp; chips"},
+        {"product description with its references decoded",
+            R"(<div id="productDescription"><p>Fish &amp; chips &amp;lt;3</p></div>)", "Fish & chips &lt;3"},
         {"wrapper", R"(<div class="productDescriptionWrapper">Plain words</div>)", "Plain words"},
         {"wrapper written with a blank", R"(<div class="productDescriptionWrapper" >Spaced</div>)", "Spaced"},
         {"a blank first source falls through",

@@ -8,12 +8,16 @@
 #include "ShopTestSupport.h"
 #include "fetch/VLFetcherFamilies.h"
 #include "fetch/shops/VLFetcherBooksAngusRobertson.h"
+#include "fetch/shops/VLFetcherBooksBOL_IT.h"
+#include "fetch/shops/VLFetcherBooksBOL_NL.h"
 #include "fetch/shops/VLFetcherBooksBokkilden_NO.h"
 #include "fetch/shops/VLFetcherBooksChapters_CA.h"
 #include "fetch/shops/VLFetcherBooksDymocks.h"
 #include "fetch/shops/VLFetcherBooksInBook_PL.h"
+#include "fetch/shops/VLFetcherBooksInternetBookshop_IT.h"
 #include "fetch/shops/VLFetcherBooksSubmarino_BR.h"
 #include "fetch/shops/VLShopFetchers.h"
+#include "foundation/VLCodeFormatter.h"
 #include "model/VLFetcherFactory.h"
 
 using namespace ShopTest;
@@ -182,6 +186,45 @@ TEST_F(ShopFrameTest, TheFormsOfTheIsbn)
         fetcher.cancelFetch();
         EXPECT_EQ(fetcher.isbn10Form(), test.isbn10 ? std::optional<QString>(test.isbn10) : std::nullopt);
         EXPECT_EQ(fetcher.eanForm(), test.ean ? std::optional<QString>(test.ean) : std::nullopt);
+    }
+}
+
+// A library lets ASINs count as ISBNs, and the formatter then keeps an ASIN-shaped ISBN as typed:
+// a lower-case "x" still gives the ISBN-10 form with "X", so every shop asks for the book.
+TEST_F(ShopFrameTest, ALowerCaseXIsLookedUpWhereAsinsCountAsIsbns)
+{
+    const FetchTest::ScopedSetting<bool> asins {
+        &VLCodeFormatter::isbnValidationAllowsASINs, &VLCodeFormatter::setIsbnValidationAllowsASINs, true};
+    const struct
+    {
+        const char *shop;
+        std::function<std::unique_ptr<VLShopFetcher>()> make;
+    } cases[] = {
+        {"NL", maker<VLFetcherBooksBOL_NL>()},
+        {"IT", maker<VLFetcherBooksBOL_IT>()},
+        {"IT bookshop", maker<VLFetcherBooksInternetBookshop_IT>()},
+        {"CA", maker<VLFetcherBooksChapters_CA>()},
+        {"AU", maker<VLFetcherBooksDymocks>()},
+        {"PL", maker<VLFetcherBooksInBook_PL>()},
+        {"BR", maker<VLFetcherBooksSubmarino_BR>()},
+        {"NO", maker<VLFetcherBooksBokkilden_NO>()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shop);
+        const std::unique_ptr<VLShopFetcher> fetcher = c.make();
+        fetcher->startFetching({{"originalIsbn", "080442957x"}});
+        EXPECT_EQ(fetcher->isbn10Form(), std::optional<QString>("080442957X"));
+        EXPECT_EQ(fetcher->eanForm(), std::optional<QString>("9780804429573"));
+        ASSERT_TRUE(fetcher->isBusy()) << "finished without a request";
+        const QVariant page = std::as_const(*fetcher).fetchDict().value(fetcher->currentFetchKey());
+        // A form POST carries the code in its address or in its content.
+        const QVariantMap post = page.toMap();
+        const QString request = page.typeId() == QMetaType::QUrl
+            ? page.toUrl().toString()
+            : post.value(VLFetcher::postURLKey).toString() + post.value(VLFetcher::postContentKey).toString();
+        // One shop searches by the EAN without its check digit.
+        EXPECT_TRUE(request.contains("080442957X") || request.contains("978080442957")) << request.toStdString();
+        fetcher->cancelFetch();
     }
 }
 

@@ -4,14 +4,6 @@
 #include "editor/VLCodeCheck.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
-#include "foundation/VLSiteHosts.h"
-
-// The shop's links make isbnFromString load a page; a harness stays off the network.
-static bool namesShopPage(const QString &text)
-{
-    const QString imageHost = VLSiteHosts::authority(QStringLiteral("SubmarinoImages"));
-    return text.contains(QLatin1String("ProdTypeId=")) || (!imageHost.isEmpty() && text.contains(imageHost));
-}
 
 // The text up to its first line break as the ISBN field, the rest as the LCCN field, as a person
 // or a reader types them. A check refuses with a warning or lets valid codes travel, never both.
@@ -56,8 +48,8 @@ static void checkUpcCodes(const QString &text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = VLFuzz::text(data, size);
-    if (!namesShopPage(text))
-        VLCodeFormatter::isbnFromString(text);
+    // A shop link is answered from the pages read before, never loaded here.
+    VLCodeFormatter::isbnFromString(text);
     VLCodeFormatter::eanFromString(text);
     VLCodeFormatter::upcFromString(text);
     VLCodeFormatter::asinFromString(text);

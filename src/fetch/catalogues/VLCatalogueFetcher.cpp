@@ -86,7 +86,7 @@ std::optional<int> VLCatalogueFetcher::pageCount(const QString &extent)
     // The count stands right before the page word; the numbers of volumes, of preliminary pages
     // in roman numerals and of plates are other numbers of the same text.
     static const QRegularExpression pagesPattern(
-        QStringLiteral("(?<![0-9])([0-9]{1,9})\\s*(?:p|s|S|sider|Seiten)(?![A-Za-z])"));
+        QStringLiteral("(?<![0-9])([0-9]{1,9})\\s*(?:pages|pp|p|s|S|sider|Seiten)(?![A-Za-z])"));
     QRegularExpressionMatchIterator matches = pagesPattern.globalMatch(extent);
     while (matches.hasNext()) {
         const int count = matches.next().captured(1).toInt();
@@ -132,9 +132,34 @@ QString VLCatalogueFetcher::withoutFinalMark(const QString &text, const QString 
     return result;
 }
 
+QString VLCatalogueFetcher::withoutEndPunctuation(const QString &text)
+{
+    // Words whose full stop belongs to them, as headings and imprints abbreviate them.
+    static const QStringList abbreviations = {QStringLiteral("jr"), QStringLiteral("sr"), QStringLiteral("inc"),
+        QStringLiteral("ltd"), QStringLiteral("co"), QStringLiteral("corp"), QStringLiteral("bros"),
+        QStringLiteral("etc"), QStringLiteral("al"), QStringLiteral("st"), QStringLiteral("dr")};
+    const auto endsWithItsOwnFullStop = [](const QString &text) {
+        qsizetype start = text.size() - 1;
+        while (start > 0 && text.at(start - 1).isLetter())
+            --start;
+        const qsizetype length = text.size() - 1 - start;
+        return length == 1 || abbreviations.contains(text.mid(start, length), Qt::CaseInsensitive);
+    };
+    QString result = VLCategory::stringByTrimmingWhitespace(text);
+    while (!result.isEmpty()) {
+        const QChar last = result.back();
+        if (last != u'/' && last != u':' && last != u';' && last != u','
+            && (last != u'.' || endsWithItsOwnFullStop(result)))
+            break;
+        result.chop(1);
+        result = VLCategory::stringByTrimmingWhitespace(result);
+    }
+    return result;
+}
+
 QString VLCatalogueFetcher::reversedName(const QString &heading, const QString &finalMarks)
 {
-    const QString name = withoutFinalMark(heading, finalMarks);
+    const QString name = withoutEndPunctuation(withoutFinalMark(heading, finalMarks));
     const qsizetype comma = name.indexOf(u',');
     if (comma < 0)
         return VLCategory::flattenHTML(name);

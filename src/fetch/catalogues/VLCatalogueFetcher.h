@@ -58,16 +58,22 @@ public:
     // The text strictly between the first start marker and the first end marker after it, as the
     // page has it (markup and references kept); nothing when a marker is missing.
     static std::optional<QString> between(const QString &text, const QString &start, const QString &end);
-    // The page count of a physical description ("xii, 345 p. :", "2 v. (xii, 1024 p.)"): the
-    // number just before the page word ("p.", "s.", "S.", "sider", "Seiten"), from 1 to 99999.
+    // The page count of a physical description ("xii, 345 p. :", "2 v. (xii, 1024 p.)", "314
+    // pages"): the number just before the page word ("pages", "p.", "pp.", "s.", "S.", "sider",
+    // "Seiten"), from 1 to 99999.
     static std::optional<int> pageCount(const QString &extent);
     // The first run of four decimal digits ("c1985." gives "1985"); nothing in "[19--?]".
     static std::optional<QString> yearString(const QString &text);
     // The publication date of the year found in the text: 15 June of it at 12:00, which
     // "datePublished" stores with the year precision 2.
     static std::optional<QDateTime> publicationDate(const QString &dateText);
+    // The text without the punctuation that ends an element of a catalogue record (" /", " :",
+    // " ;", ",", and a full stop unless it ends an initial or an abbreviation such as "Jr."),
+    // trimmed.
+    static QString withoutEndPunctuation(const QString &text);
     // A heading written surname first ("Austen, Jane,") as the name reads ("Jane Austen"): one
-    // final character of `finalMarks` removed, then the part after the first comma put first.
+    // final character of `finalMarks` and the end punctuation removed, then the part after the
+    // first comma put first.
     static QString reversedName(const QString &heading, const QString &finalMarks);
     // The trimmed text without one final character of `marks` (the first found of them), trimmed.
     static QString withoutFinalMark(const QString &text, const QString &marks);

@@ -56,10 +56,13 @@ QString nameOfLine(const QString &line)
     return flattenHTML(name);
 }
 
-// The pages of a physical description: the count before the page word, else a lone number before
-// the first comma ("256, [4] s.").
+// The pages of a physical description that lists its parts ("256, [4] s."): the count before the
+// page word, else a lone number before the first comma. A description without a comma ("256 s. ;")
+// gives none.
 std::optional<int> pagesOfLine(const QString &line)
 {
+    if (!line.contains(u','))
+        return std::nullopt;
     const QString extent = firstSubfield(line);
     if (const std::optional<int> count = VLCatalogueFetcher::pageCount(extent))
         return count;

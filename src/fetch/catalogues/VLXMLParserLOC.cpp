@@ -1,5 +1,6 @@
 #include "fetch/catalogues/VLXMLParserLOC.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -12,6 +13,11 @@ namespace {
 const QString dataFieldName = QStringLiteral("datafield");
 const QString controlFieldName = QStringLiteral("controlfield");
 const QString subfieldName = QStringLiteral("subfield");
+// Where a field keeps its second indicator, beside its one-letter subfield codes.
+const QString secondIndicatorKey = QStringLiteral("ind2");
+// A 264 field of this second indicator states the publication; others state production,
+// distribution, manufacture or copyright.
+const QString publicationIndicator = QStringLiteral("1");
 
 } // namespace
 
@@ -36,6 +42,8 @@ VLXMLParserLOC::VLXMLParserLOC(const QByteArray &bytes)
                 }
                 tag = fieldTag.toString();
                 field.clear();
+                if (const QStringView indicator = reader.attributes().value(QLatin1String("ind2")); !indicator.isNull())
+                    field.insert(secondIndicatorKey, indicator.toString());
                 code = name == controlFieldName ? *tag : QString();
                 text.clear();
             } else if (name == subfieldName && tag) {
@@ -83,6 +91,20 @@ QString VLXMLParserLOC::cleanISBN(const QString &text)
             result.append(character);
     }
     return result;
+}
+
+QString VLXMLParserLOC::isbnOfSubfield(const QString &text)
+{
+    // The ISBN runs up to its qualifier: "0914378287 (v. 1)", "0-394-52923-x (pbk. : alk. paper)".
+    const QString trimmed = VLCategory::stringByTrimmingWhitespace(text);
+    qsizetype end = 0;
+    while (end < trimmed.size()
+        && ((trimmed.at(end) >= u'0' && trimmed.at(end) <= u'9') || trimmed.at(end) == u'-'
+            || trimmed.at(end).toUpper() == u'X'))
+        ++end;
+    const QString isbn = cleanISBN(trimmed.left(end));
+    static const QRegularExpression wellFormed(QStringLiteral("^(?:[0-9]{9}[0-9X]|[0-9]{13})$"));
+    return wellFormed.match(isbn).hasMatch() ? isbn : QString();
 }
 
 QString VLXMLParserLOC::withoutEachFinalMark(const QString &text, const QString &marks)
@@ -161,22 +183,40 @@ QStringList VLXMLParserLOC::authorNames() const
     return authors;
 }
 
+QString VLXMLParserLOC::firstIsbn() const
+{
+    for (const QString &text : stringsForTag(QStringLiteral("020"), {QStringLiteral("a")})) {
+        const QString isbn = isbnOfSubfield(text);
+        if (!isbn.isEmpty())
+            return isbn;
+    }
+    return {};
+}
+
+std::optional<QString> VLXMLParserLOC::publicationText(const QString &code) const
+{
+    const QString publication = QStringLiteral("260");
+    if (m_fields.contains(publication))
+        return stringForTag(publication, {code});
+    // A record catalogued under RDA states the publication in 264 instead.
+    for (const Field &field : m_fields.value(QStringLiteral("264"))) {
+        if (field.value(secondIndicatorKey) == publicationIndicator && field.contains(code))
+            return field.value(code);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> VLXMLParserLOC::fixedFieldLanguage() const
 {
     const QString tag = QStringLiteral("008");
     for (const Field &field : m_fields.value(tag)) {
+        // The language code stands at positions 35 to 37 of the 40 characters, whatever stands
+        // next to it; the reader trims the field's last two, which are often blank.
         const QString text = field.value(tag);
-        if (text.size() < 3)
+        if (text.size() < 38)
             continue;
-        // The code at positions 35 to 37 of the fixed-length field is its last three-letter piece.
-        const QStringList pieces = text.split(u' ');
-        for (auto piece = pieces.crbegin(); piece != pieces.crend(); ++piece) {
-            if (piece->size() != 3)
-                continue;
-            if (const std::optional<QString> name = VLCatalogueFetcher::languageName(*piece))
-                return name;
-            break;
-        }
+        if (const std::optional<QString> name = VLCatalogueFetcher::languageName(text.mid(35, 3)))
+            return name;
     }
     return std::nullopt;
 }
@@ -204,21 +244,25 @@ void VLXMLParserLOC::map(QVariantMap &dict, const QStringList &requestedKeys) co
     const auto cleaned = [](const std::optional<QString> &text, const QString &finalMarks) -> std::optional<QString> {
         return text ? std::optional<QString>(withoutEachFinalMark(*text, finalMarks)) : std::nullopt;
     };
+
+    const auto withoutEnd = [](const std::optional<QString> &text) -> std::optional<QString> {
+        return text ? std::optional<QString>(VLCatalogueFetcher::withoutEndPunctuation(*text)) : std::nullopt;
+    };
     const QString a = QStringLiteral("a");
 
     store(lccn, stringForTag(QStringLiteral("010"), {a}));
-    store(isbn, cleanISBN(stringForTag(QStringLiteral("020"), {a}).value_or(QString())));
+    store(isbn, firstIsbn());
     storeList(locSubjects, subjects());
     storeList(authors, authorNames());
-    store(title, cleaned(stringForTag(QStringLiteral("245"), {a, QStringLiteral("b")}), QStringLiteral("/")));
+    store(title, withoutEnd(stringForTag(QStringLiteral("245"), {a, QStringLiteral("b")})));
     store(deweyClassNumber, stringForTag(QStringLiteral("082"), {a, QStringLiteral("2")}));
-    store(publisher, cleaned(stringForTag(QStringLiteral("260"), {QStringLiteral("b")}), QStringLiteral(",")));
-    store(placePublished, cleaned(stringForTag(QStringLiteral("260"), {a}), QStringLiteral(":;")));
+    store(publisher, withoutEnd(publicationText(QStringLiteral("b"))));
+    store(placePublished, withoutEnd(publicationText(a)));
     store(locClassification, stringForTag(QStringLiteral("050"), {a, QStringLiteral("b")}));
     store(language, fixedFieldLanguage());
     store(originalLanguage, originalLanguageName());
     if (requestedKeys.contains(datePublished)) {
-        const QString dateText = stringForTag(QStringLiteral("260"), {QStringLiteral("c")}).value_or(QString());
+        const QString dateText = publicationText(QStringLiteral("c")).value_or(QString());
         if (const std::optional<QDateTime> date = VLCatalogueFetcher::publicationDate(dateText)) {
             dict.insert(datePublished, *date);
             dict.insert(datePublishedBitFlag, 2);

@@ -19,6 +19,9 @@ public:
 
     // The upper-cased digits and "X" of a text.
     static QString cleanISBN(const QString &text);
+    // The ISBN of a 020 subfield: the code up to its qualifier, cleaned, when it has the form of
+    // an ISBN-10 or ISBN-13; empty otherwise.
+    static QString isbnOfSubfield(const QString &text);
 
 private:
     // Subfield code (the tag itself for a control field) to the subfield's text; a code repeated
@@ -38,6 +41,11 @@ private:
     // The first of the (tag, code) pairs that gives a text still not blank after the cleaning.
     std::optional<QString> firstCleaned(
         const QList<std::pair<const char *, const char *>> &candidates, const QString &finalMarks) const;
+    // The first well-formed ISBN of the 020 fields; empty when there is none.
+    QString firstIsbn() const;
+    // The text of a subfield of the publication statement: 260, or in a record without 260 the
+    // first 264 field of the publication itself that has the subfield.
+    std::optional<QString> publicationText(const QString &code) const;
     QStringList subjects() const;
     QStringList authorNames() const;
     std::optional<QString> fixedFieldLanguage() const;

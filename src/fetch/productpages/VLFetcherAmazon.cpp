@@ -117,10 +117,9 @@ std::optional<QString> pieceBetween(const QString &text, const QString &start, c
 
 // The plain text of a piece of the page, trimmed, and read no further than the longest field keeps:
 // a piece may run over megabytes of a hostile page.
-QString plainTrimmed(QStringView piece, VLHTMLPlainText::References references = VLHTMLPlainText::References::Resolved)
+QString plainTrimmed(QStringView piece)
 {
-    return stringByTrimmingWhitespace(
-        VLHTMLPlainText::plainText(piece, VLFetchedFieldCaps::longTextLength, references));
+    return stringByTrimmingWhitespace(VLHTMLPlainText::plainText(piece, VLFetchedFieldCaps::longTextLength));
 }
 
 // The decoded form of a text when it is not blank, else the text itself when that is not blank.
@@ -560,8 +559,8 @@ void VLFetcherAmazon::readDescription(const QString &page, QVariantMap &result) 
     const VLRange product
         = from(page, QStringLiteral("<div id=\"productDescription\""), QStringLiteral("</div>"), whole(page));
     if (found(product)) {
-        // The page's own references stay as written: only the markup goes.
-        const QString text = plainTrimmed(viewOf(page, product), VLHTMLPlainText::References::AsWritten);
+        // Decoded once: a reference the page escapes ("&amp;lt;") stays the text it shows.
+        const QString text = plainTrimmed(viewOf(page, product));
         if (containsNonWhitespace(text)) {
             result.insert(key, text);
             return;

@@ -50,7 +50,8 @@ std::optional<QString> VLShopFetcher::isbn10Form() const
     const std::optional<QString> isbn = processedISBN();
     if (!isbn)
         return std::nullopt;
-    const QString form = VLCodeFormatter::isbnFromFormattedISBN(*isbn);
+    // The formatter leaves a lower-case "x" as it is where it takes the ISBN for an ASIN.
+    const QString form = VLCodeFormatter::isbnFromFormattedISBN(*isbn).toUpper();
     return shape.match(form).hasMatch() ? std::optional<QString>(form) : std::nullopt;
 }
 

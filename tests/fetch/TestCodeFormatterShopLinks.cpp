@@ -1,5 +1,6 @@
 #include <QObject>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "PeakMemory.h"
 #include "SiteHostsOverride.h"
 #include "TestSupport.h"
+#include "fetch/VLFetcherFamilies.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLReplySizeGuard.h"
 
@@ -17,11 +19,18 @@ namespace {
 const QString pageIsbn = QStringLiteral("8535902775");
 const int waitLimit = 20000;
 
+// The two forms that read a shop link's page and answer later.
+using AsyncRead = void (*)(const QString &, QObject *, std::function<void(const QString &)>);
+const AsyncRead readSubmarinoLink = VLCodeFormatter::isbnFromSubmarinoURL;
+const AsyncRead readAnyText = VLCodeFormatter::isbnFromStringLater;
+
 // Links and pages of the Brazilian book shop, served from 127.0.0.1. Every test reads products
 // of numbers no other test uses, since pages once read are remembered for the whole run.
 class CodeFormatterShopLinks : public ::testing::Test
 {
 protected:
+    // The fetch layer lends the code rules its page requests.
+    CodeFormatterShopLinks() { VLFetcherFamilies::registerAll(); }
     ~CodeFormatterShopLinks() override
     {
         server.setStalled(false);
@@ -57,13 +66,25 @@ protected:
     }
 
     // Asks without waiting and waits here for the answer; empty optional when none came.
-    static std::optional<QString> answerLater(const QString &link, QObject *context)
+    static std::optional<QString> answerLater(const QString &link, QObject *context, AsyncRead read = readSubmarinoLink)
     {
         std::optional<QString> answer;
-        VLCodeFormatter::isbnFromSubmarinoURL(link, context, [&](const QString &isbn) { answer = isbn; });
+        read(link, context, [&](const QString &isbn) { answer = isbn; });
         EXPECT_FALSE(answer.has_value()) << "answered before returning";
         EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, waitLimit)) << "no answer came";
         return answer;
+    }
+
+    // Asks for a product's ISBN from the server holding its page back, and waits until the
+    // request has arrived; the answer lands in `answer` whenever it comes.
+    bool askWhileStalled(AsyncRead read, std::optional<QString> &answer)
+    {
+        const QString number = newProductNumber();
+        const QString target = pageTarget(QStringLiteral("1"), number);
+        server.setPage(target, productPage);
+        server.setStalled(true);
+        read(productLink(QStringLiteral("1"), number), &context, [&answer](const QString &isbn) { answer = isbn; });
+        return QTest::qWaitFor([&] { return server.requestCount(target) == 1; }, waitLimit);
     }
 
     VLTest::LoopbackHttpServer server;
@@ -92,11 +113,11 @@ TEST_F(CodeFormatterShopLinks, ReadsTheIsbnFromThePageOfEveryKindOfLink)
         {"cover image", "1", [this](const QString &number) { return coverLink(number); }},
     };
     for (const auto &c : cases) {
-        for (const auto read : {VLCodeFormatter::isbnFromSubmarinoURL, VLCodeFormatter::isbnFromString}) {
+        for (const AsyncRead read : {readSubmarinoLink, readAnyText}) {
             const QString number = newProductNumber();
             const QString target = pageTarget(QString::fromUtf8(c.type), number);
             server.setPage(target, productPage);
-            EXPECT_EQ(read(c.link(number)), pageIsbn) << c.kind;
+            EXPECT_EQ(answerLater(c.link(number), &context, read), pageIsbn) << c.kind;
             EXPECT_EQ(server.requestCount(target), 1) << c.kind;
         }
     }
@@ -123,6 +144,10 @@ TEST_F(CodeFormatterShopLinks, LinksThatNameNoPlainProductNumberLoadNothing)
     for (const QString &link : links) {
         EXPECT_TRUE(VLCodeFormatter::isbnFromSubmarinoURL(link).isNull()) << link.toStdString();
         EXPECT_TRUE(VLCodeFormatter::isbnFromString(link).isNull()) << link.toStdString();
+        for (const AsyncRead read : {readSubmarinoLink, readAnyText}) {
+            const std::optional<QString> answer = answerLater(link, &context, read);
+            EXPECT_TRUE(answer && answer->isNull()) << link.toStdString();
+        }
     }
     EXPECT_TRUE(server.requests().isEmpty());
 }
@@ -153,7 +178,7 @@ TEST_F(CodeFormatterShopLinks, TakesOnlyAValidIsbnFromThePage)
     for (const auto &c : cases) {
         const QString number = newProductNumber();
         server.setPage(pageTarget(QStringLiteral("1"), number), c.body, "text/html", c.status);
-        const QString isbn = VLCodeFormatter::isbnFromSubmarinoURL(productLink(QStringLiteral("1"), number));
+        const QString isbn = answerLater(productLink(QStringLiteral("1"), number), &context).value_or(QString());
         if (c.expected)
             EXPECT_EQ(isbn, QString::fromUtf8(c.expected)) << c.page;
         else
@@ -166,7 +191,7 @@ TEST_F(CodeFormatterShopLinks, FollowsARedirectOfTheShop)
     const QString number = newProductNumber();
     server.setRedirect(pageTarget(QStringLiteral("1"), number), QStringLiteral("/moved/%1").arg(number));
     server.setPage(QStringLiteral("/moved/%1").arg(number), productPage);
-    EXPECT_EQ(VLCodeFormatter::isbnFromSubmarinoURL(productLink(QStringLiteral("1"), number)), pageIsbn);
+    EXPECT_EQ(answerLater(productLink(QStringLiteral("1"), number), &context), pageIsbn);
 }
 
 TEST_F(CodeFormatterShopLinks, RemembersAPageOnceRead)
@@ -175,7 +200,7 @@ TEST_F(CodeFormatterShopLinks, RemembersAPageOnceRead)
     const QString target = pageTarget(QStringLiteral("1"), number);
     const QString link = productLink(QStringLiteral("1"), number);
     server.setPage(target, productPage);
-    EXPECT_EQ(VLCodeFormatter::isbnFromSubmarinoURL(link), pageIsbn);
+    EXPECT_EQ(answerLater(link, &context), pageIsbn);
 
     server.setPage(target, "<li><strong>ISBN: </strong>0306406152</li>");
     EXPECT_EQ(VLCodeFormatter::isbnFromSubmarinoURL(link), pageIsbn);
@@ -190,9 +215,11 @@ TEST_F(CodeFormatterShopLinks, ForgetsPagesThatGaveNoIsbn)
     const QString target = pageTarget(QStringLiteral("1"), number);
     const QString link = productLink(QStringLiteral("1"), number);
     server.setPage(target, "<html>Temporariamente fora do ar</html>", "text/html", 503);
-    EXPECT_TRUE(VLCodeFormatter::isbnFromSubmarinoURL(link).isNull());
+    const std::optional<QString> unavailable = answerLater(link, &context);
+    ASSERT_TRUE(unavailable.has_value());
+    EXPECT_TRUE(unavailable->isNull());
     server.setPage(target, productPage);
-    EXPECT_EQ(VLCodeFormatter::isbnFromSubmarinoURL(link), pageIsbn);
+    EXPECT_EQ(answerLater(link, &context), pageIsbn);
     EXPECT_EQ(server.requestCount(target), 2);
 }
 
@@ -254,20 +281,38 @@ TEST_F(CodeFormatterShopLinks, GivesUpOnAPagePastTheSizeLimit)
 
 TEST_F(CodeFormatterShopLinks, AnswersLaterWithoutHoldingTheCaller)
 {
-    const QString number = newProductNumber();
-    const QString target = pageTarget(QStringLiteral("1"), number);
-    server.setPage(target, productPage);
-    server.setStalled(true);
-
     std::optional<QString> answer;
-    VLCodeFormatter::isbnFromSubmarinoURL(
-        productLink(QStringLiteral("1"), number), &context, [&](const QString &isbn) { answer = isbn; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount(target) == 1; }, waitLimit));
+    ASSERT_TRUE(askWhileStalled(readSubmarinoLink, answer));
     EXPECT_FALSE(answer.has_value());
 
     server.setStalled(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, waitLimit));
     EXPECT_EQ(*answer, pageIsbn);
+}
+
+// The forms that answer at once never wait for the page: they give what an earlier read found.
+TEST_F(CodeFormatterShopLinks, TheFormsThatAnswerAtOnceNeverLoadThePage)
+{
+    const QString number = newProductNumber();
+    const QString target = pageTarget(QStringLiteral("1"), number);
+    server.setPage(target, productPage);
+    EXPECT_TRUE(VLCodeFormatter::isbnFromSubmarinoURL(productLink(QStringLiteral("1"), number)).isNull());
+    EXPECT_TRUE(VLCodeFormatter::isbnFromString(coverLink(number)).isNull());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server.requestCount(target), 0);
+}
+
+// A shop page that never ends holds nothing: the event loop goes on while the lookup waits.
+TEST_F(CodeFormatterShopLinks, TheEventLoopRunsWhileAPageNeverEnds)
+{
+    VLCodeFormatter::setShopPageTimeout(3 * waitLimit);
+    std::optional<QString> answer;
+    ASSERT_TRUE(askWhileStalled(readAnyText, answer));
+    bool timerFired = false;
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] { timerFired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }, waitLimit));
+    EXPECT_FALSE(answer.has_value());
 }
 
 TEST_F(CodeFormatterShopLinks, AnswersNothingLaterForALinkWithoutProduct)
