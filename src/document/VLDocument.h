@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "document/VLBatchAttributes.h"
-#include "document/VLBibliographyExport.h"
+#include "export/writers/VLBibliographyExport.h"
 #include "document/VLDocumentCodes.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLHTMLExportTemplate.h"

@@ -10,7 +10,7 @@
 #include <QPrinter>
 #include <algorithm>
 
-#include "document/VLBibliographyExport.h"
+#include "export/writers/VLBibliographyExport.h"
 #include "document/VLDocument.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"

@@ -9,9 +9,9 @@
 #include "LibraryPackage.h"
 #include "ScopedTmpfs.h"
 #include "TestSupport.h"
-#include "document/VLBibliographyExport.h"
+#include "export/writers/VLBibliographyExport.h"
 #include "document/VLBookDocument.h"
-#include "document/VLRichTextWriter.h"
+#include "export/writers/VLRichTextWriter.h"
 #include "model/VLBook.h"
 
 namespace {

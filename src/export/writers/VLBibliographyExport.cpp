@@ -1,4 +1,4 @@
-#include "document/VLBibliographyExport.h"
+#include "export/writers/VLBibliographyExport.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

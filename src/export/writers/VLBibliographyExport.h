@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "document/VLRichTextWriter.h"
+#include "export/writers/VLRichTextWriter.h"
 
 class VLDocument;
 
