@@ -7,7 +7,6 @@
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLExportImage.h"
 #include "foundation/StringCategory.h"
-#include "foundation/VLDateUtil.h"
 #include "model/VLItem.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
@@ -195,7 +194,8 @@ QString VLHTMLPageWriter::htmlForItem(const VLItem *item, const QVariantMap &col
         break;
     case VLValueType::Date:
         if (hasValue)
-            cell = VLCategory::htmlString(VLDateUtil::standardDateFormatter().stringFromDate(value.toDateTime()));
+            // A partial date as much as is known of it, as the window shows it.
+            cell = VLCategory::htmlString(item->dateFormatterForKey(entry.keypath).stringFromDate(value.toDateTime()));
         break;
     case VLValueType::Boolean:
         cell = VLCategory::htmlString(VLLocalizedString(value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No")));
