@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "document/VLBatchAttributes.h"
-#include "document/VLBibliographyExport.h"
+#include "document/VLBibliographyFiles.h"
 #include "document/VLDocumentCodes.h"
 #include "document/VLDocumentSettings.h"
 #include "document/VLHTMLExportTemplate.h"
@@ -169,9 +169,9 @@ public:
     // (RTF); the export sheet offers these formats to book libraries only. An empty path is a
     // cancelled save panel: nothing is written. A failure leaves any old file as it was and gives
     // the reason, which the window shows.
-    VLBibliographyExport::Outcome exportItemsToBibtex(
+    VLBibliographyFiles::Outcome exportItemsToBibtex(
         const QStringList &oids, const QString &path, QString *error = nullptr) const;
-    VLBibliographyExport::Outcome exportItemsToMLA(
+    VLBibliographyFiles::Outcome exportItemsToMLA(
         const QStringList &oids, const QString &path, QString *error = nullptr) const;
 
     // --- Opening, loading, closing ---------------------------------------------------------------

@@ -97,14 +97,14 @@ QList<VLQuizQuestionTemplate> VLDocument::questionTemplateArray() const
     return VLQuizQuestionTemplate::forKind(m_kind);
 }
 
-VLBibliographyExport::Outcome VLDocument::exportItemsToBibtex(
+VLBibliographyFiles::Outcome VLDocument::exportItemsToBibtex(
     const QStringList &oids, const QString &path, QString *error) const
 {
-    return VLBibliographyExport::writeBibtex(*this, oids, path, error);
+    return VLBibliographyFiles::write(VLBibliographyFiles::Format::Bibtex, *this, oids, path, error);
 }
 
-VLBibliographyExport::Outcome VLDocument::exportItemsToMLA(
+VLBibliographyFiles::Outcome VLDocument::exportItemsToMLA(
     const QStringList &oids, const QString &path, QString *error) const
 {
-    return VLBibliographyExport::writeMLA(*this, oids, path, error);
+    return VLBibliographyFiles::write(VLBibliographyFiles::Format::MLA, *this, oids, path, error);
 }

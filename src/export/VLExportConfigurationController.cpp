@@ -2,7 +2,10 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,6 +16,7 @@
 #include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
+#include "widgets/AlertCategory.h"
 #include "widgets/VLInfoHeaderView.h"
 #include "widgets/ViewCategory.h"
 #include "window/VLListPickerController.h"
@@ -283,7 +287,7 @@ QString VLExportConfigurationController::selectorString() const
     return kind ? kind->selectorString() : QString();
 }
 
-VLExportFormat *VLExportConfigurationController::controllerForClassNamed(const QString &className)
+VLExportFormatController *VLExportConfigurationController::controllerForClassNamed(const QString &className) const
 {
     if (!VLCategory::containsNonWhitespace(className))
         return nullptr;
@@ -292,4 +296,79 @@ VLExportFormat *VLExportConfigurationController::controllerForClassNamed(const Q
             return kind.get();
     }
     return nullptr;
+}
+
+QFileDialog *VLExportConfigurationController::savePanel() const
+{
+    return m_savePanel;
+}
+
+QMessageBox *VLExportConfigurationController::exportWarning() const
+{
+    return m_exportWarning;
+}
+
+void VLExportConfigurationController::exportChosenKind()
+{
+    if (m_shouldExport)
+        runExport(controllerAt(m_choice));
+}
+
+void VLExportConfigurationController::exportWithCommand(const QString &selectorString)
+{
+    for (const auto &kind : m_controllers) {
+        if (kind && VLCategory::containsNonWhitespace(selectorString) && kind->selectorString() == selectorString) {
+            runExport(kind.get());
+            return;
+        }
+    }
+}
+
+void VLExportConfigurationController::runExport(VLExportFormatController *kind)
+{
+    if (!kind)
+        return;
+    if (m_savePanel)
+        m_savePanel->deleteLater();
+    auto *panel = new QFileDialog(m_dialog->parentWidget());
+    m_savePanel = panel;
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setFileMode(QFileDialog::AnyFile);
+    const QString fileType = kind->fileType();
+    if (!fileType.isEmpty()) {
+        panel->setNameFilter(QStringLiteral("*.%1").arg(fileType));
+        panel->setDefaultSuffix(fileType);
+    }
+    QPointer<VLExportFormatController> target = kind;
+    connect(panel, &QDialog::finished, this, [this, panel, fileType, target](int result) {
+        if (!target)
+            return;
+        target->keepOptions();
+        QString path = result == QDialog::Accepted ? panel->selectedFiles().value(0) : QString();
+        if (path.isEmpty())
+            return;
+        // The file is of the format's type whatever name was typed.
+        if (!fileType.isEmpty() && QFileInfo(path).suffix() != fileType)
+            path += QLatin1Char('.') + fileType;
+        target->setChosenItems(oidsToExport(), exportAll(), lists());
+        // The save panel asked before it took a name that exists.
+        target->setReplacesExisting(true);
+        QString error;
+        if (!target->exportToFile(path, &error))
+            warnExportFailed(error);
+    });
+    panel->open();
+}
+
+void VLExportConfigurationController::warnExportFailed(const QString &reason)
+{
+    if (m_exportWarning)
+        m_exportWarning->deleteLater();
+    m_exportWarning = VLCategory::warningAlertWithTitle(
+        VLLocalizedString(QStringLiteral("Export Failed")), reason, m_dialog->parentWidget());
+    m_exportWarning->setAttribute(Qt::WA_DeleteOnClose);
+    m_exportWarning->setWindowModality(Qt::WindowModal);
+    m_exportWarning->open();
 }

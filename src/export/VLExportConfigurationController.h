@@ -13,19 +13,23 @@
 
 class QButtonGroup;
 class QDialog;
+class QFileDialog;
+class QMessageBox;
 class QPushButton;
 class QRadioButton;
 class QWidget;
 class VLDocument;
 class VLExportFormatController;
 class VLInfoHeaderView;
+class VLList;
 class VLListPickerController;
 
 // The export sheet: the list picker chooses the items, a column of radio buttons the kind, and the
 // shown kind's options view fills the band between the buttons and Cancel/Export. Switching kinds
 // grows or shrinks the sheet at the bottom by the difference of the two views' heights, its top
-// edge staying where it is. Export finishes the sheet with 1 and Cancel with 0; the window then
-// runs the chosen kind's command.
+// edge staying where it is. Export finishes the sheet with 1 and Cancel with 0; after Export the
+// sheet runs the export itself: a save panel on the library window, the kind's options kept, its
+// writer run on the chosen items, and a warning on the window when that fails.
 class VLExportConfigurationController : public QObject, public VLExportSheet
 {
     Q_OBJECT
@@ -45,12 +49,21 @@ public:
 
     // VLExportSheet
     void reset() override;
-    bool shouldExport() const override { return m_shouldExport; }
-    QString selectorString() const override;
-    VLExportFormat *controllerForClassNamed(const QString &className) override;
-    QStringList oidsToExport() const override;
-    bool exportAll() const override;
-    QList<VLList *> lists() const override;
+    void exportChosenKind() override;
+    void exportWithCommand(const QString &selectorString) override;
+    QFileDialog *savePanel() const override;
+    QMessageBox *exportWarning() const override;
+
+    bool shouldExport() const { return m_shouldExport; }
+    // The command name of the kind shown; none when no kind is.
+    QString selectorString() const;
+    // The first kind of the class or of a class derived from it; none for a blank name or none of it.
+    VLExportFormatController *controllerForClassNamed(const QString &className) const;
+    // The oids of the items the list picker chooses; empty without a picker.
+    QStringList oidsToExport() const;
+    // The picker's choice to export everything; true without a picker.
+    bool exportAll() const;
+    QList<VLList *> lists() const;
 
     // The kind chosen when Export was pressed; -1 after reset and Cancel.
     int choice() const { return m_choice; }
@@ -78,6 +91,10 @@ public:
     void updateNumberOfItems();
 
 private:
+    // The save panel for the kind's file type; on either answer the kind keeps its options, on OK
+    // its writer writes the chosen items to the path.
+    void runExport(VLExportFormatController *kind);
+    void warnExportFailed(const QString &reason);
     void buildSheet();
     void setSheetHeight(int height);
     int storedHeight(int index) const;
@@ -100,4 +117,6 @@ private:
     int m_vDiff = 0;
     int m_matrixBottom = 0;
     QRect m_initialWindowRect;
+    QPointer<QFileDialog> m_savePanel;
+    QPointer<QMessageBox> m_exportWarning;
 };

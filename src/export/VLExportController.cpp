@@ -13,6 +13,7 @@
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLAttributeCheckboxGrid.h"
 #include "widgets/VLInfoHeaderView.h"
+#include "window/VLLibraryMaintenance.h"
 
 namespace {
 
@@ -228,15 +229,29 @@ void VLExportController::selectNoCheckboxes()
     m_attributesToExport.clear();
 }
 
-QString VLExportController::exportString() const
+VLDelimitedTextWriter::Options VLExportController::options() const
 {
-    if (!vlDocument())
-        return {};
     VLDelimitedTextWriter::Options options;
     options.delimiter = delimiter();
     options.multipleDelimiter = multipleDelimiter();
     options.spreadMultipleAttributes = shouldSpreadMultipleAttributesAcrossColumns();
     options.lineBreak = m_lineBreak;
     options.attributesToExport = m_attributesToExport;
-    return VLDelimitedTextWriter::exportString(*vlDocument(), oids(), options);
+    return options;
+}
+
+QString VLExportController::exportString() const
+{
+    return vlDocument() ? VLDelimitedTextWriter::exportString(*vlDocument(), oids(), options()) : QString();
+}
+
+std::unique_ptr<VLExportWriter> VLExportController::writer() const
+{
+    return std::make_unique<VLDelimitedTextWriter>(options());
+}
+
+void VLExportController::keepOptions()
+{
+    if (VLDocument *document = vlDocument())
+        VLLibraryMaintenance::storeChosenKeys(*document, VLDocument::fileExportKeysKey, m_attributesToExport);
 }

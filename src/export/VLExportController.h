@@ -16,8 +16,8 @@ class VLInfoHeaderView;
 
 // The delimited-text kind ("Text file"): tab or comma delimited, the attributes ticked in a grid
 // of check boxes, lists of names spread over columns or joined in one, and the line break. The
-// ticked attributes come from the library's settings at every showing, and the window stores them
-// back once the save panel closes.
+// ticked attributes come from the library's settings at every showing, and keepOptions() stores
+// them back once the save panel closes.
 class VLExportController : public VLExportFormatController
 {
     Q_OBJECT
@@ -30,8 +30,13 @@ public:
     QString title() const override;
     QString selectorString() const override { return QStringLiteral("exportItemsToFile"); }
     void reset() override;
-    QStringList attributesToExport() const override { return m_attributesToExport; }
-    QString exportString() const override;
+    QString fileType() const override { return QStringLiteral("txt"); }
+    std::unique_ptr<VLExportWriter> writer() const override;
+    // The ticked attributes become the library's fileExportKeys.
+    void keepOptions() override;
+    QStringList attributesToExport() const { return m_attributesToExport; }
+    // The text the writer writes for the oids.
+    QString exportString() const;
 
     // 0 tab, 1 comma.
     int exportFormat() const { return m_exportFormat; }
@@ -62,6 +67,7 @@ public:
     void selectNoCheckboxes();
 
 private:
+    VLDelimitedTextWriter::Options options() const;
     void buildView();
     // The library's keys and their titles, for the grid.
     void fillColumnMatrix();

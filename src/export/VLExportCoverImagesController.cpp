@@ -5,11 +5,7 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "document/VLDocument.h"
-#include "export/writers/VLExportFolder.h"
-#include "export/writers/VLExportImage.h"
-#include "export/writers/VLImageNamer.h"
-#include "model/VLItem.h"
+#include "export/writers/VLCoverImagesWriter.h"
 #include "platform/VLLocalizedString.h"
 #include "widgets/VLInfoHeaderView.h"
 
@@ -30,8 +26,6 @@ constexpr std::array<FormatRow, 3> formatRows {{
     {"jpg", "JPEG"},
     {"png", "PNG"},
 }};
-
-const QString coverKeypath = QStringLiteral("largestImageAvailable");
 
 } // namespace
 
@@ -82,28 +76,8 @@ QByteArray VLExportCoverImagesController::extension() const
     return QByteArray(row.extension);
 }
 
-bool VLExportCoverImagesController::exportToFile(const QString &path, QString *error)
+std::unique_ptr<VLExportWriter> VLExportCoverImagesController::writer() const
 {
-    VLDocument *document = vlDocument();
-    VLExportFolder folder(
-        path, m_replacesExisting ? VLExportFolder::Existing::Replace : VLExportFolder::Existing::Refuse);
-    if (document && folder.isValid()) {
-        const QByteArray format = extension();
-        VLImageNamer namer(document->itemCodeTypes());
-        for (const QString &oid : oids()) {
-            const VLItem *item = document->itemForOid(oid);
-            if (!item)
-                continue;
-            const QImage image = VLExportImage::imageForItem(*item, coverKeypath);
-            if (image.isNull())
-                continue;
-            const QString name = namer.nameFor(*item) + QLatin1Char('.') + QString::fromLatin1(format);
-            if (!folder.writeImage(name, image, format))
-                break;
-        }
-    }
-    const bool written = document && folder.commit();
-    if (!written && error)
-        *error = folder.error();
-    return written;
+    return std::make_unique<VLCoverImagesWriter>(
+        extension(), replacesExisting() ? VLExportFolder::Existing::Replace : VLExportFolder::Existing::Refuse);
 }

@@ -9,8 +9,7 @@ class QComboBox;
 class VLInfoHeaderView;
 
 // The "Cover Images" kind: the chosen items' covers as a folder of pictures in one format, each
-// named after the item's code (VLImageNamer). Items without a cover, or whose cover is no picture,
-// are left out.
+// named after the item's code (VLCoverImagesWriter).
 class VLExportCoverImagesController : public VLExportFormatController
 {
     Q_OBJECT
@@ -29,8 +28,7 @@ public:
     // TIFF again.
     void reset() override;
     // Refuses a destination that exists unless setReplacesExisting() was given.
-    bool exportToFile(const QString &path, QString *error = nullptr) override;
-    void setReplacesExisting(bool replaces) override { m_replacesExisting = replaces; }
+    std::unique_ptr<VLExportWriter> writer() const override;
 
     // The extension of the chosen format: "tiff", "jpg" or "png".
     QByteArray extension() const;
@@ -43,5 +41,4 @@ private:
 
     VLInfoHeaderView *m_headerView = nullptr;
     QComboBox *m_formatPopUpButton = nullptr;
-    bool m_replacesExisting = false;
 };

@@ -1,9 +1,12 @@
 #include "export/VLExportFormatController.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QWidget>
 
 #include "document/VLDocument.h"
+#include "export/writers/VLExportWriter.h"
+#include "platform/VLLocalizedString.h"
 
 namespace {
 
@@ -51,6 +54,29 @@ VLExportFormatController::~VLExportFormatController()
 {
     // The sheet shows the view inside its own window; the kind still owns it.
     delete m_view;
+}
+
+std::unique_ptr<VLExportWriter> VLExportFormatController::writer() const
+{
+    return nullptr;
+}
+
+void VLExportFormatController::setChosenItems(const QStringList &oids, bool exportAll, const QList<VLList *> &lists)
+{
+    Q_UNUSED(exportAll);
+    Q_UNUSED(lists);
+    m_oids = oids;
+}
+
+bool VLExportFormatController::exportToFile(const QString &path, QString *error) const
+{
+    const std::unique_ptr<VLExportWriter> kindWriter = writer();
+    if (m_document && kindWriter)
+        return kindWriter->write(*m_document, m_oids, path, error);
+    if (error)
+        *error = VLLocalizedString(QStringLiteral("The export to \u201c%1\u201d could not be written."))
+                     .arg(QFileInfo(path).fileName());
+    return false;
 }
 
 void VLExportFormatController::setView(QWidget *view)

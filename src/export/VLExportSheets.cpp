@@ -1,5 +1,6 @@
 #include "export/VLExportSheets.h"
 
+#include "document/VLBibliographyFiles.h"
 #include "export/VLExportConfigurationController.h"
 #include "export/VLExportController.h"
 #include "export/VLExportCoverImagesController.h"
@@ -9,9 +10,19 @@
 #include "export/VLExportToMLAController.h"
 #include "export/VLExportToXMLController.h"
 #include "export/VLIPodExportController.h"
+#include "export/writers/VLBibtexWriter.h"
+#include "export/writers/VLMLAWriter.h"
 #include "window/VLSheetRegistry.h"
 
 namespace {
+
+template <typename Writer> void registerBibliographyWriter(VLBibliographyFiles::Format format)
+{
+    VLBibliographyFiles::registerWriter(
+        format, [](const VLDocument &document, const QStringList &oids, const QString &path, QString *error) {
+            return Writer().write(document, oids, path, error);
+        });
+}
 
 template <typename Kind> void registerKind(const char *className)
 {
@@ -32,6 +43,8 @@ void VLExportSheets::registerSheets(VLSheetRegistry &registry)
     registerKind<VLExportToXMLController>("VLExportToXMLController");
     registerKind<VLExportToBibtexController>("VLExportToBibtexController");
     registerKind<VLExportToMLAController>("VLExportToMLAController");
+    registerBibliographyWriter<VLBibtexWriter>(VLBibliographyFiles::Format::Bibtex);
+    registerBibliographyWriter<VLMLAWriter>(VLBibliographyFiles::Format::MLA);
     registry.registerSheet(VLSheetRegistry::exportConfigurationControllerName,
         [](VLDocument &document, QWidget *parent) -> std::unique_ptr<VLSheet> {
             return std::make_unique<VLExportConfigurationController>(document, parent);

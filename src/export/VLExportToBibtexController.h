@@ -2,8 +2,7 @@
 
 #include "export/VLExportFormatController.h"
 
-// The BibTeX kind of book libraries: the window's command has the library write the file, so the
-// kind only names itself and that command.
+// The BibTeX kind of book libraries (VLBibtexWriter). No options.
 class VLExportToBibtexController : public VLExportFormatController
 {
     Q_OBJECT
@@ -13,4 +12,8 @@ public:
 
     QString title() const override;
     QString selectorString() const override { return QStringLiteral("exportItemsToBibtex"); }
+    QString fileType() const override { return QStringLiteral("bib"); }
+    std::unique_ptr<VLExportWriter> writer() const override;
+    // The text the writer writes for the oids.
+    QString exportString() const;
 };

@@ -10,7 +10,6 @@
 #include <QStandardItemModel>
 
 #include "document/VLDocument.h"
-#include "export/writers/VLExportFolder.h"
 #include "export/writers/VLHTMLPageWriter.h"
 #include "foundation/StringCategory.h"
 #include "platform/VLLocalizedString.h"
@@ -330,17 +329,20 @@ QVariantMap VLExportToHTMLController::validTemplate() const
     return exportTemplate;
 }
 
-bool VLExportToHTMLController::exportToFile(const QString &path, QString *error)
+std::unique_ptr<VLExportWriter> VLExportToHTMLController::writer() const
+{
+    return std::make_unique<VLHTMLPageWriter>(
+        validTemplate(), replacesExisting() ? VLExportFolder::Existing::Replace : VLExportFolder::Existing::Refuse);
+}
+
+void VLExportToHTMLController::keepOptions()
 {
     VLDocument *document = vlDocument();
-    VLExportFolder folder(
-        path, m_replacesExisting ? VLExportFolder::Existing::Replace : VLExportFolder::Existing::Refuse);
-    if (document && folder.isValid())
-        VLHTMLPageWriter(*document, validTemplate()).write(oids(), folder);
-    const bool written = document && folder.commit();
-    if (!written && error)
-        *error = folder.error();
-    return written;
+    const QVariantMap options = exportToHTMLDictionary();
+    if (!document || options == document->exportToHTMLDictionary())
+        return;
+    document->setWindowDisplayValue(VLDocument::exportToHTMLDictionaryKey, options);
+    document->saveWindowDisplayDictionary();
 }
 
 void VLExportToHTMLController::addColumn()

@@ -22,7 +22,7 @@ class VLTableView;
 // The "HTML" kind: the chosen items as a folder of paged tables (VLHTMLPageWriter). Its options
 // view builds the table's columns from those the library kind offers, in an order the user drags,
 // with a mark for the cells that link to the item's shop page, and sets the page and picture
-// options. The window keeps exportToHTMLDictionary() in the library's display settings, and every
+// options. keepOptions() keeps exportToHTMLDictionary() in the library's display settings, and every
 // reset() shows the kept options again.
 class VLExportToHTMLController : public VLExportFormatController, public VLTableViewDataSource
 {
@@ -53,12 +53,13 @@ public:
     // The library kind's columns all offered again, the defaults, then the kept options.
     void reset() override;
     void updateInterfaceFromPreferences();
-    QVariantMap exportToHTMLDictionary() const override;
+    QVariantMap exportToHTMLDictionary() const;
+    // The options become the library's exportToHTMLDictionary, kept in its display settings.
+    void keepOptions() override;
     // The template the page writer reads.
     QVariantMap validTemplate() const;
     // Refuses a destination that exists unless setReplacesExisting() was given.
-    bool exportToFile(const QString &path, QString *error = nullptr) override;
-    void setReplacesExisting(bool replaces) override { m_replacesExisting = replaces; }
+    std::unique_ptr<VLExportWriter> writer() const override;
 
     QList<Column> columnsUsed() const { return m_columnsUsed; }
     QList<Column> columnsNotUsed() const { return m_columnsNotUsed; }
@@ -101,7 +102,6 @@ private:
     QMap<QString, VLHTMLExportTemplate::Entry> m_templateDictionary;
     QList<Column> m_columnsUsed;
     QList<Column> m_columnsNotUsed;
-    bool m_replacesExisting = false;
     bool m_reloading = false;
 
     QStandardItemModel *m_columnModel = nullptr;

@@ -1,6 +1,5 @@
 #include "export/VLExportToHTMLiPhoneController.h"
 
-#include "export/writers/VLExportFolder.h"
 #include "export/writers/VLPhoneSiteWriter.h"
 #include "platform/VLLocalizedString.h"
 
@@ -20,14 +19,15 @@ void VLExportToHTMLiPhoneController::reset()
     m_lists.clear();
 }
 
-bool VLExportToHTMLiPhoneController::exportToFile(const QString &path, QString *error)
+void VLExportToHTMLiPhoneController::setChosenItems(
+    const QStringList &oids, bool exportAll, const QList<VLList *> &lists)
 {
-    VLDocument *document = vlDocument();
-    VLExportFolder folder(path, VLExportFolder::Existing::Refuse);
-    if (document && folder.isValid())
-        VLPhoneSiteWriter(*document).write(m_exportAll, m_lists, folder);
-    const bool written = document && folder.commit();
-    if (!written && error)
-        *error = folder.error();
-    return written;
+    setOids(oids);
+    m_exportAll = exportAll;
+    m_lists = lists;
+}
+
+std::unique_ptr<VLExportWriter> VLExportToHTMLiPhoneController::writer() const
+{
+    return std::make_unique<VLPhoneSiteWriter>(m_exportAll, m_lists);
 }

@@ -9,7 +9,7 @@ class VLList;
 // The "HTML (iPhone/iPod touch)" kind: the library, or the lists chosen in the sheet's list
 // picker, as a small site for a phone's browser (VLPhoneSiteWriter). It has no options. A
 // destination that exists is refused, whatever the save panel said, so that a site never replaces
-// a folder.
+// a folder. The sheet gives it the picker's choice before it writes.
 class VLExportToHTMLiPhoneController : public VLExportFormatController
 {
     Q_OBJECT
@@ -21,12 +21,13 @@ public:
     QString selectorString() const override { return QStringLiteral("exportItemsToHTMLiPhone"); }
     // The whole library.
     void reset() override;
-    bool exportToFile(const QString &path, QString *error = nullptr) override;
+    std::unique_ptr<VLExportWriter> writer() const override;
 
     bool exportAll() const { return m_exportAll; }
     QList<VLList *> lists() const { return m_lists; }
-    void setExportAll(bool exportAll) override { m_exportAll = exportAll; }
-    void setLists(const QList<VLList *> &lists) override { m_lists = lists; }
+    void setChosenItems(const QStringList &oids, bool exportAll, const QList<VLList *> &lists) override;
+    void setExportAll(bool exportAll) { m_exportAll = exportAll; }
+    void setLists(const QList<VLList *> &lists) { m_lists = lists; }
 
 private:
     bool m_exportAll = true;

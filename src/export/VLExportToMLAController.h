@@ -2,8 +2,7 @@
 
 #include "export/VLExportFormatController.h"
 
-// The MLA citations kind of book libraries: the window's command has the library write the RTF
-// file, so the kind only names itself and that command.
+// The MLA citations kind of book libraries, written as an RTF file (VLMLAWriter). No options.
 class VLExportToMLAController : public VLExportFormatController
 {
     Q_OBJECT
@@ -13,4 +12,6 @@ public:
 
     QString title() const override;
     QString selectorString() const override { return QStringLiteral("exportItemsToMLA"); }
+    QString fileType() const override { return QStringLiteral("rtf"); }
+    std::unique_ptr<VLExportWriter> writer() const override;
 };

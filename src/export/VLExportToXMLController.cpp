@@ -1,8 +1,7 @@
 #include "export/VLExportToXMLController.h"
 
 #include "document/VLDocument.h"
-#include "foundation/StringCategory.h"
-#include "model/VLItem.h"
+#include "export/writers/VLXMLWriter.h"
 #include "platform/VLLocalizedString.h"
 
 QString VLExportToXMLController::title() const
@@ -12,18 +11,10 @@ QString VLExportToXMLController::title() const
 
 QString VLExportToXMLController::exportString() const
 {
-    const VLDocument *document = vlDocument();
-    if (!document)
-        return {};
-    QString elements;
-    for (const QString &oid : oids()) {
-        const VLItem *item = document->itemForOid(oid);
-        if (!item)
-            continue;
-        const QString element = item->formatXML();
-        if (VLCategory::containsNonWhitespace(element))
-            elements += element;
-    }
-    const QString root = document->xmlTagNamePlural();
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<%1>\n%2</%1>").arg(root, elements);
+    return vlDocument() ? VLXMLWriter::exportString(*vlDocument(), oids()) : QString();
+}
+
+std::unique_ptr<VLExportWriter> VLExportToXMLController::writer() const
+{
+    return std::make_unique<VLXMLWriter>();
 }

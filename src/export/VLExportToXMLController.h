@@ -13,7 +13,8 @@ public:
 
     QString title() const override;
     QString selectorString() const override { return QStringLiteral("exportItemsToXML"); }
-    // The declaration line, the root's opening tag on a line of its own, the elements, the closing
-    // tag without a line feed after it. Oids without an item and blank elements are left out.
-    QString exportString() const override;
+    QString fileType() const override { return QStringLiteral("xml"); }
+    std::unique_ptr<VLExportWriter> writer() const override;
+    // The text the writer writes for the oids (VLXMLWriter).
+    QString exportString() const;
 };

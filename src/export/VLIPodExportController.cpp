@@ -18,6 +18,7 @@
 #include "widgets/VLNamedImages.h"
 #include "widgets/VLPanelHeaderView.h"
 #include "widgets/ViewCategory.h"
+#include "window/VLLibraryMaintenance.h"
 #include "window/VLListPickerController.h"
 
 namespace {
@@ -107,6 +108,12 @@ void VLIPodExportController::build()
     connect(m_selectNoneButton, &QPushButton::clicked, this, &VLIPodExportController::selectNoCheckboxes);
     connect(m_cancelButton, &QPushButton::clicked, this, &VLIPodExportController::cancel);
     connect(m_saveButton, &QPushButton::clicked, this, &VLIPodExportController::save);
+    // The ticked attributes are the library's choice for the next time, whichever way the sheet
+    // ends.
+    connect(m_window, &QDialog::finished, this, [this] {
+        if (m_document)
+            VLLibraryMaintenance::storeChosenKeys(*m_document, VLDocument::iPodExportKeysKey, m_attributesToExport);
+    });
     // Escape ends the sheet as Cancel does.
     connect(m_window.data(), &QDialog::rejected, this, [this] { m_iPodDicts.clear(); });
     buildAttributeMatrix();
@@ -314,32 +321,30 @@ void VLIPodExportController::save()
     const int index = m_iPodPopUpButton->currentIndex();
     if (!m_document || index < 0 || index >= m_iPodDicts.size() || !m_saveButton->isEnabled())
         return;
-    VLPlayerNotesWriter::Request request;
-    for (const QString &oid : m_listPickerController->itemOids()) {
-        if (const VLItem *item = m_document->itemForOid(oid))
-            request.items.append(item);
-    }
+    QList<const VLList *> lists;
     for (const VLList *list : m_listPickerController->lists())
-        request.lists.append(list);
+        lists.append(list);
     // The notes show the attributes in the library's order, whatever order they were ticked in.
+    QStringList keys;
     for (const QString &key : m_document->exportableAttributesToIPod()) {
         if (m_attributesToExport.contains(key))
-            request.attributeKeys.append(key);
+            keys.append(key);
     }
-    request.playerPath = m_iPodDicts.at(index).path;
+    const QStringList oids = m_listPickerController->itemOids();
 
     const bool enabled[] = {m_saveButton->isEnabled(), m_cancelButton->isEnabled()};
     m_saveButton->setEnabled(false);
     m_cancelButton->setEnabled(false);
     QString error;
-    const bool written
-        = VLPlayerNotesWriter(*m_document)
-              .write(
-                  request, [this](const QString &status, int itemsWritten) { showStatus(status, itemsWritten); },
-                  &error);
+    VLPlayerNotesWriter writer(
+        lists, keys, [this](const QString &status, int itemsWritten) { showStatus(status, itemsWritten); });
+    const bool written = writer.write(*m_document, oids, m_iPodDicts.at(index).path, &error);
     m_saveButton->setEnabled(enabled[0]);
     m_cancelButton->setEnabled(enabled[1]);
-    showStatus(written ? QString() : error, int(request.items.size()));
+    int itemCount = 0;
+    for (const QString &oid : oids)
+        itemCount += m_document->itemForOid(oid) ? 1 : 0;
+    showStatus(written ? QString() : error, itemCount);
     if (!written)
         return;
     m_iPodDicts.clear();

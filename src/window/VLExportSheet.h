@@ -1,36 +1,31 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "window/VLSheet.h"
 
-class VLExportFormat;
-class VLList;
+class QFileDialog;
+class QMessageBox;
 
-// The export chooser and the music-player export. "Export" (or saving) finishes with 1, "Cancel"
-// with 0. The members that only one of the two answers do nothing by default.
+// The export sheet and the music-player export. "Export" (or saving) finishes with 1, "Cancel"
+// with 0. The export sheet then runs the whole export itself: the save panel, the writing and the
+// warning when it fails. The members that only one of the two answers do nothing by default.
 class VLExportSheet : public VLSheet
 {
 public:
     virtual void reset() = 0;
     // Empties the sheet (music-player export).
     virtual void clear() { }
-    virtual bool shouldExport() const { return true; }
-    // The chosen format's command name.
-    virtual QString selectorString() const { return {}; }
-    // The first of the chooser's formats of that class; none for a blank name or none of it.
-    virtual VLExportFormat *controllerForClassNamed(const QString &className)
-    {
-        (void)className;
-        return nullptr;
-    }
-    // The oids of the items of the lists chosen in the list picker; empty without a picker.
-    virtual QStringList oidsToExport() const { return {}; }
-    // The picker's choice to export everything; true without a picker.
-    virtual bool exportAll() const { return true; }
-    virtual QList<VLList *> lists() const { return {}; }
+    // Exports the items chosen in the sheet as the kind chosen when it ended with Export; nothing
+    // after Cancel.
+    virtual void exportChosenKind() { }
+    // Exports the items chosen in the sheet as the kind that answers to the command name
+    // ("exportItemsToXML" ...); nothing when no kind of the sheet does.
+    virtual void exportWithCommand(const QString &selectorString) { (void)selectorString; }
+    // The save panel and the failure warning of the last export, while they are open.
+    virtual QFileDialog *savePanel() const { return nullptr; }
+    virtual QMessageBox *exportWarning() const { return nullptr; }
     // The attribute keys chosen for the music-player export.
     virtual QStringList attributesToExport() const { return {}; }
 };

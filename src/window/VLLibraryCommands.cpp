@@ -1,26 +1,20 @@
 #include "window/VLLibraryCommands.h"
 
 #include <QDialog>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 
-#include "document/VLBibliographyExport.h"
 #include "document/VLDocument.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "model/VLManagedObjectContext.h"
 #include "platform/VLLocalizedString.h"
-#include "widgets/AlertCategory.h"
 #include "widgets/VLBrowser.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "window/VLBatchSheet.h"
-#include "window/VLExportFormat.h"
 #include "window/VLExportSheet.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLImportSheet.h"
@@ -280,191 +274,76 @@ void VLLibraryCommands::completeImportSheet()
 
 // --- Export -------------------------------------------------------------------------------------------
 
-namespace {
-
-// The classes of the chooser's formats that write each export.
-const QString delimitedTextClass = QStringLiteral("VLExportController");
-const QString xmlClass = QStringLiteral("VLExportToXMLController");
-const QString htmlClass = QStringLiteral("VLExportToHTMLController");
-const QString htmlPhoneClass = QStringLiteral("VLExportToHTMLiPhoneController");
-const QString coverImagesClass = QStringLiteral("VLExportCoverImagesController");
-
-} // namespace
+// The export sheet does the whole export: the window only opens it, and its commands of the
+// formats hand their name to it.
+VLExportSheet *VLLibraryCommands::exportSheet() const
+{
+    return m_owner.sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
+}
 
 void VLLibraryCommands::exportItems()
 {
-    auto *chooser = m_owner.sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
-    if (!chooser)
+    VLExportSheet *sheet = exportSheet();
+    if (!sheet)
         return;
-    chooser->reset();
-    m_owner.sheets().run(chooser, [this, chooser](int result) {
-        if (result == QDialog::Accepted && chooser->shouldExport())
-            performChooserCommand(chooser->selectorString());
+    sheet->reset();
+    m_owner.sheets().run(sheet, [sheet](int result) {
+        if (result == QDialog::Accepted)
+            sheet->exportChosenKind();
     });
 }
 
 QFileDialog *VLLibraryCommands::savePanel() const
 {
-    return m_savePanel;
+    VLExportSheet *sheet = exportSheet();
+    return sheet ? sheet->savePanel() : nullptr;
 }
 
 QMessageBox *VLLibraryCommands::exportWarning() const
 {
-    return m_exportWarning;
+    VLExportSheet *sheet = exportSheet();
+    return sheet ? sheet->exportWarning() : nullptr;
 }
 
-void VLLibraryCommands::runSavePanel(const QString &fileType, std::function<void(int, const QString &)> completion)
+void VLLibraryCommands::exportWithCommand(const QString &name)
 {
-    if (m_savePanel)
-        m_savePanel->deleteLater();
-    auto *panel = new QFileDialog(&m_window);
-    m_savePanel = panel;
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setWindowModality(Qt::WindowModal);
-    panel->setAcceptMode(QFileDialog::AcceptSave);
-    panel->setFileMode(QFileDialog::AnyFile);
-    if (!fileType.isEmpty()) {
-        panel->setNameFilter(QStringLiteral("*.%1").arg(fileType));
-        panel->setDefaultSuffix(fileType);
-    }
-    connect(panel, &QDialog::finished, this, [panel, fileType, completion = std::move(completion)](int result) {
-        QString path = result == QDialog::Accepted ? panel->selectedFiles().value(0) : QString();
-        // The file is of the format's type whatever name was typed.
-        if (!path.isEmpty() && !fileType.isEmpty() && QFileInfo(path).suffix() != fileType)
-            path += QLatin1Char('.') + fileType;
-        completion(path.isEmpty() ? QDialog::Rejected : result, path);
-    });
-    panel->open();
-}
-
-void VLLibraryCommands::warnExportFailed(const QString &reason)
-{
-    if (m_exportWarning)
-        m_exportWarning->deleteLater();
-    m_exportWarning
-        = VLCategory::warningAlertWithTitle(VLLocalizedString(QStringLiteral("Export Failed")), reason, &m_window);
-    m_exportWarning->setAttribute(Qt::WA_DeleteOnClose);
-    m_exportWarning->setWindowModality(Qt::WindowModal);
-    m_exportWarning->open();
-}
-
-void VLLibraryCommands::writeExportText(const QString &text, const QString &path)
-{
-    if (text.isNull())
-        return;
-    QString error;
-    if (VLBibliographyExport::writeFile(text.toUtf8(), path, &error) == VLBibliographyExport::Outcome::Failed)
-        warnExportFailed(error);
-}
-
-void VLLibraryCommands::runFormatExport(const QString &fileType, const QString &className,
-    std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK)
-{
-    runSavePanel(fileType, [this, className, onAnyResult, onOK](int result, const QString &path) {
-        auto *chooser = m_owner.sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
-        VLExportFormat *format = chooser ? chooser->controllerForClassNamed(className) : nullptr;
-        if (!format)
-            return;
-        if (onAnyResult)
-            onAnyResult(*format);
-        if (result == QDialog::Accepted)
-            onOK(*format, path);
-    });
-}
-
-QStringList VLLibraryCommands::oidsToExport()
-{
-    auto *chooser = m_owner.sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
-    return chooser ? chooser->oidsToExport() : QStringList();
+    if (VLExportSheet *sheet = exportSheet())
+        sheet->exportWithCommand(name);
 }
 
 void VLLibraryCommands::exportItemsToFile()
 {
-    runFormatExport(
-        QStringLiteral("txt"), delimitedTextClass,
-        [this](VLExportFormat &format) {
-            VLLibraryMaintenance::storeChosenKeys(
-                document(), VLDocument::fileExportKeysKey, format.attributesToExport());
-        },
-        [this](VLExportFormat &format, const QString &path) {
-            format.setOids(oidsToExport());
-            writeExportText(format.exportString(), path);
-        });
+    exportWithCommand(QStringLiteral("exportItemsToFile"));
 }
 
 void VLLibraryCommands::exportItemsToXML()
 {
-    runFormatExport(QStringLiteral("xml"), xmlClass, {}, [this](VLExportFormat &format, const QString &path) {
-        format.setOids(oidsToExport());
-        writeExportText(format.exportString(), path);
-    });
-}
-
-void VLLibraryCommands::exportFormatToFile(VLExportFormat &format, const QString &path)
-{
-    // The save panel asked before it took a name that exists.
-    format.setReplacesExisting(true);
-    QString error;
-    if (!format.exportToFile(path, &error))
-        warnExportFailed(error.isEmpty()
-                ? VLLocalizedString(QStringLiteral("The export to \u201c%1\u201d could not be written."))
-                      .arg(QFileInfo(path).fileName())
-                : error);
+    exportWithCommand(QStringLiteral("exportItemsToXML"));
 }
 
 void VLLibraryCommands::exportItemsToHTML()
 {
-    runFormatExport(
-        QString(), htmlClass,
-        [this](VLExportFormat &format) {
-            const QVariantMap options = format.exportToHTMLDictionary();
-            if (options == document().exportToHTMLDictionary())
-                return;
-            document().setWindowDisplayValue(VLDocument::exportToHTMLDictionaryKey, options);
-            document().saveWindowDisplayDictionary();
-        },
-        [this](VLExportFormat &format, const QString &path) {
-            format.setOids(oidsToExport());
-            exportFormatToFile(format, path);
-        });
+    exportWithCommand(QStringLiteral("exportItemsToHTML"));
 }
 
 void VLLibraryCommands::exportItemsToHTMLiPhone()
 {
-    runFormatExport(QString(), htmlPhoneClass, {}, [this](VLExportFormat &format, const QString &path) {
-        auto *chooser = m_owner.sheets().sheet<VLExportSheet>(VLSheetRegistry::exportConfigurationControllerName);
-        format.setExportAll(chooser->exportAll());
-        format.setLists(chooser->lists());
-        exportFormatToFile(format, path);
-    });
+    exportWithCommand(QStringLiteral("exportItemsToHTMLiPhone"));
 }
 
 void VLLibraryCommands::exportCoverImages()
 {
-    runFormatExport(QString(), coverImagesClass, {}, [this](VLExportFormat &format, const QString &path) {
-        format.setOids(oidsToExport());
-        exportFormatToFile(format, path);
-    });
+    exportWithCommand(QStringLiteral("exportCoverImages"));
 }
 
 void VLLibraryCommands::exportItemsToBibtex()
 {
-    runSavePanel(QStringLiteral("bib"), [this](int result, const QString &path) {
-        QString error;
-        if (result == QDialog::Accepted
-            && document().exportItemsToBibtex(oidsToExport(), path, &error) == VLBibliographyExport::Outcome::Failed)
-            warnExportFailed(error);
-    });
+    exportWithCommand(QStringLiteral("exportItemsToBibtex"));
 }
 
 void VLLibraryCommands::exportItemsToMLA()
 {
-    runSavePanel(QStringLiteral("rtf"), [this](int result, const QString &path) {
-        QString error;
-        if (result == QDialog::Accepted
-            && document().exportItemsToMLA(oidsToExport(), path, &error) == VLBibliographyExport::Outcome::Failed)
-            warnExportFailed(error);
-    });
+    exportWithCommand(QStringLiteral("exportItemsToMLA"));
 }
 
 void VLLibraryCommands::exportToIPod()
@@ -474,9 +353,7 @@ void VLLibraryCommands::exportToIPod()
         return;
     sheet->clear();
     sheet->reset();
-    m_owner.sheets().run(sheet, [this, sheet](int) {
-        VLLibraryMaintenance::storeChosenKeys(document(), VLDocument::iPodExportKeysKey, sheet->attributesToExport());
-    });
+    m_owner.sheets().run(sheet);
 }
 
 // --- Printing ---------------------------------------------------------------------------------------------

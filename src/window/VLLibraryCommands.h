@@ -15,7 +15,7 @@ class QPrinter;
 class QWidget;
 class VLBatchSheet;
 class VLDocument;
-class VLExportFormat;
+class VLExportSheet;
 class VLLayout;
 class VLLibraryCommandsOwner;
 class VLLibraryWindowContext;
@@ -77,17 +77,8 @@ private:
     void addFoundList(const QString &name, const QStringList &oids);
     void runBatchSheet(const QString &className);
     void runImportSheet(const QString &className);
-    // A window-modal save panel; the completion gets the result and the path with the file type's
-    // extension (empty when cancelled).
-    void runSavePanel(const QString &fileType, std::function<void(int, const QString &)> completion);
-    // A save panel for the format, then the chooser's format of the class: the first function on
-    // any result, the second with the path on OK.
-    void runFormatExport(const QString &fileType, const QString &className,
-        std::function<void(VLExportFormat &)> onAnyResult, std::function<void(VLExportFormat &, const QString &)> onOK);
-    QStringList oidsToExport();
-    void writeExportText(const QString &text, const QString &path);
-    void exportFormatToFile(VLExportFormat &format, const QString &path);
-    void warnExportFailed(const QString &reason);
+    VLExportSheet *exportSheet() const;
+    void exportWithCommand(const QString &name);
 
     VLLibraryWindowContext &m_context;
     VLLibraryCommandsOwner &m_owner;
@@ -96,8 +87,6 @@ private:
     // The batch sheet open on the window; the sheet host owns it.
     VLBatchSheet *m_batchSheet = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    QPointer<QFileDialog> m_savePanel;
-    QPointer<QMessageBox> m_exportWarning;
     QPointer<QDialog> m_printPanel;
     QPointer<QDialog> m_pageSetupPanel;
     bool m_showsPrintPanel = true;

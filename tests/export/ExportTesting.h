@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QStandardItemModel>
 #include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
 #include <memory>
 
+#include "LibraryPackage.h"
+#include "SampleLibrary.h"
 #include "export/VLExportConfigurationController.h"
 #include "export/VLExportFormatController.h"
 #include "export/VLExportSheets.h"
+#include "widgets/VLTableView.h"
 #include "window/VLLibraryWindow.h"
+#include "window/VLListPickerController.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
 
@@ -32,6 +41,37 @@ public:
 inline VLExportConfigurationController *exportSheet(VLLibraryWindow &window)
 {
     return window.sheets().sheet<VLExportConfigurationController>(VLSheetRegistry::exportConfigurationControllerName);
+}
+
+// Chooses the path in the window's open save panel and ends it, as typing the name and Save do.
+inline void savePanelChooses(VLLibraryWindow &window, const QString &path, int result = QDialog::Accepted)
+{
+    QFileDialog *panel = window.savePanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    panel->selectFile(path);
+    static_cast<QDialog *>(panel)->done(result);
+}
+
+// Sets the sheet's list picker to the one list of the library, ticked as a person ticks it.
+inline void chooseOnlyList(VLExportConfigurationController &sheet, const VLDocument &document, VLList *list)
+{
+    VLListPickerController *picker = sheet.listPickerController();
+    picker->selectedListsButton()->click();
+    picker->selectNoLists();
+    auto *rows = static_cast<QStandardItemModel *>(picker->listTableView()->model());
+    const int row = int(document.itemLists().indexOf(list));
+    rows->item(row, VLListPickerController::checkboxColumn)->setCheckState(Qt::Checked);
+}
+
+// The sample library of the kind (SampleLibrary.h) in the package, opened without a window.
+inline std::unique_ptr<VLDocument> openSample(LibraryPackage &package, const VLDocumentKind &kind)
+{
+    package.change([&kind](VLManagedObjectContext &context) {
+        SampleLibrary::fill(context, kind, QDateTime(QDate(2024, 5, 3), QTime(9, 0)));
+    });
+    return package.open();
 }
 
 inline QByteArray readAll(const QString &path)

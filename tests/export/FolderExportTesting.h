@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct Book
     QColor cover = {};
     QSize coverSize = {40, 60};
     QStringList keywords = {};
+    // None when invalid; its precision as the "BitFlag" attribute keeps it (0 day, 1 month, 2 year).
+    QDateTime published = {};
+    int publishedPrecision = 0;
 };
 
 inline QByteArray pictureBytes(const QColor &colour, const QSize &size, const char *format = "PNG")
@@ -42,6 +46,10 @@ inline QStringList addBooks(const LibraryPackage &package, const QList<Book> &bo
                 item->setValue(QStringLiteral("isbn"), book.isbn);
             if (!book.lccn.isNull())
                 item->setValue(QStringLiteral("lccn"), book.lccn);
+            if (book.published.isValid()) {
+                item->setValue(QStringLiteral("datePublished"), book.published);
+                item->setValue(QStringLiteral("datePublishedBitFlag"), book.publishedPrecision);
+            }
             if (!book.keywords.isEmpty())
                 item->setKeywords(QVariant(book.keywords).toList());
             if (book.cover.isValid()) {

@@ -195,10 +195,7 @@ TEST(DelimitedTextGolden, EachKindsSampleLibraryGivesItsGoldenText)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const VLDocumentKind *kind : VLDocumentKind::all()) {
         LibraryPackage package(*kind);
-        package.change([kind](VLManagedObjectContext &context) {
-            SampleLibrary::fill(context, *kind, QDateTime(QDate(2024, 5, 3), QTime(9, 0)));
-        });
-        const std::unique_ptr<VLDocument> document = package.open();
+        const std::unique_ptr<VLDocument> document = ExportTesting::openSample(package, *kind);
         ASSERT_TRUE(document);
         Options options = comma();
         options.attributesToExport = document->exportableAttributesToFile();

@@ -166,12 +166,7 @@ TEST(ExportBibliographies, BibtexAndMlaThroughTheSheetGiveTheLibrarysFiles)
         window->exportItems();
         VLExportConfigurationController *sheet = exportSheet(*window);
         ASSERT_NE(sheet, nullptr);
-        VLListPickerController *picker = sheet->listPickerController();
-        picker->selectedListsButton()->click();
-        picker->selectNoLists();
-        auto *rows = static_cast<QStandardItemModel *>(picker->listTableView()->model());
-        const int row = int(library.document->itemLists().indexOf(library.list("Bibliography")));
-        rows->item(row, VLListPickerController::checkboxColumn)->setCheckState(Qt::Checked);
+        chooseOnlyList(*sheet, *library.document, library.list("Bibliography"));
         sheet->kindButton(entry.kind)->click();
         QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
         QFileDialog *panel = window->savePanel();

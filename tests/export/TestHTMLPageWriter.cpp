@@ -9,6 +9,7 @@
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLExportImage.h"
 #include "export/writers/VLHTMLPageWriter.h"
+#include "foundation/VLDateUtil.h"
 #include "platform/VLBundle.h"
 
 using namespace FolderExportTesting;
@@ -188,6 +189,23 @@ TEST_F(HTMLPageWriter, ValuesAreEscapedAndTheSeparatorIsWrittenAsTheTemplateHold
                                "<td>Tom &amp; Jerry &amp; Ann</td><td>Tom &amp; JerryAnn</td>"))
         << index.toStdString();
     EXPECT_TRUE(index.contains("<td>Single</td><td>Tom &amp; Jerry</td><td>Tom &amp; Jerry</td>"));
+}
+
+// A date known only to its year is no day of it: the cell shows what is known, as the window does.
+TEST_F(HTMLPageWriter, APartialDateShowsWhatIsKnownOfIt)
+{
+    const QDateTime published(QDate(1937, 9, 21), QTime(12, 0));
+    const QString site = exportBooks({{"Year", {}, {}, {}, {40, 60}, {}, published, VLDateBitYear},
+                                         {"Month", {}, {}, {}, {40, 60}, {}, published, VLDateBitMonth},
+                                         {"Day", {}, {}, {}, {40, 60}, {}, published, VLDateBitDay}},
+        exportTemplate(10, {column("title", "Title"), column("datepublished", "Published")}));
+    const QString index = page(site, "index.html");
+    EXPECT_TRUE(index.contains("<td>Year</td><td>1937</td>")) << index.toStdString();
+    EXPECT_TRUE(index.contains(QStringLiteral("<td>Month</td><td>%1</td>")
+                                   .arg(VLDateUtil::standardDateWithYearMonthFormatter().stringFromDate(published))))
+        << index.toStdString();
+    EXPECT_TRUE(index.contains(
+        QStringLiteral("<td>Day</td><td>%1</td>").arg(VLDateUtil::standardDateFormatter().stringFromDate(published))));
 }
 
 TEST_F(HTMLPageWriter, ALinkColumnWrapsOnlyCellsOfItemsWithAShopLink)

@@ -3,7 +3,7 @@
 
 #include "OtherProgramFixtures.h"
 #include "UnrtfText.h"
-#include "document/VLRichTextWriter.h"
+#include "export/writers/VLRichTextWriter.h"
 #include "import/VLImportLMExport.h"
 #include "model/VLAttributeKeys.h"
 

@@ -19,8 +19,6 @@
 #include "app/VLMainMenu.h"
 #include "platform/VLPropertyList.h"
 #include "window/VLBatchSheet.h"
-#include "window/VLExportFormat.h"
-#include "window/VLExportSheet.h"
 #include "window/VLImportSheet.h"
 #include "window/VLLibraryToolbar.h"
 #include "window/VLListTableViewController.h"
@@ -54,53 +52,6 @@ public:
     QString selectorString() const override { return selector; }
 
     QString selector;
-};
-
-class FakeFormat : public VLExportFormat
-{
-public:
-    QString selectorString() const override { return command; }
-    QString className() const override { return name; }
-    QStringList attributesToExport() const override { return attributes; }
-    void setOids(const QStringList &given) override { oids = given; }
-    QString exportString() const override { return text; }
-    QVariantMap exportToHTMLDictionary() const override { return options; }
-    bool exportToFile(const QString &path, QString *) override
-    {
-        writtenTo.append(path);
-        return true;
-    }
-
-    QString command;
-    QString name;
-    QStringList attributes;
-    QStringList oids;
-    QString text;
-    QVariantMap options;
-    QStringList writtenTo;
-};
-
-class FakeExportChooser : public FakeSheet<VLExportSheet>
-{
-public:
-    using FakeSheet::FakeSheet;
-    void reset() override { log(QStringLiteral("reset")); }
-    bool shouldExport() const override { return exportChosen; }
-    QString selectorString() const override { return selector; }
-    VLExportFormat *controllerForClassNamed(const QString &className) override
-    {
-        for (FakeFormat *format : std::as_const(formats)) {
-            if (format->className() == className)
-                return format;
-        }
-        return nullptr;
-    }
-    QStringList oidsToExport() const override { return oids; }
-
-    bool exportChosen = true;
-    QString selector;
-    QList<FakeFormat *> formats;
-    QStringList oids;
 };
 
 class FakePrintSheet : public FakeSheet<VLPrintSheet>
@@ -238,121 +189,8 @@ TEST_F(LibrarySheetCommands, TheImportChooserRunsTheChosenSourceAndTheWindowShow
     EXPECT_EQ(window->itemListsTableView()->verticalHeader()->count(), sidebarRows + 1);
 }
 
-class LibraryExports : public LibrarySheetCommands
+TEST_F(LibrarySheetCommands, TheWindowAnswersOnlyItsOwnChooserCommands)
 {
-protected:
-    void SetUp() override
-    {
-        LibrarySheetCommands::SetUp();
-        text.command = QStringLiteral("exportItemsToFile");
-        text.name = QStringLiteral("VLExportController");
-        text.attributes = {"title", "isbn"};
-    }
-    // Opens the chooser and ends it with Export, the chooser naming the command.
-    void chooseExport(const QString &selector = QStringLiteral("exportItemsToFile"), bool shouldExport = true)
-    {
-        window->exportItems();
-        FakeExportChooser *made = chooser.made;
-        ASSERT_NE(made, nullptr);
-        made->formats = {&text};
-        made->oids = {library.document->mainList()->itemOids().at(2)};
-        made->selector = selector;
-        made->exportChosen = shouldExport;
-        ASSERT_TRUE(made->dialog()->isVisible());
-        made->finish(QDialog::Accepted);
-    }
-
-    RegisteredFake<FakeExportChooser> chooser {VLSheetRegistry::exportConfigurationControllerName};
-    FakeFormat text;
-};
-
-TEST_F(LibraryExports, DelimitedTextIsWrittenAsExactUtf8WithItsExtension)
-{
-    text.text = QStringLiteral("Title\tISBN\n\u00c9mile \u2013 \u6771\u4eac \u2713\t123X\n");
-    chooseExport();
-    savePanelChooses(exports.filePath("books"));
-
-    QFile written(exports.filePath("books.txt"));
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), text.text.toUtf8());
-    EXPECT_EQ(text.oids, chooser.made->oids);
-    EXPECT_EQ(library.document->fileExportKeys(), (QStringList {"title", "isbn"}));
-    EXPECT_EQ(window->exportWarning(), nullptr);
-}
-
-TEST_F(LibraryExports, AnExportThatCannotBeWrittenWarnsNamingTheFileAndWritesNothing)
-{
-    text.text = QStringLiteral("Title\n");
-    chooseExport();
-    // A folder in which nobody may make files, whoever runs the test.
-    const QString path = QStringLiteral("/proc/vellumo-export.txt");
-    savePanelChooses(path);
-
-    QMessageBox *warning = window->exportWarning();
-    ASSERT_NE(warning, nullptr);
-    EXPECT_TRUE(warning->isVisible());
-    EXPECT_EQ(warning->windowModality(), Qt::WindowModal);
-    EXPECT_EQ(warning->text(), "Export Failed");
-    EXPECT_TRUE(warning->informativeText().contains("vellumo-export.txt")) << warning->informativeText().toStdString();
-    EXPECT_FALSE(QFile::exists(path));
-}
-
-TEST_F(LibraryExports, CancellingTheSavePanelWritesNothingButKeepsChangedKeys)
-{
-    text.text = QStringLiteral("Title\n");
-    chooseExport();
-    savePanelChooses(exports.filePath("books.txt"), QDialog::Rejected);
-    EXPECT_TRUE(QDir(exports.path()).isEmpty());
-    EXPECT_TRUE(text.oids.isEmpty());
-    EXPECT_EQ(library.document->fileExportKeys(), (QStringList {"title", "isbn"}));
-    EXPECT_EQ(window->exportWarning(), nullptr);
-}
-
-TEST_F(LibraryExports, TheSameKeysInAnotherOrderLeaveTheDisplaySettingsFileAlone)
-{
-    library.document->setWindowDisplayValue(VLDocument::fileExportKeysKey, QVariantList {"isbn", "title"});
-    ASSERT_TRUE(QFile::remove(library.package.filePath(VLDocument::displayFileName)));
-    chooseExport();
-    savePanelChooses(exports.filePath("books.txt"), QDialog::Rejected);
-    EXPECT_FALSE(QFile::exists(library.package.filePath(VLDocument::displayFileName)));
-    EXPECT_EQ(library.document->fileExportKeys(), (QStringList {"isbn", "title"}));
-}
-
-TEST_F(LibraryExports, HtmlOptionsAreKeptEvenWhenTheSavePanelIsCancelled)
-{
-    text.name = QStringLiteral("VLExportToHTMLController");
-    text.options = {{"itemsPerPage", 25}, {"alternateRowColors", true}};
-    chooseExport(QStringLiteral("exportItemsToHTML"));
-    savePanelChooses(exports.filePath("site"), QDialog::Rejected);
-    EXPECT_EQ(library.document->exportToHTMLDictionary(), text.options);
-    EXPECT_EQ(displayFile().value(VLDocument::exportToHTMLDictionaryKey).toMap(), text.options);
-    EXPECT_TRUE(text.writtenTo.isEmpty());
-
-    chooseExport(QStringLiteral("exportItemsToHTML"));
-    savePanelChooses(exports.filePath("site"));
-    EXPECT_EQ(text.writtenTo, QStringList {exports.filePath("site")});
-    EXPECT_EQ(text.oids, chooser.made->oids);
-}
-
-TEST_F(LibraryExports, ChoosersRunOnlyTheWindowsOwnCommands)
-{
-    struct Case
-    {
-        const char *selector;
-        bool shouldExport;
-        bool opensSavePanel;
-    };
-    const QList<Case> cases {{"exportItemsToFile", false, false}, {"close", true, false}, {"deleteLater", true, false},
-        {"", true, false}, {"exportItemsToXML", true, true}, {"exportItemsToBibtex", true, true}};
-    for (const Case &test : cases) {
-        if (QFileDialog *old = window->savePanel())
-            static_cast<QDialog *>(old)->done(QDialog::Rejected);
-        QApplication::processEvents();
-        chooseExport(QString::fromLatin1(test.selector), test.shouldExport);
-        const bool opened = window->savePanel() && window->savePanel()->isVisible();
-        EXPECT_EQ(opened, test.opensSavePanel) << test.selector;
-        EXPECT_TRUE(window->isVisible()) << test.selector;
-    }
     EXPECT_TRUE(window->answersChooserCommand("importItemsFromBK"));
     EXPECT_FALSE(window->answersChooserCommand("exportItemsToFile:"));
 }

@@ -15,6 +15,17 @@
 const QString VLDelimitedTextWriter::tab = QStringLiteral("\t");
 const QString VLDelimitedTextWriter::comma = QStringLiteral(",");
 
+VLDelimitedTextWriter::VLDelimitedTextWriter(Options options)
+    : m_options(std::move(options))
+{
+}
+
+bool VLDelimitedTextWriter::write(const VLDocument &document, const QStringList &oids, const QString &destination,
+    QString *error)
+{
+    return saveFile(exportString(document, oids, m_options).toUtf8(), destination, error);
+}
+
 namespace {
 
 // The currency of a price without one.

@@ -4,9 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <vector>
 
 #include "export/writers/VLExportImage.h"
@@ -24,6 +28,73 @@ VLExportFolder::Trash &trash()
 {
     static VLExportFolder::Trash shared;
     return shared;
+}
+
+VLExportFolder::StepHook &stepHook()
+{
+    static VLExportFolder::StepHook shared;
+    return shared;
+}
+
+bool &swapsInOneStep()
+{
+    static bool swaps = true;
+    return swaps;
+}
+
+void reached(VLExportFolder::ReplaceStep step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
+// The hidden names beside a destination: the fresh folder of an export (QTemporaryDir's six
+// letters and digits), and an old export renamed aside while a new one takes its place.
+const QString workSuffix = QStringLiteral("-XXXXXX");
+const QString asideSuffix = QStringLiteral("-replaced-");
+
+QString hiddenPrefix(const QString &name)
+{
+    return QLatin1Char('.') + name;
+}
+
+QRegularExpression hiddenPattern(const QString &name, const QString &middle)
+{
+    return QRegularExpression(QStringLiteral("^%1%2[A-Za-z0-9]{6}$")
+                                  .arg(QRegularExpression::escape(hiddenPrefix(name)),
+                                      QRegularExpression::escape(middle)));
+}
+
+bool removeEntry(const QString &path)
+{
+    const QFileInfo entry(path);
+    if (entry.isDir() && !entry.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
+
+// A name beside the destination that nothing has yet.
+QString freeAsideName(const QDir &folder, const QString &name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (;;) {
+        QString candidate = hiddenPrefix(name) + asideSuffix;
+        for (int index = 0; index < 6; ++index)
+            candidate += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        const QFileInfo entry(folder.filePath(candidate));
+        if (!entry.exists() && !entry.isSymLink())
+            return entry.filePath();
+    }
+}
+
+// Swaps the two entries in one step, where the file system can.
+bool exchange(const QString &first, const QString &second)
+{
+    if (!swapsInOneStep())
+        return false;
+    return ::renameat2(AT_FDCWD, QFile::encodeName(first).constData(), AT_FDCWD,
+               QFile::encodeName(second).constData(), RENAME_EXCHANGE)
+        == 0;
 }
 
 // Entries are made on the threads that write them: pages laid out, pictures scaled and encoded,
@@ -46,6 +117,7 @@ VLExportFolder::VLExportFolder(const QString &destination, Existing existing)
         fail(VLLocalizedString(QStringLiteral("No folder name was given for the export.")));
         return;
     }
+    clearLeftovers();
     if (target.exists() || target.isSymLink()) {
         if (existing == Existing::Refuse) {
             fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d already exists.")).arg(target.fileName()));
@@ -53,7 +125,7 @@ VLExportFolder::VLExportFolder(const QString &destination, Existing existing)
         }
     }
     m_folder = std::make_unique<QTemporaryDir>(
-        target.absoluteDir().filePath(QStringLiteral(".%1-XXXXXX").arg(target.fileName())));
+        target.absoluteDir().filePath(hiddenPrefix(target.fileName()) + workSuffix));
     if (!m_folder->isValid()) {
         const QString reason = m_folder->errorString();
         m_folder.reset();
@@ -203,16 +275,55 @@ bool VLExportFolder::writeEntries(
     return first.picture ? failedImage(first.name, failure.reason) : failedFile(first.name, failure.reason);
 }
 
-bool VLExportFolder::discardDestination()
+void VLExportFolder::clearLeftovers() const
 {
     const QFileInfo target(m_destination);
-    if (!target.exists() && !target.isSymLink())
+    const QDir folder = target.absoluteDir();
+    const QRegularExpression work = hiddenPattern(target.fileName(), QStringLiteral("-"));
+    const QRegularExpression aside = hiddenPattern(target.fileName(), asideSuffix);
+    bool destinationThere = target.exists() || target.isSymLink();
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = folder.filePath(name);
+        if (aside.match(name).hasMatch()) {
+            // Killed between its two renames: the old export is whole, only renamed.
+            if (!destinationThere && QDir().rename(path, m_destination))
+                destinationThere = true;
+            else
+                removeEntry(path);
+        } else if (work.match(name).hasMatch()) {
+            removeEntry(path);
+        }
+    }
+}
+
+bool VLExportFolder::replaceWithoutTrash()
+{
+    const QString fresh = m_folder->path();
+    // The fresh folder's name then holds the old export.
+    if (exchange(fresh, m_destination)) {
+        reached(ReplaceStep::NewMovedIn);
+        m_folder->setAutoRemove(false);
+        m_folder.reset();
+        // What cannot be removed now goes at the next export of this name.
+        removeEntry(fresh);
         return true;
-    if (trash() ? trash()(m_destination) : QFile::moveToTrash(m_destination))
-        return true;
-    if (target.isDir() && !target.isSymLink())
-        return QDir(m_destination).removeRecursively();
-    return QFile::remove(m_destination);
+    }
+    const QString aside = freeAsideName(QFileInfo(m_destination).absoluteDir(), QFileInfo(m_destination).fileName());
+    if (!QDir().rename(m_destination, aside))
+        return fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d could not be replaced.")).arg(fileName(m_destination)));
+    reached(ReplaceStep::OldMovedAside);
+    if (!QDir().rename(fresh, m_destination)) {
+        QDir().rename(aside, m_destination);
+        return fail(VLLocalizedString(QStringLiteral("The export could not be moved to \u201c%1\u201d."))
+                        .arg(fileName(m_destination)));
+    }
+    m_folder->setAutoRemove(false);
+    m_folder.reset();
+    reached(ReplaceStep::NewMovedIn);
+    // What cannot be removed now goes at the next export of this name.
+    removeEntry(aside);
+    return true;
 }
 
 bool VLExportFolder::commit()
@@ -220,11 +331,12 @@ bool VLExportFolder::commit()
     if (!isValid())
         return false;
     const QFileInfo target(m_destination);
+    const bool exists = target.exists() || target.isSymLink();
     // The destination may have appeared while the export ran.
-    if ((target.exists() || target.isSymLink()) && m_existing == Existing::Refuse)
+    if (exists && m_existing == Existing::Refuse)
         return fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d already exists.")).arg(target.fileName()));
-    if (!discardDestination())
-        return fail(VLLocalizedString(QStringLiteral("\u201c%1\u201d could not be replaced.")).arg(target.fileName()));
+    if (exists && !(trash() ? trash()(m_destination) : QFile::moveToTrash(m_destination)))
+        return replaceWithoutTrash();
     if (!QDir().rename(m_folder->path(), m_destination))
         return fail(VLLocalizedString(QStringLiteral("The export could not be moved to \u201c%1\u201d."))
                         .arg(fileName(m_destination)));
@@ -236,4 +348,14 @@ bool VLExportFolder::commit()
 void VLExportFolder::setTrash(Trash replacement)
 {
     trash() = std::move(replacement);
+}
+
+void VLExportFolder::setStepHook(StepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
+void VLExportFolder::setSwapsInOneStep(bool swaps)
+{
+    swapsInOneStep() = swaps;
 }

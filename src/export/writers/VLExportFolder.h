@@ -10,9 +10,12 @@
 class QTemporaryDir;
 
 // The folder an export makes: its files are written into a fresh folder of a unique name beside the
-// destination, which takes the destination's name only once everything is written. Until then the
-// destination is not touched, and a failed or abandoned export removes the fresh folder, so the
-// user never finds half an export nor loses the one that stood there before.
+// destination (".<name>-XXXXXX"), which takes the destination's name only once everything is
+// written. Until then the destination is not touched, and a failed or abandoned export removes the
+// fresh folder, so the user never finds half an export nor loses the one that stood there before.
+// An old export that cannot go to the trash is swapped out by renames, never removed in its place,
+// so that the destination holds the whole old export or the whole new one, whenever the program
+// stops. What a killed export left beside the destination goes at the next export of that name.
 class VLExportFolder
 {
 public:
@@ -22,6 +25,12 @@ public:
 
     // Moves a replaced destination to the trash; answers whether it is gone from its place.
     using Trash = std::function<bool(const QString &path)>;
+
+    // The steps of a replace without a trash, after which a test may stop the program as a kill
+    // would: the old export renamed aside (where the two cannot be swapped in one step), then the
+    // new one renamed into its place with the old one still beside it.
+    enum class ReplaceStep { OldMovedAside, NewMovedIn };
+    using StepHook = std::function<void(ReplaceStep step)>;
 
     explicit VLExportFolder(const QString &destination, Existing existing = Existing::Refuse);
     // Removes the fresh folder unless it was moved into place.
@@ -80,12 +89,18 @@ public:
         qsizetype count, const std::function<Entry(qsizetype index)> &make, const std::function<void()> &beside = {});
 
     // Moves the fresh folder to the destination; a destination that exists and may be replaced is
-    // moved to the trash first (removed where there is no trash). Answers false with the reason
-    // when that fails or an earlier step did, and the destination is then as it was.
+    // moved to the trash first, or where there is no trash swapped with the fresh folder and then
+    // removed. Answers false with the reason when that fails or an earlier step did, and the
+    // destination is then as it was.
     bool commit();
 
     // The platform's trash (QFile::moveToTrash) unless a test gives another; none restores it.
     static void setTrash(Trash trash);
+    // Called after each step of a replace without a trash; none for no hook.
+    static void setStepHook(StepHook hook);
+    // Whether the system is asked to swap the two folders in one step; a test turns it off to have
+    // the two renames of a file system that cannot (a network share).
+    static void setSwapsInOneStep(bool swaps);
 
 private:
     bool fail(const QString &reason);
@@ -94,7 +109,10 @@ private:
     QString savedImage(const QString &name, const QImage &image, const QByteArray &format) const;
     bool failedFile(const QString &name, const QString &reason);
     bool failedImage(const QString &name, const QString &reason);
-    bool discardDestination();
+    // Removes what killed exports of this destination left beside it, and puts back an old export
+    // that a kill left renamed aside with nothing in its place.
+    void clearLeftovers() const;
+    bool replaceWithoutTrash();
 
     QString m_destination;
     Existing m_existing;

@@ -7,7 +7,6 @@
 #include "export/writers/VLExportFolder.h"
 #include "export/writers/VLExportImage.h"
 #include "foundation/StringCategory.h"
-#include "foundation/VLDateUtil.h"
 #include "model/VLItem.h"
 #include "platform/VLBundle.h"
 #include "platform/VLLocalizedString.h"
@@ -86,10 +85,14 @@ const QString VLHTMLPageWriter::maxImageWidthKey = QStringLiteral("maxImageWidth
 const QString VLHTMLPageWriter::linkKey = QStringLiteral("link");
 
 VLHTMLPageWriter::VLHTMLPageWriter(const VLDocument &document, const QVariantMap &exportTemplate)
-    : m_document(document)
-    , m_template(exportTemplate)
-    , m_entries(document.exportToHTMLTemplateDictionary())
-    , m_names(document.itemCodeTypes())
+    : VLHTMLPageWriter(exportTemplate, VLExportFolder::Existing::Refuse)
+{
+    setDocument(document);
+}
+
+VLHTMLPageWriter::VLHTMLPageWriter(const QVariantMap &exportTemplate, VLExportFolder::Existing existing)
+    : m_template(exportTemplate)
+    , m_existing(existing)
 {
     QStringList headers;
     for (const QVariant &column : m_template.value(columnsKey).toList()) {
@@ -98,6 +101,20 @@ VLHTMLPageWriter::VLHTMLPageWriter(const VLDocument &document, const QVariantMap
             headers.append(VLCategory::htmlString(header));
     }
     m_headerRow = QStringLiteral("<tr><th>") + headers.join(QStringLiteral("</th><th>")) + QStringLiteral("</th></tr>");
+}
+
+void VLHTMLPageWriter::setDocument(const VLDocument &document)
+{
+    m_document = &document;
+    m_entries = &document.exportToHTMLTemplateDictionary();
+    m_names = VLImageNamer(document.itemCodeTypes());
+}
+
+bool VLHTMLPageWriter::write(const VLDocument &document, const QStringList &oids, const QString &destination,
+    QString *error)
+{
+    setDocument(document);
+    return writeFolder(destination, m_existing, [&](VLExportFolder &folder) { write(oids, folder); }, error);
 }
 
 QString VLHTMLPageWriter::navigationBar(int page, int pageCount)
@@ -123,7 +140,7 @@ bool VLHTMLPageWriter::write(const QStringList &oids, VLExportFolder &folder)
     QList<const VLItem *> items;
     items.reserve(oids.size());
     for (const QString &oid : oids) {
-        if (const VLItem *item = m_document.itemForOid(oid))
+        if (const VLItem *item = m_document->itemForOid(oid))
             items.append(item);
     }
     QList<QVariantMap> columns;
@@ -168,8 +185,8 @@ QString VLHTMLPageWriter::htmlForItem(const VLItem *item, const QVariantMap &col
 {
     if (!item)
         return {};
-    const auto found = m_entries.constFind(column.value(columnKeyKey).toString().toLower());
-    if (found == m_entries.constEnd())
+    const auto found = m_entries->constFind(column.value(columnKeyKey).toString().toLower());
+    if (found == m_entries->constEnd())
         return {};
     const VLHTMLExportTemplate::Entry &entry = *found;
     const QVariant value = item->value(entry.keypath);
@@ -195,7 +212,8 @@ QString VLHTMLPageWriter::htmlForItem(const VLItem *item, const QVariantMap &col
         break;
     case VLValueType::Date:
         if (hasValue)
-            cell = VLCategory::htmlString(VLDateUtil::standardDateFormatter().stringFromDate(value.toDateTime()));
+            // A partial date as much as is known of it, as the window shows it.
+            cell = VLCategory::htmlString(item->dateFormatterForKey(entry.keypath).stringFromDate(value.toDateTime()));
         break;
     case VLValueType::Boolean:
         cell = VLCategory::htmlString(VLLocalizedString(value.toBool() ? QStringLiteral("Yes") : QStringLiteral("No")));
@@ -207,7 +225,7 @@ QString VLHTMLPageWriter::htmlForItem(const VLItem *item, const QVariantMap &col
         break;
     }
     if (column.value(linkKey).toString() == QLatin1String("url")) {
-        const QUrl url = item->urlWithAssociateTag(m_document.settings().associateTagURLSuffix);
+        const QUrl url = item->urlWithAssociateTag(m_document->settings().associateTagURLSuffix);
         if (url.isValid() && !url.isEmpty())
             cell = QStringLiteral("<a href=\"%1\" target=_blank>").arg(VLCategory::htmlString(url.toString())) + cell
                 + QStringLiteral("</a>");

@@ -129,9 +129,25 @@ void VLPhoneSiteWriter::setRoundSizes(qsizetype covers, qsizetype items)
     itemsReadPerRound = items > 0 ? items : usualItemsReadPerRound;
 }
 
-VLPhoneSiteWriter::VLPhoneSiteWriter(const VLDocument &document)
-    : m_document(document)
+VLPhoneSiteWriter::VLPhoneSiteWriter(bool exportAll, const QList<VLList *> &lists)
+    : m_exportAll(exportAll)
+    , m_lists(lists)
 {
+}
+
+VLPhoneSiteWriter::VLPhoneSiteWriter(const VLDocument &document)
+    : m_document(&document)
+{
+}
+
+bool VLPhoneSiteWriter::write(const VLDocument &document, const QStringList &oids, const QString &destination,
+    QString *error)
+{
+    Q_UNUSED(oids);
+    m_document = &document;
+    return writeFolder(
+        destination, VLExportFolder::Existing::Refuse,
+        [this](VLExportFolder &folder) { write(m_exportAll, m_lists, folder); }, error);
 }
 
 bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists, VLExportFolder &folder)
@@ -140,14 +156,14 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
     m_exported.clear();
     m_coverSizes.clear();
     m_itemRows.clear();
-    const QStringList wide = m_document.formatiPhoneKeysWide();
-    for (const QString &key : m_document.formatiPhoneKeys()) {
-        const VLLabelAndPhoneKeys::PhoneKey phoneKey = m_document.formatiPhoneKey(key);
+    const QStringList wide = m_document->formatiPhoneKeysWide();
+    for (const QString &key : m_document->formatiPhoneKeys()) {
+        const VLLabelAndPhoneKeys::PhoneKey phoneKey = m_document->formatiPhoneKey(key);
         m_itemRows.append({phoneKey.attributeKey, VLCategory::nonBreakingSpaceString(escaped(phoneKey.label.toLower())),
             wide.contains(key)});
     }
-    m_subtitleKey = m_document.formatiPhoneSubtitleKey();
-    m_associateTag = m_document.settings().associateTagURLSuffix;
+    m_subtitleKey = m_document->formatiPhoneSubtitleKey();
+    m_associateTag = m_document->settings().associateTagURLSuffix;
     m_untitledText = escaped(VLLocalizedString(QStringLiteral("Untitled")));
     m_backText = backText();
     m_itemPageHead = titleEnd + QStringLiteral("<link rel=\"stylesheet\" href=\"../iphone.css\" />") + viewportTags
@@ -161,13 +177,13 @@ bool VLPhoneSiteWriter::write(bool exportAll, const QList<VLList *> &chosenLists
     if (!folder.makeSubfolder(imagesFolder) || !folder.makeSubfolder(itemsFolder))
         return false;
 
-    const QList<VLList *> lists = exportAll ? m_document.itemLists() : chosenLists;
+    const QList<VLList *> lists = exportAll ? m_document->itemLists() : chosenLists;
     QList<QStringList> listOids;
     for (const VLList *list : lists) {
         listOids.append(list->itemOids());
         noteExported(listOids.last());
     }
-    const VLList *main = m_document.mainList();
+    const VLList *main = m_document->mainList();
     const QStringList libraryOids = exportAll ? (main ? main->itemOids() : QStringList()) : m_exportedOids;
     noteExported(libraryOids);
 
@@ -306,7 +322,7 @@ bool VLPhoneSiteWriter::writePagesAndCovers(
     const qsizetype count = m_exportedOids.size();
     std::vector<qsizetype> covered;
     for (qsizetype index = 0; index < count; ++index) {
-        const VLItem *item = m_document.itemForOid(m_exportedOids.at(index));
+        const VLItem *item = m_document->itemForOid(m_exportedOids.at(index));
         if (item && item->hasCoverImage())
             covered.push_back(index);
     }
@@ -341,7 +357,7 @@ bool VLPhoneSiteWriter::writePagesAndCovers(
             const qsizetype index = covered[std::size_t(at)];
             const QString &oid = m_exportedOids.at(index);
             batch.push_back({index, imagesFolder + QLatin1Char('/') + m_fileNames.value(oid),
-                VLExportImage::imageDataForItem(*m_document.itemForOid(oid), coverKeypath), std::nullopt});
+                VLExportImage::imageDataForItem(*m_document->itemForOid(oid), coverKeypath), std::nullopt});
         }
         return batch;
     };
@@ -412,7 +428,7 @@ VLPhoneSiteWriter::ItemValues VLPhoneSiteWriter::valuesOf(const QString &oid) co
 {
     ItemValues values;
     values.fileName = m_fileNames.value(oid);
-    const VLItem *item = m_document.itemForOid(oid);
+    const VLItem *item = m_document->itemForOid(oid);
     if (!item)
         return values;
     values.found = true;
@@ -532,16 +548,16 @@ void VLPhoneSiteWriter::appendLinkRows(QString &page, const QVariantList &links)
 
 QString VLPhoneSiteWriter::countText(qsizetype count) const
 {
-    return escaped(VLDocument::displayTextForInt(count, m_document.itemNameSingular(), m_document.itemNamePlural()));
+    return escaped(VLDocument::displayTextForInt(count, m_document->itemNameSingular(), m_document->itemNamePlural()));
 }
 
 bool VLPhoneSiteWriter::writeIndexPage(const QList<VLList *> &lists, VLExportFolder &folder)
 {
-    QString displayName = QFileInfo(m_document.packagePath()).completeBaseName();
+    QString displayName = QFileInfo(m_document->packagePath()).completeBaseName();
     if (displayName.isEmpty())
-        displayName = m_document.mediaTypeDisplayName();
+        displayName = m_document->mediaTypeDisplayName();
     const QString heading = escaped(displayName);
-    const QString tag = escaped(m_document.xmlTagNameSingular());
+    const QString tag = escaped(m_document->xmlTagNameSingular());
     QString page = documentStart + heading + titleEnd
         + QStringLiteral("<link rel=\"stylesheet\" href=\"iphone.css\" />") + viewportTags
         + QStringLiteral("<link rel=\"apple-touch-icon\" href=\"images/iphone-%1.png\" />").arg(tag) + generatorTag
@@ -580,7 +596,7 @@ bool VLPhoneSiteWriter::writeResources(VLExportFolder &folder)
         if (!data.isEmpty() && !folder.writeFile(script, data))
             return false;
     }
-    for (const Picture &picture : pictures(m_document.xmlTagNameSingular())) {
+    for (const Picture &picture : pictures(m_document->xmlTagNameSingular())) {
         const QImage image = VLNamedImages::image(pictureDrawingPrefix + picture.name, picture.size);
         if (!image.isNull()
             && !folder.writeImage(imagesFolder + QLatin1Char('/') + picture.name + QStringLiteral(".png"), image,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "export/writers/VLExportFolder.h"
+#include "export/writers/VLExportWriter.h"
 #include "export/writers/VLImageNamer.h"
 
 class VLDocument;
@@ -21,8 +22,8 @@ class VLList;
 // ("items/<oid>.html") with its cover, its values and its shop links, the covers at two sizes, and
 // the style sheet, scripts and pictures the pages use. Every text and every link is escaped for
 // HTML; oids name files only through the safe-name rule. Each cover is scaled and written once,
-// however often its item is listed.
-class VLPhoneSiteWriter
+// however often its item is listed. The site never replaces what stands at its destination.
+class VLPhoneSiteWriter : public VLExportWriter
 {
 public:
     // The longer side of the small and the large cover, in pixels.
@@ -43,7 +44,15 @@ public:
     // tests make them small to have many rounds of a small library. Zero gives the usual sizes.
     static void setRoundSizes(qsizetype covers, qsizetype items);
 
+    // A writer of the site into a folder it makes at the destination: the whole library with all
+    // its lists when exportAll is set, else the given lists and the union of their items. The
+    // oids given to write() are not used; the lists say what goes out.
+    VLPhoneSiteWriter(bool exportAll, const QList<VLList *> &lists);
+    // A writer of the library's site into a folder of the caller's.
     explicit VLPhoneSiteWriter(const VLDocument &document);
+
+    bool write(const VLDocument &document, const QStringList &oids, const QString &destination,
+        QString *error = nullptr) override;
 
     // Writes the site into the folder: the whole library with all its lists when exportAll is
     // set, else the given lists and the union of their items. False when the folder took a file
@@ -110,7 +119,9 @@ private:
     // The item's file name, without extension, made from its oid and kept for the export.
     QString fileNameFor(const QString &oid);
 
-    const VLDocument &m_document;
+    const VLDocument *m_document = nullptr;
+    bool m_exportAll = true;
+    QList<VLList *> m_lists;
     // Every oid met so far, in the order met, and where each stands in that order.
     QStringList m_exportedOids;
     QHash<QString, qsizetype> m_exported;

@@ -97,11 +97,39 @@ struct VLPlayerNotesWriter::Tree
     QString indexLinks;
 };
 
-VLPlayerNotesWriter::VLPlayerNotesWriter(const VLDocument &document)
-    : m_document(document)
-    , m_kindFolder(document.mediaTypeDisplayName())
-    , m_library(VLLocalizedString(QStringLiteral("Library")))
+VLPlayerNotesWriter::VLPlayerNotesWriter(
+    const QList<const VLList *> &lists, const QStringList &attributeKeys, Progress progress)
+    : m_lists(lists)
+    , m_attributeKeys(attributeKeys)
+    , m_progress(std::move(progress))
 {
+}
+
+VLPlayerNotesWriter::VLPlayerNotesWriter(const VLDocument &document)
+{
+    setDocument(document);
+}
+
+void VLPlayerNotesWriter::setDocument(const VLDocument &document)
+{
+    m_document = &document;
+    m_kindFolder = document.mediaTypeDisplayName();
+    m_library = VLLocalizedString(QStringLiteral("Library"));
+}
+
+bool VLPlayerNotesWriter::write(const VLDocument &document, const QStringList &oids, const QString &destination,
+    QString *error)
+{
+    setDocument(document);
+    Request request;
+    for (const QString &oid : oids) {
+        if (const VLItem *item = document.itemForOid(oid))
+            request.items.append(item);
+    }
+    request.lists = m_lists;
+    request.attributeKeys = m_attributeKeys;
+    request.playerPath = destination;
+    return write(request, m_progress, error);
 }
 
 void VLPlayerNotesWriter::setFileCopier(FileCopier copier)
@@ -218,7 +246,7 @@ QString VLPlayerNotesWriter::itemNote(const VLItem &item, int number, const QStr
         const QString value = item.exportToIPodStringForKey(key);
         if (value.isNull())
             continue;
-        note += VLLocalizedString(m_document.displayAttributeKeyForKey(key), displayTable) + QStringLiteral(": ")
+        note += VLLocalizedString(m_document->displayAttributeKeyForKey(key), displayTable) + QStringLiteral(": ")
             + value + QLatin1Char('\n');
     }
     return note;

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "export/writers/VLExportWriter.h"
+
 class QDir;
 class VLDocument;
 class VLItem;
@@ -20,7 +22,7 @@ class VLList;
 // kind's folder on the player; only once it is complete is the old folder moved aside, the new one
 // renamed in and the old one removed, each step checked. Any failure leaves the old notes where
 // they were and answers the reason instead of success.
-class VLPlayerNotesWriter
+class VLPlayerNotesWriter : public VLExportWriter
 {
 public:
     // The attribute key that stands for the cover pictures.
@@ -48,8 +50,14 @@ public:
     // Copies one file to a path that does not exist yet; answers whether it did.
     using FileCopier = std::function<bool(const QString &source, const QString &target)>;
 
+    // A writer of the notes of the items of the oids, with the lists' link notes and the keys'
+    // attributes, onto the player whose root is the destination.
+    VLPlayerNotesWriter(const QList<const VLList *> &lists, const QStringList &attributeKeys, Progress progress = {});
+    // A writer of the library's notes for write(request).
     explicit VLPlayerNotesWriter(const VLDocument &document);
 
+    bool write(const VLDocument &document, const QStringList &oids, const QString &destination,
+        QString *error = nullptr) override;
     // Writes the notes of the request onto its player. True when they are in place; false with the
     // reason, the player's notes then as they were.
     bool write(const Request &request, const Progress &progress = {}, QString *error = nullptr);
@@ -74,7 +82,12 @@ private:
     bool install(const Request &request, const QString &treePath, const Progress &progress, QString *error) const;
     bool writeRootIndex(const QString &vellumoPath, QString *error) const;
 
-    const VLDocument &m_document;
+    void setDocument(const VLDocument &document);
+
+    const VLDocument *m_document = nullptr;
+    QList<const VLList *> m_lists;
+    QStringList m_attributeKeys;
+    Progress m_progress;
     QString m_kindFolder;
     QString m_library;
 };

@@ -6,17 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "DocumentTestHelpers.h"
+#include "ExportTesting.h"
 #include "LibraryPackage.h"
 #include "ScopedTmpfs.h"
 #include "TestSupport.h"
-#include "document/VLBibliographyExport.h"
 #include "document/VLBookDocument.h"
-#include "document/VLRichTextWriter.h"
+#include "export/writers/VLBibtexWriter.h"
+#include "export/writers/VLRichTextWriter.h"
 #include "model/VLBook.h"
 
 namespace {
 
-using Outcome = VLBibliographyExport::Outcome;
+using Outcome = VLBibliographyFiles::Outcome;
 
 // A book library with two books, opened; oids() are the books in the order they were made.
 class TwoBooks : public ::testing::Test
@@ -49,6 +50,8 @@ protected:
     QString outputFolder() const { return m_output.path(); }
 
 private:
+    // The library's bibliography commands reach the export wing's writers.
+    ExportTesting::RegisteredExport m_registered;
     LibraryPackage m_package;
     QStringList m_oids;
     std::unique_ptr<VLDocument> m_document;
@@ -114,9 +117,9 @@ TEST_F(TwoBooks, TheBibtexFileHoldsBothEntriesOneAfterTheOther)
 TEST_F(TwoBooks, BooksComeInTheOrderOfTheOidsAndUnknownOidsAreSkipped)
 {
     const QStringList reversed = {oids().at(1), QStringLiteral("no-such-oid"), oids().at(0)};
-    const QString text = VLBibliographyExport::bibtexText(books(), reversed);
+    const QString text = VLBibtexWriter::bibtexText(books(), reversed);
     EXPECT_LT(text.indexOf(QStringLiteral("Winter Notes")), text.indexOf(QStringLiteral("Caf{\\'e}")));
-    EXPECT_TRUE(VLBibliographyExport::bibtexText(books(), {}).isEmpty());
+    EXPECT_TRUE(VLBibtexWriter::bibtexText(books(), {}).isEmpty());
     // Without books the MLA file is still written, and holds no text.
     ASSERT_EQ(books().exportItemsToMLA({}, target("empty.rtf")), Outcome::Written);
     EXPECT_EQ(readAll(target("empty.rtf")), VLRichTextWriter::rtfData({}));
@@ -216,8 +219,7 @@ TEST(BibliographyExportFile, AFullDiskIsReportedAndLeavesNoFile)
     fill.close();
     const QString path = folder.filePath(QStringLiteral("books.bib"));
     QString error;
-    EXPECT_EQ(
-        VLBibliographyExport::writeFile(QByteArray(100, 'b'), path, &error), VLBibliographyExport::Outcome::Failed);
+    EXPECT_FALSE(VLExportWriter::saveFile(QByteArray(100, 'b'), path, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("books.bib"))) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
 }

@@ -1,4 +1,4 @@
-#include "document/VLRichTextWriter.h"
+#include "export/writers/VLRichTextWriter.h"
 
 #include <cmath>
 
