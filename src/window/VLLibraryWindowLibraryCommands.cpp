@@ -23,10 +23,13 @@ void VLLibraryWindow::setUpLibraryCommands()
 
 void VLLibraryWindow::reloadAfterItemsChanged()
 {
+    // The person goes on with the items they chose, wherever the reload puts them.
+    const QList<QVariant> selection = saveSelectionFromTable(currentItemsTableView());
     reloadItemsTable();
     m_filterBrowser->itemBrowser()->loadColumnZero();
     setSubItemOids({});
     updateItemStatistics();
+    restoreSelection(selection, currentItemsTableView(), false);
 }
 
 // --- The library commands ------------------------------------------------------------------------------
