@@ -2,6 +2,7 @@
 
 #include "app/VLMainMenu.h"
 #include "widgets/VLBrowser.h"
+#include "widgets/VLColoredRowTableView.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLLibraryCommands.h"
 #include "window/VLPrintView.h"
