@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <array>
 
 #include "app/VLMainMenu.h"
@@ -19,20 +19,6 @@
 namespace {
 
 constexpr std::array commands = {VLMenuTag::Cut, VLMenuTag::Copy, VLMenuTag::Paste, VLMenuTag::SelectAll};
-
-QKeySequence::StandardKey standardKey(VLMenuTag tag)
-{
-    switch (tag) {
-    case VLMenuTag::Cut:
-        return QKeySequence::Cut;
-    case VLMenuTag::Copy:
-        return QKeySequence::Copy;
-    case VLMenuTag::Paste:
-        return QKeySequence::Paste;
-    default:
-        return QKeySequence::SelectAll;
-    }
-}
 
 // The widget that holds the text of a focused editable combo box or spin box.
 QWidget *textTarget(QWidget *focus)
@@ -76,6 +62,23 @@ template <typename TextView> TextState textViewState(const TextView *view)
     return {view->isReadOnly(), view->textCursor().hasSelection(), !view->document()->isEmpty(), view->canPaste()};
 }
 
+template <typename TextWidget> void performOnText(VLMenuTag tag, TextWidget *text)
+{
+    switch (tag) {
+    case VLMenuTag::Cut:
+        text->cut();
+        break;
+    case VLMenuTag::Copy:
+        text->copy();
+        break;
+    case VLMenuTag::Paste:
+        text->paste();
+        break;
+    default:
+        text->selectAll();
+    }
+}
+
 } // namespace
 
 VLEditCommands::VLEditCommands(QMenuBar *menuBar)
@@ -90,8 +93,6 @@ VLEditCommands::VLEditCommands(QMenuBar *menuBar)
     }
     if (QAction *editMenu = VLMainMenu::actionForTag(menuBar, VLMenuTag::EditMenu); editMenu && editMenu->menu())
         connect(editMenu->menu(), &QMenu::aboutToShow, this, &VLEditCommands::updateStates);
-    connect(qApp, &QApplication::focusChanged, this, &VLEditCommands::updateStates);
-    updateStates();
 }
 
 bool VLEditCommands::handles(VLMenuTag tag)
@@ -133,12 +134,19 @@ void VLEditCommands::perform(VLMenuTag tag, QWidget *focus)
 {
     if (!canPerform(tag, focus))
         return;
-    const QList<QKeySequence> bindings = QKeySequence::keyBindings(standardKey(tag));
-    if (bindings.isEmpty())
-        return;
-    const QKeyCombination key = bindings.first()[0];
-    QKeyEvent press(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-    QCoreApplication::sendEvent(textTarget(focus), &press);
+    QWidget *target = textTarget(focus);
+    if (auto *field = qobject_cast<QLineEdit *>(target))
+        performOnText(tag, field);
+    else if (auto *view = qobject_cast<QTextEdit *>(target))
+        performOnText(tag, view);
+    else if (auto *view = qobject_cast<QPlainTextEdit *>(target))
+        performOnText(tag, view);
+    else if (auto *table = qobject_cast<QAbstractItemView *>(target)) {
+        if (tag == VLMenuTag::SelectAll)
+            table->selectAll();
+        else
+            QGuiApplication::clipboard()->setText(table->currentIndex().data(Qt::DisplayRole).toString());
+    }
 }
 
 void VLEditCommands::updateStates()

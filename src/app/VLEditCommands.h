@@ -10,8 +10,8 @@ class QWidget;
 
 // The Edit menu's Cut, Copy, Paste and Select All of one menu bar, for whatever has the keyboard
 // focus in that bar's window: a text field or text view, or a table (which copies its current
-// cell and selects all its rows). Each item is enabled while the focused widget can take it; the
-// states are brought up to date when the focus moves and when the menu opens. Main thread only.
+// cell and selects all its rows). Each item is enabled while the focused widget can take it, as
+// the menu opens; a shortcut of a dimmed item reaches the focused widget itself. Main thread only.
 class VLEditCommands : public QObject
 {
     Q_OBJECT
@@ -24,8 +24,7 @@ public:
     static bool handles(VLMenuTag tag);
     // Whether the focused widget can take the command now.
     static bool canPerform(VLMenuTag tag, QWidget *focus);
-    // Hands the command to the focused widget as its own standard key, so that it does what it
-    // does for that key; nothing when it cannot take it.
+    // Hands the command to the focused widget; nothing when it cannot take it.
     static void perform(VLMenuTag tag, QWidget *focus);
 
     void updateStates();
