@@ -19,6 +19,7 @@
 #include "app/VLAppDefaults.h"
 #include "app/VLDesktopWorkspace.h"
 #include "app/VLDocumentController.h"
+#include "app/VLEditCommands.h"
 #include "app/VLLibraryFinder.h"
 #include "app/VLLibraryManagerController.h"
 #include "app/VLMainMenu.h"
@@ -184,6 +185,8 @@ void AppController::connectApplicationActions(QMenuBar *menuBar)
     recent->setEnabled(true);
     QMenu *recentMenu = recent->menu();
     connect(recentMenu, &QMenu::aboutToShow, this, [this, recentMenu] { fillRecentMenu(recentMenu); });
+    handle(VLMenuTag::BringAllToFront, [] { bringAllToFront(); });
+    new VLEditCommands(menuBar);
     QMenu *windowMenu = VLMainMenu::actionForTag(menuBar, VLMenuTag::WindowMenu)->menu();
     connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu] { fillWindowMenu(windowMenu); });
     for (const auto &[tag, site] :
@@ -192,6 +195,19 @@ void AppController::connectApplicationActions(QMenuBar *menuBar)
         QAction *action = handle(tag, [address] { QDesktopServices::openUrl(address); });
         action->setVisible(!address.isEmpty());
     }
+}
+
+void AppController::bringAllToFront()
+{
+    QWidget *active = QApplication::activeWindow();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window != active && window->isVisible() && !window->isMinimized()
+            && (type == Qt::Window || type == Qt::Dialog))
+            window->raise();
+    }
+    if (active)
+        active->raise();
 }
 
 void AppController::fillRecentMenu(QMenu *menu)

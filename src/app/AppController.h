@@ -50,9 +50,12 @@ public:
 
     // Connects and enables the items of a menu bar that act on the application as a whole: About,
     // Preferences, New Library, Open…, Open Recent with Clear Menu, Show All Libraries with Search
-    // All Libraries after it, Quit, and Help's addresses (hidden when the site configuration names
-    // none).
+    // All Libraries after it, Quit, Bring All to Front, and Help's addresses (hidden when the site
+    // configuration names none); and the Edit menu's Cut, Copy, Paste and Select All for the
+    // focused field or table of the bar's window.
     void connectApplicationActions(QMenuBar *menuBar);
+    // Raises every shown window of the application, keeping the active one in front.
+    static void bringAllToFront();
     // The new-library chooser, starting on books; the library it creates opens.
     void createNewDocument();
     void toggleAboutBox();

@@ -164,6 +164,8 @@ QMenuBar *VLMainMenu::build(QWidget *parent)
     auto *menuBar = new QMenuBar(parent);
     for (const Menu &menu : layout()) {
         QMenu *submenu = menuBar->addMenu(menu.titleKey);
+        // An item dimmed for a reason the person cannot see (no hardware) says why in its tool tip.
+        submenu->setToolTipsVisible(true);
         submenu->setProperty(tagProperty, int(menu.tag));
         submenu->menuAction()->setProperty(tagProperty, int(menu.tag));
         for (const Item &item : menu.items) {

@@ -12,6 +12,15 @@ VLMultipleEditKind::Table table(const char *outlet, const QString &key, const ch
     return {QLatin1String(outlet), key, QLatin1String(placeholder), QLatin1String(label)};
 }
 
+// The kind's words for the used flag, the date used and the two publication dates, as its editor
+// names them.
+QHash<QString, QString> usageLabels(
+    const char *used, const char *dateUsed, const char *published, const char *firstPublished)
+{
+    return {{Key::usedFlag, QLatin1String(used)}, {Key::dateUsed, QLatin1String(dateUsed)},
+        {Key::datePublished, QLatin1String(published)}, {Key::originalDatePublished, QLatin1String(firstPublished)}};
+}
+
 } // namespace
 
 const QStringList &VLMultipleEditKind::regionCodes()
@@ -27,7 +36,8 @@ const VLMultipleEditKind &VLMultipleEditKind::book()
     static const VLMultipleEditKind kind {QStringLiteral("Book"), QStringLiteral("Edit-Book"),
         {table("authorsTableView", Key::authors, "<author>", "_Authors"),
             table("subjectsTableView", Key::locSubjects, "<subject>", "_Subjects")},
-        {{Key::placePublished, QStringLiteral("_Place_Published")}, {Key::publisher, QStringLiteral("_Publisher")}}};
+        {{Key::placePublished, QStringLiteral("_Place_Published")}, {Key::publisher, QStringLiteral("_Publisher")}},
+        usageLabels("_Read", "_Date_Read", "_Published", "_First_Published")};
     return kind;
 }
 
@@ -35,7 +45,8 @@ const VLMultipleEditKind &VLMultipleEditKind::album()
 {
     // The tracks are filled like every list but have no table here: a track list is edited per album.
     static const VLMultipleEditKind kind {QStringLiteral("Album"), QStringLiteral("Edit-Album"),
-        {table("artistsTableView", Key::artists, "<artist>", "_Artists")}, {{Key::label, QStringLiteral("_Label")}}};
+        {table("artistsTableView", Key::artists, "<artist>", "_Artists")}, {{Key::label, QStringLiteral("_Label")}},
+        usageLabels("_Heard", "_Date_Heard", "_Released", "_First_Released")};
     return kind;
 }
 
@@ -45,7 +56,8 @@ const VLMultipleEditKind &VLMultipleEditKind::movie()
         {table("directorsTableView", Key::directors, "<director>", "_Directors")},
         {{Key::studio, QStringLiteral("_Studio")}, {Key::audienceRating, QStringLiteral("_Audience_Rating")},
             {Key::aspectRatio, QStringLiteral("_Aspect_Ratio")},
-            {Key::regionCode, QStringLiteral("_Region_Code"), regionCodes()}}};
+            {Key::regionCode, QStringLiteral("_Region_Code"), regionCodes()}},
+        usageLabels("_Watched", "_Date_Watched", "_Date_Released", "_First_Released")};
     return kind;
 }
 
@@ -56,7 +68,8 @@ const VLMultipleEditKind &VLMultipleEditKind::comic()
             table("storiesTableView", Key::stories, "<story>", "_Stories"),
             table("charactersTableView", Key::characters, "<character>", "_Characters")},
         {{Key::publisher, QStringLiteral("_Publisher")}, {Key::grade, QStringLiteral("_Grade"), VLComic::grades()},
-            {Key::issueCount, QStringLiteral("_Issue_Count")}}};
+            {Key::issueCount, QStringLiteral("_Issue_Count")}},
+        usageLabels("_Read", "_Date_Read", "_Cover_Date", "_First_Published")};
     return kind;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,12 @@ struct VLMultipleEditKind
     QString icon;
     QList<Table> tables;
     QList<Field> fields;
+    // The label keys of the shared attributes that each kind names in its own words: what using an
+    // item is called (reading, hearing, watching) and its two publication dates.
+    QHash<QString, QString> labels;
+
+    // The kind's label key of the attribute; the shared one when the kind names it no differently.
+    QString label(const QString &key, const QString &shared) const { return labels.value(key, shared); }
 
     // The region codes of the movie sheet's pop-up, in this order.
     static const QStringList &regionCodes();

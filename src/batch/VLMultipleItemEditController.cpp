@@ -219,19 +219,22 @@ void VLMultipleItemEditController::layOutButtons()
         VLLocalizedString(QStringLiteral("Save/OK")), m_cancelButton, m_saveButton, minimumButtonWidth);
 }
 
-void VLMultipleItemEditController::addLabel(QGridLayout *grid, int row, const QString &labelKey)
+void VLMultipleItemEditController::addLabel(QGridLayout *grid, int row, const QString &labelKey, QWidget *control)
 {
-    auto *label = new QLabel(VLMultipleItemEditModel::valueForUndefinedKey(labelKey).toString(), m_window);
+    // A kind may name a shared attribute in its own words.
+    const QString key = m_kind.label(control->objectName(), labelKey);
+    auto *label = new QLabel(VLMultipleItemEditModel::valueForUndefinedKey(key).toString(), m_window);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(control);
     grid->addWidget(label, row, 0);
 }
 
 void VLMultipleItemEditController::addTextField(QGridLayout *grid, const QString &key, const QString &label)
 {
     const int row = grid->rowCount();
-    addLabel(grid, row, label);
     auto *field = new QLineEdit(m_window);
     field->setObjectName(key);
+    addLabel(grid, row, label, field);
     if (isCount(key))
         field->setValidator(new QIntValidator(0, 999999, field));
     connect(field, &QLineEdit::textEdited, this, [this, key](const QString &text) {
@@ -248,9 +251,9 @@ void VLMultipleItemEditController::addPopUp(
     QGridLayout *grid, const QString &key, const QString &label, const QStringList &choices, const QStringList &titles)
 {
     const int row = grid->rowCount();
-    addLabel(grid, row, label);
     auto *popUp = new QComboBox(m_window);
     popUp->setObjectName(key);
+    addLabel(grid, row, label, popUp);
     popUp->addItems(titles);
     QVariantList values = variants(choices);
     connect(popUp, &QComboBox::activated, this,
@@ -300,12 +303,6 @@ void VLMultipleItemEditController::addDateRow(
     QGridLayout *grid, const QString &key, bool withPrecision, bool withShortcuts)
 {
     const int row = grid->rowCount();
-    for (const QList<DateRow> *rows : {&dateRows(), &loanDateRows()}) {
-        for (const DateRow &each : *rows) {
-            if (each.key == key)
-                addLabel(grid, row, QLatin1String(each.label));
-        }
-    }
     auto *control = new QWidget(m_window);
     auto *line = new QHBoxLayout(control);
     line->setContentsMargins(0, 0, 0, 0);
@@ -350,6 +347,12 @@ void VLMultipleItemEditController::addDateRow(
         if (DateGroup *edited = dateGroup(key))
             showDate(*edited);
     });
+    for (const QList<DateRow> *rows : {&dateRows(), &loanDateRows()}) {
+        for (const DateRow &each : *rows) {
+            if (each.key == key)
+                addLabel(grid, row, QLatin1String(each.label), group.field);
+        }
+    }
     m_dates.append(group);
     grid->addWidget(control, row, 1);
 }
@@ -363,9 +366,9 @@ QWidget *VLMultipleItemEditController::buildDates()
     for (const DateRow &row : dateRows())
         addDateRow(grid, row.key, row.withPrecision, row.withShortcuts);
     const int ratingRow = grid->rowCount();
-    addLabel(grid, ratingRow, QStringLiteral("_Rating"));
     m_ratingImageView = new VLImageView(column);
     m_ratingImageView->setObjectName(QStringLiteral("ratingImageView"));
+    addLabel(grid, ratingRow, QStringLiteral("_Rating"), m_ratingImageView);
     m_ratingImageView->setFixedSize(m_ratingImageView->sizeHint().expandedTo(QSize(84, 16)));
     grid->addWidget(m_ratingImageView, ratingRow, 1, Qt::AlignLeft);
     VLNotificationCenter::defaultCenter().addObserver(

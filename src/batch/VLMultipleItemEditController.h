@@ -96,7 +96,8 @@ private:
     void addPopUp(QGridLayout *grid, const QString &key, const QString &label, const QStringList &choices,
         const QStringList &titles);
     void addDateRow(QGridLayout *grid, const QString &key, bool withPrecision, bool withShortcuts);
-    void addLabel(QGridLayout *grid, int row, const QString &labelKey);
+    // The label of the control (named by its attribute key) in the row, which the label names.
+    void addLabel(QGridLayout *grid, int row, const QString &labelKey, QWidget *control);
     void layOutButtons();
     // Shows the edit model's values in every control; nothing is marked.
     void showValues();

@@ -917,7 +917,7 @@ void VLScanWindowController::layOutChoices()
         ? m_addNowLaterPopUpButton->itemText(searchNow)
         : m_addNowLaterPopUpButton->itemText(searchLater);
     // Wide enough for either title, so the row does not move when the choice changes.
-    const int searchWidth = int(std::nearbyint(m_addNowLaterPopUpButton->cell().cellSize(longer).width())) + 5;
+    const int searchWidth = m_addNowLaterPopUpButton->sizeForTitle(longer).width() + 5;
     const int popUpHeight = m_addNowLaterPopUpButton->sizeHint().height();
     m_addNowLaterPopUpButton->setGeometry(right - searchWidth, centred(popUpHeight), searchWidth, popUpHeight);
 

@@ -92,7 +92,7 @@ void VLButtonMatrix::setKeyCell(int row, int column)
         m_keyCell = {row, column};
 }
 
-void VLButtonMatrix::performClick(int row, int column)
+void VLButtonMatrix::selectCell(int row, int column)
 {
     const VLButtonMatrixCell *cell = cellAt(row, column);
     if (!cell || !cell->isEnabled())
@@ -100,6 +100,14 @@ void VLButtonMatrix::performClick(int row, int column)
     m_selected = {row, column};
     m_keyCell = {row, column};
     update();
+}
+
+void VLButtonMatrix::performClick(int row, int column)
+{
+    const VLButtonMatrixCell *cell = cellAt(row, column);
+    if (!cell || !cell->isEnabled())
+        return;
+    selectCell(row, column);
     Q_EMIT action(row, column);
 }
 

@@ -49,6 +49,9 @@ public:
     void setKeyCell(int row, int column);
     void setDelegate(VLButtonMatrixDelegate *delegate) { m_delegate = delegate; }
 
+    // Selects the cell and makes it the key cell, sending nothing; nothing happens for a place outside
+    // the matrix, an empty place or a disabled cell.
+    void selectCell(int row, int column);
     // Selects the cell, makes it the key cell and sends the action, as a click on it does. Nothing
     // happens for a place outside the matrix, an empty place or a disabled cell.
     void performClick(int row, int column);

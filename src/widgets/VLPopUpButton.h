@@ -5,7 +5,7 @@
 #include "widgets/VLPopUpButtonCell.h"
 
 // A pop-up button without a frame: the selected title and the up-down arrows, painted by its cell,
-// as wide as the title.
+// as wide as the title and its arrows.
 class VLPopUpButton : public QComboBox
 {
     Q_OBJECT
@@ -17,6 +17,8 @@ public:
     // The selected item's title; empty when nothing is selected.
     QString selectedTitle() const;
 
+    // The size that shows the title and the whole arrows.
+    QSize sizeForTitle(const QString &title) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -20,7 +20,9 @@ void VLTableCellDelegate::initStyleOption(QStyleOptionViewItem *option, const QM
     const bool selected = isDrawnSelected(*option, index);
     QStyledItemDelegate::initStyleOption(option, index);
     option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    if (!selected)
+    // A cell with a background of its own covers the selection the table drew under it: its text
+    // keeps the colour it has on that background, or it would vanish (white on white).
+    if (!selected || option->backgroundBrush.style() != Qt::NoBrush)
         return;
     if (const auto *table = qobject_cast<const VLTableView *>(option->widget))
         option->palette.setColor(QPalette::Text, table->selectedTextColor());

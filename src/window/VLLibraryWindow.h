@@ -347,6 +347,9 @@ public:
     // from then on (enabled for a tag the table leaves to the shell, its sheet permitting).
     void addMenuCommand(VLMenuTag tag, std::function<void()> command);
     bool isMenuCommandEnabled(VLMenuTag tag) const;
+    // Enables or dims the tag's menu-bar item, with the reason in its tool tip where a dimmed item
+    // lacks hardware.
+    void updateMenuCommandState(VLMenuTag tag, QAction *action) const;
     // The sheet the tag's command opens in the window's present state; empty for none.
     QString sheetNeededForTag(VLMenuTag tag) const;
 

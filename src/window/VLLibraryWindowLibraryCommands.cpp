@@ -2,6 +2,7 @@
 
 #include "app/VLMainMenu.h"
 #include "widgets/VLBrowser.h"
+#include "widgets/VLColoredRowTableView.h"
 #include "window/VLFilterBrowserController.h"
 #include "window/VLLibraryCommands.h"
 #include "window/VLPrintView.h"
@@ -23,10 +24,13 @@ void VLLibraryWindow::setUpLibraryCommands()
 
 void VLLibraryWindow::reloadAfterItemsChanged()
 {
+    // The person goes on with the items they chose, wherever the reload puts them.
+    const QList<QVariant> selection = saveSelectionFromTable(currentItemsTableView());
     reloadItemsTable();
     m_filterBrowser->itemBrowser()->loadColumnZero();
     setSubItemOids({});
     updateItemStatistics();
+    restoreSelection(selection, currentItemsTableView(), false);
 }
 
 // --- The library commands ------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/VLMainMenu.h"
 #include "document/VLDocument.h"
 #include "model/VLList.h"
+#include "platform/VLLocalizedString.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLGradientTableView.h"
 #include "window/VLItemTableModel.h"
@@ -47,12 +48,13 @@ std::optional<bool> VLLibraryWindow::validateMenuItem(int tag) const
     case VLMenuTag::FindDuplicates:
         enabled = document().mainList() && document().mainList()->itemOids().size() > 1;
         break;
-    case VLMenuTag::SelectBluetoothScanner:
-    case VLMenuTag::Bluetooth: {
+    case VLMenuTag::SelectBluetoothScanner: {
         const VLScanServices *scan = VLSheetRegistry::shared().scanServices();
         enabled = scan && scan->isBluetoothScanningAllowed();
         break;
     }
+    // The Bluetooth panel opens without a controller too: it is where the person sees there is none.
+    case VLMenuTag::Bluetooth:
     case VLMenuTag::Video:
     case VLMenuTag::Code:
         enabled = VLSheetRegistry::shared().scanServices() != nullptr;
@@ -144,7 +146,19 @@ void VLLibraryWindow::addMenuCommand(VLMenuTag tag, std::function<void()> comman
         if (isMenuCommandEnabled(tag))
             command();
     });
-    action->setEnabled(isMenuCommandEnabled(tag));
+    updateMenuCommandState(tag, action);
+}
+
+void VLLibraryWindow::updateMenuCommandState(VLMenuTag tag, QAction *action) const
+{
+    const bool enabled = isMenuCommandEnabled(tag);
+    action->setEnabled(enabled);
+    if (tag != VLMenuTag::SelectBluetoothScanner)
+        return;
+    // A command dimmed for want of hardware says why; the person cannot tell from the menu alone.
+    const bool noController = !enabled && VLSheetRegistry::shared().scanServices();
+    action->setToolTip(
+        noController ? VLLocalizedString(QStringLiteral("No Bluetooth controller is present.")) : QString());
 }
 
 bool VLLibraryWindow::isMenuCommandEnabled(VLMenuTag tag) const
@@ -157,7 +171,7 @@ void VLLibraryWindow::updateMenuItemStates()
 {
     for (auto entry = m_menuCommands.cbegin(); entry != m_menuCommands.cend(); ++entry) {
         if (entry.value())
-            entry.value()->setEnabled(isMenuCommandEnabled(entry.key()));
+            updateMenuCommandState(entry.key(), entry.value());
     }
 }
 

@@ -424,7 +424,9 @@ void VLOptionsController::addLayout()
     const int added = int(m_window.document().layouts().size()) - 1;
     for (int tag = 0; tag < layoutMatrixRows * layoutMatrixColumns; ++tag)
         layoutCell(tag)->setOn(tag == added);
-    m_layoutMatrix->update();
+    // The new layout is the one marked, so it is the one "−" removes; the window keeps showing the
+    // layout it had.
+    m_layoutMatrix->selectCell(added % layoutMatrixRows, added / layoutMatrixRows);
     updateAddRemoveButtons();
 }
 

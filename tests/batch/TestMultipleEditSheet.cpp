@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,46 @@ TEST(MultipleEditSheetOpening, TheMoviePopUpOffersTheRegionCodesAndTheComicPopUp
         EXPECT_EQ(titles, c.offered);
     }
     EXPECT_EQ(VLComic::grades().size(), 25);
+}
+
+TEST(MultipleEditSheetOpening, EachKindLabelsUseAndPublicationInItsEditorsWords)
+{
+    struct Case
+    {
+        const VLDocumentKind &kind;
+        const char *used;
+        const char *dateUsed;
+        const char *published;
+        const char *firstPublished;
+    };
+    const Case cases[] = {
+        {VLDocumentKind::book(), "Read:", "Date Read:", "Published:", "First Published:"},
+        {VLDocumentKind::album(), "Heard:", "Date Heard:", "Released:", "First Released:"},
+        {VLDocumentKind::movie(), "Watched:", "Date Watched:", "Date Released:", "First Released:"},
+        {VLDocumentKind::comic(), "Read:", "Date Read:", "Cover Date:", "First Published:"},
+    };
+    for (const Case &c : cases) {
+        MultipleEditSheetLibrary library(c.kind);
+        ASSERT_NE(library.open(), nullptr);
+        QDialog *sheet = library.getInfo({"The Hobbit", "Dune"});
+        ASSERT_NE(sheet, nullptr);
+        // The text of the label that names the attribute's control.
+        const auto label = [sheet](const QString &key) {
+            for (const QLabel *each : sheet->findChildren<QLabel *>()) {
+                if (each->buddy() && each->buddy()->objectName() == key)
+                    return each->text();
+            }
+            return QString();
+        };
+        const std::string kind = c.kind.itemType.toStdString();
+        EXPECT_EQ(label(Key::usedFlag), c.used) << kind;
+        EXPECT_EQ(label(Key::dateUsed), c.dateUsed) << kind;
+        EXPECT_EQ(label(Key::datePublished), c.published) << kind;
+        EXPECT_EQ(label(Key::originalDatePublished), c.firstPublished) << kind;
+        // The attributes every kind names alike keep the shared words.
+        EXPECT_EQ(label(Key::source), "Obtained From:") << kind;
+        EXPECT_EQ(label(Key::dateObtained), "Date Obtained:") << kind;
+    }
 }
 
 // --- Fields -----------------------------------------------------------------------------------------------

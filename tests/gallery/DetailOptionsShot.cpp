@@ -4,8 +4,9 @@
 //
 //   vellumo_detail_options_shot <folder>
 //
-// Writes <folder>/library-window-detail-<kind>.png and <folder>/options-panel-<kind>.png; any
-// failure is reported and ends with status 1.
+// Writes <folder>/library-window-detail-<kind>.png and <folder>/options-panel-<kind>.png, and
+// <folder>/detail-section-chooser-<kind>.png: the detail pane's first section chooser as the screen
+// shows it, magnified four times, to see its arrows. Any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,8 @@
 #include "document/VLDocumentKind.h"
 #include "widgets/VLButtonMatrix.h"
 #include "widgets/VLColoredRowTableView.h"
+#include "widgets/VLPopUpButton.h"
+#include "widgets/VLTwiddleView.h"
 #include "window/VLDocumentDetailController.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLOptionsController.h"
@@ -54,6 +57,14 @@ int main(int argc, char **argv)
         QTest::qWait(200);
         GalleryProgram::save(
             window->grab().toImage(), folder, QStringLiteral("library-window-detail-%1.png").arg(kindName));
+
+        const QString chooserPicture = QStringLiteral("detail-section-chooser-%1.png").arg(kindName);
+        GalleryProgram::making(chooserPicture);
+        const auto *section = window->findChild<VLTwiddleView *>();
+        const auto *chooser = section ? section->findChild<VLPopUpButton *>() : nullptr;
+        if (!chooser || !chooser->isVisible())
+            fail(QStringLiteral("the %1 detail pane shows no section chooser").arg(kind->packageExtension));
+        GalleryProgram::save(GalleryProgram::magnifiedOnScreen(chooser, 6, 4), folder, chooserPicture);
 
         GalleryProgram::making(QStringLiteral("options-panel-%1.png").arg(kindName));
         window->toggleOptionsPanel();

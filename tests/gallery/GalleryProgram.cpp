@@ -1,6 +1,10 @@
 #include "GalleryProgram.h"
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QStringList>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,6 +57,17 @@ void save(const QImage &image, const QDir &folder, const QString &fileName)
         fail(QStringLiteral("cannot write %1").arg(path));
     std::printf("%s\n", qPrintable(path));
     std::fflush(stdout);
+}
+
+QImage magnifiedOnScreen(const QWidget *widget, int margin, int factor)
+{
+    const QRect area
+        = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).adjusted(-margin, -margin, margin, margin);
+    QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    const QPoint origin = screen->geometry().topLeft();
+    const QImage shown
+        = screen->grabWindow(0, area.x() - origin.x(), area.y() - origin.y(), area.width(), area.height()).toImage();
+    return shown.scaled(shown.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 } // namespace GalleryProgram

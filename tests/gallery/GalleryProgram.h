@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 // What the picture-taking programs share: they report any failure on standard error and end with
 // status 1, so that scripts/screenshots fails loudly instead of leaving pictures out.
 namespace GalleryProgram {
@@ -24,5 +26,10 @@ void making(const QString &fileName);
 // Writes the picture as a PNG file in the folder and prints its path; an empty picture or a failed
 // write fails the program.
 void save(const QImage &image, const QDir &folder, const QString &fileName);
+
+// What the screen shows around the widget (the margin on every side), read back from the X server
+// and magnified by the factor, each pixel a square: a few pixels' drawing (arrows, marks) as a
+// person sees it on the screen, big enough to look at.
+QImage magnifiedOnScreen(const QWidget *widget, int margin, int factor);
 
 } // namespace GalleryProgram

@@ -7,7 +7,8 @@
 //
 //   vellumo_import_shot <folder>
 //
-// Writes import-chooser-<look>.png, import-text-sheet-<look>.png, import-v1-sheet-<look>.png,
+// Writes import-chooser-<look>.png, import-text-sheet-<look>.png (and -chosen-row-<look>.png, with
+// a row chosen), import-v1-sheet-<look>.png,
 // import-bk-sheet-<look>.png, import-pd-sheet-<look>.png and import-lm-sheet-<look>.png into
 // <folder>; any failure is reported and ends with status 1.
 
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include "ForcedLook.h"
@@ -210,6 +212,14 @@ void shoot(VLLibraryWindow *window, const QDir &folder, ForcedLook::Look look, c
     table->clearSelection();
     QApplication::processEvents();
     GalleryProgram::save(sheet->grab().toImage(), folder, sheetPicture);
+
+    // A chosen row with an option and a value, the table in use, as a click leaves it.
+    const QString chosenPicture = QStringLiteral("import-text-sheet-chosen-row-%1.png").arg(lookName);
+    GalleryProgram::making(chosenPicture);
+    table->setFocus();
+    table->selectRow(1);
+    QTest::qWait(100);
+    GalleryProgram::save(sheet->grab().toImage(), folder, chosenPicture);
     sheet->findChild<QPushButton *>(QStringLiteral("cancelButton"))->click();
 
     shootFirstVersionSheet(window, folder, lookName, library);

@@ -8,7 +8,8 @@
 //
 //   vellumo_scan_window_shot <folder>
 //
-// Writes <folder>/scan-window-code.png, scan-window-full-screen-code-fetching.png,
+// Writes <folder>/scan-window-code.png (and scan-window-search-pop-up.png, its search pop-up as the
+// screen shows it, magnified), scan-window-full-screen-code-fetching.png,
 // scan-window-full-screen-code-done.png, scan-window-camera.png,
 // scan-window-full-screen-camera-fetching.png, scan-window-full-screen-camera-done.png,
 // scan-window-bluetooth-none.png and scan-window-bluetooth-scanner.png; any failure is reported and
@@ -169,6 +170,8 @@ int main(int argc, char **argv)
         scan.addNowLaterPopUpButton()->setCurrentIndex(VLScanWindowController::searchNow);
         scan.addCode(QStringLiteral("0201379627"));
         GalleryProgram::save(shownWindow(scan), folder, QStringLiteral("scan-window-code.png"));
+        GalleryProgram::save(GalleryProgram::magnifiedOnScreen(scan.addNowLaterPopUpButton(), 6, 4), folder,
+            QStringLiteral("scan-window-search-pop-up.png"));
         shootFullScreen(scan, folder, QStringLiteral("code"));
     }
     {

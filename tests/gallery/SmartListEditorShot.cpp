@@ -4,7 +4,8 @@
 //
 //   vellumo_smart_list_shot <folder>
 //
-// Writes <folder>/smart-list-editor.png; any failure is reported and ends with status 1.
+// Writes <folder>/smart-list-editor.png and <folder>/smart-list-pop-up.png (the first row's attribute
+// pop-up as the screen shows it, magnified); any failure is reported and ends with status 1.
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +83,9 @@ int main(int argc, char **argv)
     sheet->nameField()->setText(QStringLiteral("Good Reads"));
     QTest::qWait(200);
     GalleryProgram::save(sheet->grab().toImage(), folder, fileName);
+    // The first row's attribute pop-up as the screen shows it, magnified, to see its arrows.
+    GalleryProgram::save(GalleryProgram::magnifiedOnScreen(sheet->entryControllers().at(0)->lhsPopUpButton(), 6, 4),
+        folder, QStringLiteral("smart-list-pop-up.png"));
     sheet->cancel();
     delete window;
     documents.closeDocument(document);

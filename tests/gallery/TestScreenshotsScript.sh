@@ -2,13 +2,15 @@
 # scripts/screenshots over stand-in picture programs that fail on purpose: it must fail, show the
 # failing program's own error output and name the picture that program was making.
 #   TestScreenshotsScript.sh <path of scripts/screenshots>
-# Exits with 77 (skipped) where there is no virtual X server to run them on.
+# Exits with 77 (skipped) where there is no virtual X server or window manager to run them on.
 set -euo pipefail
 script=$1
-command -v xvfb-run >/dev/null || {
-    echo "xvfb-run is not installed (scripts/install-deps installs it)"
-    exit 77
-}
+for tool in xvfb-run openbox; do
+    command -v "$tool" >/dev/null || {
+        echo "$tool is not installed (scripts/install-deps installs it)"
+        exit 77
+    }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

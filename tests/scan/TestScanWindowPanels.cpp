@@ -269,7 +269,7 @@ TEST_F(ScanWindowPanels, RowOfChoicesStandsAtTheRightMarginInEnglishAndGerman)
         // Wide enough for the longer title, so the row stays put whichever is chosen.
         const QString longer
             = search->itemText(1).size() >= search->itemText(0).size() ? search->itemText(1) : search->itemText(0);
-        EXPECT_EQ(search->width(), int(std::nearbyint(search->cell().cellSize(longer).width())) + 5);
+        EXPECT_EQ(search->width(), search->sizeForTitle(longer).width() + 5);
         window.toggleCodePanel();
         ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 20000));
     }

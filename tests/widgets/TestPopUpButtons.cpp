@@ -1,4 +1,6 @@
 #include <QFontMetricsF>
+#include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "CellPictures.h"
@@ -147,6 +149,53 @@ TEST(PopUpButton, SizesToItsTitleAndFadesWhenDisabled)
     const int disabled = strongestInside(VLTest::renderedOver(button, background), arrows, background);
     ASSERT_GT(enabled, 100);
     EXPECT_NEAR(disabled, 0.25 * enabled, 4);
+}
+
+TEST(PopUpButton, LaidOutAtItsOwnSizeItShowsTheWholeArrows)
+{
+    struct Case
+    {
+        const char *name;
+        bool pinned;
+        bool hud;
+        int fontPixels; // 0 for the cell's own font
+    };
+    const Case cases[] = {
+        {"plain", false, false, 0},
+        {"pinned", true, false, 0},
+        {"HUD", false, true, 0},
+        {"a larger font", false, true, 13},
+    };
+    const ForcedLook forced(ForcedLook::Light);
+    for (const Case &c : cases) {
+        // Left-aligned in a layout, as a section chooser stands: the layout gives it its size hint.
+        QWidget host;
+        auto *layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *button = new VLPopUpButton(&host);
+        layout->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
+        layout->addStretch();
+        button->addItems({QStringLiteral("Description"), QStringLiteral("Notes")});
+        button->cell().setShouldPinArrows(c.pinned);
+        button->cell().setUsingHUD(c.hud);
+        if (c.fontPixels > 0) {
+            QFont font = button->cell().font();
+            font.setPixelSize(c.fontPixels);
+            button->cell().setFont(font);
+        }
+        host.resize(300, 60);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host)) << c.name;
+        EXPECT_EQ(button->size(), button->sizeHint()) << c.name;
+        const QRect arrows = button->cell().arrowRect(QRectF(button->rect()), button->selectedTitle()).toAlignedRect();
+        EXPECT_TRUE(button->rect().contains(arrows)) << c.name;
+        EXPECT_GE(arrows.height(), 10) << c.name;
+        // The arrows' drawing reaches its right half, not only a sliver at the left.
+        const QColor background = c.hud ? QColor(0, 0, 0) : QColor(255, 255, 255);
+        const QRect rightHalf(
+            arrows.center().x(), arrows.top(), arrows.right() - arrows.center().x() + 1, arrows.height());
+        EXPECT_GT(strongestInside(VLTest::renderedOver(*button, background), rightHalf, background), 100) << c.name;
+    }
 }
 
 TEST(PopUpButtonRoundedCell, GeometryByControlSize)

@@ -18,6 +18,7 @@
 #include "widgets/VLGradientTableView.h"
 #include "widgets/VLStandardGradientTableView.h"
 #include "widgets/VLStandardTableView.h"
+#include "widgets/VLTableCellDelegate.h"
 #include "widgets/VLTableColumn.h"
 #include "widgets/VLTextFieldCell.h"
 
@@ -609,6 +610,38 @@ TEST(SelectedText, ReadableOnTheSelectionAsDrawn)
             EXPECT_EQ(host.table->selectedTextColor(), expected) << c.name << ", " << ForcedLook::name(look);
         }
     }
+}
+
+// The text colour a table cell takes, as the table's cells are drawn.
+class TextColourProbe : public VLTableCellDelegate
+{
+public:
+    QColor textColour(VLTableView *table, const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        option.widget = table;
+        if (table->selectionModel()->isRowSelected(index.row(), index.parent()))
+            option.state |= QStyle::State_Selected;
+        initStyleOption(&option, index);
+        return option.palette.color(QPalette::Text);
+    }
+};
+
+TEST(SelectedText, ACellWithABackgroundOfItsOwnKeepsItsTextColourOnTheSelection)
+{
+    TableHost<VLTableView> host(3, 20);
+    auto *model = static_cast<QStandardItemModel *>(host.table->model());
+    for (int row = 0; row < 3; ++row)
+        model->item(row, 0)->setText(QStringLiteral("Delimiter:"));
+    // Row 1's cell is drawn on white of its own, over the selection, as a field is.
+    model->item(1, 0)->setData(QColor(Qt::white), Qt::BackgroundRole);
+    host.select({0, 1});
+    ASSERT_TRUE(host.show(true));
+    const TextColourProbe probe;
+    ASSERT_NE(host.table->selectedTextColor(), host.table->palette().color(QPalette::Text));
+    EXPECT_EQ(probe.textColour(host.table, model->index(0, 0)), host.table->selectedTextColor());
+    EXPECT_EQ(probe.textColour(host.table, model->index(1, 0)), host.table->palette().color(QPalette::Text));
 }
 
 // A cell that notes which rows the table names as dragged while it draws.

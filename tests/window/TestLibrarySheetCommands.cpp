@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeSheets.h"
+#include "TableRows.h"
 #include "WindowLibrary.h"
 #include "app/VLMainMenu.h"
 #include "platform/VLPropertyList.h"
@@ -134,6 +135,26 @@ TEST_F(LibrarySheetCommands, BackfillCancelledKeepsTheChosenAttributesAndChanges
     window->backfillItems();
     EXPECT_EQ(backfill.log.count("setVlDocument"), 2);
     backfill.made->finish(QDialog::Rejected);
+}
+
+TEST_F(LibrarySheetCommands, BackfillAndClearLeaveTheSameItemsChosen)
+{
+    for (const QString &className :
+        {VLSheetRegistry::backfillControllerName, VLSheetRegistry::clearAttributesControllerName}) {
+        RegisteredFake<FakeBackfillSheet> sheet(className);
+        VLColoredRowTableView *table = window->itemsTableView();
+        selectTableRows(table, {1, 3});
+        const QList<VLItem *> chosen = {library.document->itemForOid(window->displayedOids().at(1)),
+            library.document->itemForOid(window->displayedOids().at(3))};
+        if (className == VLSheetRegistry::backfillControllerName)
+            window->backfillItems();
+        else
+            window->clearAttributes();
+        ASSERT_NE(sheet.made, nullptr) << className.toStdString();
+        sheet.made->finish(QDialog::Accepted);
+        EXPECT_EQ(window->selectedItems(), chosen) << className.toStdString();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(LibrarySheetCommands, CommandsWhoseSheetIsNotThereAreOffAndDoNothing)

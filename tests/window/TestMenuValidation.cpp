@@ -208,6 +208,28 @@ TEST_F(MenuValidation, TheScannerChoiceNeedsABluetoothController)
     VLSheetRegistry::shared().setScanServices(nullptr);
 }
 
+TEST_F(MenuValidation, WithoutAControllerViewBluetoothOpensAndTheScannerChoiceSaysWhyItIsDimmed)
+{
+    FakeScanServices scan;
+    VLSheetRegistry::shared().setScanServices(&scan);
+    window->updateMenuItemStates();
+    EXPECT_TRUE(action(6011)->isEnabled());
+    action(6011)->trigger();
+    EXPECT_EQ(scan.calls, QStringList({"toggleBluetoothPanel"}));
+    EXPECT_FALSE(action(1004)->isEnabled());
+    EXPECT_EQ(action(1004)->toolTip(), "No Bluetooth controller is present.");
+    // The menu shows the tool tip.
+    const auto *menu = qobject_cast<QMenu *>(action(1004)->parent());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->toolTipsVisible());
+
+    scan.hasController = true;
+    window->updateMenuItemStates();
+    EXPECT_TRUE(action(1004)->isEnabled());
+    EXPECT_NE(action(1004)->toolTip(), "No Bluetooth controller is present.");
+    VLSheetRegistry::shared().setScanServices(nullptr);
+}
+
 TEST_F(MenuValidation, ViewVideoAndCodeToggleTheScanWindowsPanels)
 {
     // Video, Bluetooth, Code.
@@ -217,8 +239,8 @@ TEST_F(MenuValidation, ViewVideoAndCodeToggleTheScanWindowsPanels)
     VLSheetRegistry::shared().setScanServices(&scan);
     EXPECT_TRUE(*window->validateMenuItem(6008));
     EXPECT_TRUE(*window->validateMenuItem(6012));
-    // The Bluetooth panel needs a controller, as the scanner choice does.
-    EXPECT_FALSE(*window->validateMenuItem(6011));
+    // The Bluetooth panel opens without a controller: only the scanner choice needs one.
+    EXPECT_TRUE(*window->validateMenuItem(6011));
     window->updateMenuItemStates();
     action(6012)->trigger();
     action(6008)->trigger();

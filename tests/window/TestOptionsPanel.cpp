@@ -101,6 +101,23 @@ TEST_F(OptionsPanel, TheAddButtonStopsAtTwelveLayoutsAndTheRemoveButtonAtOne)
     EXPECT_EQ(panel->layoutCell(1)->title(), "");
 }
 
+TEST_F(OptionsPanel, RemoveRightAfterAddRemovesTheNewLayout)
+{
+    VLOptionsController *panel = openPanel(3);
+    ASSERT_NE(panel, nullptr);
+    click(panel, 1);
+    panel->addLayout();
+    ASSERT_EQ(library.document->layouts().size(), 4);
+    EXPECT_EQ(markedTags(panel), QList<int> {3});
+    EXPECT_EQ(panel->selectedLayoutTag(), 3);
+    EXPECT_TRUE(panel->removeLayoutButton()->isEnabled());
+    panel->removeLayout();
+    QStringList names;
+    for (const VLLayout &layout : library.document->layouts())
+        names << layout.name();
+    EXPECT_EQ(names, QStringList({"L0", "L1", "L2"}));
+}
+
 TEST_F(OptionsPanel, RemovingChoosesTheLayoutThatTakesThePlaceOrTheNewLast)
 {
     struct Case
