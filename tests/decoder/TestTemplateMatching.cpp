@@ -287,3 +287,26 @@ TEST(TemplateTally, ResetForgetsReadsAndCalls)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TemplateDecoder, ADigitAsNearToTwoTemplatesIsNotFirm)
+{
+    // The first left digit drawn as G 0 lies one module from L 4 and from L 6 alike: the match is
+    // accepted as before, but a scanning run does not tally it.
+    const std::string code = SyntheticBarcode::withCheckDigit("440638133393");
+    std::vector<int64_t> band = symbolBand(code, 1);
+    const int gZero[] = {1, 0, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 7; ++i)
+        band[std::size_t(3 + i)] = 255 * gZero[i];
+    const std::optional<VLTemplateDecoder::Match> tied = VLTemplateDecoder::matchBand(band.data(), 1);
+    ASSERT_TRUE(tied.has_value());
+    EXPECT_TRUE(VLTemplateDecoder::isAccepted(*tied));
+    EXPECT_EQ(tied->margin, 0.0);
+    EXPECT_FALSE(VLTemplateDecoder::isFirm(*tied));
+    const std::optional<VLTemplateDecoder::Match> clean = VLTemplateDecoder::matchBand(symbolBand(code, 1).data(), 1);
+    ASSERT_TRUE(clean.has_value());
+    EXPECT_TRUE(VLTemplateDecoder::isFirm(*clean));
+}
+
+} // namespace
