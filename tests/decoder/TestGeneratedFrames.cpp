@@ -1,4 +1,5 @@
 #include "SyntheticBarcode.h"
+#include "foundation/ImageCategory.h"
 #include "scan/decoder/VLDecodingSession.h"
 #include "scan/decoder/VLImageManager.h"
 #include "scan/decoder/VLScanResult.h"
@@ -131,7 +132,7 @@ QImage glareBandFrame(const std::string &code, double slant, double strength, do
     options.glareSlant = slant;
     options.glareCentre = centre;
     options.seed = seed;
-    return SyntheticBarcode::render(code, options).scaledToWidth(480, Qt::SmoothTransformation);
+    return VLCategory::imageWithWidth(SyntheticBarcode::render(code, options), 480);
 }
 
 TEST(GeneratedFrames, AGlareBandOverTwoDigitsGivesNoWrongCode)
