@@ -64,6 +64,14 @@ void smallSymbol(Options &options, double pixelsPerModule)
     options.barHeight = 60 * options.moduleWidth;
 }
 
+void glareBand(Options &options, double slant, double strength, double centre)
+{
+    options.glare = strength;
+    options.glareWidth = 6;
+    options.glareSlant = slant;
+    options.glareCentre = centre;
+}
+
 std::vector<FrameClass> frameClasses()
 {
     const auto level = [](std::string name, std::function<void(Options &)> apply) {
@@ -100,6 +108,13 @@ std::vector<FrameClass> frameClasses()
         {"glare", true,
             {level("120", [](Options &o) { o.glare = 120; }), level("180", [](Options &o) { o.glare = 180; }),
                 level("240", [](Options &o) { o.glare = 240; })}},
+        // A narrower highlight over two or three digits at several slants, where lines through the
+        // same highlight agree on the same wrong widths: what must never give a wrong code.
+        {"glare band", true,
+            {level("60", [](Options &o) { glareBand(o, 60, 160, 20); }),
+                level("90", [](Options &o) { glareBand(o, 90, 200, -20); }),
+                level("120", [](Options &o) { glareBand(o, 120, 140, 20); }),
+                level("150", [](Options &o) { glareBand(o, 150, 220, -8); })}},
         {"ink, uneven bars", true,
             {level("spread 0.25", [](Options &o) { o.inkSpread = 0.25; }),
                 level("uneven 0.15", [](Options &o) { o.barJitter = 0.15; }),
