@@ -22,8 +22,8 @@ constexpr double errorBound = 0.10;
 constexpr double guardErrorBound = 0.35;
 // From the same frames and glare bands over two or three digits at several slants: every wrong
 // match whose check digit held and whose error stayed under the bounds had a digit whose runner-up
-// came within 0.02 of the largest error of its window; seven in ten right ones stay above 0.025.
-constexpr double marginBound = 0.025;
+// came below 0.02 of the largest error of its window; three in four right ones reach it.
+constexpr double marginBound = 0.02;
 
 int64_t windowError(const int64_t *band, int64_t from, int64_t multiplier, const VLDigitTemplates::Digit &digit)
 {
