@@ -108,13 +108,6 @@ std::vector<FrameClass> frameClasses()
         {"glare", true,
             {level("120", [](Options &o) { o.glare = 120; }), level("180", [](Options &o) { o.glare = 180; }),
                 level("240", [](Options &o) { o.glare = 240; })}},
-        // A narrower highlight over two or three digits at several slants, where lines through the
-        // same highlight agree on the same wrong widths: what must never give a wrong code.
-        {"glare band", true,
-            {level("60", [](Options &o) { glareBand(o, 60, 160, 20); }),
-                level("90", [](Options &o) { glareBand(o, 90, 200, -20); }),
-                level("120", [](Options &o) { glareBand(o, 120, 140, 20); }),
-                level("150", [](Options &o) { glareBand(o, 150, 220, -8); })}},
         {"ink, uneven bars", true,
             {level("spread 0.25", [](Options &o) { o.inkSpread = 0.25; }),
                 level("uneven 0.15", [](Options &o) { o.barJitter = 0.15; }),
@@ -151,6 +144,14 @@ std::vector<FrameClass> frameClasses()
             {level("noise", [](Options &) {}), Level {"text", [](Options &) {}, SyntheticBarcode::Scene::Text},
                 Level {"stripes", [](Options &) {}, SyntheticBarcode::Scene::Stripes},
                 Level {"stripes, jpeg", [](Options &o) { o.jpegQuality = 60; }, SyntheticBarcode::Scene::Stripes}}},
+        // A narrower highlight over two or three digits at several slants, where lines through the
+        // same highlight agree on the same wrong widths: what must never give a wrong code. Last, so
+        // that the classes before it keep their seeds.
+        {"glare band", true,
+            {level("60", [](Options &o) { glareBand(o, 60, 160, 20); }),
+                level("90", [](Options &o) { glareBand(o, 90, 200, -20); }),
+                level("120", [](Options &o) { glareBand(o, 120, 140, 20); }),
+                level("150", [](Options &o) { glareBand(o, 150, 220, -8); })}},
     };
 }
 
