@@ -64,6 +64,14 @@ void smallSymbol(Options &options, double pixelsPerModule)
     options.barHeight = 60 * options.moduleWidth;
 }
 
+void glareBand(Options &options, double slant, double strength, double centre)
+{
+    options.glare = strength;
+    options.glareWidth = 6;
+    options.glareSlant = slant;
+    options.glareCentre = centre;
+}
+
 std::vector<FrameClass> frameClasses()
 {
     const auto level = [](std::string name, std::function<void(Options &)> apply) {
@@ -136,6 +144,14 @@ std::vector<FrameClass> frameClasses()
             {level("noise", [](Options &) {}), Level {"text", [](Options &) {}, SyntheticBarcode::Scene::Text},
                 Level {"stripes", [](Options &) {}, SyntheticBarcode::Scene::Stripes},
                 Level {"stripes, jpeg", [](Options &o) { o.jpegQuality = 60; }, SyntheticBarcode::Scene::Stripes}}},
+        // A narrower highlight over two or three digits at several slants, where lines through the
+        // same highlight agree on the same wrong widths: what must never give a wrong code. Last, so
+        // that the classes before it keep their seeds.
+        {"glare band", true,
+            {level("60", [](Options &o) { glareBand(o, 60, 160, 20); }),
+                level("90", [](Options &o) { glareBand(o, 90, 200, -20); }),
+                level("120", [](Options &o) { glareBand(o, 120, 140, 20); }),
+                level("150", [](Options &o) { glareBand(o, 150, 220, -8); })}},
     };
 }
 

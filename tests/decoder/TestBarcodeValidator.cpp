@@ -321,3 +321,32 @@ TEST_F(ValidatorResults, OverlappingSimilarResultsKeepTheHigherCountTheLaterOnAT
 }
 
 } // namespace
+
+namespace {
+
+TEST(BarcodeValidator, DigitMarginTellsFirmWidthsFromDoubtfulOnes)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<int64_t> widths;
+        int64_t index;
+        int64_t low, high;
+        double margin;
+    };
+    const Row rows[] = {
+        {"exactly L 0", {3, 2, 1, 1}, 0, 0, 19, 2.0},
+        {"scaled widths", {48, 32, 16, 16}, 0, 0, 19, 2.0},
+        // 2.5, 1, 1.5, 2 modules: half a module from both 2 (2122) and 9 (3112).
+        {"one edge half a module off", {40, 16, 24, 32}, 2, 0, 9, 0.0},
+        {"a quarter module off", {36, 16, 28, 32}, 2, 0, 9, 1.0},
+        // The nearest G digits (2311, 3121) lie two modules away: the parity is firm.
+        {"against the other parity alone", {3, 2, 1, 1}, 0, 10, 19, 2.0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(VLBarcodeValidator::digitMargin(row.widths.data(), row.index, row.low, row.high), row.margin, 1e-9);
+    }
+}
+
+} // namespace

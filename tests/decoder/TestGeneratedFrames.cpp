@@ -1,4 +1,6 @@
 #include "SyntheticBarcode.h"
+#include "foundation/ImageCategory.h"
+#include "scan/decoder/VLDecodingSession.h"
 #include "scan/decoder/VLImageManager.h"
 #include "scan/decoder/VLScanResult.h"
 
@@ -110,6 +112,48 @@ TEST(GeneratedFrames, FramesWithoutASymbolGiveNoCode)
             options.seed = seed;
             options.blurSigma = seed % 2 ? 0.7 : 0;
             EXPECT_EQ(read(SyntheticBarcode::withoutSymbol(options, scene)), std::vector<std::string> {});
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A frame as the camera panel reads it: 640x480 scaled to 480 wide, a glare band over two or three
+// digits at the given slant from the rows.
+QImage glareBandFrame(const std::string &code, double slant, double strength, double centre, uint32_t seed)
+{
+    SyntheticBarcode::Options options;
+    options.moduleWidth = 640 / 210.0;
+    options.labelled = true;
+    options.glare = strength;
+    options.glareWidth = 6;
+    options.glareSlant = slant;
+    options.glareCentre = centre;
+    options.seed = seed;
+    return VLCategory::imageWithWidth(SyntheticBarcode::render(code, options), 480);
+}
+
+TEST(GeneratedFrames, AGlareBandOverTwoDigitsGivesNoWrongCode)
+{
+    // The first row once read as 5901834123451: two digits wrong under the band, check digit valid.
+    struct Row
+    {
+        double slant;
+        double strength;
+        double centre;
+    };
+    const Row rows[] = {{120, 140, 20}, {60, 140, 20}, {75, 140, -20}, {105, 140, -8}, {120, 200, 8}, {90, 200, -20}};
+    const std::string code = "5901234123457";
+    for (const Row &row : rows) {
+        for (uint32_t seed : {9540u, 9541u, 9542u}) {
+            SCOPED_TRACE(std::to_string(row.slant) + " degrees, " + std::to_string(row.strength) + " at "
+                + std::to_string(row.centre) + ", seed " + std::to_string(seed));
+            VLDecodingSession session;
+            const std::optional<std::string> read
+                = session.scan(glareBandFrame(code, row.slant, row.strength, row.centre, seed)).code;
+            EXPECT_TRUE(!read || *read == code) << *read;
         }
     }
 }

@@ -295,3 +295,23 @@ TEST(ResultListChoice, KeepsTheLongerListThenTheMoreReadsTheEarlierOnATie)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ImageManager, RunsBetweenPixelsEndWhereTheGreyValuesCrossTheThreshold)
+{
+    // A bar from column 10 to 19; white reads as grey 253. At threshold 64 each border of the bar
+    // lies three quarters of the way from the white pixel to the black one: the bar loses a quarter
+    // pixel (2 eighths) on each side to the spaces.
+    VLImageManager manager(greyFrame(30, 11, [](int x, int) { return x >= 10 && x < 20 ? 0 : 255; }));
+    VLBarBand band;
+    ASSERT_EQ(manager.numberOfBarsAndSpaces(5, 5, 25, 5, band, 64, true, false), 4);
+    EXPECT_EQ(VLBarBand(band.begin(), band.begin() + 5), (VLBarBand {0, 40, 80, 48, 0}));
+    ASSERT_EQ(manager.numberOfBarsAndSpaces(5, 5, 25, 5, band, 64, true, true), 4);
+    EXPECT_EQ(VLBarBand(band.begin(), band.begin() + 5), (VLBarBand {0, 42, 76, 50, 0}));
+    // Half way between the two greys the border stays where it was.
+    ASSERT_EQ(manager.numberOfBarsAndSpaces(5, 5, 25, 5, band, 127, true, true), 4);
+    EXPECT_EQ(VLBarBand(band.begin(), band.begin() + 5), (VLBarBand {0, 40, 80, 48, 0}));
+}
+
+} // namespace

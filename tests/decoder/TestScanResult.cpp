@@ -139,3 +139,47 @@ TEST(IntegerAccumulator, AnswersTheMostFrequentTheFirstAddedOnATie)
 }
 
 } // namespace
+
+namespace {
+
+VLCodeString weakAt(const std::string &digits, std::initializer_list<std::size_t> positions)
+{
+    VLCodeString code = codeString(digits);
+    for (std::size_t position : positions)
+        code[position] = uint16_t(code[position] | VLWeakUnitFlag);
+    return code;
+}
+
+TEST_F(ScanResultVote, TheCheckDigitVouchesForOneDoubtfulPositionOnly)
+{
+    struct Row
+    {
+        const char *name;
+        std::vector<std::pair<VLCodeString, int>> reads;
+        std::optional<std::string> decoded;
+    };
+    // second differs from first in positions 1 and 3 and checks as well.
+    const Row rows[] = {
+        {"one position read only weakly", {{weakAt(first, {4}), 3}}, first},
+        {"two positions read only weakly", {{weakAt(second, {1, 3}), 3}}, std::nullopt},
+        {"a firm read settles a weak position", {{weakAt(second, {1, 3}), 3}, {weakAt(second, {3}), 1}}, second},
+        {"weak votes outvote a firm one", {{weakAt(second, {1, 3}), 3}, {codeString(first), 1}}, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VLScanResult candidate = result(row.reads);
+        EXPECT_EQ(candidate.isValidWithCodeValidator(validator), row.decoded.has_value());
+        EXPECT_EQ(candidate.decodedString(), row.decoded);
+    }
+}
+
+TEST(BarcodeValidatorCode, AWeakOrMissingUnitIsNoDigit)
+{
+    VLCodeString gap = codeString("4006381333931");
+    gap[5] = VLUndecodedUnit;
+    EXPECT_EQ(VLBarcodeValidator::validCode(gap), std::nullopt);
+    EXPECT_EQ(VLBarcodeValidator::validCode(weakAt("4006381333931", {5})), std::nullopt);
+    EXPECT_EQ(VLBarcodeValidator::validCode(codeString("4006381333931")), "4006381333931");
+}
+
+} // namespace

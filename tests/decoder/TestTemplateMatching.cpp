@@ -17,6 +17,15 @@ std::vector<int64_t> symbolBand(const std::string &code, int64_t k)
     return band;
 }
 
+// The band with its first left digit drawn as G 0, at one sample a module.
+std::vector<int64_t> withFirstDigitGZero(std::vector<int64_t> band)
+{
+    const int gZero[] = {1, 0, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 7; ++i)
+        band[std::size_t(3 + i)] = 255 * gZero[i];
+    return band;
+}
+
 int64_t widthPattern(const VLDigitTemplates::Digit &digit)
 {
     int64_t pattern = 0;
@@ -78,10 +87,7 @@ TEST(TemplateDecoder, TheFirstLeftDigitIsMatchedAgainstLOnly)
     // read as L 4 it gives a valid code; matched against G too, it would lead the parity with a 1,
     // which no leading digit has.
     const std::string code = SyntheticBarcode::withCheckDigit("440638133393");
-    std::vector<int64_t> band = symbolBand(code, 1);
-    const int gZero[] = {1, 0, 1, 1, 0, 0, 0};
-    for (int i = 0; i < 7; ++i)
-        band[std::size_t(3 + i)] = 255 * gZero[i];
+    const std::vector<int64_t> band = withFirstDigitGZero(symbolBand(code, 1));
     EXPECT_EQ(VLTemplateDecoder::codeFromBarBand(band.data(), 1), code);
 }
 
@@ -284,6 +290,26 @@ TEST(TemplateTally, ResetForgetsReadsAndCalls)
     tally.addCode("X");
     tally.addCode("X");
     EXPECT_EQ(tally.finishCall(), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TemplateDecoder, ADigitAsNearToTwoTemplatesIsNotFirm)
+{
+    // The first left digit drawn as G 0 lies one module from L 4 and from L 6 alike: the match is
+    // accepted as before, but a scanning run does not tally it.
+    const std::string code = SyntheticBarcode::withCheckDigit("440638133393");
+    const std::vector<int64_t> band = withFirstDigitGZero(symbolBand(code, 1));
+    const std::optional<VLTemplateDecoder::Match> tied = VLTemplateDecoder::matchBand(band.data(), 1);
+    ASSERT_TRUE(tied.has_value());
+    EXPECT_TRUE(VLTemplateDecoder::isAccepted(*tied));
+    EXPECT_EQ(tied->margin, 0.0);
+    EXPECT_FALSE(VLTemplateDecoder::isFirm(*tied));
+    const std::optional<VLTemplateDecoder::Match> clean = VLTemplateDecoder::matchBand(symbolBand(code, 1).data(), 1);
+    ASSERT_TRUE(clean.has_value());
+    EXPECT_TRUE(VLTemplateDecoder::isFirm(*clean));
 }
 
 } // namespace

@@ -169,15 +169,15 @@ QImage imageOf(const Grey &grey, int width, int height)
     return image;
 }
 
-// How much of a glare band's light falls on a pixel: the band is slanted 70 degrees from the
-// rows, so that each row meets it over a few modules at a place of its own.
+// How much of a glare band's light falls on a pixel: the band is slanted from the rows, so that
+// each row meets it over a few modules at a place of its own.
 double glareShare(const SyntheticBarcode::Options &options, int x, int y)
 {
-    constexpr double slant = 70 * M_PI / 180;
-    const double centreX = options.frameWidth / 2.0 + options.offsetX + 15 * options.moduleWidth;
+    const double slant = options.glareSlant * M_PI / 180;
+    const double centreX = options.frameWidth / 2.0 + options.offsetX + options.glareCentre * options.moduleWidth;
     const double centreY = options.frameHeight / 2.0 + options.offsetY;
     const double across = (x - centreX) * std::sin(slant) - (y - centreY) * std::cos(slant);
-    const double sigma = 4 * options.moduleWidth;
+    const double sigma = options.glareWidth * options.moduleWidth;
     return std::exp(-across * across / (2 * sigma * sigma));
 }
 

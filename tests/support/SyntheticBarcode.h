@@ -38,8 +38,14 @@ public:
         bool labelled = false;
         double unevenLight = 0; // how much darker the right border is than the left, 0 .. 1
         // Light a glossy cover reflects: grey levels added at the centre of a slanted band across
-        // the bars, about 10 modules wide, before the sensor clips at white.
+        // the bars, before the sensor clips at white. The light falls off across the band as a bell
+        // curve whose standard deviation is glareWidth modules (4: about 10 modules wide); the band
+        // is glareSlant degrees from the rows (90: along the bars) and its centre meets the
+        // symbol's middle row glareCentre modules right of the symbol's centre.
         double glare = 0;
+        double glareWidth = 4;
+        double glareSlant = 70;
+        double glareCentre = 15;
         double blurSigma = 0; // pixels
         double defocus = 0; // radius of the disc a defocused lens spreads each point over, pixels
         double motionBlur = 0; // pixels a hand shakes the camera sideways during the exposure

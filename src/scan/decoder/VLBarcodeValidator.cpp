@@ -78,12 +78,36 @@ int64_t unitValue(uint16_t unit)
     return unit > 9 ? int64_t(unit) - 10 : int64_t(unit);
 }
 
+// The summed distance in modules of four widths of a digit from a digit pattern (code index 0-19).
+double patternDistance(const int64_t *widths, int64_t total, int64_t index)
+{
+    int64_t pattern = VLBarcodePatterns::entries[std::size_t(index)].widthPattern;
+    double distance = 0;
+    for (int64_t i = 3; i >= 0; --i, pattern /= 10)
+        distance += std::abs(7.0 * double(widths[i]) / double(total) - double(pattern % 10));
+    return distance;
+}
+
 } // namespace
 
 VLBarcodeValidator::VLBarcodeValidator(int64_t quietZoneInt, VLScanArena &arena)
     : m_arena(arena)
     , m_quietZoneInt(quietZoneInt)
 {
+}
+
+double VLBarcodeValidator::digitMargin(const int64_t *widths, int64_t index, int64_t low, int64_t high)
+{
+    const int64_t total = widths[0] + widths[1] + widths[2] + widths[3];
+    if (total <= 0)
+        return 0;
+    const double own = patternDistance(widths, total, index);
+    double nearestOther = 2 + own;
+    for (int64_t other = low; other <= high; ++other) {
+        if (other != index)
+            nearestOther = std::min(nearestOther, patternDistance(widths, total, other));
+    }
+    return nearestOther - own;
 }
 
 int64_t VLBarcodeValidator::codeIndex(
@@ -239,18 +263,31 @@ void VLBarcodeValidator::updateScanEdges()
 bool VLBarcodeValidator::isValidWithBarSpaceCount(
     int64_t, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge)
 {
+    // A left digit's parity names the leading digit; it is firm when no digit of the other parity
+    // comes near the widths, even when the digit itself is not.
+    bool parityFirm = true;
+    std::string parity;
+    m_integerList.clear();
+    const auto record = [&](const int64_t *widths, int64_t index, bool left) {
+        const bool firm = digitMargin(widths, index, 0, left ? 19 : 9) >= firmDigitMargin;
+        if (left) {
+            const bool even = index > 9;
+            parity += even ? 'B' : 'A';
+            parityFirm = parityFirm && digitMargin(widths, index, even ? 0 : 10, even ? 9 : 19) >= firmDigitMargin;
+        }
+        m_integerList.push_back(firm ? index : index | VLWeakUnitFlag);
+    };
     int64_t p = 0;
     const int64_t first = codeIndex(barBand, p, 7, 10, 20, 39);
     if (first < 0 || !likeEdgesAgree(barBand + p + 3, first - 20))
         return false;
-    m_integerList.clear();
-    m_integerList.push_back(first - 20);
+    record(barBand + p + 3, first - 20, true);
     p += 7;
     for (int digit = 0; digit < 5; ++digit, p += 4) {
         const int64_t index = codeIndex(barBand, p, 4, 7, 0, 19);
         if (index < 0 || !likeEdgesAgree(barBand + p, index))
             return false;
-        m_integerList.push_back(index);
+        record(barBand + p, index, true);
     }
     if (codeIndex(barBand, p, 5, 5, 50, 50) < 0)
         return false;
@@ -259,20 +296,17 @@ bool VLBarcodeValidator::isValidWithBarSpaceCount(
         const int64_t index = codeIndex(barBand, p, 4, 7, 0, 9);
         if (index < 0 || !likeEdgesAgree(barBand + p, index))
             return false;
-        m_integerList.push_back(index);
+        record(barBand + p, index, false);
     }
     const int64_t last = codeIndex(barBand, p, 7, 10, 40, 49);
     if (last < 0 || !likeEdgesAgree(barBand + p, last - 40))
         return false;
-    m_integerList.push_back(last - 40);
+    record(barBand + p, last - 40, false);
 
-    std::string parity;
-    for (std::size_t i = 0; i < 6; ++i)
-        parity += m_integerList[i] > 9 ? 'B' : 'A';
     const std::optional<int64_t> leading = VLBarcodePatterns::leadingDigit(parity);
     if (!leading)
         return false;
-    m_integerList.insert(m_integerList.begin(), *leading);
+    m_integerList.insert(m_integerList.begin(), parityFirm ? *leading : *leading | VLWeakUnitFlag);
     processIntegerCodeList(m_integerList, 12, startEdge, endEdge);
     return true;
 }
@@ -353,7 +387,10 @@ bool VLBarcodeValidator::validateCheckDigit(const VLCodeString &code)
 
 std::optional<std::string> VLBarcodeValidator::validCode(const VLCodeString &code)
 {
-    if (!validateCheckDigit(code))
+    // A gap is no digit, whatever the check digit's sum makes of it, and a weak unit is no
+    // evidence on its own.
+    const bool allFirm = std::all_of(code.begin(), code.end(), [](uint16_t unit) { return unit == VLBareUnit(unit); });
+    if (!allFirm || !validateCheckDigit(code))
         return std::nullopt;
     std::string digits;
     for (uint16_t unit : code)

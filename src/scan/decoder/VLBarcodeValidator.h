@@ -43,6 +43,16 @@ public:
 
     void setQuietZoneInt(int64_t quietZoneInt) { m_quietZoneInt = quietZoneInt; }
 
+    // How clearly four element widths read as the digit of code index index (0-19) rather than as
+    // any other digit of code index low..high: the summed distance in modules of the widths from
+    // the nearest other pattern minus that from the index's own. 2 for widths exactly on their
+    // pattern, 0 for widths halfway between two.
+    static double digitMargin(const int64_t *widths, int64_t index, int64_t low, int64_t high);
+    // A digit whose margin is below this is only a weak vote (VLWeakUnitFlag): a highlight that
+    // moves one edge by half a module turns one digit into another, and several lines through the
+    // same highlight agree on it.
+    static constexpr double firmDigitMargin = 0.3;
+
     // The code index within low..high of lengthOfRun elements read as multiplier modules, or -1.
     static int64_t codeIndex(
         const int64_t *barBand, int64_t startIndex, int64_t lengthOfRun, int64_t multiplier, int64_t low, int64_t high);

@@ -308,8 +308,8 @@ int64_t VLImageManager::numberOfBarsAndSpaces(
     return numberOfBarsAndSpaces(col1, row1, col2, row2, barBand, threshold, true);
 }
 
-int64_t VLImageManager::numberOfBarsAndSpaces(
-    int64_t col1, int64_t row1, int64_t col2, int64_t row2, VLBarBand &barBand, int64_t threshold, bool absorbSpecks)
+int64_t VLImageManager::numberOfBarsAndSpaces(int64_t col1, int64_t row1, int64_t col2, int64_t row2,
+    VLBarBand &barBand, int64_t threshold, bool absorbSpecks, bool betweenPixels)
 {
     const int64_t dx = std::abs(col2 - col1);
     const int64_t dy = std::abs(row2 - row1);
@@ -324,6 +324,7 @@ int64_t VLImageManager::numberOfBarsAndSpaces(
     std::size_t entry = 0;
     barBand[0] = 0;
     bool dark = true;
+    int64_t shift = 0;
     int64_t previousColumn = col1;
     int64_t previousRow = row1;
     const auto visit = [&](int64_t column, int64_t row) {
@@ -335,10 +336,20 @@ int64_t VLImageManager::numberOfBarsAndSpaces(
                 barBand[--entry] += 8;
             } else {
                 barBand[++entry] = 0;
+                if (betweenPixels)
+                    shift = crossingShift(previousColumn, previousRow, column, row, threshold);
             }
             dark = pixelDark;
         }
         barBand[entry] += 8;
+        if (shift != 0) {
+            // The previous run ends where the grey values cross the threshold; each run keeps at
+            // least one eighth.
+            shift = std::clamp(shift, 1 - barBand[entry - 1], barBand[entry] - 1);
+            barBand[entry - 1] += shift;
+            barBand[entry] -= shift;
+            shift = 0;
+        }
         previousColumn = column;
         previousRow = row;
     };
@@ -365,6 +376,18 @@ int64_t VLImageManager::numberOfBarsAndSpaces(
     }
     barBand[entry + 1] = 0;
     return int64_t(entry) + 1;
+}
+
+int64_t VLImageManager::crossingShift(int64_t column1, int64_t row1, int64_t column2, int64_t row2, int64_t threshold)
+{
+    const int64_t from = pixelAtColumn(column1, row1);
+    const int64_t to = pixelAtColumn(column2, row2);
+    if (from == to)
+        return 0;
+    // The crossing lies the share (threshold - from) / (to - from) of the way from the first
+    // pixel's centre to the second's; their border is half way.
+    const double share = std::clamp(double(threshold - from) / double(to - from), 0.0, 1.0);
+    return VLDecoderMath::roundedHalfEven(8 * (share - 0.5));
 }
 
 int64_t VLImageManager::mergedOnePixelRuns(VLBarBand &barBand, int64_t count)
@@ -454,7 +477,8 @@ void VLImageManager::scanCountWithValidator(
         auto to = pointOn(endEdge, endFirst + k);
         moveInward(from, startStepColumn, startStepRow);
         moveInward(to, endStepColumn, endStepRow);
-        int64_t count = numberOfBarsAndSpaces(from.first, from.second, to.first, to.second, barBand, threshold);
+        int64_t count
+            = numberOfBarsAndSpaces(from.first, from.second, to.first, to.second, barBand, threshold, true, true);
         if (VLBarcodeValidator::modifiedBSForBS(count) < 0)
             count = mergedOnePixelRuns(barBand, count);
         if (count >= 0)
@@ -490,7 +514,7 @@ std::vector<VLTemplateDecoder::Match> VLImageManager::templateMatches()
 std::optional<std::string> VLImageManager::secondaryScanCode(VLTemplateTally &tally)
 {
     for (const VLTemplateDecoder::Match &match : templateMatches()) {
-        if (VLTemplateDecoder::isAccepted(match))
+        if (VLTemplateDecoder::isFirm(match))
             tally.addCode(match.code);
     }
     return tally.finishCall();

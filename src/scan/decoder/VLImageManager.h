@@ -55,14 +55,19 @@ public:
     int64_t numberOfBarsAndSpaces(
         int64_t col1, int64_t row1, int64_t col2, int64_t row2, VLBarBand &barBand, int64_t threshold) override;
     // The runs in eighths between two pixels, first run dark; with absorbSpecks, an isolated pixel
-    // that would make a run of its own joins the run around it.
+    // that would make a run of its own joins the run around it. With betweenPixels, each change of
+    // colour lies where the grey values of its two pixels cross the threshold instead of at their
+    // common border, so that a run's width is known to a fraction of a pixel.
     int64_t numberOfBarsAndSpaces(int64_t col1, int64_t row1, int64_t col2, int64_t row2, VLBarBand &barBand,
-        int64_t threshold, bool absorbSpecks);
+        int64_t threshold, bool absorbSpecks, bool betweenPixels = false);
     void scanCountWithValidator(VLBarcodeValidator &validator, VLScanEdge &startEdge, VLScanEdge &endEdge,
         VLBarBand &barBand, int64_t threshold);
     // Joins each one-pixel run between two longer runs with both neighbours when that makes a whole
     // symbol; answers the new count, or -1 when the band stays as it was.
     static int64_t mergedOnePixelRuns(VLBarBand &barBand, int64_t count);
+    // Eighths of a pixel by which a change of colour between two neighbouring pixels lies beyond
+    // their border, towards the second: -4 .. 4.
+    int64_t crossingShift(int64_t column1, int64_t row1, int64_t column2, int64_t row2, int64_t threshold);
     bool isOutlierWithColumn(int64_t column, int64_t row, int64_t threshold);
     int64_t intOfColumn(int64_t column, int64_t row, int64_t threshold);
     int64_t pixelAtColumn(int64_t column, int64_t row);

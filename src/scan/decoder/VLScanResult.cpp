@@ -51,7 +51,7 @@ bool VLScanResult::hasSimilarCode(const VLCodeString &code) const
         if (read == code)
             return true;
         for (std::size_t i = 0; i < code.size(); ++i) {
-            if (read[i] != VLUndecodedUnit && code[i] != VLUndecodedUnit && read[i] == code[i])
+            if (read[i] != VLUndecodedUnit && code[i] != VLUndecodedUnit && VLBareUnit(read[i]) == VLBareUnit(code[i]))
                 ++agreeing;
         }
     }
@@ -82,11 +82,16 @@ const VLCodeString *VLScanResult::mostFrequentRead() const
 
 std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &validator)
 {
+    // Every read votes; the firm reads are counted apart as well.
     std::vector<VLIntegerAccumulator> positions(static_cast<std::size_t>(m_codeLength));
+    std::vector<VLIntegerAccumulator> firmPositions(static_cast<std::size_t>(m_codeLength));
     for (const auto &[read, count] : m_codeDict) {
         for (std::size_t i = 0; i < read.size(); ++i) {
-            if (read[i] != VLUndecodedUnit)
-                positions[i].addInteger(read[i], count);
+            if (read[i] == VLUndecodedUnit)
+                continue;
+            positions[i].addInteger(VLBareUnit(read[i]), count);
+            if (read[i] == VLBareUnit(read[i]))
+                firmPositions[i].addInteger(read[i], count);
         }
     }
     VLCodeString voted;
@@ -94,13 +99,21 @@ std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &valida
     int64_t agreeing = 0;
     for (const auto &[read, count] : m_codeDict)
         agreeing += count;
-    for (const VLIntegerAccumulator &position : positions) {
-        if (const std::optional<int64_t> unit = position.highestCount()) {
-            voted.push_back(uint16_t(*unit));
-            agreeing = std::min(agreeing, position.countOf(*unit));
-        } else {
+    // The check digit catches any one wrong digit but not two that make up for each other, so it
+    // can vouch for one position that no line read firmly, never for two: lines through one
+    // highlight, or a symbol so small that its edges fall between pixels, agree on the same
+    // doubtful widths.
+    int64_t doubtful = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::optional<int64_t> unit = positions[i].highestCount();
+        if (!unit) {
             voteFailed = true; // no read knew this position
+            continue;
         }
+        if (firmPositions[i].countOf(*unit) == 0 && ++doubtful > 1)
+            voteFailed = true;
+        voted.push_back(uint16_t(*unit));
+        agreeing = std::min(agreeing, positions[i].countOf(*unit));
     }
     if (!voteFailed) {
         m_decodedString = validator.validCode(voted);

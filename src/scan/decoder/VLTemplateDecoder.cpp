@@ -20,6 +20,10 @@ constexpr double largestError = 5462100;
 // guard, 0.67 for the others) fails, while a sharp symbol off the pixel grid stays near 0.2.
 constexpr double errorBound = 0.10;
 constexpr double guardErrorBound = 0.35;
+// From the same frames and glare bands over two or three digits at several slants: every wrong
+// match whose check digit held and whose error stayed under the bounds had a digit whose runner-up
+// came below 0.02 of the largest error of its window; three in four right ones reach it.
+constexpr double marginBound = 0.02;
 
 int64_t windowError(const int64_t *band, int64_t from, int64_t multiplier, const VLDigitTemplates::Digit &digit)
 {
@@ -83,32 +87,53 @@ void thresholdBarBand(int64_t *band, int64_t count, int64_t threshold)
         band[i] = band[i] >= threshold ? 1 : 0;
 }
 
+// The best template of one digit window and how far the runner-up's error lies above its own.
+struct WindowChoice
+{
+    int64_t best = -1;
+    int64_t bestError = 0;
+    int64_t runnerUpError = -1;
+
+    void offer(int64_t candidate, int64_t error)
+    {
+        if (best < 0 || error < bestError) {
+            runnerUpError = best < 0 ? -1 : bestError;
+            best = candidate;
+            bestError = error;
+        } else if (runnerUpError < 0 || error < runnerUpError) {
+            runnerUpError = error;
+        }
+    }
+    int64_t lead() const { return runnerUpError - bestError; }
+};
+
 std::optional<Match> matchBand(const int64_t *band, int64_t multiplier)
 {
     const int64_t k = multiplier;
     int64_t total = 0;
     int64_t digits[13] = {};
+    int64_t leastLead = -1;
+    const auto keepLead = [&](const WindowChoice &choice) {
+        leastLead = leastLead < 0 ? choice.lead() : std::min(leastLead, choice.lead());
+    };
     std::string parities;
     for (int64_t i = 0; i < 6; ++i) {
         const int64_t from = 3 * k + 7 * k * i;
-        int64_t best = -1;
-        int64_t bestError = 0;
-        int64_t parity = 0;
+        WindowChoice choice;
         for (int64_t digit = 0; digit < 10; ++digit) {
-            // L before G for each digit; the first left digit is always L-coded.
+            // L before G for each digit; the first left digit is always L-coded. A G-coded
+            // candidate is digit + 10.
             for (int64_t even = 0; even < (i == 0 ? 1 : 2); ++even) {
-                const int64_t error = windowError(band, from, k,
-                    even ? VLDigitTemplates::leftEven[std::size_t(digit)] : VLDigitTemplates::left[std::size_t(digit)]);
-                if (best < 0 || error < bestError) {
-                    best = digit;
-                    bestError = error;
-                    parity = even;
-                }
+                choice.offer(digit + 10 * even,
+                    windowError(band, from, k,
+                        even ? VLDigitTemplates::leftEven[std::size_t(digit)]
+                             : VLDigitTemplates::left[std::size_t(digit)]));
             }
         }
-        digits[i + 1] = best;
-        parities += char('0' + parity);
-        total += bestError;
+        digits[i + 1] = choice.best % 10;
+        parities += char('0' + choice.best / 10);
+        total += choice.bestError;
+        keepLead(choice);
     }
     const auto leading = std::find_if(VLDigitTemplates::parityPatterns.begin(), VLDigitTemplates::parityPatterns.end(),
         [&](const char *pattern) { return parities == pattern; });
@@ -117,23 +142,18 @@ std::optional<Match> matchBand(const int64_t *band, int64_t multiplier)
     digits[0] = leading - VLDigitTemplates::parityPatterns.begin();
     for (int64_t i = 0; i < 6; ++i) {
         const int64_t from = 50 * k + 7 * k * i;
-        int64_t best = -1;
-        int64_t bestError = 0;
-        for (int64_t digit = 0; digit < 10; ++digit) {
-            const int64_t error = windowError(band, from, k, VLDigitTemplates::right[std::size_t(digit)]);
-            if (best < 0 || error < bestError) {
-                best = digit;
-                bestError = error;
-            }
-        }
-        digits[i + 7] = best;
-        total += bestError;
+        WindowChoice choice;
+        for (int64_t digit = 0; digit < 10; ++digit)
+            choice.offer(digit, windowError(band, from, k, VLDigitTemplates::right[std::size_t(digit)]));
+        digits[i + 7] = choice.best;
+        total += choice.bestError;
+        keepLead(choice);
     }
     int64_t sum = 0;
     for (int64_t i = 0; i < 12; ++i)
         sum += digits[i] * (i % 2 ? 3 : 1);
     Match match {std::string(), double(total) / (double(k) * largestError), guardError(band, k),
-        digits[12] == (10 - sum % 10) % 10};
+        digits[12] == (10 - sum % 10) % 10, double(leastLead) / (double(7 * k) * 255 * 255)};
     for (int64_t digit : digits)
         match.code += char('0' + digit);
     return match;
@@ -142,6 +162,11 @@ std::optional<Match> matchBand(const int64_t *band, int64_t multiplier)
 bool isAccepted(const Match &match)
 {
     return match.checkDigitHolds && match.error < errorBound && match.guardError < guardErrorBound;
+}
+
+bool isFirm(const Match &match)
+{
+    return isAccepted(match) && match.margin >= marginBound;
 }
 
 std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multiplier)

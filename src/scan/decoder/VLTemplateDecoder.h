@@ -28,12 +28,18 @@ struct Match
     // their places.
     double guardError;
     bool checkDigitHolds;
+    // The least by which any digit window's best template beats its runner-up, as a share of the
+    // largest error of one window: a highlight over a digit leaves two templates nearly as good,
+    // and a check digit that holds by chance then makes a wrong code.
+    double margin;
 };
 // The match of a band of 95 * multiplier samples; nothing when the left digits' parities name no
 // leading digit.
 std::optional<Match> matchBand(const int64_t *band, int64_t multiplier);
 // Whether a match is a read: its guards in place, its check digit right and its error small.
 bool isAccepted(const Match &match);
+// Whether an accepted match also has every digit clear of its runner-up: what a scanning run tallies.
+bool isFirm(const Match &match);
 // The 13-digit code of a band of 95 * multiplier samples, or nothing.
 std::optional<std::string> codeFromBarBand(const int64_t *band, int64_t multiplier);
 
