@@ -234,8 +234,8 @@ TEST_F(ScanWindowBluetooth, TheScannerChoiceNeedsAHostControllerAndWarnsWhenNoth
 {
     host.controller = false;
     library.window->updateMenuItemStates();
-    for (VLMenuTag tag : {VLMenuTag::SelectBluetoothScanner, VLMenuTag::Bluetooth})
-        EXPECT_FALSE(library.window->validateMenuItem(int(tag)).value_or(true)) << int(tag);
+    EXPECT_FALSE(library.window->validateMenuItem(int(VLMenuTag::SelectBluetoothScanner)).value_or(true));
+    EXPECT_TRUE(library.window->validateMenuItem(int(VLMenuTag::Bluetooth)).value_or(false));
     host.controller = true;
 
     command(VLMenuTag::SelectBluetoothScanner);
@@ -261,16 +261,17 @@ TEST_F(ScanWindowBluetooth, TheScannerChoiceNeedsAHostControllerAndWarnsWhenNoth
 }
 
 // The program's own connection, over the machine's Bluetooth.
-TEST_F(ScanWindowPanels, WithoutABluetoothControllerTheScannerCommandsStayOff)
+TEST_F(ScanWindowPanels, WithoutABluetoothControllerOnlyTheScannerChoiceStaysOff)
 {
     if (VLQtBluetoothHost().hasHostController())
         GTEST_SKIP() << "this machine has a Bluetooth controller";
     library.window->updateMenuItemStates();
-    for (VLMenuTag tag : {VLMenuTag::SelectBluetoothScanner, VLMenuTag::Bluetooth}) {
-        EXPECT_FALSE(library.window->validateMenuItem(int(tag)).value_or(true)) << int(tag);
+    for (const auto &[tag, enabled] : {std::pair {VLMenuTag::SelectBluetoothScanner, false},
+             std::pair {VLMenuTag::Bluetooth, true}}) {
+        EXPECT_EQ(library.window->validateMenuItem(int(tag)).value_or(!enabled), enabled) << int(tag);
         QAction *action = VLMainMenu::actionForTag(library.window->menuBar(), tag);
         ASSERT_NE(action, nullptr);
-        EXPECT_FALSE(action->isEnabled());
+        EXPECT_EQ(action->isEnabled(), enabled) << int(tag);
     }
 }
 

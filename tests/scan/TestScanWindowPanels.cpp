@@ -79,8 +79,9 @@ TEST_F(ScanWindowPanels, RegistrationInstallsTheProgramsScanWindow)
 {
     VLScanSheets::registerSheets(VLSheetRegistry::shared(), library.documents);
     EXPECT_EQ(VLSheetRegistry::shared().scanServices(), &VLScanWindowController::sharedInstance());
-    // The Bluetooth panel follows the machine's Bluetooth controller.
-    EXPECT_EQ(library.window->validateMenuItem(int(VLMenuTag::Bluetooth)).value_or(true),
+    // The Bluetooth panel opens with or without a controller; choosing a scanner needs one.
+    EXPECT_TRUE(library.window->validateMenuItem(int(VLMenuTag::Bluetooth)).value_or(false));
+    EXPECT_EQ(library.window->validateMenuItem(int(VLMenuTag::SelectBluetoothScanner)).value_or(true),
         VLQtBluetoothHost().hasHostController());
     EXPECT_TRUE(library.window->validateMenuItem(int(VLMenuTag::Code)).value_or(false));
 }
