@@ -7,6 +7,12 @@
 // be read again.
 namespace VLXmlText {
 
+// A reader takes a carriage return written as it is for a line feed; as a reference it reads
+// back as itself.
+inline constexpr char carriageReturnReference[] = "&#13;";
+
+bool isCarriableCharacter(char32_t character);
+
 QString strippedOfForbiddenCharacters(const QString &text);
 
 bool isCarriable(const QString &text);
