@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <plist/plist.h>
 #include <vector>
 
@@ -68,54 +67,10 @@ plist_t dateNode(const QDateTime &date)
 }
 
 // libplist writes text as it is, so one character XML cannot carry in one item would make the whole
-// file unreadable. The value with every such character dropped from its texts and keys, the same way
-// every writer of XML drops them; nothing when it holds none, so that the usual value is not copied.
-std::optional<QVariant> withoutUncarriable(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QString text = value.toString();
-        if (VLXmlText::isCarriable(text))
-            return std::nullopt;
-        return VLXmlText::strippedOfForbiddenCharacters(text);
-    }
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        std::optional<QVariantList> carried;
-        for (qsizetype at = 0; at < list.size(); ++at) {
-            const std::optional<QVariant> element = withoutUncarriable(list.at(at));
-            if (!element)
-                continue;
-            if (!carried)
-                carried = list;
-            (*carried)[at] = *element;
-        }
-        return carried ? std::optional<QVariant>(*carried) : std::nullopt;
-    }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        const QVariantMap map = value.toMap();
-        std::optional<QVariantMap> carried;
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            const std::optional<QVariant> element = withoutUncarriable(it.value());
-            if (!element && VLXmlText::isCarriable(it.key()))
-                continue;
-            if (!carried)
-                carried = map;
-            carried->remove(it.key());
-            carried->insert(VLXmlText::strippedOfForbiddenCharacters(it.key()), element.value_or(it.value()));
-        }
-        return carried ? std::optional<QVariant>(*carried) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
-}
-
+// file unreadable: such characters are dropped from the value first.
 QVariant carriable(const QVariant &value)
 {
-    return withoutUncarriable(value).value_or(value);
+    return VLXmlText::withoutUncarriable(value).value_or(value);
 }
 
 plist_t nodeFromVariant(const QVariant &value, int depth)

@@ -1,5 +1,8 @@
 #include "platform/VLXmlText.h"
 
+#include <QVariantList>
+#include <QVariantMap>
+
 namespace VLXmlText {
 
 namespace {
@@ -45,6 +48,49 @@ QString strippedOfForbiddenCharacters(const QString &text)
 bool isCarriable(const QString &text)
 {
     return forEachCarriable(text, [](qsizetype, qsizetype) {});
+}
+
+std::optional<QVariant> withoutUncarriable(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (VLXmlText::isCarriable(text))
+            return std::nullopt;
+        return VLXmlText::strippedOfForbiddenCharacters(text);
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        std::optional<QVariantList> carried;
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            const std::optional<QVariant> element = withoutUncarriable(list.at(at));
+            if (!element)
+                continue;
+            if (!carried)
+                carried = list;
+            (*carried)[at] = *element;
+        }
+        return carried ? std::optional<QVariant>(*carried) : std::nullopt;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        const QVariantMap map = value.toMap();
+        std::optional<QVariantMap> carried;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            const std::optional<QVariant> element = withoutUncarriable(it.value());
+            if (!element && VLXmlText::isCarriable(it.key()))
+                continue;
+            if (!carried)
+                carried = map;
+            carried->remove(it.key());
+            carried->insert(VLXmlText::strippedOfForbiddenCharacters(it.key()), element.value_or(it.value()));
+        }
+        return carried ? std::optional<QVariant>(*carried) : std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace VLXmlText

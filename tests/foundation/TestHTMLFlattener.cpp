@@ -251,9 +251,10 @@ TEST(HTMLFlattener, RandomFragmentsNeverCrashOrCutText)
         const QString html = randomFragment(random, random.bounded(1, 80));
         SCOPED_TRACE(html.toStdString());
         checkConversions(html, round % 10 == 0);
-        // Text without line endings and surrogate halves comes back from its HTML form unchanged.
+        // Text without line endings, surrogate halves and NULs (which no page carries) comes back
+        // from its HTML form unchanged.
         QString text = html;
-        text.remove(u'\r').remove(QChar(0xD800)).remove(QChar(0xDC00));
+        text.remove(u'\r').remove(QChar(0xD800)).remove(QChar(0xDC00)).remove(QChar(0));
         EXPECT_EQ(decodeHTML(VLCategory::htmlString(text)), text);
     }
 }

@@ -100,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, PropertyListFormats, ::testing::Values(For
                              return info.param == Format::Xml ? "Xml" : "Binary";
                          });
 
-TEST(PropertyList, XmlRefusesCharactersXmlCannotHold)
+TEST(PropertyList, XmlLeavesOutCharactersXmlCannotHold)
 {
     const QVariantMap value{{QStringLiteral("text"), QStringLiteral("vertical\x0Btab")}};
-    EXPECT_TRUE(VLPropertyList::toData(value, Format::Xml).isEmpty());
+    EXPECT_EQ(roundTrip(value, Format::Xml),
+        QVariant(QVariantMap {{QStringLiteral("text"), QStringLiteral("verticaltab")}}));
     EXPECT_EQ(roundTrip(value, Format::Binary), QVariant(value));
     const QVariantList pairs{QStringLiteral("🎵 kept"), QStringLiteral("tab\tand\nline")};
     EXPECT_EQ(roundTrip(pairs, Format::Xml), QVariant(pairs));
