@@ -16,6 +16,7 @@
 #include "platform/VLPropertyList.h"
 #include "platform/VLTemporaryFolder.h"
 #include "platform/VLTextDictionaryXml.h"
+#include "platform/VLXmlText.h"
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -41,13 +42,17 @@ const VLItem *recordItem(const VLDocument &document, const QString &oid)
     return item && VLCategory::containsNonWhitespace(item->oid()) ? item : nullptr;
 }
 
+// The name as the file system will hold it: names are told apart in that form, as two titles that
+// differ only by what the encoding cannot write (lone surrogates) would otherwise share one file.
+// What the name map's XML cannot carry becomes "-" like the other characters a name may not hold.
 QString safeName(const QString &title, const QString &oid)
 {
-    QString name = VLCategory::stringByTrimmingWhitespace(title);
+    QString name = QFile::decodeName(QFile::encodeName(VLCategory::stringByTrimmingWhitespace(title)));
     if (!VLCategory::containsNonWhitespace(name))
         name = oid;
     for (QChar &character : name) {
-        if (character == u'/' || character == u':' || character.category() == QChar::Other_Control)
+        if (character == u'/' || character == u':' || character.category() == QChar::Other_Control
+            || (!character.isSurrogate() && !VLXmlText::isCarriableCharacter(character.unicode())))
             character = u'-';
     }
     return name;

@@ -555,10 +555,12 @@ QString stringByStrippingNonXMLCharacters(const QString &text)
     return VLXmlText::strippedOfForbiddenCharacters(text);
 }
 
-QString convertToXML(const QString &text)
+QString convertToXML(const QString &given)
 {
-    if (text.isEmpty())
-        return text;
+    if (given.isEmpty())
+        return given;
+    // What XML cannot carry is dropped, as every writer of XML drops it.
+    const QString text = VLXmlText::strippedOfForbiddenCharacters(given);
     const QLatin1String escapedAmpersand("&amp;");
     QString result;
     result.reserve(text.size() + text.size() / 8);
@@ -612,7 +614,9 @@ QString htmlString(const QString &text)
                 result += QLatin1String("&gt;");
                 break;
             default:
-                result += c;
+                // Pages are read by XML readers too, which stop at a character XML cannot carry.
+                if (VLXmlText::isCarriableCharacter(c.unicode()))
+                    result += c;
                 break;
             }
         } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
@@ -621,7 +625,7 @@ QString htmlString(const QString &text)
             ++i;
         } else if (c.isSurrogate()) {
             appendReference(QChar::ReplacementCharacter);
-        } else {
+        } else if (VLXmlText::isCarriableCharacter(c.unicode())) {
             appendReference(c.unicode());
         }
     }

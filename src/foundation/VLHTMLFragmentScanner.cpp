@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "foundation/VLHTMLFlattener.h"
+#include "platform/VLXmlText.h"
 
 namespace {
 
@@ -24,9 +25,12 @@ constexpr quint64 beyondUnicode = 0x110000;
 // read to its end.
 constexpr qsizetype longestEntityName = 32;
 
+// A reference to a character no text of an item may hold (a control character other than tab and
+// the line breaks, U+FFFE, U+FFFF, a surrogate, nothing at all) gives U+FFFD, as XML readers of
+// the same page would refuse it.
 char32_t numericReferenceCharacter(quint64 codePoint)
 {
-    if (codePoint == 0 || codePoint >= beyondUnicode || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+    if (codePoint >= beyondUnicode || !VLXmlText::isCarriableCharacter(char32_t(codePoint)))
         return QChar::ReplacementCharacter;
     if (codePoint >= 0x80 && codePoint <= 0x9F && windows1252Characters[codePoint - 0x80] != 0)
         return windows1252Characters[codePoint - 0x80];

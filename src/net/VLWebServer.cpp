@@ -352,7 +352,7 @@ bool VLWebServer::start(QString *error)
     const auto startDaemon = [&](unsigned withFlags) {
         return MHD_start_daemon(withFlags, 0, &Daemon::acceptPeer, daemon.get(), &Daemon::handle, this,
             MHD_OPTION_CONNECTION_MEMORY_LIMIT, g_headerLimit, MHD_OPTION_CONNECTION_TIMEOUT,
-            unsigned(g_headerTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, g_connectionLimit + 1,
+            unsigned(g_idleTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, g_connectionLimit + 1,
             MHD_OPTION_PER_IP_CONNECTION_LIMIT, g_perPeerConnectionLimit, MHD_OPTION_STRICT_FOR_CLIENT, 1,
             MHD_OPTION_NOTIFY_CONNECTION, &Daemon::connectionChanged, daemon.get(), MHD_OPTION_URI_LOG_CALLBACK,
             &Daemon::requestLineRead, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &Daemon::requestEnded, nullptr,

@@ -52,14 +52,17 @@ public:
     // Withdraws the publication and returns with the port closed and every connection gone.
     void stop();
 
-    // The limits every server keeps against a hostile client on the network.
+    // The limits every server keeps against a hostile client on the network. A connection that
+    // says nothing is closed after the idle time; once its request has begun, its header is due
+    // within the header time. Each peer address holds at most a small share of the connections,
+    // so that a few addresses that keep reconnecting slowly cannot keep anyone else out.
     static constexpr std::size_t defaultHeaderLimit = 8 * 1024;
     static constexpr std::chrono::seconds defaultHeaderTimeout {10};
-    static constexpr std::chrono::seconds defaultIdleTimeout {15};
+    static constexpr std::chrono::seconds defaultIdleTimeout {5};
     // How long a client that receives a file may take to read more of it.
     static constexpr std::chrono::seconds defaultTransferTimeout {30};
     static constexpr unsigned defaultConnectionLimit = 64;
-    static constexpr unsigned defaultPerPeerConnectionLimit = 16;
+    static constexpr unsigned defaultPerPeerConnectionLimit = 4;
     // Tests shorten or lower them; a server takes them at its next start.
     static void setHeaderLimit(std::size_t bytes);
     static void setHeaderTimeout(std::chrono::seconds timeout);

@@ -66,30 +66,11 @@ plist_t dateNode(const QDateTime &date)
     return node;
 }
 
-// libplist writes text as it is, so XML that cannot carry a character would make the whole file
-// unreadable.
-bool holdsOnlyXmlText(const QVariant &value)
+// libplist writes text as it is, so one character XML cannot carry in one item would make the whole
+// file unreadable: such characters are dropped from the value first.
+QVariant carriable(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return VLXmlText::isCarriable(value.toString());
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        const QVariantList list = value.toList();
-        return std::all_of(list.begin(), list.end(), holdsOnlyXmlText);
-    }
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash: {
-        const QVariantMap map = value.toMap();
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!VLXmlText::isCarriable(it.key()) || !holdsOnlyXmlText(it.value()))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return true;
-    }
+    return VLXmlText::withoutUncarriable(value).value_or(value);
 }
 
 plist_t nodeFromVariant(const QVariant &value, int depth)
@@ -189,14 +170,20 @@ QVariant VLPropertyList::fromFile(const QString &path)
 QByteArray VLPropertyList::xmlOfTexts(const QHash<QString, QString> &texts)
 {
     VLTextDictionaryXml xml;
-    xml.assign(texts);
+    if (!xml.assign(texts)) {
+        QHash<QString, QString> carried;
+        for (auto entry = texts.cbegin(); entry != texts.cend(); ++entry) {
+            carried.insert(VLXmlText::strippedOfForbiddenCharacters(entry.key()),
+                VLXmlText::strippedOfForbiddenCharacters(entry.value()));
+        }
+        xml.assign(carried);
+    }
     return xml.bytes();
 }
 
-QByteArray VLPropertyList::toData(const QVariant &value, Format format)
+QByteArray VLPropertyList::toData(const QVariant &given, Format format)
 {
-    if (format == Format::Xml && !holdsOnlyXmlText(value))
-        return {};
+    const QVariant value = format == Format::Xml ? carriable(given) : given;
     if (format == Format::Xml) {
         // Written straight, without building libplist's tree: large maps of names are written at
         // every save of a large library, and the tree costs ten times the text.
@@ -216,15 +203,17 @@ QByteArray VLPropertyList::toData(const QVariant &value, Format format)
         plist_to_bin_free(bytes);
     } else {
         plist_to_xml(root.get(), &bytes, &length);
-        data = withFourDigitYears(QByteArray(bytes, length));
+        // libplist leaves a carriage return as it is, which a reader takes for a line feed.
+        data = withFourDigitYears(QByteArray(bytes, length)).replace('\r', VLXmlText::carriageReturnReference);
         plist_to_xml_free(bytes);
     }
     return data;
 }
 
-bool VLPropertyList::writeToFile(const QString &path, const QVariant &value, Format format)
+bool VLPropertyList::writeToFile(const QString &path, const QVariant &given, Format format)
 {
-    if (format == Format::Xml && holdsOnlyXmlText(value) && VLTextDictionaryXml::isTree(value)) {
+    const QVariant value = format == Format::Xml ? carriable(given) : given;
+    if (format == Format::Xml && VLTextDictionaryXml::isTree(value)) {
         // Written as it is made: the largest lists (a library's filter tables) would otherwise be
         // held whole in memory first.
         QSaveFile file(path);

@@ -29,11 +29,13 @@ public:
     static QVariant fromFile(const QString &path);
 
     // The property list of a value; empty when the value, or anything in it, has no property-list
-    // form (an invalid QVariant, a QPoint...) or, in XML, holds a character XML cannot carry.
+    // form (an invalid QVariant, a QPoint...). XML drops from texts and keys every character it
+    // cannot carry (VLXmlText) and writes a carriage return as a reference, so that it reads back
+    // as itself.
     static QByteArray toData(const QVariant &value, Format format);
 
     // The XML property list of a dictionary of texts, written as toData() writes the same
-    // dictionary, straight from a hash; empty when a text holds a character XML cannot carry.
+    // dictionary, straight from a hash.
     static QByteArray xmlOfTexts(const QHash<QString, QString> &texts);
 
     // Writes the whole file or nothing: an existing file is only replaced by a complete one.

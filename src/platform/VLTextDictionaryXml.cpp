@@ -23,7 +23,8 @@ void makeRoom(QByteArray &xml, qsizetype more)
         xml.reserve(std::max(xml.capacity() * 2, xml.size() + more));
 }
 
-// libplist escapes "&", "<" and ">" only, in keys as in values, and writes the rest as UTF-8.
+// libplist escapes "&", "<" and ">" only, in keys as in values, and writes the rest as UTF-8; a
+// carriage return is written as the property lists write it after libplist.
 void appendEscaped(QByteArray &xml, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -32,7 +33,11 @@ void appendEscaped(QByteArray &xml, const QString &text)
     qsizetype start = 0;
     for (qsizetype index = 0; index < bytes.size(); ++index) {
         const char byte = bytes.at(index);
-        const char *entity = byte == '&' ? "&amp;" : byte == '<' ? "&lt;" : byte == '>' ? "&gt;" : nullptr;
+        const char *entity = byte == '&' ? "&amp;"
+            : byte == '<'              ? "&lt;"
+            : byte == '>'              ? "&gt;"
+            : byte == '\r'             ? VLXmlText::carriageReturnReference
+                                       : nullptr;
         if (entity) {
             xml.append(bytes.constData() + start, index - start);
             xml.append(entity);

@@ -11,7 +11,7 @@
 class QIODevice;
 
 // The XML property list of a dictionary of texts, byte for byte as libplist writes the same
-// dictionary, kept with the place of every entry in its bytes. Entries stand sorted by key, an order
+// dictionary (but for a carriage return, written as VLPropertyList writes it), kept with the place of every entry in its bytes. Entries stand sorted by key, an order
 // only a new or removed key changes, so a change of a few entries of a large dictionary encodes those
 // entries again and copies the rest of the bytes as they are.
 class VLTextDictionaryXml

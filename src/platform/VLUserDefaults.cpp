@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/VLPropertyList.h"
+#include "platform/VLXmlText.h"
 
 namespace {
 
@@ -131,8 +132,9 @@ void VLUserDefaults::setObject(const QString &key, const QVariant &value)
         removeObject(key);
         return;
     }
-    // A value with no property-list form would make the whole file unwritable.
-    if (VLPropertyList::toData(value, VLPropertyList::Format::Xml).isEmpty()) {
+    // A value with no property-list form would make the whole file unwritable, and one with a
+    // character XML leaves out would not read back as it was set.
+    if (VLPropertyList::toData(value, VLPropertyList::Format::Xml).isEmpty() || VLXmlText::withoutUncarriable(value)) {
         qWarning("VLUserDefaults: the value for \"%s\" cannot be stored", qUtf8Printable(key));
         return;
     }

@@ -26,6 +26,9 @@ const QString VLLabelTemplate::millimeterUnit = QStringLiteral("millimeter");
 namespace {
 
 constexpr double pointsPerInch = 72.0;
+// No label paper has more rows or columns than this; a larger grid is no template (its count of
+// labels would not even fit the counters that page through it).
+constexpr double largestGridSide = 1000.0;
 constexpr double millimetresPerInch = 25.4;
 
 double numberFor(const QVariantMap &dictionary, const QString &key, const QString &otherKey = QString())
@@ -50,6 +53,11 @@ QString localizedName(const QString &name)
 
 std::optional<VLLabelTemplate> VLLabelTemplate::fromDictionary(const QVariantMap &dictionary)
 {
+    for (const QString &key : {numberOfRowsKey, numberOfColumnsKey}) {
+        const double side = dictionary.value(key).toDouble();
+        if (!(side <= largestGridSide))
+            return std::nullopt;
+    }
     VLLabelTemplate label;
     label.numberOfRows = dictionary.value(numberOfRowsKey).toInt();
     label.numberOfColumns = dictionary.value(numberOfColumnsKey).toInt();

@@ -66,7 +66,7 @@ public:
     };
 
     // The template of a dictionary; none without at least one row and one column, so that nothing
-    // divides by zero. A missing number reads as 0.
+    // divides by zero, or with more than a thousand of either. A missing number reads as 0.
     static std::optional<VLLabelTemplate> fromDictionary(const QVariantMap &dictionary);
 
     // The shipped templates by name, the words "Bottom" and "Top" of a name in the user's language

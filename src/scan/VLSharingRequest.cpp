@@ -68,8 +68,10 @@ VLWebAnswer answer(const QString &canonicalFolder, const QByteArray &target)
     if (resolution.status != 200)
         return {resolution.status, {}, {}};
     // The canonical path has no link left in it, and a link put in the file's place since is not
-    // followed; what is opened is then checked to be a plain file.
-    const int descriptor = ::open(QFile::encodeName(resolution.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // followed; what is opened is then checked to be a plain file. Opening never waits: a FIFO or
+    // a device opened for reading could hold the server's only thread until a writer comes.
+    const int descriptor
+        = ::open(QFile::encodeName(resolution.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return {};
     struct stat info {};

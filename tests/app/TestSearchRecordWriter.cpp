@@ -60,6 +60,22 @@ TEST(SearchRecordWriter, RecordsAreNamedByTitleMadeSafeAndUnique)
     }
 }
 
+// Titles read from binary property lists may hold lone surrogates, which the file system's
+// encoding makes alike: each item still keeps a record of its own, and the name map lists them.
+TEST(SearchRecordWriter, TitlesThatDifferOnlyByLoneSurrogatesKeepARecordEach)
+{
+    SearchRecordLibrary library({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    const char16_t lone[] = {0xD800, 0xDBFF, 0xDC00};
+    for (int index = 0; index < 3; ++index)
+        library.item(index)->setValue(VLItem::titleKey, QStringLiteral("Title") + QChar(lone[index]));
+    library.write();
+    const QStringList names = library.names();
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), 3) << names.join(u'|').toStdString();
+    for (const QString &name : names)
+        EXPECT_TRUE(QFile::exists(library.recordPath(name))) << name.toStdString();
+    EXPECT_EQ(library.entries().size(), 5) << library.entries().join(u'|').toStdString();
+}
+
 TEST(SearchRecordWriter, LongTitlesAreCutOnACharacterWithin255Bytes)
 {
     const struct

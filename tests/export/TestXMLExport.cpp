@@ -4,6 +4,7 @@
 #include "LibraryPackage.h"
 #include "export/VLExportToXMLController.h"
 #include "model/VLItem.h"
+#include "model/VLList.h"
 
 TEST(XMLExport, AMusicExportWithoutItemsIsTheRootElementAlone)
 {
@@ -46,4 +47,27 @@ TEST(XMLExport, TwoBooksReadBackAsTwoBookElementsInOidOrder)
     EXPECT_EQ(elements.value(0), "books");
     EXPECT_EQ(elements.count("book"), 2);
     EXPECT_EQ(titles, (QStringList {"Zero", "Fish & Chips <Tales>"}));
+}
+
+// A title may hold what XML cannot carry (a text import, a fetched "&#1;"); the export leaves it out
+// and reads back whole.
+TEST(XMLExport, ATitleWithACharacterXmlCannotCarryReadsBackWithoutIt)
+{
+    LibraryPackage package;
+    package.change([](VLManagedObjectContext &context) {
+        auto *book = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+        book->setValue(QStringLiteral("title"), QStringLiteral("Du\u0001ne\u001b\uffff"));
+    });
+    const std::unique_ptr<VLDocument> books = package.open();
+    ASSERT_TRUE(books);
+    VLExportToXMLController kind(*books);
+    kind.setOids(books->mainList()->itemOids());
+    QXmlStreamReader reader(kind.exportString());
+    QStringList titles;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1String("title"))
+            titles.append(reader.readElementText());
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(titles, QStringList {QStringLiteral("Dune")});
 }

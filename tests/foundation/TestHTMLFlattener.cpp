@@ -124,6 +124,18 @@ TEST(HTMLFlattener, ImpossibleCodePointsBecomeTheReplacementCharacter)
     EXPECT_EQ(decodeHTML(QStringLiteral("&#x10FFFF;")), character(0x10FFFF));
 }
 
+// A fetched page's reference never puts into an item a character no text of it may hold: a
+// control character other than tab and the line breaks, U+FFFE or U+FFFF.
+TEST(HTMLFlattener, ReferencesToControlCharactersBecomeTheReplacementCharacter)
+{
+    for (const char *reference : {"&#1;", "&#x1b;", "&#X1F;", "&#8;", "&#xFFFE;", "&#65535;"}) {
+        SCOPED_TRACE(reference);
+        EXPECT_EQ(decodeHTML(QString::fromUtf8(reference)), QString(QChar::ReplacementCharacter));
+        EXPECT_EQ(VLCategory::flattenHTML(QString::fromUtf8(reference)), QString(QChar::ReplacementCharacter));
+    }
+    EXPECT_EQ(decodeHTML(QStringLiteral("a&#9;b&#10;c&#x20;d")), QStringLiteral("a\tb\nc d"));
+}
+
 TEST(HTMLFlattener, ReferencesFrom128To159FollowWindows1252)
 {
     QStringDecoder windows1252("windows-1252");
@@ -239,9 +251,10 @@ TEST(HTMLFlattener, RandomFragmentsNeverCrashOrCutText)
         const QString html = randomFragment(random, random.bounded(1, 80));
         SCOPED_TRACE(html.toStdString());
         checkConversions(html, round % 10 == 0);
-        // Text without line endings and surrogate halves comes back from its HTML form unchanged.
+        // Text without line endings, surrogate halves and NULs (which no page carries) comes back
+        // from its HTML form unchanged.
         QString text = html;
-        text.remove(u'\r').remove(QChar(0xD800)).remove(QChar(0xDC00));
+        text.remove(u'\r').remove(QChar(0xD800)).remove(QChar(0xDC00)).remove(QChar(0));
         EXPECT_EQ(decodeHTML(VLCategory::htmlString(text)), text);
     }
 }

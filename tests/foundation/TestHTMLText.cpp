@@ -288,6 +288,8 @@ TEST(HTMLText, XMLEscaping)
             {"\"quoted\" 'single' >", "\"quoted\" 'single' >"},
             {"\U0001F600 & \U0001D11E", "\U0001F600 &amp; \U0001D11E"},
             {"[[[AMPERSAND PLACEHOLDER]]]", "[[[AMPERSAND PLACEHOLDER]]]"},
+            // What XML cannot carry is dropped, as every writer of XML drops it.
+            {"a\u0001b\u001b\tc\uffff\ufffe", "ab\tc"},
             {"", ""},
         });
     expectConversions(convertFromXML,
@@ -310,6 +312,8 @@ TEST(HTMLText, HTMLEscaping)
             // A character beyond the Basic Multilingual Plane is one reference.
             {"\U0001F600", "&#128512;"},
             {"a\U0001D11Eb", "a&#119070;b"},
+            // Pages are read by XML readers too: what XML cannot carry is dropped.
+            {"a\u0001b\u001f\tc\n\uffff\ufffe", "ab\tc\n"},
             {"", ""},
         });
     // A surrogate without its partner is no character: it is written as the replacement character.

@@ -115,6 +115,8 @@ TEST(DelimitedTextReader, EdgeCases)
         {"header only", "A,B\n", {"A", "B"}, {}},
         {"header only, no line break", "A,B", {"A", "B"}, {}},
         {"mixed line ends", "A\rx\r\ny\nz\u2028w", {"A"}, {{{"A", "x"}}, {{"A", "y"}}, {{"A", "z"}}, {{"A", "w"}}}},
+        {"control characters but tab and line breaks are left out of values",
+            "A,B\n\u0001a\u001bb\uffff,\"x\ty\u0007\nz\"", {"A", "B"}, {{{"A", "ab"}, {"B", "x\ty\nz"}}}},
     };
     for (const EdgeCase &row : cases) {
         const Reader::Table table = readText(QString::fromUtf8(row.text));

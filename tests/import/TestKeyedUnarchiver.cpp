@@ -417,6 +417,9 @@ TEST(OldLibraryCount, BrokenArchivesHoldNothingAndLeaveNoFile)
             true},
         {"a root of the wrong type", [](KeyedArchiveWriter &writer, Ref) { return writer.archive(writer.add("root")); },
             true},
+        {"a book as the root", [](KeyedArchiveWriter &writer, Ref covered) { return writer.archive(covered); }, true},
+        {"a list as the root",
+            [](KeyedArchiveWriter &writer, Ref) { return writer.archive(writer.list("Shelf", {"b1"})); }, true},
         {"bookOids of the wrong type",
             [&](KeyedArchiveWriter &writer, Ref) {
                 return rootOf(writer, {{"bookOids", "b1"}});

@@ -76,6 +76,15 @@ int statusOf(QNetworkReply *reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// The answer to a GET of the target on a connection of its own from the address.
+std::optional<RawHttpClient::Reply> answerTo(quint16 port, const QByteArray &target, const QHostAddress &from)
+{
+    RawHttpClient client;
+    if (!client.connectTo(port, from) || !client.send("GET " + target + " HTTP/1.1\r\nHost: here\r\n\r\n"))
+        return std::nullopt;
+    return client.readReply();
+}
+
 TEST_F(WebServerTest, AMissingFileIsAnnouncedAndThenNotFound)
 {
     start();
@@ -269,6 +278,46 @@ TEST_F(WebServerTest, APeerOverItsLimitIsClosedWhileAnotherIsServed)
     ASSERT_TRUE(held.front()->send("GET /held HTTP/1.1\r\nHost: here\r\n\r\n"));
     EXPECT_TRUE(held.front()->readReply());
     EXPECT_EQ(announced(), (QList<QByteArray> {"GET /other", "GET /held"}));
+}
+
+// Slow clients that open every connection they can and say nothing, from one address or a few,
+// leave room for the phone.
+TEST_F(WebServerTest, AFloodOfSilentConnectionsLeavesAnotherPeerServed)
+{
+    const quint16 port = start();
+    for (const int addresses : {1, 4}) {
+        SCOPED_TRACE(addresses);
+        std::vector<std::unique_ptr<RawHttpClient>> flood;
+        for (int address = 0; address < addresses; ++address) {
+            const QHostAddress from(QStringLiteral("127.0.1.%1").arg(address + 1));
+            for (unsigned index = 0; index < VLWebServer::defaultConnectionLimit / unsigned(addresses); ++index) {
+                flood.push_back(std::make_unique<RawHttpClient>());
+                ASSERT_TRUE(flood.back()->connectTo(port, from));
+            }
+        }
+        const auto phone = answerTo(port, "/phone", QHostAddress(QStringLiteral("127.0.2.1")));
+        ASSERT_TRUE(phone);
+        EXPECT_EQ(phone->status, 404);
+    }
+}
+
+// A connection that says nothing is closed after the idle time, well before a header would be due,
+// while one whose request has begun has the header's time to finish it.
+TEST_F(WebServerTest, ASilentConnectionIsClosedAfterTheIdleTimeAndABegunRequestIsNot)
+{
+    VLWebServer::setHeaderTimeout(std::chrono::seconds(6));
+    VLWebServer::setIdleTimeout(std::chrono::seconds(1));
+    const quint16 port = start();
+    RawHttpClient silent;
+    RawHttpClient begun;
+    ASSERT_TRUE(silent.connectTo(port) && begun.connectTo(port));
+    ASSERT_TRUE(begun.send("GET /begun HTTP/1.1\r\n"));
+    EXPECT_FALSE(silent.isOpenAfter(std::chrono::seconds(4)));
+    ASSERT_TRUE(begun.send("Host: here\r\n\r\n"));
+    const auto reply = begun.readReply();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_EQ(announced(), QList<QByteArray> {"GET /begun"});
 }
 
 TEST_F(WebServerTest, AConnectionOverTheTotalLimitIsClosedAtOnce)

@@ -100,10 +100,11 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, PropertyListFormats, ::testing::Values(For
                              return info.param == Format::Xml ? "Xml" : "Binary";
                          });
 
-TEST(PropertyList, XmlRefusesCharactersXmlCannotHold)
+TEST(PropertyList, XmlLeavesOutCharactersXmlCannotHold)
 {
     const QVariantMap value{{QStringLiteral("text"), QStringLiteral("vertical\x0Btab")}};
-    EXPECT_TRUE(VLPropertyList::toData(value, Format::Xml).isEmpty());
+    EXPECT_EQ(roundTrip(value, Format::Xml),
+        QVariant(QVariantMap {{QStringLiteral("text"), QStringLiteral("verticaltab")}}));
     EXPECT_EQ(roundTrip(value, Format::Binary), QVariant(value));
     const QVariantList pairs{QStringLiteral("🎵 kept"), QStringLiteral("tab\tand\nline")};
     EXPECT_EQ(roundTrip(pairs, Format::Xml), QVariant(pairs));
@@ -372,10 +373,10 @@ TEST(PropertyList, XmlDictionariesOfTextsAreWrittenAsLibplistWritesThem)
     EXPECT_EQ(written, expected);
     EXPECT_EQ(VLPropertyList::fromData(written), QVariant(texts));
 
-    // A text XML cannot hold still gives nothing.
-    EXPECT_TRUE(VLPropertyList::toData(
-        QVariantMap {{QStringLiteral("k"), QStringLiteral("a\x01")}}, VLPropertyList::Format::Xml)
-                    .isEmpty());
+    // A character XML cannot hold is left out, as the property list writes it everywhere.
+    EXPECT_EQ(VLPropertyList::toData(
+                  QVariantMap {{QStringLiteral("k"), QStringLiteral("a\x01")}}, VLPropertyList::Format::Xml),
+        VLPropertyList::toData(QVariantMap {{QStringLiteral("k"), QStringLiteral("a")}}, VLPropertyList::Format::Xml));
 }
 
 TEST(PropertyList, ADictionaryOfTextsFromAHashIsWrittenAsTheSameMap)
@@ -388,5 +389,41 @@ TEST(PropertyList, ADictionaryOfTextsFromAHashIsWrittenAsTheSameMap)
         map.insert(entry.key(), entry.value());
     EXPECT_EQ(VLPropertyList::xmlOfTexts(texts), VLPropertyList::toData(map, VLPropertyList::Format::Xml));
     EXPECT_EQ(VLPropertyList::xmlOfTexts({}), VLPropertyList::toData(QVariantMap(), VLPropertyList::Format::Xml));
-    EXPECT_TRUE(VLPropertyList::xmlOfTexts({{QStringLiteral("k"), QStringLiteral("a\x01")}}).isEmpty());
+    EXPECT_EQ(VLPropertyList::xmlOfTexts({{QStringLiteral("k"), QStringLiteral("a\x01")}}),
+        VLPropertyList::xmlOfTexts({{QStringLiteral("k"), QStringLiteral("a")}}));
+}
+
+// One text of one item that XML cannot carry must not cost a whole file: every way of writing XML
+// drops those characters and writes a carriage return so that it reads back as itself.
+TEST(PropertyList, XmlLeavesOutWhatItCannotCarryAndKeepsCarriageReturns)
+{
+    const QString lone = QString(QChar(0xD800));
+    const QString bad = QStringLiteral("\u0001A\u001b\uffffB\ufffe") + lone + QStringLiteral("\u0008");
+    const QString kept = QStringLiteral("AB");
+    const QString returned = QStringLiteral("line\rnext\r\nlast");
+    const struct
+    {
+        const char *what;
+        QVariant written;
+        QVariant read;
+    } cases[] = {
+        {"a tree of texts", QVariantMap {{bad, QVariantList {bad, returned}}},
+            QVariantMap {{kept, QVariantList {kept, returned}}}},
+        {"values of every kind", QVariantMap {{bad, bad}, {returned, returned}, {QStringLiteral("n"), 3}},
+            QVariantMap {{kept, kept}, {returned, returned}, {QStringLiteral("n"), qlonglong(3)}}},
+        {"a list of texts", QStringList {bad, returned}, QVariantList {kept, returned}},
+    };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("list.xml"));
+    for (const auto &entry : cases) {
+        SCOPED_TRACE(entry.what);
+        const QByteArray data = VLPropertyList::toData(entry.written, Format::Xml);
+        ASSERT_FALSE(data.isEmpty());
+        EXPECT_FALSE(data.contains('\r'));
+        EXPECT_EQ(VLPropertyList::fromData(data), entry.read);
+        ASSERT_TRUE(VLPropertyList::writeToFile(path, entry.written, Format::Xml));
+        EXPECT_EQ(VLPropertyList::fromFile(path), entry.read);
+    }
+    const QByteArray texts = VLPropertyList::xmlOfTexts({{bad, returned}, {returned, bad}});
+    EXPECT_EQ(VLPropertyList::fromData(texts), QVariant(QVariantMap {{kept, returned}, {returned, kept}}));
 }

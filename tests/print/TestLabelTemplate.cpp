@@ -1,5 +1,6 @@
 #include <QRectF>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "LabelTemplates.h"
 #include "ScopedTranslation.h"
@@ -98,6 +99,34 @@ TEST(LabelTemplate, ATemplateWithoutRowsOrColumnsIsRefused)
         EXPECT_FALSE(VLLabelTemplate::fromDictionary(dictionary)) << key.toStdString();
     }
     EXPECT_FALSE(VLLabelTemplate::fromDictionary({}));
+}
+
+// A grid larger than any label paper would overflow the count of labels on a sheet.
+TEST(LabelTemplate, ATemplateWithAHugeGridIsRefused)
+{
+    const struct
+    {
+        const char *what;
+        QVariant rows;
+        QVariant columns;
+        bool read;
+    } cases[] = {
+        {"the largest grid", 1000, 1000, true},
+        {"one row too many", 1001, 3, false},
+        {"rows times columns past an int", 65536, 65536, false},
+        {"the largest int", std::numeric_limits<int>::max(), 2, false},
+        {"a huge real", 1e300, 2, false},
+        {"a huge text", QStringLiteral("99999999999"), 2, false},
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), 2, false},
+    };
+    for (const auto &entry : cases) {
+        for (const bool turned : {false, true}) {
+            QVariantMap dictionary = LabelTemplates::letterThirty();
+            dictionary.insert(VLLabelTemplate::numberOfRowsKey, turned ? entry.columns : entry.rows);
+            dictionary.insert(VLLabelTemplate::numberOfColumnsKey, turned ? entry.rows : entry.columns);
+            EXPECT_EQ(VLLabelTemplate::fromDictionary(dictionary).has_value(), entry.read) << entry.what;
+        }
+    }
 }
 
 TEST(LabelTemplate, ALandscapeTemplatePrintsOnItsPaperTurnedClockwise)

@@ -173,6 +173,32 @@ TEST_F(SharingService, AnExportsEndListsWhatItsFolderHolds)
     EXPECT_EQ(service.fileSizeForId(id), 77u);
 }
 
+// A package named with a character XML cannot carry, or a line break, keeps the list current for
+// every library: the phone still learns that another library's export is ready.
+TEST_F(SharingService, ALibraryNamedWithAControlCharacterOrACarriageReturnKeepsTheListCurrent)
+{
+    const QString bad = VLTest::makeSharedLibrary(
+        home.librariesFolder(), QStringLiteral("Bad\u0001Name\u001f"), VLDocumentKind::book());
+    const QString lines
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Two\rLines"), VLDocumentKind::movie());
+    const QString books
+        = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"), VLDocumentKind::book());
+    home.share({bad, lines, books});
+    VLSharingController service(home.defaults, home.sharedFolder());
+    ASSERT_EQ(home.listFile().size(), 3);
+
+    placeExport(home, idOf(books));
+    service.exportedURL(QUrl::fromLocalFile(books));
+    const QVariantList list = home.listFile();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(0).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("BadName"));
+    EXPECT_EQ(list.at(0).toMap().value(QStringLiteral("id")), QVariant(qlonglong(idOf(bad))));
+    EXPECT_EQ(list.at(1).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Two\rLines"));
+    EXPECT_EQ(list.at(1).toMap().value(QStringLiteral("url")).toString(),
+        QUrl::fromLocalFile(lines).toString(QUrl::FullyEncoded));
+    EXPECT_EQ(list.at(2).toMap().value(QStringLiteral("status")), QVariant(qlonglong(1)));
+}
+
 TEST_F(SharingService, OnlyRequestsWhoseFirstEqualsSignNamesASharedLibraryQueueAnExport)
 {
     const QString books

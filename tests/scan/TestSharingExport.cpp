@@ -223,6 +223,29 @@ TEST_F(SharingExport, AMovieLibraryDescribesItsWideTextAsDescription)
             QStringLiteral("subtitleKey"), QStringLiteral("wideAttributes")}));
 }
 
+// A title may hold what XML cannot carry (a text import, a fetched "&#1;"); the export drops it
+// and is whole, with every list read back.
+TEST_F(SharingExport, ATitleWithACharacterXmlCannotCarryIsExportedWithoutIt)
+{
+    const QString library = VLTest::makeSharedLibrary(home.librariesFolder(), QStringLiteral("Books"),
+        VLDocumentKind::book(), {{QStringLiteral("Du\u0001ne\u001b")}, {QStringLiteral("Emma\uffff")}},
+        {{QStringLiteral("Read\u0002"), {0}}});
+    ASSERT_TRUE(exportLibrary(library).complete);
+    const QString package = unpacked(library);
+    const QVariantMap titles = plistAt(package, QStringLiteral("titleDict.xml")).toMap();
+    QStringList shown;
+    for (const QVariant &title : titles)
+        shown << title.toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList {QStringLiteral("Dune"), QStringLiteral("Emma")}));
+    const QVariantList lists = plistAt(package, QStringLiteral("lists.xml")).toList();
+    ASSERT_EQ(lists.size(), 2);
+    EXPECT_EQ(lists.at(1).toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Read"));
+    for (const QString &file : {QStringLiteral("items.xml"), QStringLiteral("filter.xml"),
+             QStringLiteral("subtitleDict.xml"), QStringLiteral("manifest.xml")})
+        EXPECT_TRUE(plistAt(package, file).isValid()) << file.toStdString();
+}
+
 TEST_F(SharingExport, OidsThatNameNoItemAndCoversThatAreLinksAreLeftOut)
 {
     QTemporaryDir outside;

@@ -8,6 +8,9 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FakeServicePublisher.h"
@@ -209,6 +212,28 @@ TEST_F(SharingServer, AClientThatStopsReadingIsClosedAfterTheTransferTimeOut)
     stalled.send("GET /" + id.toUtf8() + "/huge.bin HTTP/1.1\r\nHost: here\r\n\r\n");
     // Never read: the socket's buffers fill and the server stops moving bytes, then gives up.
     EXPECT_TRUE(stalled.isClosedByServer());
+}
+
+// Opening a FIFO for reading waits for a writer; the server must refuse it at once, and turning
+// sharing off must not wait for it.
+TEST_F(SharingServer, AFifoInTheSharedFolderIsRefusedAtOnceAndSharingStillStops)
+{
+    const QByteArray fifo = QFile::encodeName(home.sharedPath(id + QStringLiteral("/pipe.xml")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const auto reply = get("/" + id.toUtf8() + "/pipe.xml");
+    auto stopped = std::async(std::launch::async, [this] { service->stopSharing(); });
+    const bool stoppedInTime = stopped.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    if (!stoppedInTime) {
+        // A writer lets a server that waits in opening the FIFO go on, so that the test ends.
+        const int writer = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    stopped.wait();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 404);
+    EXPECT_TRUE(stoppedInTime);
+    EXPECT_FALSE(service->webServer()->isStarted());
 }
 
 TEST(SharingRequestReader, ResolvesOnlyPlainPathsBelowTheFolder)

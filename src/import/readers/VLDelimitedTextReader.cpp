@@ -73,7 +73,8 @@ std::optional<QString> fieldValue(QString field)
         field = field.sliced(1, field.size() - 2);
     if (field.contains(twoQuotes))
         field.replace(twoQuotes, QString(kQuote));
-    return field;
+    // Control characters other than tab and line breaks have no place in an item's text.
+    return VLCategory::stringByStrippingNonXMLCharacters(field);
 }
 
 // The places of the header's fields in the order of their names, a repeated name's places in the

@@ -36,6 +36,11 @@ bool isScalar(const QVariant &value)
     }
 }
 
+bool isDictionaryClass(const QString &className)
+{
+    return className == QLatin1String("NSDictionary") || className == QLatin1String("NSMutableDictionary");
+}
+
 std::optional<quint64> uidOf(const QVariant &value)
 {
     if (value.metaType() != QMetaType::fromType<VLPropertyListUid>())
@@ -99,6 +104,19 @@ QVariant VLKeyedUnarchiver::decodeObjectForKey(const QString &key)
     return decodeValue(m_current.last().value(key));
 }
 
+QVariant VLKeyedUnarchiver::decodeDictionaryForKey(const QString &key)
+{
+    if (m_failed || m_current.isEmpty())
+        return {};
+    const std::optional<quint64> uid = uidOf(m_current.last().value(key));
+    if (!uid || *uid >= quint64(m_objects.size()))
+        return decodeObjectForKey(key);
+    const QVariant &stored = m_objects.at(qsizetype(*uid));
+    if (stored.typeId() != QMetaType::QVariantMap || !isDictionaryClass(classNameOf(stored.toMap())))
+        return {};
+    return decodeReference(*uid);
+}
+
 QVariant VLKeyedUnarchiver::decodeValue(const QVariant &value)
 {
     if (!value.isValid())
@@ -160,7 +178,7 @@ QVariant VLKeyedUnarchiver::decodeObject(const QVariantMap &object, const QStrin
 {
     if (className == QLatin1String("NSArray") || className == QLatin1String("NSMutableArray"))
         return decodeArray(object);
-    if (className == QLatin1String("NSDictionary") || className == QLatin1String("NSMutableDictionary"))
+    if (isDictionaryClass(className))
         return decodeDictionary(object);
     if (className == QLatin1String("NSString") || className == QLatin1String("NSMutableString")) {
         const QVariant text = object.value(QStringLiteral("NS.string"));

@@ -58,6 +58,9 @@ public:
     // The value archived under the key in the object being decoded ("$top" at first); nothing when
     // the key is absent or the archive is broken.
     QVariant decodeObjectForKey(const QString &key);
+    // The same for a value archived as a plain dictionary; nothing, with nothing decoded, for an
+    // object of any other class (a book decodes to a dictionary too, but is none).
+    QVariant decodeDictionaryForKey(const QString &key);
     // The typed reads of the readers: nothing when the key is absent or holds another kind of value.
     // A number read as text becomes its digits; an array of texts takes numbers the same way and is
     // nothing when any element is something else.

@@ -33,7 +33,7 @@ std::optional<VLOLDLibrary> VLOLDLibrary::decode(const QByteArray &data, bool fu
     VLKeyedUnarchiver coder(data);
     coder.setShouldUnarchiveFully(fully);
     coder.setCoverFolder(coverFolder);
-    const QVariant root = coder.decodeObjectForKey(QStringLiteral("root"));
+    const QVariant root = coder.decodeDictionaryForKey(QStringLiteral("root"));
     const std::optional<QVariant> oids = rootValue(root.toMap(), "bookOids", QMetaType::QVariantList);
     const std::optional<QVariant> books = rootValue(root.toMap(), "bookDictionary", QMetaType::QVariantMap);
     const std::optional<QVariant> lists = rootValue(root.toMap(), "bookLists", QMetaType::QVariantList);

@@ -20,7 +20,7 @@ struct VLOLDLibrary
     qint64 itemCount() const { return bookOids.size() + bookLists.size(); }
 
     // Nothing for a file that is no library of the first version: a broken archive, a root that is
-    // no dictionary, or a root key of the wrong kind (a key it lacks counts as empty). Reading fully
+    // no plain dictionary (a book or a list is none, counted or read), or a root key of the wrong kind (a key it lacks counts as empty). Reading fully
     // writes the books' covers into the cover folder.
     static std::optional<VLOLDLibrary> count(const QByteArray &data);
     static std::optional<VLOLDLibrary> read(const QByteArray &data, const QString &coverFolder);
