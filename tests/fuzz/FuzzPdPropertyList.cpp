@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "FuzzInput.h"
-#include "import/VLImportPDCatalogue.h"
+#include "import/readers/VLImportPDCatalogue.h"
 
 // The bytes are the PD program's "info.xml", read for each kind of library. A file that is read
 // gives one record per dictionary entry; one that is not gives none.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramFixtures.h"
-#include "import/VLImportBKStore.h"
+#include "import/readers/VLImportBKStore.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramFixtures.h"
-#include "import/VLImportLMStore.h"
+#include "import/readers/VLImportLMStore.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {

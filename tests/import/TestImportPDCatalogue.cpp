@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramFixtures.h"
-#include "import/VLImportPDCatalogue.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportPDCatalogue.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {

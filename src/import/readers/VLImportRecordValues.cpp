@@ -1,4 +1,4 @@
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "import/VLImportBKStore.h"
+#include "import/readers/VLImportBKStore.h"
 
 #include <QDir>
 #include <QHash>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "foundation/StringCategory.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/store/VLStoreQuery.h"

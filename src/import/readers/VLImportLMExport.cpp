@@ -1,4 +1,4 @@
-#include "import/VLImportLMExport.h"
+#include "import/readers/VLImportLMExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLDatePattern.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"

@@ -1,4 +1,4 @@
-#include "import/VLImportLMStore.h"
+#include "import/readers/VLImportLMStore.h"
 
 #include <QDir>
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"

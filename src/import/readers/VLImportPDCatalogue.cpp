@@ -1,4 +1,4 @@
-#include "import/VLImportPDCatalogue.h"
+#include "import/readers/VLImportPDCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "foundation/StringCategory.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
