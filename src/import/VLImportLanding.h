@@ -7,20 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "import/readers/VLImportReading.h"
 #include "model/VLItem.h"
 
 class VLDocument;
-
-// A cover read by an importer: its bytes, where they came from (a path or an address, whose
-// extension may name the format) and the format when the source fixes one ("JPEG", "PNG"...).
-struct VLImportCover
-{
-    QByteArray data;
-    QString url;
-    QString type;
-    // Chosen by the user rather than fetched.
-    bool isUser = false;
-};
 
 // How imported records become items of an open library. Each record is made into a new item of
 // the library's kind at once (filled, lent, its cover staged); the items join the library together

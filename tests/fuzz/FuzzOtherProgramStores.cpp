@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
 
     static const char *const itemTypes[] = {"Book", "Album", "Movie"};
-    VLImportSourceController::Reading reading;
+    VLImportReading reading;
     if (choice == 0)
         reading = VLImportBKStore::read(folder.path()).records;
     else if (choice <= 3)

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     file.close();
     for (const char *itemType : {"Book", "Album", "Movie"}) {
-        const VLImportSourceController::Reading reading
+        const VLImportReading reading
             = VLImportPDCatalogue::read({folder.path(), path}, QString::fromLatin1(itemType));
         const std::optional<qint64> count = VLImportPDCatalogue::count({folder.path(), path});
         if (!reading.failure.isEmpty() && (!reading.records.isEmpty() || count))

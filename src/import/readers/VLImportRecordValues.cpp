@@ -95,7 +95,7 @@ QString VLImportRecordValues::coverPath(const QString &folder, const QString &na
     return file.filePath();
 }
 
-VLImportLanding::Cover VLImportRecordValues::readCover(const QString &path)
+VLImportCover VLImportRecordValues::readCover(const QString &path)
 {
     if (path.isEmpty())
         return {};
