@@ -36,6 +36,5 @@ public:
 private:
     // The record of one entry of the property list (a dictionary); its cover is looked up in the
     // folder's "Covers". Values of the wrong type are left out.
-    static VLImportRecord propertyListRecord(
-        const QVariantMap &entry, const QString &folder, const QString &itemType);
+    static VLImportRecord propertyListRecord(const QVariantMap &entry, const QString &folder, const QString &itemType);
 };
