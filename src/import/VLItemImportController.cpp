@@ -208,8 +208,9 @@ void VLItemImportController::loadFile()
 
 void VLItemImportController::readFile(const QString &path)
 {
-    VLDelimitedTextReader::Outcome outcome = VLDelimitedTextReader::readFile(path, toColumns(),
-        m_document ? VLTextImportConversion::exportHeaders(*m_document) : VLDelimitedTextReader::HeaderTitles());
+    if (!m_document)
+        return;
+    VLDelimitedTextReader::Outcome outcome = VLTextImportConversion::readFile(*m_document, path);
     if (!outcome.isRead()) {
         clear();
         VLImportSheets::showWarning(

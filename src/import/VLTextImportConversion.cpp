@@ -67,6 +67,62 @@ VLDelimitedTextReader::HeaderTitles VLTextImportConversion::exportHeaders(const 
     return headers;
 }
 
+VLDelimitedTextReader::Outcome VLTextImportConversion::readFile(const VLDocument &document, const QString &path)
+{
+    return withFirstGuess(VLDelimitedTextReader::readFile(
+                              path, toColumns(document.importableAttributesDictionary()), exportHeaders(document)),
+        document);
+}
+
+VLDelimitedTextReader::Outcome VLTextImportConversion::read(
+    const VLDocument &document, QByteArray bytes, const QString &fileName)
+{
+    return withFirstGuess(VLDelimitedTextReader::read(std::move(bytes),
+                              toColumns(document.importableAttributesDictionary()), fileName, exportHeaders(document)),
+        document);
+}
+
+bool VLTextImportConversion::isOwnExport(const QList<Mapping> &keyDicts, const VLDocument &document)
+{
+    const VLDocumentColumns *tables = document.columnTables();
+    if (!tables || keyDicts.isEmpty())
+        return false;
+    QStringList titles;
+    for (const QString &key : document.exportableAttributesToFile())
+        titles.append(tables->exportColumns().value(key).title);
+    // A list spread over several columns numbers its title ("Authors1", "Authors2").
+    static const QRegularExpression number(QStringLiteral("\\d+$"));
+    qsizetype at = 0;
+    for (const Mapping &mapping : keyDicts) {
+        qsizetype found = titles.indexOf(mapping.fromColumn, at);
+        if (found < 0)
+            found = titles.indexOf(QString(mapping.fromColumn).remove(number), at);
+        if (found < 0)
+            return false;
+        at = found;
+    }
+    return true;
+}
+
+VLDelimitedTextReader::Outcome VLTextImportConversion::withFirstGuess(
+    VLDelimitedTextReader::Outcome outcome, const VLDocument &document)
+{
+    if (!outcome.table || !isOwnExport(outcome.table->keyDicts, document))
+        return outcome;
+    const QString userFormat = VLDateUtil::dateFormatObject().dateFormatWithDateBit(VLDateBitDay);
+    const auto format = std::find_if(dateDicts().cbegin(), dateDicts().cend(),
+        [&userFormat](const DateFormat &format) { return format.dateFormat == userFormat; });
+    if (format == dateDicts().cend())
+        return outcome;
+    const Attributes &attributes = document.importableAttributesDictionary();
+    for (Mapping &mapping : outcome.table->keyDicts) {
+        const auto entry = attributes.constFind(mapping.toColumn);
+        if (mapping.state && entry != attributes.cend() && entry->type == VLValueType::Date && !entry->toMany)
+            mapping.value = int(format - dateDicts().cbegin());
+    }
+    return outcome;
+}
+
 bool VLTextImportConversion::hasCheckedColumn(const QList<Mapping> &keyDicts)
 {
     return std::any_of(keyDicts.cbegin(), keyDicts.cend(), [](const Mapping &mapping) { return mapping.state; });

@@ -46,6 +46,13 @@ public:
     // title, each with the target title of the same attribute.
     static VLDelimitedTextReader::HeaderTitles exportHeaders(const VLDocument &document);
 
+    // A file read for the library with the sheet's first guess: its columns matched against the
+    // library's target titles and its own export's headers. A file the library's own export wrote
+    // (every header one of the export's, in the export's order) has its dates in the user's date
+    // order, so its date columns are first given that format, where it is one of the eight.
+    static VLDelimitedTextReader::Outcome readFile(const VLDocument &document, const QString &path);
+    static VLDelimitedTextReader::Outcome read(const VLDocument &document, QByteArray bytes, const QString &fileName);
+
     // Whether any mapping row is checked: without one there is nothing to import.
     static bool hasCheckedColumn(const QList<Mapping> &keyDicts);
 
@@ -116,6 +123,9 @@ private:
     };
     static QList<Column> checkedColumns(QList<Mapping> &keyDicts, const Attributes &attributes);
     static QList<DateReading> dateReadings();
+    static VLDelimitedTextReader::Outcome withFirstGuess(
+        VLDelimitedTextReader::Outcome outcome, const VLDocument &document);
+    static bool isOwnExport(const QList<Mapping> &keyDicts, const VLDocument &document);
     static ConvertedRow convertedRow(
         const QList<Column> &columns, const DataRow &row, const QList<DateReading> &readings);
 };

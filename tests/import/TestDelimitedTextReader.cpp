@@ -209,7 +209,7 @@ TEST(DelimitedTextReader, TheProgramsOwnHeadersMapToTheirTitles)
     const QStringList toColumns
         = VLTextImportConversion::toColumns(VLTransferAttributes::importableAttributes(&VLDocumentKind::book()));
     const Reader::HeaderTitles ownHeaders = {{QStringLiteral("Lent To"), QStringLiteral("Lent To Name")}};
-    const Reader::Outcome outcome = Reader::read(QByteArray("Lent To,Lent To Email,Lent\nAnn,ann@example.org,Yes\n"),
+    const Reader::Outcome outcome = Reader::read(QByteArray("Lent To,Lent To Email,Out\nAnn,ann@example.org,Yes\n"),
         toColumns, QStringLiteral("export.txt"), ownHeaders);
     ASSERT_TRUE(outcome.isRead());
     ASSERT_EQ(outcome.table->keyDicts.size(), 3);

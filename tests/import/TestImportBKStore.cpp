@@ -65,7 +65,7 @@ protected:
     }
 
     // The records by title, in store order.
-    QList<VLImportSourceController::Record> records;
+    QList<VLImportRecord> records;
     VLImportBKStore::Reading read()
     {
         VLImportBKStore::Reading reading = VLImportBKStore::read(folder);

@@ -40,8 +40,8 @@ QList<QVariantMap> sampleItems(const KindCase &kind)
             {VLAttributeKey::datePublishedBitFlag, qint64(VLDateBitYear)},
             {VLAttributeKey::originalDatePublished, midday(1999, 3, 15)},
             {VLAttributeKey::originalDatePublishedBitFlag, qint64(VLDateBitMonth)},
-            {VLAttributeKey::dateUsed, QDateTime(QDate(2019, 3, 2), QTime(0, 0))}, {VLAttributeKey::signedFlag, true},
-            {VLAttributeKey::ownedFlag, true}},
+            {VLAttributeKey::dateUsed, QDateTime(QDate(2019, 3, 2), QTime(0, 0))}, {VLAttributeKey::usedFlag, true},
+            {VLAttributeKey::signedFlag, true}, {VLAttributeKey::ownedFlag, true}},
         {{VLAttributeKey::title, QStringLiteral("Emma, a Novel")},
             {kind.namesKey, QStringList {QStringLiteral("Jane Austen")}}, {kind.codeKey, kind.codes.at(1)},
             {VLAttributeKey::price, 1200.0}, {VLAttributeKey::priceLocale, QStringLiteral("JPY")},
@@ -52,7 +52,7 @@ QList<QVariantMap> sampleItems(const KindCase &kind)
 }
 
 // What the round trip keeps of an item, as text, so that a failure shows every difference.
-QStringList kept(const VLItem &item, const KindCase &kind)
+std::string kept(const VLItem &item, const KindCase &kind)
 {
     QStringList values = {item.value(VLAttributeKey::title).toString(),
         item.value(kind.namesKey).toStringList().join(QStringLiteral(" | ")), item.value(kind.codeKey).toString(),
@@ -63,7 +63,12 @@ QStringList kept(const VLItem &item, const KindCase &kind)
     }
     for (const QString &key : {VLAttributeKey::signedFlag, VLAttributeKey::ownedFlag, VLAttributeKey::usedFlag})
         values << QString::number(item.value(key).toBool());
-    return values;
+    return values.join(QStringLiteral("; ")).toStdString();
+}
+
+void PrintTo(const KindCase &kind, std::ostream *stream)
+{
+    *stream << kind.kind->itemType.toStdString();
 }
 
 class TextRoundTrip : public ::testing::TestWithParam<KindCase>
@@ -94,14 +99,13 @@ TEST_P(TextRoundTrip, TheProgramsOwnExportComesBackWithTheSheetsFirstGuess)
         LibraryPackage into(*kind.kind);
         const std::unique_ptr<VLDocument> target = into.open();
         ASSERT_TRUE(target);
-        const VLDelimitedTextReader::Outcome outcome = VLDelimitedTextReader::read(text.toUtf8(),
-            VLTextImportConversion::toColumns(target->importableAttributesDictionary()), QStringLiteral("export.txt"),
-            VLTextImportConversion::exportHeaders(*target));
+        const VLDelimitedTextReader::Outcome outcome
+            = VLTextImportConversion::read(*target, text.toUtf8(), QStringLiteral("export.txt"));
         ASSERT_TRUE(outcome.isRead()) << outcome.message.toStdString();
         QList<VLDelimitedTextReader::Mapping> mappings = outcome.table->keyDicts;
         ASSERT_EQ(VLTextImportConversion::importRows(*target, mappings, outcome.table->rows), items.size());
 
-        QMap<QString, QStringList> imported;
+        QMap<QString, std::string> imported;
         for (const QString &oid : target->mainList()->itemOids()) {
             const VLItem *item = target->itemForOid(oid);
             imported.insert(item->value(VLAttributeKey::title).toString(), kept(*item, kind));
