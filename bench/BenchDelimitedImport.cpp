@@ -190,6 +190,8 @@ std::pair<ChildResult, ChildResult> fastestInTurn(
 int main(int argc, char *argv[])
 {
     VLLocalTime::nameSystemZoneFile();
+    // The import needs no window, so the benchmark runs without a display too.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     for (int index = 1; index + 1 < argc; ++index) {
         if (qstrcmp(argv[index], "--runs") == 0)
@@ -213,8 +215,8 @@ int main(int argc, char *argv[])
                      .arg(plain.count));
         const double ratio = imported.seconds / std::max(plain.seconds, 1e-6);
         const bool measured = rows == 100000;
-        std::printf("%6d rows: import %8.3f s (processor %7.3f s, peak %5.0f MB)  plain %7.3f s  ratio %5.2f%s\n",
-            rows, imported.seconds, imported.processorSeconds, imported.peakMegabytes, plain.seconds, ratio,
+        std::printf("%6d rows: import %8.3f s (processor %7.3f s, peak %5.0f MB)  plain %7.3f s  ratio %5.2f%s\n", rows,
+            imported.seconds, imported.processorSeconds, imported.peakMegabytes, plain.seconds, ratio,
             measured ? " (goal <= 6)" : "");
         withinGoals = withinGoals && (!measured || ratio <= 6.0);
     }

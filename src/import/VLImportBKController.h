@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "import/VLImportBKStore.h"
+#include "import/readers/VLImportBKStore.h"
 #include "import/VLImportSourceController.h"
 
 // The sheet that imports the BK program's catalogue of books: one item per copy of a book, then

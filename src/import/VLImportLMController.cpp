@@ -7,7 +7,7 @@
 
 #include "document/VLDocument.h"
 #include "foundation/StringCategory.h"
-#include "import/VLImportLMStore.h"
+#include "import/readers/VLImportLMStore.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLItem.h"
 #include "platform/VLAddressBook.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "import/VLImportLMExport.h"
+#include "import/readers/VLImportLMExport.h"
 #include "import/VLImportSourceController.h"
 
 // The sheet that imports the LM program's catalogue of books, albums or movies, from its store or,

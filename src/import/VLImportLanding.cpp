@@ -16,6 +16,23 @@ QDateTime dateIn(const QVariantMap &dictionary, const QString &key)
     return dictionary.value(key).toDateTime();
 }
 
+// The attribute that holds a partial date's precision, and the one that holds a price's currency.
+const QHash<QString, QString> &precisionKeys()
+{
+    static const QHash<QString, QString> keys = {{VLAttributeKey::dateObtained, VLAttributeKey::dateObtainedBitFlag},
+        {VLAttributeKey::dateUsed, VLAttributeKey::dateUsedBitFlag},
+        {VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag},
+        {VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag}};
+    return keys;
+}
+
+const QHash<QString, QString> &currencyKeys()
+{
+    static const QHash<QString, QString> keys = {{VLAttributeKey::price, VLAttributeKey::priceLocale},
+        {VLAttributeKey::pricePaid, VLAttributeKey::pricePaidLocale}};
+    return keys;
+}
+
 } // namespace
 
 VLImportLanding::VLImportLanding(VLDocument &document)
@@ -94,7 +111,18 @@ const VLImportLanding::DisplayTitles &VLImportLanding::displayTitles(const VLIte
     return *m_displayTitles;
 }
 
-VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDictionary)
+QStringList VLImportLanding::keysOfTitle(const QString &title) const
+{
+    QStringList keys;
+    const VLItem::DisplayTitles &columns = m_displayTitles->columns;
+    for (const qsizetype place : columns.columnsOfTitle.value(title)) {
+        keys.append(place < columns.common.size() ? columns.common.at(place).key
+                                                  : columns.kind.at(place - columns.common.size()).key);
+    }
+    return keys;
+}
+
+VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDictionary, const DisplayDetails &details)
 {
     VLItem *item = newItem();
     if (!item)
@@ -109,7 +137,19 @@ VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDiction
         withLocale->insert(titles.locale, locale->toString().trimmed().toUpper());
     }
     const QVariantMap &display = withLocale ? *withLocale : displayDictionary;
-    item->handleDisplayDictionary(display, titles.columns);
+    QVariantMap attributes = item->dictionaryFromDisplayDictionary(display, titles.columns);
+    // The same values through the same keys, each beside the attribute it qualifies.
+    const auto addDetails = [&](const auto &values, const QHash<QString, QString> &detailKeys) {
+        for (auto value = values.cbegin(); value != values.cend(); ++value) {
+            for (const QString &key : keysOfTitle(value.key())) {
+                if (const QString detailKey = detailKeys.value(key); !detailKey.isEmpty() && attributes.contains(key))
+                    attributes.insert(detailKey, value.value());
+            }
+        }
+    };
+    addDetails(details.dateBits, precisionKeys());
+    addDetails(details.currencies, currencyKeys());
+    item->handleDictionary(attributes);
 
     if (const QDateTime added = dateIn(display, titles.dateAdded); added.isValid())
         item->setValue(VLAttributeKey::dateAdded, added);

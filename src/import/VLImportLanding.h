@@ -1,26 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
 
+#include "import/readers/VLImportReading.h"
 #include "model/VLItem.h"
 
 class VLDocument;
-
-// A cover read by an importer: its bytes, where they came from (a path or an address, whose
-// extension may name the format) and the format when the source fixes one ("JPEG", "PNG"...).
-struct VLImportCover
-{
-    QByteArray data;
-    QString url;
-    QString type;
-    // Chosen by the user rather than fetched.
-    bool isUser = false;
-};
 
 // How imported records become items of an open library. Each record is made into a new item of
 // the library's kind at once (filled, lent, its cover staged); the items join the library together
@@ -32,6 +23,14 @@ class VLImportLanding
 {
 public:
     using Cover = VLImportCover;
+
+    // What a display dictionary's values cannot say of themselves, by title: the precision
+    // (VLDateBit) of a date read as a partial date, and the currency code a price was written with.
+    struct DisplayDetails
+    {
+        QHash<QString, qint64> dateBits;
+        QHash<QString, QString> currencies;
+    };
 
     explicit VLImportLanding(VLDocument &document);
 
@@ -54,8 +53,10 @@ public:
     // A display dictionary (localised column titles -> values) as a new item. Copies and owned
     // are left to the dictionary; a true "Lent Out" lends the item to "Lent To Name" and "Lent To
     // Email" from "Date Lent" to "Date Due"; "Date Added" is the date it was added; a "Locale"
-    // names its country by code, case aside.
-    VLItem *landDisplayDictionary(const QVariantMap &displayDictionary);
+    // names its country by code, case aside. A partial date keeps its precision and a price the
+    // currency it was written with, where the details give them; other prices are in the
+    // library's default currency.
+    VLItem *landDisplayDictionary(const QVariantMap &displayDictionary, const DisplayDetails &details = {});
 
     // The items made so far, in the order they were made.
     const QList<VLItem *> &landedItems() const { return m_items; }
@@ -76,6 +77,8 @@ private:
         QString locale, dateAdded, lentOut, lentToName, lentToEmail, dateLent, dateDue;
     };
     const DisplayTitles &displayTitles(const VLItem &item);
+    // The attribute keys a display title stands for.
+    QStringList keysOfTitle(const QString &title) const;
 
     VLItem *newItem();
     void landed(VLItem *item);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <optional>
 
-#include "import/VLImportPDCatalogue.h"
+#include "import/readers/VLImportPDCatalogue.h"
 #include "import/VLImportSourceController.h"
 
 // The sheet that imports the PD program's catalogue of the library's kind, from its store or its

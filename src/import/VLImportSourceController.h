@@ -10,6 +10,7 @@
 
 #include "document/VLDocument.h"
 #include "import/VLImportLanding.h"
+#include "import/readers/VLImportReading.h"
 #include "window/VLImportSheet.h"
 
 class QLabel;
@@ -32,19 +33,9 @@ class VLImportSourceController : public QObject, public VLImportSheet
     Q_OBJECT
 
 public:
-    // One record of the source and its cover, if it has one.
-    struct Record
-    {
-        QVariantMap attributes;
-        VLImportLanding::Cover cover;
-    };
-
-    // Everything the source holds, or why it cannot be read (then nothing lands).
-    struct Reading
-    {
-        QList<Record> records;
-        QString failure;
-    };
+    // One record of the source and its cover; everything the source holds, or why it cannot be read.
+    using Record = VLImportRecord;
+    using Reading = VLImportReading;
 
     ~VLImportSourceController() override;
 

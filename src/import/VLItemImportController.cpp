@@ -108,12 +108,21 @@ void VLItemImportController::build()
     m_importTable->setDataSource(this);
     layout->addWidget(m_importTable, 1);
 
+    m_summaryField = new QLabel(m_window);
+    m_summaryField->setObjectName(QStringLiteral("summaryField"));
+    m_summaryField->setWordWrap(true);
+    m_summaryField->hide();
+    layout->addWidget(m_summaryField);
+
     m_buttons = VLImportButtonBar::cancelAnd(
         VLLocalizedString(QStringLiteral("Save/OK")), QStringLiteral("saveButton"), m_window, [this] { cancel(); },
         [this] { save(); });
     layout->addWidget(m_buttons);
 
     connect(m_filePathButton, &QPushButton::clicked, this, [this] { loadFile(); });
+    // The count of unreadable codes follows the columns checked and their targets.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { updateSummary(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateSummary(); });
     // Escape closes the sheet as Cancel does, forgetting the file too.
     connect(m_window, &QDialog::rejected, this, [this] { clear(); });
 }
@@ -166,7 +175,26 @@ void VLItemImportController::clear()
     m_model->setKeyDicts({});
     m_rows.clear();
     m_delimiter.clear();
+    m_replacedLines = 0;
     m_filePathField->clear();
+    updateSummary();
+}
+
+void VLItemImportController::updateSummary()
+{
+    QStringList sentences;
+    if (m_replacedLines > 0) {
+        sentences.append(
+            VLLocalizedString(QStringLiteral("Lines holding bytes that are not text, each shown as \ufffd: %1."))
+                .arg(m_replacedLines));
+    }
+    if (const qsizetype unreadable = VLTextImportConversion::unreadableCodeCount(keyDicts(), m_rows); unreadable > 0) {
+        sentences.append(
+            VLLocalizedString(QStringLiteral("Fields of the code columns that hold no code, left empty: %1."))
+                .arg(unreadable));
+    }
+    m_summaryField->setText(sentences.join(u' '));
+    m_summaryField->setVisible(!sentences.isEmpty());
 }
 
 void VLItemImportController::loadFile()
@@ -180,7 +208,9 @@ void VLItemImportController::loadFile()
 
 void VLItemImportController::readFile(const QString &path)
 {
-    VLDelimitedTextReader::Outcome outcome = VLDelimitedTextReader::readFile(path, toColumns());
+    if (!m_document)
+        return;
+    VLDelimitedTextReader::Outcome outcome = VLTextImportConversion::readFile(*m_document, path);
     if (!outcome.isRead()) {
         clear();
         VLImportSheets::showWarning(
@@ -189,6 +219,7 @@ void VLItemImportController::readFile(const QString &path)
     }
     VLDelimitedTextReader::Table &table = *outcome.table;
     m_delimiter = table.delimiter;
+    m_replacedLines = table.replacedLines;
     m_rows = std::move(table.rows);
     m_model->setKeyDicts(std::move(table.keyDicts));
     m_filePathField->setText(path);

@@ -26,7 +26,9 @@ class VLStandardTableView;
 // import, picks targets, and gives a list target its delimiter and a date target its format. Save/OK
 // turns every line of the file into a new item through the ticked columns and ends the sheet with 1;
 // Cancel forgets the file and ends it with 0. A file that cannot be read is named in a warning, with
-// the reason, and leaves the table empty; cancelling the open panel changes nothing.
+// the reason, and leaves the table empty; cancelling the open panel changes nothing. Below the
+// table a summary tells what will not come in as written: the lines whose stray bytes were
+// replaced, and the fields of the checked code columns that hold no code.
 class VLItemImportController : public QObject, public VLImportSheet, public VLTableViewDataSource
 {
     Q_OBJECT
@@ -70,11 +72,13 @@ public:
     VLStandardTableView *importTable() const { return m_importTable; }
     VLImportMappingModel *mappingModel() const { return m_model; }
     QLineEdit *filePathField() const { return m_filePathField; }
+    QLabel *summaryField() const { return m_summaryField; }
 
 private:
     void build();
     void buildTable();
     void setUpForDocument();
+    void updateSummary();
 
     QPointer<VLDocument> m_document;
     QPointer<QDialog> m_window;
@@ -84,8 +88,10 @@ private:
     QLabel *m_instructionsLabel = nullptr;
     VLStandardTableView *m_importTable = nullptr;
     VLImportMappingModel *m_model = nullptr;
+    QLabel *m_summaryField = nullptr;
     VLImportButtonBar *m_buttons = nullptr;
     std::unique_ptr<VLImportFileChooser> m_fileChooser;
     QList<VLTextImportConversion::DataRow> m_rows;
     QString m_delimiter;
+    qsizetype m_replacedLines = 0;
 };

@@ -1,14 +1,18 @@
 #include "import/VLTextImportConversion.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <charconv>
 #include <cmath>
 
 #include "document/VLDocument.h"
+#include "document/VLDocumentColumns.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLDatePattern.h"
+#include "foundation/VLDateUtil.h"
 #include "import/VLImportLanding.h"
+#include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 
 namespace {
@@ -47,23 +51,141 @@ QStringList VLTextImportConversion::toColumns(const Attributes &attributes)
     return titles;
 }
 
+VLDelimitedTextReader::HeaderTitles VLTextImportConversion::exportHeaders(const VLDocument &document)
+{
+    // An attribute's Options title is the import's title for it where the export's header is not.
+    VLDelimitedTextReader::HeaderTitles headers;
+    const VLDocumentColumns *tables = document.columnTables();
+    if (!tables)
+        return headers;
+    const Attributes &attributes = document.importableAttributesDictionary();
+    for (auto option = tables->optionsTitles().cbegin(); option != tables->optionsTitles().cend(); ++option) {
+        const QString header = tables->exportColumns().value(option.value()).title;
+        if (attributes.contains(option.key()) && !header.isEmpty() && !attributes.contains(header))
+            headers.insert(header, option.key());
+    }
+    return headers;
+}
+
+VLDelimitedTextReader::Outcome VLTextImportConversion::readFile(const VLDocument &document, const QString &path)
+{
+    return withFirstGuess(VLDelimitedTextReader::readFile(
+                              path, toColumns(document.importableAttributesDictionary()), exportHeaders(document)),
+        document);
+}
+
+VLDelimitedTextReader::Outcome VLTextImportConversion::read(
+    const VLDocument &document, QByteArray bytes, const QString &fileName)
+{
+    return withFirstGuess(VLDelimitedTextReader::read(std::move(bytes),
+                              toColumns(document.importableAttributesDictionary()), fileName, exportHeaders(document)),
+        document);
+}
+
+bool VLTextImportConversion::isOwnExport(const QList<Mapping> &keyDicts, const VLDocument &document)
+{
+    const VLDocumentColumns *tables = document.columnTables();
+    if (!tables || keyDicts.isEmpty())
+        return false;
+    QStringList titles;
+    for (const QString &key : document.exportableAttributesToFile())
+        titles.append(tables->exportColumns().value(key).title);
+    // A list spread over several columns numbers its title ("Authors1", "Authors2").
+    static const QRegularExpression number(QStringLiteral("\\d+$"));
+    qsizetype at = 0;
+    for (const Mapping &mapping : keyDicts) {
+        qsizetype found = titles.indexOf(mapping.fromColumn, at);
+        if (found < 0)
+            found = titles.indexOf(QString(mapping.fromColumn).remove(number), at);
+        if (found < 0)
+            return false;
+        at = found;
+    }
+    return true;
+}
+
+VLDelimitedTextReader::Outcome VLTextImportConversion::withFirstGuess(
+    VLDelimitedTextReader::Outcome outcome, const VLDocument &document)
+{
+    if (!outcome.table || !isOwnExport(outcome.table->keyDicts, document))
+        return outcome;
+    const QString userFormat = VLDateUtil::dateFormatObject().dateFormatWithDateBit(VLDateBitDay);
+    const auto format = std::find_if(dateDicts().cbegin(), dateDicts().cend(),
+        [&userFormat](const DateFormat &format) { return format.dateFormat == userFormat; });
+    if (format == dateDicts().cend())
+        return outcome;
+    const Attributes &attributes = document.importableAttributesDictionary();
+    for (Mapping &mapping : outcome.table->keyDicts) {
+        const auto entry = attributes.constFind(mapping.toColumn);
+        if (mapping.state && entry != attributes.cend() && entry->type == VLValueType::Date && !entry->toMany)
+            mapping.value = int(format - dateDicts().cbegin());
+    }
+    return outcome;
+}
+
 bool VLTextImportConversion::hasCheckedColumn(const QList<Mapping> &keyDicts)
 {
     return std::any_of(keyDicts.cbegin(), keyDicts.cend(), [](const Mapping &mapping) { return mapping.state; });
 }
 
+// How a date column reads under one of the formats, made once for a whole file rather than once a
+// field: a whole day, else the month and year alone, else the year alone.
+struct VLTextImportConversion::DateReading
+{
+    VLDatePattern day;
+    VLDatePattern month;
+    VLDatePattern year;
+};
+
 namespace {
 
-// The date patterns, made once for a whole file rather than once a field.
-QList<VLDatePattern> datePatterns()
+// A time of day after a date ("2019/03/02 14:10:00", "2019-03-02T14:10Z"), which the day ignores.
+const QRegularExpression &timeAfterDate()
 {
-    QList<VLDatePattern> patterns;
-    for (const VLTextImportConversion::DateFormat &format : VLTextImportConversion::dateDicts())
-        patterns.append(VLDatePattern(format.dateFormat));
-    return patterns;
+    static const QRegularExpression time(QStringLiteral(
+        R"(^(.*\S)(?:\s+|T)\d{1,2}:\d{2}(?::\d{2}(?:[.,]\d+)?)?\s*(?:[AaPp]\.?[Mm]\.?)?\s*(?:Z|UTC|GMT|[+-]\d{2}:?\d{2})?$)"));
+    return time;
+}
+
+const QRegularExpression &yearAlone()
+{
+    static const QRegularExpression year(QStringLiteral(R"(^\s*\d{4}\s*$)"));
+    return year;
+}
+
+// Currency signs by the one code that uses each, longest first, so that "CA$" is not taken for "$".
+QList<std::pair<QString, QString>> currencySigns()
+{
+    QMap<QString, QStringList> codesOfSign;
+    const QVariantMap &symbols = VLItem::currencyCodeToCurrencySymbolDict();
+    for (auto symbol = symbols.cbegin(); symbol != symbols.cend(); ++symbol) {
+        const QString sign = symbol.value().toString().trimmed();
+        if (!sign.isEmpty())
+            codesOfSign[sign].append(symbol.key());
+    }
+    QList<std::pair<QString, QString>> signs;
+    for (auto sign = codesOfSign.cbegin(); sign != codesOfSign.cend(); ++sign) {
+        if (sign->size() == 1)
+            signs.append({sign.key(), sign->first()});
+    }
+    std::stable_sort(signs.begin(), signs.end(),
+        [](const auto &one, const auto &other) { return one.first.size() > other.first.size(); });
+    return signs;
 }
 
 } // namespace
+
+QList<VLTextImportConversion::DateReading> VLTextImportConversion::dateReadings()
+{
+    QList<DateReading> readings;
+    for (const DateFormat &format : dateDicts()) {
+        const VLDateFormatObject fields = VLDateUtil::dateFormatObject(format.dateFormat);
+        readings.append({VLDateUtil::standardDateFormatterForDateBit(VLDateBitDay, fields),
+            VLDateUtil::standardDateFormatterForDateBit(VLDateBitMonth, fields),
+            VLDateUtil::standardDateFormatterForDateBit(VLDateBitYear, fields)});
+    }
+    return readings;
+}
 
 QList<VLTextImportConversion::Column> VLTextImportConversion::checkedColumns(
     QList<Mapping> &keyDicts, const Attributes &attributes)
@@ -78,83 +200,136 @@ QList<VLTextImportConversion::Column> VLTextImportConversion::checkedColumns(
     return columns;
 }
 
-QVariantMap VLTextImportConversion::displayDictionary(
-    const QList<Column> &columns, const DataRow &row, const QList<VLDatePattern> &patterns)
+namespace {
+
+std::optional<VLTextImportConversion::PartialDate> partialDate(
+    const QString &text, const VLDatePattern &day, const VLDatePattern &month, const VLDatePattern &year)
 {
-    QVariantMap display;
+    if (QDateTime date = day.dateFromString(text); date.isValid())
+        return VLTextImportConversion::PartialDate {date, VLDateBitDay};
+    if (const QRegularExpressionMatch time = timeAfterDate().match(text); time.hasMatch()) {
+        if (QDateTime date = day.dateFromString(time.captured(1)); date.isValid())
+            return VLTextImportConversion::PartialDate {date, VLDateBitDay};
+    }
+    if (QDateTime date = month.dateFromString(text); date.isValid())
+        return VLTextImportConversion::PartialDate {date, VLDateBitMonth};
+    if (yearAlone().match(text).hasMatch()) {
+        if (QDateTime date = year.dateFromString(text); date.isValid())
+            return VLTextImportConversion::PartialDate {date, VLDateBitYear};
+    }
+    return std::nullopt;
+}
+
+QVariantList listValue(const QVariant &held, const QString &field, const QString &delimiter)
+{
+    QVariantList names = held.toList();
+    const QStringList pieces = delimiter.isEmpty() ? QStringList {field} : field.split(delimiter);
+    for (const QString &piece : pieces) {
+        if (const QString name = piece.trimmed(); !name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+VLTextImportConversion::ConvertedRow VLTextImportConversion::convertedRow(
+    const QList<Column> &columns, const DataRow &row, const QList<DateReading> &readings)
+{
+    ConvertedRow converted;
+    QVariantMap &display = converted.display;
     for (const Column &column : columns) {
         Mapping &mapping = *column.mapping;
-        const auto field = row.constFind(mapping.fromColumn);
-        if (field == row.cend())
+        const auto found = row.constFind(mapping.fromColumn);
+        if (found == row.cend())
             continue;
+        const QString field = found.value();
         const QString &target = mapping.toColumn;
         const VLTransferAttributes::Entry *entry = column.entry;
         if (entry && entry->toMany) {
-            QVariantList names = display.value(target).toList();
-            const QString delimiter = mapping.value.toString();
-            if (delimiter.isEmpty()) {
-                names.append(*field);
-            } else {
-                for (const QString &piece : field->split(delimiter))
-                    names.append(piece);
-            }
-            display.insert(target, names);
+            if (QVariantList names = listValue(display.value(target), field, mapping.value.toString());
+                !names.isEmpty())
+                display.insert(target, names);
         } else if (entry && entry->type == VLValueType::Date) {
             if (mapping.value.isNull())
                 mapping.value = 0;
             const qlonglong index = VLCategory::integerValue(mapping.value.toString());
-            if (index < 0 || index >= patterns.size())
+            if (index < 0 || index >= readings.size())
                 continue;
-            const QDateTime date = patterns.at(index).dateFromString(*field);
-            if (date.isValid())
-                display.insert(target, date);
+            const DateReading &reading = readings.at(index);
+            if (const std::optional<PartialDate> date = partialDate(field, reading.day, reading.month, reading.year)) {
+                display.insert(target, date->date);
+                converted.details.dateBits.insert(target, date->dateBit);
+            }
         } else if (!entry) {
-            display.insert(target, *field);
-        } else if (QVariant value = convertedValue(*field, entry->type); !value.isNull()) {
+            display.insert(target, field);
+        } else if (isCodeTitle(target)) {
+            // A field without a code leaves the code empty, also after an earlier column gave one.
+            if (const QString code = codeValue(field); !code.isEmpty())
+                display.insert(target, code);
+            else
+                display.remove(target);
+        } else if (QVariant value = convertedValue(field, entry->type); !value.isNull()) {
             display.insert(target, std::move(value));
+            if (entry->type == VLValueType::Float) {
+                if (const QString currency = currencyCode(field); !currency.isEmpty())
+                    converted.details.currencies.insert(target, currency);
+                else
+                    converted.details.currencies.remove(target);
+            }
         } else {
             // A later column into the same target wins, also when it holds no value.
             display.remove(target);
         }
     }
-    return display;
+    return converted;
 }
 
 QList<QVariantMap> VLTextImportConversion::displayDictionaries(
     QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes)
 {
-    const QList<VLDatePattern> patterns = datePatterns();
+    const QList<DateReading> readings = dateReadings();
     const QList<Column> columns = checkedColumns(keyDicts, attributes);
     QList<QVariantMap> dictionaries;
     for (const DataRow &row : rows) {
-        if (QVariantMap display = displayDictionary(columns, row, patterns); !display.isEmpty())
-            dictionaries.append(std::move(display));
+        if (ConvertedRow converted = convertedRow(columns, row, readings); !converted.display.isEmpty())
+            dictionaries.append(std::move(converted.display));
     }
     return dictionaries;
 }
 
 qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows)
 {
-    // Each row's text goes as soon as it is converted, and its display form once it has landed,
-    // so that a large file is never in memory twice beside its items.
+    // Each row lands as soon as it is converted and its text goes with it, so that a large file is
+    // never held again in another form beside its items.
     const Attributes attributes = document.importableAttributesDictionary();
-    const QList<VLDatePattern> patterns = datePatterns();
+    const QList<DateReading> readings = dateReadings();
     const QList<Column> columns = checkedColumns(keyDicts, attributes);
-    QList<QVariantMap> dictionaries;
-    dictionaries.reserve(rows.size());
+    VLImportLanding landing(document);
     for (DataRow &row : rows) {
-        if (QVariantMap display = displayDictionary(columns, row, patterns); !display.isEmpty())
-            dictionaries.append(std::move(display));
+        const ConvertedRow converted = convertedRow(columns, row, readings);
         row = {};
+        if (!converted.display.isEmpty())
+            landing.landDisplayDictionary(converted.display, converted.details);
     }
     rows = {};
-    VLImportLanding landing(document);
-    for (QVariantMap &display : dictionaries) {
-        landing.landDisplayDictionary(display);
-        display = {};
-    }
     landing.finish();
     return landing.landedItems().size();
+}
+
+qsizetype VLTextImportConversion::unreadableCodeCount(const QList<Mapping> &keyDicts, const QList<DataRow> &rows)
+{
+    qsizetype count = 0;
+    for (const Mapping &mapping : keyDicts) {
+        if (!mapping.state || !isCodeTitle(mapping.toColumn))
+            continue;
+        for (const DataRow &row : rows) {
+            if (const auto field = row.constFind(mapping.fromColumn);
+                field != row.cend() && codeValue(*field).isEmpty())
+                ++count;
+        }
+    }
+    return count;
 }
 
 QVariant VLTextImportConversion::convertedValue(const QString &text, VLValueType type)
@@ -223,7 +398,60 @@ qlonglong VLTextImportConversion::booleanValue(const QString &text)
 
 QDateTime VLTextImportConversion::dateValue(const QString &text, qsizetype formatIndex)
 {
+    const std::optional<PartialDate> date = partialDateValue(text, formatIndex);
+    return date ? date->date : QDateTime();
+}
+
+std::optional<VLTextImportConversion::PartialDate> VLTextImportConversion::partialDateValue(
+    const QString &text, qsizetype formatIndex)
+{
     if (formatIndex < 0 || formatIndex >= dateDicts().size())
-        return {};
-    return VLDatePattern(dateDicts().at(formatIndex).dateFormat).dateFromString(text);
+        return std::nullopt;
+    const DateReading reading = dateReadings().at(formatIndex);
+    return partialDate(text, reading.day, reading.month, reading.year);
+}
+
+QString VLTextImportConversion::currencyCode(const QString &text)
+{
+    static const QStringList codes = VLItem::priceLocales();
+    static const QList<std::pair<QString, QString>> signs = currencySigns();
+    // A code stands as a word of three letters.
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool letter = i < text.size() && text.at(i).isLetter();
+        if (letter && start < 0)
+            start = i;
+        if (letter || start < 0)
+            continue;
+        if (const QString word = text.sliced(start, i - start).toUpper(); word.size() == 3 && codes.contains(word))
+            return word;
+        start = -1;
+    }
+    for (const auto &[sign, code] : signs) {
+        if (text.contains(sign))
+            return code;
+    }
+    return {};
+}
+
+bool VLTextImportConversion::isCodeTitle(const QString &title)
+{
+    static const QStringList titles
+        = {VLLocalizedString(QStringLiteral("ISBN")), VLLocalizedString(QStringLiteral("UPC"))};
+    return titles.contains(title);
+}
+
+QString VLTextImportConversion::codeValue(const QString &text)
+{
+    QString code;
+    for (const QChar character : text) {
+        if (isDecimalDigit(character))
+            code.append(character);
+        else if ((character == u'X' || character == u'x') && !code.isEmpty())
+            code.append(u'X');
+    }
+    // Only an X that ends the digits belongs to the code (a check digit of ten).
+    while (code.count(u'X') > (code.endsWith(u'X') ? 1 : 0))
+        code.remove(code.indexOf(u'X'), 1);
+    return code;
 }

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "document/VLTransferAttributes.h"
+#include "import/VLImportLanding.h"
 #include "import/readers/VLDelimitedTextReader.h"
 
-class VLDatePattern;
 class VLDocument;
 
 // Turns the data rows of a delimited text file into display dictionaries (target title -> value in
@@ -42,6 +42,17 @@ public:
     // tried: the table's titles sorted case aside, in the user's language.
     static QStringList toColumns(const Attributes &attributes);
 
+    // The headers the library's own delimited-text export writes under a name that is no target
+    // title, each with the target title of the same attribute.
+    static VLDelimitedTextReader::HeaderTitles exportHeaders(const VLDocument &document);
+
+    // A file read for the library with the sheet's first guess: its columns matched against the
+    // library's target titles and its own export's headers. A file the library's own export wrote
+    // (every header one of the export's, in the export's order) has its dates in the user's date
+    // order, so its date columns are first given that format, where it is one of the eight.
+    static VLDelimitedTextReader::Outcome readFile(const VLDocument &document, const QString &path);
+    static VLDelimitedTextReader::Outcome read(const VLDocument &document, QByteArray bytes, const QString &fileName);
+
     // Whether any mapping row is checked: without one there is nothing to import.
     static bool hasCheckedColumn(const QList<Mapping> &keyDicts);
 
@@ -51,10 +62,14 @@ public:
     static QList<QVariantMap> displayDictionaries(
         QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes);
 
-    // Everything converted first, then every row landed as a new item of the library, which is
-    // then refreshed and marked edited (also when no row gave an item). Answers how many items
-    // were made. Rows handed over (moved in) are let go as soon as they are converted.
+    // Every row converted and at once landed as a new item of the library, which is then
+    // refreshed and marked edited (also when no row gave an item). Answers how many items were
+    // made. Rows handed over (moved in) are let go as soon as they are converted.
     static qsizetype importRows(VLDocument &document, QList<Mapping> &keyDicts, QList<DataRow> rows);
+
+    // How many fields of the checked code columns hold no code that reads; those codes are left
+    // empty.
+    static qsizetype unreadableCodeCount(const QList<Mapping> &keyDicts, const QList<DataRow> &rows);
 
     // --- Conversions by type ------------------------------------------------------------------------
     // A field's value for a column of the type (not a list, not a date): integers and ratings (0
@@ -71,8 +86,34 @@ public:
     // The date a field holds under the format of the index; an invalid date when it does not read
     // or there is no such format.
     static QDateTime dateValue(const QString &text, qsizetype formatIndex);
+    // The same with its precision: a whole day (a time after it is dropped), else the month and
+    // year of the format without its day, else a year of four digits alone.
+    struct PartialDate
+    {
+        QDateTime date;
+        qint64 dateBit = 0;
+    };
+    static std::optional<PartialDate> partialDateValue(const QString &text, qsizetype formatIndex);
+    // The currency code a price names: a code of the currencies a price may have, written beside
+    // the amount ("24.50 EUR"), else a sign that only one of them uses ("€", "CA$"). Empty
+    // when it names none.
+    static QString currencyCode(const QString &text);
+    // Whether the target title is a product code's (ISBN, UPC).
+    static bool isCodeTitle(const QString &title);
+    // The code a field holds, whatever a spreadsheet wrapped it in (="...", [...]): its digits and
+    // an X that ends them. Empty when it holds no digit.
+    static QString codeValue(const QString &text);
 
 private:
+    struct DateReading;
+    // A row's display dictionary (empty when it gives no checked column a value) and what its
+    // values cannot say of themselves.
+    struct ConvertedRow
+    {
+        QVariantMap display;
+        VLImportLanding::DisplayDetails details;
+    };
+
     // A checked mapping row with its target's entry (none for a title the library does not know),
     // looked up once for a whole file rather than once a row.
     struct Column
@@ -81,7 +122,10 @@ private:
         const VLTransferAttributes::Entry *entry = nullptr;
     };
     static QList<Column> checkedColumns(QList<Mapping> &keyDicts, const Attributes &attributes);
-    // One row's display dictionary (empty when it gives no checked column a value).
-    static QVariantMap displayDictionary(
-        const QList<Column> &columns, const DataRow &row, const QList<VLDatePattern> &patterns);
+    static QList<DateReading> dateReadings();
+    static VLDelimitedTextReader::Outcome withFirstGuess(
+        VLDelimitedTextReader::Outcome outcome, const VLDocument &document);
+    static bool isOwnExport(const QList<Mapping> &keyDicts, const VLDocument &document);
+    static ConvertedRow convertedRow(
+        const QList<Column> &columns, const DataRow &row, const QList<DateReading> &readings);
 };

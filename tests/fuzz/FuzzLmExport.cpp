@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "FuzzInput.h"
-#include "import/VLImportLMExport.h"
+#include "import/readers/VLImportLMExport.h"
 
 // The first byte picks the kind (books, albums, movies); the other bytes are the export. Whatever
 // they hold, the reading ends; a failed reading gives no records, and a document that counts gives

@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 
 #include "FuzzInput.h"
-#include "import/VLImportBKStore.h"
-#include "import/VLImportLMStore.h"
-#include "import/VLImportPDCatalogue.h"
+#include "import/readers/VLImportBKStore.h"
+#include "import/readers/VLImportLMStore.h"
+#include "import/readers/VLImportPDCatalogue.h"
 
 // The first byte picks the reader and the kind (the BK store, the PD store of books, albums or
 // movies, or the LM store of books, albums or movies); the other bytes are the store file. Whatever
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.close();
 
     static const char *const itemTypes[] = {"Book", "Album", "Movie"};
-    VLImportSourceController::Reading reading;
+    VLImportReading reading;
     if (choice == 0)
         reading = VLImportBKStore::read(folder.path()).records;
     else if (choice <= 3)

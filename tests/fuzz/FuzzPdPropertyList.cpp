@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "FuzzInput.h"
-#include "import/VLImportPDCatalogue.h"
+#include "import/readers/VLImportPDCatalogue.h"
 
 // The bytes are the PD program's "info.xml", read for each kind of library. A file that is read
 // gives one record per dictionary entry; one that is not gives none.
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         abort();
     file.close();
     for (const char *itemType : {"Book", "Album", "Movie"}) {
-        const VLImportSourceController::Reading reading
+        const VLImportReading reading
             = VLImportPDCatalogue::read({folder.path(), path}, QString::fromLatin1(itemType));
         const std::optional<qint64> count = VLImportPDCatalogue::count({folder.path(), path});
         if (!reading.failure.isEmpty() && (!reading.records.isEmpty() || count))

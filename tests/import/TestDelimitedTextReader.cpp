@@ -175,15 +175,23 @@ TEST(DelimitedTextReader, HeadersAreMatchedToTheKindsTitles)
         {&VLDocumentKind::book(), "Title", "Title", true},
         {&VLDocumentKind::book(), "title", "Title", true},
         {&VLDocumentKind::book(), "\"Title\"", "Title", true},
-        {&VLDocumentKind::book(), "Read", "Date Read", true},
+        {&VLDocumentKind::book(), "Read", "Read", true},
+        {&VLDocumentKind::book(), "Dat", "Date Added", true},
         {&VLDocumentKind::book(), "Name", "Lent To Name", true},
         {&VLDocumentKind::book(), "Year", "ISBN", false},
         {&VLDocumentKind::book(), "", "ISBN", false},
-        {&VLDocumentKind::album(), "Listened", "Date Listened", true},
+        {&VLDocumentKind::album(), "Listened", "Listened", true},
         {&VLDocumentKind::album(), "Year", "ISBN", false},
         {&VLDocumentKind::movie(), "Director", "Directors", true},
         {&VLDocumentKind::comic(), "Artist", "Artists", true},
         {&VLDocumentKind::comic(), "Title", "Title", true},
+        // A header that is a title wins over an earlier title that contains it.
+        {&VLDocumentKind::book(), "Price Paid", "Price Paid", true},
+        {&VLDocumentKind::book(), "price paid", "Price Paid", true},
+        {&VLDocumentKind::book(), "Original Language", "Original Language", true},
+        {&VLDocumentKind::comic(), "Read", "Read", true},
+        {&VLDocumentKind::movie(), "Rating", "Rating", true},
+        {&VLDocumentKind::movie(), "Audience", "Audience Rating", true},
     };
     for (const MatchCase &row : cases) {
         const QStringList toColumns
@@ -195,6 +203,60 @@ TEST(DelimitedTextReader, HeadersAreMatchedToTheKindsTitles)
         EXPECT_EQ(mapping.toColumn, QString::fromUtf8(row.toColumn)) << row.header;
         EXPECT_EQ(mapping.state, row.state) << row.header;
         EXPECT_FALSE(mapping.value.isValid()) << row.header;
+    }
+}
+
+TEST(DelimitedTextReader, TheProgramsOwnHeadersMapToTheirTitles)
+{
+    const QStringList toColumns
+        = VLTextImportConversion::toColumns(VLTransferAttributes::importableAttributes(&VLDocumentKind::book()));
+    const Reader::HeaderTitles ownHeaders = {{QStringLiteral("Lent To"), QStringLiteral("Lent To Name")}};
+    const Reader::Outcome outcome = Reader::read(QByteArray("Lent To,Lent To Email,Out\nAnn,ann@example.org,Yes\n"),
+        toColumns, QStringLiteral("export.txt"), ownHeaders);
+    ASSERT_TRUE(outcome.isRead());
+    ASSERT_EQ(outcome.table->keyDicts.size(), 3);
+    EXPECT_EQ(outcome.table->keyDicts.at(0).toColumn, QStringLiteral("Lent To Name"));
+    EXPECT_EQ(outcome.table->keyDicts.at(1).toColumn, QStringLiteral("Lent To Email"));
+    // Another header is matched as before.
+    EXPECT_EQ(outcome.table->keyDicts.at(2).toColumn, QStringLiteral("Lent Out"));
+    // Without the export's headers "Lent To" is only contained in the first title that holds it.
+    EXPECT_EQ(Reader::matchingTitle(QStringLiteral("Lent To"), toColumns), QStringLiteral("Lent To Email"));
+}
+
+struct StrayByteCase
+{
+    const char *name;
+    QByteArray bytes;
+    QStringList titles;
+    qsizetype replacedLines;
+};
+
+// Names written in UTF-8 ("Miéville" twice in every line but the slipped one) and one line where a
+// program wrote a Latin-1 byte, or two, into the file.
+TEST(DelimitedTextReader, AUtf8FileWithStrayBytesIsReadAsUtf8)
+{
+    const QByteArray names = "Title\nMi\xc3\xa9ville \xc3\xa0 Paris\nNa\xc3\xafve Caf\xc3\xa9\n";
+    const QString replaced = QStringLiteral("Caf\ufffd");
+    const QList<StrayByteCase> cases = {
+        {"valid UTF-8", names + "Caf\xc3\xa9\n", {"Mi\u00e9ville \u00e0 Paris", "Na\u00efve Caf\u00e9", "Caf\u00e9"},
+            0},
+        {"one stray byte", names + "Caf\xe9\n", {"Mi\u00e9ville \u00e0 Paris", "Na\u00efve Caf\u00e9", replaced}, 1},
+        {"two stray bytes on one line", names + "Caf\xe9\xe9\n",
+            {"Mi\u00e9ville \u00e0 Paris", "Na\u00efve Caf\u00e9", replaced + QStringLiteral("\ufffd")}, 1},
+        {"stray bytes on two lines", "Title\nMi\xc3\xa9ville \xc3\xa0 Paris\xc3\xa9\nCaf\xe9\nCaf\xe9\r\n",
+            {"Mi\u00e9ville \u00e0 Paris\u00e9", replaced, replaced}, 2},
+        {"a stray byte after the mark", "\xEF\xBB\xBF" + names + "Caf\xe9",
+            {"Mi\u00e9ville \u00e0 Paris", "Na\u00efve Caf\u00e9", replaced}, 1},
+        {"no UTF-8 at all is Windows-1252", "Title\nMi\xe9ville\nCaf\xe9\n", {"Mi\u00e9ville", "Caf\u00e9"}, 0},
+    };
+    for (const StrayByteCase &row : cases) {
+        const Reader::Outcome outcome = Reader::read(row.bytes, {}, QStringLiteral("x.txt"));
+        ASSERT_TRUE(outcome.isRead()) << row.name << ": " << outcome.message.toStdString();
+        QStringList titles;
+        for (const Row &line : outcome.table->rows)
+            titles << line.constFind(QStringLiteral("Title")).value();
+        EXPECT_EQ(titles, row.titles) << row.name;
+        EXPECT_EQ(outcome.table->replacedLines, row.replacedLines) << row.name;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramFixtures.h"
-#include "import/VLImportBKStore.h"
+#include "import/readers/VLImportBKStore.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
     }
 
     // The records by title, in store order.
-    QList<VLImportSourceController::Record> records;
+    QList<VLImportRecord> records;
     VLImportBKStore::Reading read()
     {
         VLImportBKStore::Reading reading = VLImportBKStore::read(folder);

@@ -4,7 +4,7 @@
 #include "OtherProgramFixtures.h"
 #include "UnrtfText.h"
 #include "export/writers/VLRichTextWriter.h"
-#include "import/VLImportLMExport.h"
+#include "import/readers/VLImportLMExport.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {

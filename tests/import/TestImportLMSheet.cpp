@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramSheet.h"
-#include "import/VLImportLMExport.h"
-#include "import/VLImportLMStore.h"
+#include "import/readers/VLImportLMExport.h"
+#include "import/readers/VLImportLMStore.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLAddressBook.h"
 #include "platform/VLUserDefaults.h"

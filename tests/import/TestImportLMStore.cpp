@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramFixtures.h"
-#include "import/VLImportLMStore.h"
+#include "import/readers/VLImportLMStore.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {
@@ -23,7 +23,7 @@ protected:
         const QString type = VLImportLMStore::storeType(itemType);
         writeRows(QStringLiteral("INSERT INTO ZABSTRACTAMAZONATTRIBUTESHOLDER (Z_ENT, ZTYPE, %1) VALUES (6, '%2', %3);")
                       .arg(columns, type, values));
-        const VLImportSourceController::Reading reading = VLImportLMStore::read(folders.lmStore(), itemType);
+        const VLImportReading reading = VLImportLMStore::read(folders.lmStore(), itemType);
         EXPECT_TRUE(reading.failure.isEmpty()) << reading.failure.toStdString();
         EXPECT_EQ(reading.records.size(), 1);
         QFile::remove(folders.lmStore());
@@ -46,9 +46,9 @@ INSERT INTO ZABSTRACTAMAZONATTRIBUTESHOLDER (Z_PK, Z_ENT, ZTYPE, ZTITLE) VALUES 
     EXPECT_EQ(VLImportLMStore::count(folders.lmStore(), "Movie"), 1);
     EXPECT_EQ(VLImportLMStore::count(folders.lmStore(), "Comic"), 0);
 
-    const VLImportSourceController::Reading reading = VLImportLMStore::read(folders.lmStore(), "Album");
+    const VLImportReading reading = VLImportLMStore::read(folders.lmStore(), "Album");
     QStringList titles;
-    for (const VLImportSourceController::Record &record : reading.records)
+    for (const VLImportRecord &record : reading.records)
         titles.append(record.attributes.value(VLAttributeKey::title).toString());
     EXPECT_EQ(titles, QStringList({"First Album", "Second Album"}));
     const QVariantMap first = reading.records.value(0).attributes;
@@ -190,7 +190,7 @@ INSERT INTO ZLAZYCOVERIMAGEDATA (ZCOVERIMAGE, ZCOMPRESSEDIMAGEDATA) VALUES (9, X
 INSERT INTO ZLAZYCOVERIMAGEDATA (ZCOVERIMAGE, ZCOMPRESSEDIMAGEDATA) VALUES (10, %2);
 )")
                   .arg(blobLiteral(jpeg(Qt::red)), blobLiteral(jpeg(Qt::blue))));
-    const VLImportSourceController::Reading reading = VLImportLMStore::read(folders.lmStore(), "Book");
+    const VLImportReading reading = VLImportLMStore::read(folders.lmStore(), "Book");
     ASSERT_EQ(reading.records.size(), 6);
     const struct
     {
@@ -199,7 +199,7 @@ INSERT INTO ZLAZYCOVERIMAGEDATA (ZCOVERIMAGE, ZCOMPRESSEDIMAGEDATA) VALUES (10, 
     } expected[]
         = {{"Red", jpeg(Qt::red)}, {"Zero", {}}, {"Null", {}}, {"Lost", {}}, {"Empty", {}}, {"Blue", jpeg(Qt::blue)}};
     for (qsizetype index = 0; index < reading.records.size(); ++index) {
-        const VLImportSourceController::Record &record = reading.records.at(index);
+        const VLImportRecord &record = reading.records.at(index);
         EXPECT_EQ(record.attributes.value(VLAttributeKey::title), expected[index].title);
         EXPECT_EQ(record.cover.data, expected[index].cover) << expected[index].title;
         EXPECT_EQ(record.cover.type, expected[index].cover.isEmpty() ? QString() : QStringLiteral("JPEG"));
@@ -212,7 +212,7 @@ TEST_F(LMStore, AStoreWithoutCoversGivesItemsWithoutThem)
         "CREATE TABLE ZABSTRACTAMAZONATTRIBUTESHOLDER (Z_PK INTEGER PRIMARY KEY, Z_ENT INTEGER, ZTYPE VARCHAR, "
         "ZTITLE VARCHAR, ZCOVERIMAGE INTEGER);"
         "INSERT INTO ZABSTRACTAMAZONATTRIBUTESHOLDER (Z_ENT, ZTYPE, ZTITLE, ZCOVERIMAGE) VALUES (6, 'Movie', 'M', 3);");
-    const VLImportSourceController::Reading reading = VLImportLMStore::read(folders.lmStore(), "Movie");
+    const VLImportReading reading = VLImportLMStore::read(folders.lmStore(), "Movie");
     EXPECT_TRUE(reading.failure.isEmpty()) << reading.failure.toStdString();
     ASSERT_EQ(reading.records.size(), 1);
     EXPECT_TRUE(reading.records.first().cover.data.isEmpty());
@@ -224,7 +224,7 @@ TEST_F(LMStore, AStoreWithoutItsTableIsAFailureNamingIt)
     QString failure;
     EXPECT_FALSE(VLImportLMStore::count(folders.lmStore(), "Book", &failure).has_value());
     EXPECT_TRUE(failure.contains(QFileInfo(folders.lmStore()).fileName())) << failure.toStdString();
-    const VLImportSourceController::Reading reading = VLImportLMStore::read(folders.lmStore(), "Book");
+    const VLImportReading reading = VLImportLMStore::read(folders.lmStore(), "Book");
     EXPECT_TRUE(reading.records.isEmpty());
     EXPECT_TRUE(reading.failure.contains("ZABSTRACTAMAZONATTRIBUTESHOLDER")) << reading.failure.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "LibraryPackage.h"
 #include "TestSupport.h"
 #include "document/VLDocument.h"
+#include "foundation/VLDateFormatObject.h"
 #include "import/VLImportLanding.h"
 #include "import/VLTextImportConversion.h"
 #include "import/readers/VLDelimitedTextReader.h"
@@ -13,6 +14,7 @@
 #include "model/VLComic.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
+#include "model/VLLibraryDefaults.h"
 #include "model/VLList.h"
 #include "model/VLSmartList.h"
 #include "model/VLSmartListRule.h"
@@ -266,6 +268,34 @@ TEST(ImportLanding, TheTitlesTheDisplayFormLeavesAreCarried)
     EXPECT_FALSE(items.at(1)->isOwned());
     EXPECT_FALSE(items.at(1)->value(VLAttributeKey::price).isValid());
     EXPECT_TRUE(library.document->isDocumentEdited());
+}
+
+TEST(ImportLanding, PartialDatesKeepTheirPrecisionAndPricesTheirCurrency)
+{
+    ImportLibrary library;
+    const QList<VLItem *> items = importText(library,
+        "Title\tDate Published\tOriginal Date Published\tDate Read\tPrice\tPrice Paid\n"
+        "Dune\t1965\t08/1965\t03/02/2019 14:10:00\t\u20ac24,50\t24.50 GBP\n"
+        "Emma\t12/25/1815\t\t\t$7.00\t7.00\n");
+    ASSERT_EQ(items.size(), 2);
+    const VLItem *dune = items.at(0);
+    EXPECT_EQ(dune->value(VLAttributeKey::datePublished).toDateTime().date().year(), 1965);
+    EXPECT_EQ(dune->dateBitForKey(VLAttributeKey::datePublished), qint64(VLDateBitYear));
+    EXPECT_EQ(dune->value(VLAttributeKey::originalDatePublished).toDateTime().date().month(), 8);
+    EXPECT_EQ(dune->dateBitForKey(VLAttributeKey::originalDatePublished), qint64(VLDateBitMonth));
+    EXPECT_EQ(dune->value(VLAttributeKey::dateUsed).toDateTime().date(), QDate(2019, 3, 2));
+    EXPECT_EQ(dune->dateBitForKey(VLAttributeKey::dateUsed), qint64(VLDateBitDay));
+    EXPECT_EQ(dune->datePublishedString(), QStringLiteral("1965"));
+    EXPECT_DOUBLE_EQ(dune->value(VLAttributeKey::price).toDouble(), 24.5);
+    EXPECT_EQ(dune->priceLocale(), QStringLiteral("EUR"));
+    EXPECT_EQ(dune->pricePaidLocale(), QStringLiteral("GBP"));
+
+    const VLItem *emma = items.at(1);
+    EXPECT_EQ(emma->value(VLAttributeKey::datePublished).toDateTime().date(), QDate(1815, 12, 25));
+    EXPECT_EQ(emma->dateBitForKey(VLAttributeKey::datePublished), qint64(VLDateBitDay));
+    EXPECT_EQ(emma->priceLocale(), QStringLiteral("USD"));
+    // A price that names no currency is in the library's default one.
+    EXPECT_EQ(emma->pricePaidLocale(), VLLibraryDefaults::defaultCurrencyCode());
 }
 
 TEST(ImportLanding, AComicsArtistsAndCharactersHaveNoRole)

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramFixtures.h"
-#include "import/VLImportPDCatalogue.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportPDCatalogue.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "model/VLAttributeKeys.h"
 
 namespace {
@@ -16,7 +16,7 @@ const QString storeName = QStringLiteral("Database.pediadata");
 const QString listName = QStringLiteral("info.xml");
 const QDateTime secondDay(QDate(2001, 1, 2), QTime(0, 0), Qt::UTC);
 
-QVariantMap byTitle(const VLImportSourceController::Reading &reading, const QString &title)
+QVariantMap byTitle(const VLImportReading &reading, const QString &title)
 {
     for (const auto &record : reading.records) {
         if (record.attributes.value(VLAttributeKey::title) == title)
@@ -115,14 +115,14 @@ class PDStore : public ::testing::Test
 protected:
     SearchedFolders folders;
 
-    VLImportSourceController::Reading read(const QString &itemType, const QString &rows)
+    VLImportReading read(const QString &itemType, const QString &rows)
     {
         const QString folder = folders.pdFolder(itemType);
         writeStore(QDir(folder).filePath(storeName), QString::fromLatin1(pdSchema) + rows);
         writeFile(folder + "/Covers/front.jpg", jpeg());
         const std::optional<Location> found = VLImportPDCatalogue::find(itemType);
         EXPECT_TRUE(found);
-        return found ? VLImportPDCatalogue::read(*found, itemType) : VLImportSourceController::Reading {};
+        return found ? VLImportPDCatalogue::read(*found, itemType) : VLImportReading {};
     }
 };
 
@@ -237,7 +237,7 @@ class PDPropertyList : public ::testing::Test
 protected:
     SearchedFolders folders;
 
-    VLImportSourceController::Reading read(
+    VLImportReading read(
         const QString &itemType, const QVariant &tracks, VLPropertyList::Format format = VLPropertyList::Format::Xml)
     {
         const QString folder = folders.pdFolder(itemType);

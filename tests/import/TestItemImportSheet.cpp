@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -199,6 +200,54 @@ TEST_F(ItemImportSheet, SaveLandsTheItemsNewestFirstAndTheWindowShowsThem)
     open();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_TRUE(pathField()->text().isEmpty());
+    sheet->reject();
+}
+
+// A UTF-8 file with one slipped Latin-1 byte, and codes as spreadsheets export them.
+TEST_F(ItemImportSheet, TheSummarySaysWhatDoesNotComeInAsWritten)
+{
+    load(shown.writeFile("codes.csv",
+        "Title,ISBN\n"
+        "Mi\xc3\xa9ville,=\"9780061724602\"\n"
+        "Caf\xe9,unknown\n"
+        "Na\xc3\xafve,[0345497503]\n"
+        "Emma,n/a\n"
+        "Persuasion\n"));
+    auto *summary = sheet->findChild<QLabel *>("summaryField");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(
+        summary->text().contains(QStringLiteral("Lines holding bytes that are not text, each shown as \ufffd: 1.")))
+        << summary->text().toStdString();
+    EXPECT_TRUE(
+        summary->text().contains(QStringLiteral("Fields of the code columns that hold no code, left empty: 2.")))
+        << summary->text().toStdString();
+    // The count follows the checked columns.
+    clickCell(1, Column::CheckboxColumn);
+    EXPECT_FALSE(summary->text().contains(QStringLiteral("no code"))) << summary->text().toStdString();
+    clickCell(1, Column::CheckboxColumn);
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("left empty: 2.")));
+
+    press("saveButton");
+    EXPECT_FALSE(sheet->isVisible());
+    QMap<QString, QString> codes;
+    VLDocument *document = shown.library.document;
+    for (const QString &oid : document->mainList()->itemOids()) {
+        const VLItem *item = document->itemForOid(oid);
+        codes.insert(item->value(VLAttributeKey::title).toString(), item->value(VLAttributeKey::isbn).toString());
+    }
+    EXPECT_EQ(codes.value(QStringLiteral("Mi\u00e9ville")), QStringLiteral("9780061724602"));
+    EXPECT_EQ(codes.value(QStringLiteral("Na\u00efve")), QStringLiteral("0345497503"));
+    EXPECT_TRUE(codes.contains(QStringLiteral("Caf\ufffd")));
+    EXPECT_TRUE(codes.value(QStringLiteral("Caf\ufffd")).isEmpty());
+    EXPECT_TRUE(codes.value(QStringLiteral("Emma")).isEmpty());
+
+    // A file with nothing to say leaves the summary hidden.
+    open();
+    load(path);
+    summary = sheet->findChild<QLabel *>("summaryField");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->isVisible());
     sheet->reject();
 }
 

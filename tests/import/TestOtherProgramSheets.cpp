@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherProgramSheet.h"
-#include "import/VLImportBKStore.h"
+#include "import/readers/VLImportBKStore.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/VLPropertyList.h"
 #include "platform/store/VLStoreQuery.h"

@@ -3,6 +3,7 @@
 
 #include "document/VLDocumentKind.h"
 #include "document/VLTransferAttributes.h"
+#include "foundation/VLDateFormatObject.h"
 #include "import/VLTextImportConversion.h"
 
 namespace {
@@ -135,7 +136,9 @@ TEST(TextImportConversion, ListsAreSplitAtTheirDelimiter)
             {"Le Guin", "Tolkien"}},
         {"a comma and a space", {checked("By", "Authors", QStringLiteral(", "))}, {{"By", "Le Guin, Tolkien"}},
             {"Le Guin", "Tolkien"}},
-        {"pieces are not trimmed", {checked("By", "Authors", QStringLiteral(";"))}, {{"By", "A; B;"}}, {"A", " B", ""}},
+        {"pieces are trimmed, blank ones dropped", {checked("By", "Authors", QStringLiteral(";"))},
+            {{"By", "Jane Q. Public; John Doe; ;"}}, {"Jane Q. Public", "John Doe"}},
+        {"a whole field is trimmed", {checked("By", "Authors")}, {{"By", " Jane Q. Public "}}, {"Jane Q. Public"}},
         {"no delimiter", {checked("By", "Authors")}, {{"By", "Le Guin;Tolkien"}}, {"Le Guin;Tolkien"}},
         {"two columns, the first's first", {checked("By", "Authors", QStringLiteral(";")), checked("Also", "Authors")},
             {{"By", "A;B"}, {"Also", "C"}}, {"A", "B", "C"}},
@@ -208,6 +211,114 @@ TEST(TextImportConversion, ADateColumnReadsWithItsChosenFormat)
         = Conversion::displayDictionaries(mappings, {{{"Bought", "12/31/2020"}}}, bookAttributes());
     ASSERT_EQ(dictionaries.size(), 1);
     EXPECT_EQ(dictionaries.first().value("Date Obtained").toDateTime().date(), QDate(2020, 12, 31));
+}
+
+struct PartialDateCase
+{
+    qsizetype format;
+    const char *text;
+    QDate expected;
+    qint64 dateBit;
+};
+
+// A year alone and a month of a year are the partial dates the library keeps; a time after a day
+// is dropped. The stored form of a partial date is the middle of its month or year.
+TEST(TextImportConversion, PartialDatesAndDatesWithATimeRead)
+{
+    const QList<PartialDateCase> cases = {
+        {0, "1965", QDate(1965, 6, 15), VLDateBitYear},
+        {1, " 1965 ", QDate(1965, 6, 15), VLDateBitYear},
+        {0, "03/2019", QDate(2019, 3, 15), VLDateBitMonth},
+        {1, "03/2019", QDate(2019, 3, 15), VLDateBitMonth},
+        {6, "2019-03", QDate(2019, 3, 15), VLDateBitMonth},
+        {2, "2019/03", QDate(2019, 3, 15), VLDateBitMonth},
+        {2, "2019/03/02 14:10:00", QDate(2019, 3, 2), VLDateBitDay},
+        {6, "2019-03-02T14:10:00Z", QDate(2019, 3, 2), VLDateBitDay},
+        {0, "03/02/2019 2:10 PM", QDate(2019, 3, 2), VLDateBitDay},
+        {0, "03/02/2019", QDate(2019, 3, 2), VLDateBitDay},
+        {0, "13/2019", QDate(), 0},
+        {0, "65", QDate(), 0},
+        {0, "19650", QDate(), 0},
+        {0, "2019/03/02 soon", QDate(), 0},
+    };
+    for (const PartialDateCase &row : cases) {
+        const std::optional<Conversion::PartialDate> date
+            = Conversion::partialDateValue(QString::fromLatin1(row.text), row.format);
+        EXPECT_EQ(date ? date->date.date() : QDate(), row.expected) << row.format << " " << row.text;
+        if (date) {
+            EXPECT_EQ(date->dateBit, row.dateBit) << row.text;
+        }
+        EXPECT_EQ(Conversion::dateValue(QString::fromLatin1(row.text), row.format).date(), row.expected) << row.text;
+    }
+}
+
+struct CodeCase
+{
+    const char *text;
+    const char *code;
+};
+
+TEST(TextImportConversion, ACodeIsTakenOutOfItsWrapping)
+{
+    const QList<CodeCase> cases = {
+        {"9780061724602", "9780061724602"},
+        {"=\"9780061724602\"", "9780061724602"},
+        {"[0345497503]", "0345497503"},
+        {"'0345497503", "0345497503"},
+        {"ISBN 0-8044-2957-X", "080442957X"},
+        {"080442957x", "080442957X"},
+        {"978-0-06-172460-2", "9780061724602"},
+        {"X123", "123"},
+        {"12X3", "123"},
+        {"n/a", ""},
+        {"#N/A", ""},
+    };
+    for (const CodeCase &row : cases)
+        EXPECT_EQ(Conversion::codeValue(QString::fromLatin1(row.text)), QString::fromLatin1(row.code)) << row.text;
+}
+
+TEST(TextImportConversion, CodeColumnsTakeTheCodeAndCountTheFieldsWithout)
+{
+    QList<Mapping> mappings = {checked("Title", "Title"), checked("Code", "ISBN"), {false, "Other", "ISBN", {}}};
+    const QList<Row> rows = {
+        {{"Title", "A"}, {"Code", "=\"9780061724602\""}, {"Other", "none"}},
+        {{"Title", "B"}, {"Code", "[0345497503]"}},
+        {{"Title", "C"}, {"Code", "unknown"}},
+        {{"Title", "D"}},
+    };
+    const QList<QVariantMap> dictionaries = Conversion::displayDictionaries(mappings, rows, bookAttributes());
+    ASSERT_EQ(dictionaries.size(), 4);
+    EXPECT_EQ(dictionaries.at(0).value("ISBN"), QStringLiteral("9780061724602"));
+    EXPECT_EQ(dictionaries.at(1).value("ISBN"), QStringLiteral("0345497503"));
+    EXPECT_FALSE(dictionaries.at(2).contains("ISBN"));
+    // Only the checked code columns' fields that hold something count.
+    EXPECT_EQ(Conversion::unreadableCodeCount(mappings, rows), 1);
+    mappings[1].state = false;
+    EXPECT_EQ(Conversion::unreadableCodeCount(mappings, rows), 0);
+}
+
+struct CurrencyCase
+{
+    const char *text;
+    const char *code;
+};
+
+TEST(TextImportConversion, APriceNamesItsCurrency)
+{
+    const QList<CurrencyCase> cases = {
+        {"\u20ac24,50", "EUR"},
+        {"24.50 EUR", "EUR"},
+        {"eur 24.50", "EUR"},
+        {"\u00a312.00", "GBP"},
+        {"CA$12.00", "CAD"},
+        {"$12.00", "USD"},
+        {"\u00a51,200", "JPY"},
+        {"CHF\u00a012.00", "CHF"},
+        {"12.00", ""},
+        {"12.00 each", ""},
+    };
+    for (const CurrencyCase &row : cases)
+        EXPECT_EQ(Conversion::currencyCode(QString::fromUtf8(row.text)), QString::fromLatin1(row.code)) << row.text;
 }
 
 TEST(TextImportConversion, NothingCheckedIsNothingToImport)

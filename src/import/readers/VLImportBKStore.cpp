@@ -1,4 +1,4 @@
-#include "import/VLImportBKStore.h"
+#include "import/readers/VLImportBKStore.h"
 
 #include <QDir>
 #include <QHash>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "foundation/StringCategory.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "platform/store/VLStoreQuery.h"
@@ -210,7 +210,7 @@ VLImportBKStore::Reading VLImportBKStore::read(const QString &folder)
         merge(copy, loans.value(book));
         if (copy.contains(listOidKey) && listNames.contains(copy.value(listOidKey).toInt()))
             members[copy.value(listOidKey).toInt()].append(reading.records.records.size());
-        const VLImportLanding::Cover cover = Values::readCover(copy.value(imagePathKey).toString());
+        const VLImportCover cover = Values::readCover(copy.value(imagePathKey).toString());
         reading.records.records.append({copy, cover});
     }
     if (members.isEmpty())

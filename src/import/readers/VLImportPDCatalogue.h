@@ -4,7 +4,7 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "import/VLImportSourceController.h"
+#include "import/readers/VLImportReading.h"
 
 // The catalogue the PD program keeps for one kind of item: its store "Database.pediadata" (entries,
 // the tracks of albums and the cast of movies) or its property list "info.xml", with the covers in
@@ -29,12 +29,12 @@ public:
     // The number of entries; nothing (and a reason) when the catalogue cannot be read.
     static std::optional<qint64> count(const Location &location, QString *failure = nullptr);
     // Every entry's record, read in full before anything lands.
-    static VLImportSourceController::Reading read(const Location &location, const QString &itemType);
+    static VLImportReading read(const Location &location, const QString &itemType);
 
     static bool isPropertyList(const Location &location);
 
+private:
     // The record of one entry of the property list (a dictionary); its cover is looked up in the
     // folder's "Covers". Values of the wrong type are left out.
-    static VLImportSourceController::Record propertyListRecord(
-        const QVariantMap &entry, const QString &folder, const QString &itemType);
+    static VLImportRecord propertyListRecord(const QVariantMap &entry, const QString &folder, const QString &itemType);
 };

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "import/VLImportLanding.h"
+#include "import/readers/VLImportReading.h"
 
 // The readings that the importers of other programs' catalogues share.
 namespace VLImportRecordValues {
@@ -39,7 +39,7 @@ void setReferenceDate(
 // and when no such file exists.
 QString coverPath(const QString &folder, const QString &name, const QString &suffix = {});
 // The cover's bytes, with its path as where it came from; empty when it cannot be read.
-VLImportLanding::Cover readCover(const QString &path);
+VLImportCover readCover(const QString &path);
 
 // A price as written by the PD program: an amount and its currency code.
 struct Price

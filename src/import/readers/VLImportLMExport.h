@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "import/VLImportSourceController.h"
+#include "import/readers/VLImportReading.h"
 
 // The XML export of the LM program ("Library Media Data.xml" in its export folder): under the root,
 // the first "items" element holds one element per item ("book", "music" or "movie") whose
@@ -33,7 +33,7 @@ public:
     struct Reading
     {
         // Each record holds its element's "uuid" under uuidKey, for the loans.
-        VLImportSourceController::Reading records;
+        VLImportReading records;
         QList<Borrower> borrowers;
     };
 

@@ -1,4 +1,4 @@
-#include "import/VLImportPDCatalogue.h"
+#include "import/readers/VLImportPDCatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "foundation/StringCategory.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
@@ -18,8 +18,8 @@
 namespace {
 
 using Row = VLStoreQuery::Row;
-using Record = VLImportSourceController::Record;
-using Reading = VLImportSourceController::Reading;
+using Record = VLImportRecord;
+using Reading = VLImportReading;
 namespace Values = VLImportRecordValues;
 
 const QString importOidKey = QStringLiteral("_importOid");
@@ -402,7 +402,7 @@ std::optional<qint64> VLImportPDCatalogue::count(const Location &location, QStri
     return count;
 }
 
-VLImportSourceController::Reading VLImportPDCatalogue::read(const Location &location, const QString &itemType)
+VLImportReading VLImportPDCatalogue::read(const Location &location, const QString &itemType)
 {
     if (!isPropertyList(location))
         return readStore(location, itemType);
@@ -415,7 +415,7 @@ VLImportSourceController::Reading VLImportPDCatalogue::read(const Location &loca
     return reading;
 }
 
-VLImportSourceController::Record VLImportPDCatalogue::propertyListRecord(
+VLImportRecord VLImportPDCatalogue::propertyListRecord(
     const QVariantMap &entry, const QString &folder, const QString &itemType)
 {
     QVariantMap record {{VLAttributeKey::copies, 1}};

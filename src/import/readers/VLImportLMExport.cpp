@@ -1,4 +1,4 @@
-#include "import/VLImportLMExport.h"
+#include "import/readers/VLImportLMExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLDatePattern.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
@@ -17,7 +17,7 @@ const QString VLImportLMExport::uuidKey = QStringLiteral("_uuid");
 
 namespace {
 
-using Record = VLImportSourceController::Record;
+using Record = VLImportRecord;
 namespace Values = VLImportRecordValues;
 
 const QString coverSuffix = QStringLiteral(".jpg");
@@ -221,7 +221,7 @@ public:
                 take(record, attribute.qualifiedName(), value);
             }
         }
-        VLImportLanding::Cover cover = Values::readCover(coverPath);
+        VLImportCover cover = Values::readCover(coverPath);
         if (!cover.data.isEmpty())
             cover.type = QStringLiteral("JPEG");
         return {record, cover};

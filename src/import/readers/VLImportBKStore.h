@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "import/VLImportSourceController.h"
+#include "import/readers/VLImportReading.h"
 
 // The catalogue of the BK program: its store "Books.books-data" (books, their copies, the reader's
 // feedback, loans and lists) and the covers in "Images" beside it. Each copy of a book is one
@@ -21,7 +21,7 @@ public:
 
     struct Reading
     {
-        VLImportSourceController::Reading records;
+        VLImportReading records;
         // Ordered by name; empty when no copy belongs to any list.
         QList<List> lists;
     };

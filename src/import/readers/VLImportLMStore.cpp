@@ -1,4 +1,4 @@
-#include "import/VLImportLMStore.h"
+#include "import/readers/VLImportLMStore.h"
 
 #include <QDir>
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 #include "import/VLImportSourceLocations.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
@@ -245,9 +245,9 @@ std::optional<qint64> VLImportLMStore::count(const QString &storePath, const QSt
     return count;
 }
 
-VLImportSourceController::Reading VLImportLMStore::read(const QString &storePath, const QString &itemType)
+VLImportReading VLImportLMStore::read(const QString &storePath, const QString &itemType)
 {
-    VLImportSourceController::Reading reading;
+    VLImportReading reading;
     const QString type = storeType(itemType);
     if (type.isEmpty())
         return reading;
@@ -261,7 +261,7 @@ VLImportSourceController::Reading VLImportLMStore::read(const QString &storePath
     // item without one.
     VLStoreQuery::Lookup covers = query.prepareLookup(coverStatement);
     for (QVariantMap &record : records) {
-        VLImportLanding::Cover cover;
+        VLImportCover cover;
         if (const QVariant oid = record.take(coverOidKey); oid.isValid() && covers.isValid()) {
             covers.findFirst(oid, [&cover](const Row &row) {
                 cover.data = row.data(QStringLiteral("zcompressedimagedata"));

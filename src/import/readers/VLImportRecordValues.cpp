@@ -1,4 +1,4 @@
-#include "import/VLImportRecordValues.h"
+#include "import/readers/VLImportRecordValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +95,7 @@ QString VLImportRecordValues::coverPath(const QString &folder, const QString &na
     return file.filePath();
 }
 
-VLImportLanding::Cover VLImportRecordValues::readCover(const QString &path)
+VLImportCover VLImportRecordValues::readCover(const QString &path)
 {
     if (path.isEmpty())
         return {};

@@ -4,7 +4,7 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "import/VLImportSourceController.h"
+#include "import/readers/VLImportReading.h"
 
 class VLStoreQuery;
 
@@ -24,5 +24,5 @@ public:
     // A kind the program does not catalogue counts 0 and the store is not opened.
     static std::optional<qint64> count(const QString &storePath, const QString &itemType, QString *failure = nullptr);
     // Every row's record and cover, in store order, read in full before anything lands.
-    static VLImportSourceController::Reading read(const QString &storePath, const QString &itemType);
+    static VLImportReading read(const QString &storePath, const QString &itemType);
 };
