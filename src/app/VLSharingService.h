@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QString>
+
 // What the preferences ask of the service that shares libraries with the phone app. The service
 // reads its choices from the user defaults ("Shared Libraries Key", "Sharing State Key"), which the
 // preferences write before each call.
 class VLSharingService
 {
 public:
+    static const QString sharedLibrariesKey;
+    static const QString sharingStateKey;
+
     virtual ~VLSharingService();
 
     // Whether this service can share libraries at all; the preferences say so when it cannot.

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QUuid>
 
-#include "app/VLAppDefaults.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "foundation/DataCategory.h"
@@ -49,7 +48,7 @@ VLSharingController::VLSharingController(VLUserDefaults &defaults, const QString
                 savedLibrary(id);
         });
     loadSharedLibraries();
-    if (m_defaults.boolForKey(VLAppDefaults::sharingStateKey))
+    if (m_defaults.boolForKey(VLSharingService::sharingStateKey))
         startSharing();
 }
 
@@ -66,7 +65,7 @@ void VLSharingController::loadSharedLibraries()
     QList<Record> records;
     QStringList ids;
     const QDir shared(m_sharedFolder);
-    for (const QVariant &bookmark : m_defaults.arrayForKey(VLAppDefaults::sharedLibrariesKey)) {
+    for (const QVariant &bookmark : m_defaults.arrayForKey(VLSharingService::sharedLibrariesKey)) {
         const QUrl url = VLCategory::fileURLFromBookmark(bookmark.toByteArray());
         if (!url.isLocalFile())
             continue;
@@ -174,7 +173,7 @@ void VLSharingController::writeSharedLibraryList() const
 
 void VLSharingController::processSharingStatus()
 {
-    if (m_defaults.boolForKey(VLAppDefaults::sharingStateKey))
+    if (m_defaults.boolForKey(VLSharingService::sharingStateKey))
         startSharing();
     else
         stopSharing();
@@ -260,7 +259,7 @@ void VLSharingController::savedLibrary(qint64 id)
         return;
     VLTemporaryFolder::removeEntry(entry);
     loadSharedLibraries();
-    if (m_defaults.boolForKey(VLAppDefaults::sharingStateKey))
+    if (m_defaults.boolForKey(VLSharingService::sharingStateKey))
         prepareForSharing();
 }
 
