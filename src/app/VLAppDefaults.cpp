@@ -3,10 +3,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "app/VLSharingService.h"
 #include "document/VLDocumentKind.h"
 #include "document/VLDocumentSettings.h"
 #include "platform/VLUserDefaults.h"
+#include "sharing/VLSharingService.h"
 
 const QString VLAppDefaults::firstRunKey = QStringLiteral("First Run Key");
 const QString VLAppDefaults::openLibrariesKey = QStringLiteral("Open Libraries Key");

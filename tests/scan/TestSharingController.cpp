@@ -12,8 +12,8 @@
 #include "net/VLWebRequest.h"
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLSharingController.h"
-#include "scan/VLSharingExportController.h"
+#include "sharing/VLSharingController.h"
+#include "sharing/VLSharingExportController.h"
 
 namespace {
 

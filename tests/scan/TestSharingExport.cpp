@@ -13,8 +13,8 @@
 #include "model/VLItem.h"
 #include "platform/VLNotificationCenter.h"
 #include "platform/store/VLSqliteDatabase.h"
-#include "scan/VLSharingExport.h"
-#include "scan/VLSharingExportController.h"
+#include "sharing/VLSharingExport.h"
+#include "sharing/VLSharingExportController.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "SharingFixture.h"
 #include "foundation/URLCategory.h"
 #include "net/VLWebServer.h"
-#include "scan/VLSharingController.h"
-#include "scan/VLSharingExport.h"
-#include "scan/VLSharingRequest.h"
+#include "sharing/VLSharingController.h"
+#include "sharing/VLSharingExport.h"
+#include "sharing/VLSharingRequest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scan/VLSharingController.h"
+#include "sharing/VLSharingController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,9 +17,9 @@
 #include "platform/VLTemporaryFolder.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLSqliteDatabase.h"
-#include "scan/VLSharingExport.h"
-#include "scan/VLSharingExportController.h"
-#include "scan/VLSharingRequest.h"
+#include "sharing/VLSharingExport.h"
+#include "sharing/VLSharingExportController.h"
+#include "sharing/VLSharingRequest.h"
 
 const QString VLSharingController::listFileName = QStringLiteral("sharedLibraries.xml");
 const QString VLSharingController::serviceType = QStringLiteral("_vellumo2._tcp.");

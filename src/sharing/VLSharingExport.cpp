@@ -1,4 +1,4 @@
-#include "scan/VLSharingExport.h"
+#include "sharing/VLSharingExport.h"
 
 #include <QDir>
 #include <QDirIterator>

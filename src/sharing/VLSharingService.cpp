@@ -1,4 +1,4 @@
-#include "app/VLSharingService.h"
+#include "sharing/VLSharingService.h"
 
 const QString VLSharingService::sharedLibrariesKey = QStringLiteral("Shared Libraries Key");
 const QString VLSharingService::sharingStateKey = QStringLiteral("Sharing State Key");

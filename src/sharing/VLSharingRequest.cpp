@@ -1,4 +1,4 @@
-#include "scan/VLSharingRequest.h"
+#include "sharing/VLSharingRequest.h"
 
 #include <QFile>
 #include <QFileInfo>

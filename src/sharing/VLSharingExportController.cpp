@@ -1,4 +1,4 @@
-#include "scan/VLSharingExportController.h"
+#include "sharing/VLSharingExportController.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QThread>
 
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLSharingExport.h"
+#include "sharing/VLSharingExport.h"
 
 const QString VLSharingExportController::exportedURLNotification = QStringLiteral("VFExportedURLNotification");
 const QString VLSharingExportController::fileSizeKey = QStringLiteral("fileSize");

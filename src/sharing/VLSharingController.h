@@ -9,7 +9,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "app/VLSharingService.h"
+#include "sharing/VLSharingService.h"
 
 class VLSharingExportController;
 class VLUserDefaults;
