@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "document/VLDocument.h"
-#include "scan/VLFullScreenWindowControllerDelegate.h"
 #include "scan/VLScanCodeList.h"
+#include "scan/fullscreen/VLFullScreenWindowControllerDelegate.h"
 #include "widgets/VLFetchGridViewDelegate.h"
 #include "window/VLScanServices.h"
 

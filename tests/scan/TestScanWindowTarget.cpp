@@ -2,7 +2,7 @@
 #include "ScanWindowLibrary.h"
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLTouchControllerRegistry.h"
+#include "scan/phone/VLTouchControllerRegistry.h"
 #include "widgets/VLPopUpButton.h"
 #include "window/VLLibraryWindow.h"
 

@@ -1,4 +1,4 @@
-#include "scan/VLScanBluetoothViewController.h"
+#include "scan/bluetooth/VLScanBluetoothViewController.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

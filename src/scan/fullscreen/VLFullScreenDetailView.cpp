@@ -1,9 +1,9 @@
-#include "scan/VLFullScreenDetailView.h"
+#include "scan/fullscreen/VLFullScreenDetailView.h"
 
 #include <QPainter>
 
 #include "foundation/VLFont.h"
-#include "scan/VLFullScreenCover.h"
+#include "scan/fullscreen/VLFullScreenCover.h"
 
 namespace {
 

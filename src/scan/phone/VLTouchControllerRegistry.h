@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "scan/VLTouchController.h"
+#include "scan/phone/VLTouchController.h"
 
 class VLDocument;
 struct VLNotification;

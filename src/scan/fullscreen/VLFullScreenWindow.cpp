@@ -1,4 +1,4 @@
-#include "scan/VLFullScreenWindow.h"
+#include "scan/fullscreen/VLFullScreenWindow.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,9 +10,9 @@
 #include <algorithm>
 
 #include "foundation/VLFont.h"
-#include "scan/VLFullScreenDetailView.h"
-#include "scan/VLFullScreenFetchGridView.h"
-#include "scan/VLFullScreenHistoryView.h"
+#include "scan/fullscreen/VLFullScreenDetailView.h"
+#include "scan/fullscreen/VLFullScreenFetchGridView.h"
+#include "scan/fullscreen/VLFullScreenHistoryView.h"
 
 namespace {
 

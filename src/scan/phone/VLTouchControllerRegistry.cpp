@@ -1,4 +1,4 @@
-#include "scan/VLTouchControllerRegistry.h"
+#include "scan/phone/VLTouchControllerRegistry.h"
 
 #include "document/VLDocument.h"
 #include "platform/VLNotificationCenter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scan/VLDecodingLoop.h"
-#include "scan/VLFrameSlot.h"
+#include "scan/camera/VLDecodingLoop.h"
+#include "scan/camera/VLFrameSlot.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "scan/VLBluetoothController.h"
+#include "scan/bluetooth/VLBluetoothController.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -9,7 +9,7 @@
 #include "net/VLQtBluetoothHost.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLBluetoothScannerChooser.h"
+#include "scan/bluetooth/VLBluetoothScannerChooser.h"
 #include "widgets/AlertCategory.h"
 #include "window/VLScanServices.h"
 

@@ -1,4 +1,4 @@
-#include "scan/VLBluetoothScannerChooser.h"
+#include "scan/bluetooth/VLBluetoothScannerChooser.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

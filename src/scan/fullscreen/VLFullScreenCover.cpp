@@ -1,4 +1,4 @@
-#include "scan/VLFullScreenCover.h"
+#include "scan/fullscreen/VLFullScreenCover.h"
 
 #include <QLinearGradient>
 #include <QPainter>

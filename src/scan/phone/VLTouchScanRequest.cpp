@@ -1,4 +1,4 @@
-#include "scan/VLTouchScanRequest.h"
+#include "scan/phone/VLTouchScanRequest.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "scan/VLTextMeasure.h"
+#include "scan/fullscreen/VLTextMeasure.h"
 
 // The cover and title of the item just added, large, on the full-screen mode's black: the cover in
 // a slot at the left with its reflection below, the title in the rest of the view at the largest

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QRectF>
 
-#include "scan/VLTextMeasure.h"
+#include "scan/fullscreen/VLTextMeasure.h"
 #include "widgets/VLFetchGridView.h"
 
 // The fetch grid at full-screen size: a header row of capsules with the site names and a row of

@@ -1,4 +1,4 @@
-#include "scan/VLTextMeasure.h"
+#include "scan/fullscreen/VLTextMeasure.h"
 
 #include <QFontMetricsF>
 #include <QStringList>

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "net/VLBluetoothChannel.h"
-#include "scan/VLBluetoothFrameReader.h"
+#include "scan/bluetooth/VLBluetoothFrameReader.h"
 
 class QMessageBox;
 class QWidget;

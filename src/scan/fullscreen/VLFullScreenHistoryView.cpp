@@ -1,11 +1,11 @@
-#include "scan/VLFullScreenHistoryView.h"
+#include "scan/fullscreen/VLFullScreenHistoryView.h"
 
 #include <QPainter>
 #include <QResizeEvent>
 #include <cmath>
 
 #include "foundation/BezierPathCategory.h"
-#include "scan/VLFullScreenCover.h"
+#include "scan/fullscreen/VLFullScreenCover.h"
 #include "widgets/VLNamedColors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "scan/VLBluetoothFrameReader.h"
+#include "scan/bluetooth/VLBluetoothFrameReader.h"
 
 #include "foundation/StringCategory.h"
 

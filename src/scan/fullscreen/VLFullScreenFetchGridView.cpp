@@ -1,4 +1,4 @@
-#include "scan/VLFullScreenFetchGridView.h"
+#include "scan/fullscreen/VLFullScreenFetchGridView.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "scan/VLDecodingLoop.h"
+#include "scan/camera/VLDecodingLoop.h"
 
 #include "platform/VLLocalizedString.h"
-#include "scan/VLFrameSlot.h"
+#include "scan/camera/VLFrameSlot.h"
 #include "scan/decoder/VLDecodingSession.h"
 
 #include <QImage>

@@ -1,8 +1,8 @@
-#include "scan/VLScanVideoMirrorView.h"
+#include "scan/camera/VLScanVideoMirrorView.h"
 
 #include <QPainter>
 
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLScanVideoViewController.h"
 
 VLScanVideoMirrorView::VLScanVideoMirrorView(QWidget *parent)
     : QWidget(parent)

@@ -1,8 +1,8 @@
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLScanVideoViewController.h"
 
 #include "platform/VLLocalizedString.h"
-#include "scan/VLCameraFrameSource.h"
-#include "scan/VLImageFileFrameSource.h"
+#include "scan/camera/VLCameraFrameSource.h"
+#include "scan/camera/VLImageFileFrameSource.h"
 
 #include <QHideEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "scan/VLTouchController.h"
+#include "scan/phone/VLTouchController.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -6,7 +6,7 @@
 
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLTouchScanRequest.h"
+#include "scan/phone/VLTouchScanRequest.h"
 #include "window/VLScanServices.h"
 
 VLTouchController::VLTouchController(QObject *library)

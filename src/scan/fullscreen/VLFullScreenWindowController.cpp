@@ -1,4 +1,4 @@
-#include "scan/VLFullScreenWindowController.h"
+#include "scan/fullscreen/VLFullScreenWindowController.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,14 +12,14 @@
 #include <algorithm>
 
 #include "platform/VLLocalizedString.h"
-#include "scan/VLFullScreenDetailView.h"
-#include "scan/VLFullScreenFetchGridView.h"
-#include "scan/VLFullScreenHistoryView.h"
-#include "scan/VLFullScreenWindow.h"
-#include "scan/VLFullScreenWindowControllerDelegate.h"
 #include "scan/VLScanCodeViewController.h"
-#include "scan/VLScanVideoMirrorView.h"
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLScanVideoMirrorView.h"
+#include "scan/camera/VLScanVideoViewController.h"
+#include "scan/fullscreen/VLFullScreenDetailView.h"
+#include "scan/fullscreen/VLFullScreenFetchGridView.h"
+#include "scan/fullscreen/VLFullScreenHistoryView.h"
+#include "scan/fullscreen/VLFullScreenWindow.h"
+#include "scan/fullscreen/VLFullScreenWindowControllerDelegate.h"
 #include "widgets/VLNamedImages.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/VLFrameSource.h"
+#include "scan/camera/VLFrameSource.h"
 
 #include <QMediaCaptureSession>
 #include <QObject>
