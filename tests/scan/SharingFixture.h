@@ -7,10 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
 #include "LibraryFixture.h"
+#include "LibraryPackages.h"
 #include "TestSupport.h"
-#include "app/VLAppDefaults.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
 #include "model/VLItem.h"
@@ -21,6 +20,7 @@
 #include "platform/VLPropertyList.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLFetchRequest.h"
+#include "sharing/VLSharingService.h"
 
 namespace VLTest {
 
@@ -107,8 +107,8 @@ public:
         QVariantList bookmarks;
         for (const QString &library : libraries)
             bookmarks << library.toUtf8();
-        defaults.setObject(VLAppDefaults::sharedLibrariesKey, bookmarks);
-        defaults.setObject(VLAppDefaults::sharingStateKey, on);
+        defaults.setObject(VLSharingService::sharedLibrariesKey, bookmarks);
+        defaults.setObject(VLSharingService::sharingStateKey, on);
     }
 
     // The list file as the phone reads it.

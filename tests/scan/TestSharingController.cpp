@@ -238,7 +238,7 @@ TEST_F(SharingService, SharingOnServesUnderItsTypeWithAFreshNameEachStart)
     service.startSharing();
     EXPECT_NE(service.webServer()->name(), firstName);
 
-    home.defaults.setObject(VLAppDefaults::sharingStateKey, false);
+    home.defaults.setObject(VLSharingService::sharingStateKey, false);
     service.processSharingStatus();
     EXPECT_FALSE(service.webServer()->isStarted());
 }
