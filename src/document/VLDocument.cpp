@@ -43,6 +43,7 @@
 
 const QString VLDocument::savedLibraryNotification = QStringLiteral("VFSavedLibraryNotification");
 const QString VLDocument::documentClosingNotification = QStringLiteral("VLDocumentClosing");
+const QString VLDocument::documentOpeningNotification = QStringLiteral("VLDocumentOpening");
 const QString VLDocument::dataFileName = QStringLiteral("data.sql");
 const QString VLDocument::imagesFolderName = QStringLiteral("images");
 const QString VLDocument::displayFileName = QStringLiteral("display.plist");

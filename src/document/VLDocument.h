@@ -66,6 +66,8 @@ class VLDocument : public QObject, public VLFetchSessionLibrary
 public:
     static const QString savedLibraryNotification;
     static const QString documentClosingNotification;
+    // Posted by the library window with its document once the window's content is built.
+    static const QString documentOpeningNotification;
     static const QString dataFileName;
     static const QString imagesFolderName;
     static const QString displayFileName;

@@ -35,7 +35,6 @@
 #include "scan/phone/VLTouchControllerRegistry.h"
 #include "widgets/VLNamedSounds.h"
 #include "widgets/VLPopUpButton.h"
-#include "window/VLLibraryWindow.h"
 
 namespace {
 
@@ -249,7 +248,7 @@ void VLScanWindowController::prepareForFetching()
     m_shouldFetch = true;
     if (!m_followingLibraries) {
         VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
-        center.addObserver(VLLibraryWindow::documentOpeningNotification, this,
+        center.addObserver(VLDocument::documentOpeningNotification, this,
             [this](const VLNotification &notification) { documentOpening(notification); });
         center.addObserver(VLDocument::documentClosingNotification, this,
             [this](const VLNotification &notification) { documentClosing(notification); });
@@ -483,7 +482,7 @@ void VLScanWindowController::stopFetchActivity()
 {
     cancelFetches();
     VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
-    center.removeObserver(this, VLLibraryWindow::documentOpeningNotification);
+    center.removeObserver(this, VLDocument::documentOpeningNotification);
     center.removeObserver(this, VLDocument::documentClosingNotification);
     m_followingLibraries = false;
     m_fetchTimer.stop();

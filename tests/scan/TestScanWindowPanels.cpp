@@ -213,7 +213,7 @@ TEST_F(ScanWindowPanels, ThePhoneScansIntoTheTargetWhileTheWindowIsOpen)
     VLDocument *music = library.documents.openDocument(musicPackage.path(), &error);
     ASSERT_NE(music, nullptr) << error.toStdString();
     VLNotificationCenter::defaultCenter().post(
-        VLLibraryWindow::documentOpeningNotification, QVariant::fromValue<QObject *>(music));
+        VLDocument::documentOpeningNotification, QVariant::fromValue<QObject *>(music));
     scan->documentPopUpButton()->setCurrentIndex(1);
     Q_EMIT scan->documentPopUpButton()->activated(1);
     ASSERT_EQ(scan->targetDocument(), music);
