@@ -22,7 +22,6 @@
 #include "print/VLPrintText.h"
 #include "print/VLTickSlider.h"
 #include "widgets/VLInfoHeaderView.h"
-#include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
 
 namespace {
@@ -278,8 +277,9 @@ QSize VLPrintConfigurationController::subviewSize(int tag) const
     return QSize(size.value(widthKey).toInt(), size.value(heightKey).toInt());
 }
 
-void VLPrintConfigurationController::reset()
+void VLPrintConfigurationController::reset(const QStringList &printableOids)
 {
+    m_printableOids = printableOids;
     m_state = OneItemPerPage;
     for (int tag = OneItemPerPage; tag <= Labels; ++tag)
         choiceButton(tag)->setEnabled(VLSheetRegistry::shared().isPrintViewRegistered(printViewName(tag)));
@@ -291,7 +291,7 @@ void VLPrintConfigurationController::reset()
     m_headerStringTextField->clear();
     m_shouldPrintDateButton->setChecked(false);
 
-    const QStringList oids = printableOids();
+    const QStringList &oids = m_printableOids;
     m_numberOfItemsTextField->setText(
         VLDocument::displayTextForInt(oids.size(), m_document->itemNameSingular(), m_document->itemNamePlural()));
     setUpSlider(oids.size());
@@ -378,7 +378,7 @@ void VLPrintConfigurationController::updateLabelMetrics()
 
 void VLPrintConfigurationController::clickSingleLabelSlider()
 {
-    const QStringList oids = printableOids();
+    const QStringList &oids = m_printableOids;
     QString text;
     const int index = m_labelSingleSlider->value();
     if (index >= 0 && index < oids.size()) {
@@ -406,10 +406,4 @@ void VLPrintConfigurationController::updatePrintButton()
         can = can && VLLabelTemplate::fromDictionary(label) && !m_labelAttributePopUpButton->currentText().isEmpty();
     }
     m_printButton->setEnabled(can);
-}
-
-QStringList VLPrintConfigurationController::printableOids() const
-{
-    const auto *window = qobject_cast<const VLLibraryWindow *>(m_parent.data());
-    return window ? window->printableOids() : QStringList();
 }
