@@ -22,7 +22,6 @@
 #include "fetch/VLFetchSession.h"
 #include "fetch/VLFetcher.h"
 #include "foundation/StringCategory.h"
-#include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
@@ -37,8 +36,6 @@
 #include "widgets/VLPopUpButton.h"
 
 namespace {
-
-namespace K = VLAttributeKey;
 
 std::chrono::milliseconds g_fetchInterval {1000};
 std::chrono::milliseconds g_fadeDuration {300};
@@ -301,7 +298,7 @@ void VLScanWindowController::startLaterCycle(const QStringList &keys)
     QList<VLItem *> items;
     for (const QString &key : keys) {
         VLScanCodeList::Row *row = m_codes.row(key);
-        if (VLItem *item = itemFromAttributes(itemAttributes(row->dict, *row)))
+        if (VLItem *item = itemFromAttributes(row->codesWithText))
             items << item;
         row->status = VLLocalizedString(QStringLiteral("ok"));
         row->added = VLScanCodeList::Added::item;
@@ -366,8 +363,8 @@ void VLScanWindowController::rowCompleted(const QString &key)
     if (!row || !fetched)
         return;
     row->status = fetched->status;
-    // What the sites found, with the row's own codes: those it asked with.
-    row->dict = itemAttributes(m_session->takeCompletedRowDict(key), *row);
+    // What the sites found, with the row's own codes under the keys it asked with.
+    row->dict = m_session->takeCompletedRowDict(key);
     row->count = 0;
     if (row->added == VLScanCodeList::Added::none)
         row->added = VLScanCodeList::Added::fetched;
@@ -414,24 +411,7 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
 
 VLItem *VLScanWindowController::itemFromAttributes(const QVariantMap &attributes) const
 {
-    if (!m_target)
-        return nullptr;
-    VLItem *item = m_target->itemFromAttributeDictionary(attributes);
-    if (item && (attributes.contains(K::image) || attributes.contains(K::imageUrl)))
-        item->takeInCover(QImage(), attributes.value(K::image).toByteArray(), attributes.value(K::imageUrl).toString());
-    return item;
-}
-
-QVariantMap VLScanWindowController::itemAttributes(QVariantMap attributes, const VLScanCodeList::Row &row)
-{
-    for (auto entry = row.codesWithText.cbegin(); entry != row.codesWithText.cend(); ++entry) {
-        // A fetched row's attributes hold its codes already.
-        const auto held = attributes.constFind(entry.key());
-        if (held == attributes.cend() || *held != *entry)
-            attributes.insert(entry.key(), entry.value());
-    }
-    VLItem::addCurrencyOfCountry(attributes);
-    return attributes;
+    return m_target ? m_target->newItemFromFetchedRow(attributes) : nullptr;
 }
 
 void VLScanWindowController::enterItems(const QList<VLItem *> &items)
