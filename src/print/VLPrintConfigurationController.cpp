@@ -67,7 +67,8 @@ VLPrintConfigurationController::VLPrintConfigurationController(VLDocument &docum
     m_labelTypeDictionary = VLLabelTemplate::loadTable();
     m_labelTypeArray = VLLabelTemplate::sortedNames(m_labelTypeDictionary);
     build();
-    reset();
+    // No items until the window hands some over.
+    reset({});
 }
 
 VLPrintConfigurationController::~VLPrintConfigurationController()
@@ -81,7 +82,8 @@ void VLPrintConfigurationController::setVlDocument(VLDocument *document)
         return;
     m_document = document;
     fillLabelAttributes();
-    reset();
+    // The items handed over were the other library's.
+    reset({});
 }
 
 int VLPrintConfigurationController::startIndex() const
