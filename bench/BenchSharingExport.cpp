@@ -28,7 +28,7 @@
 #include "model/VLImage.h"
 #include "model/VLItem.h"
 #include "platform/store/VLLocalTime.h"
-#include "scan/VLSharingExportController.h"
+#include "sharing/VLSharingExportController.h"
 
 namespace {
 

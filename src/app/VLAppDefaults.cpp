@@ -6,13 +6,14 @@
 #include "document/VLDocumentKind.h"
 #include "document/VLDocumentSettings.h"
 #include "platform/VLUserDefaults.h"
+#include "sharing/VLSharingService.h"
 
 const QString VLAppDefaults::firstRunKey = QStringLiteral("First Run Key");
 const QString VLAppDefaults::openLibrariesKey = QStringLiteral("Open Libraries Key");
 const QString VLAppDefaults::libraryManagerWindowKey = QStringLiteral("Library Manager Window Key");
 const QString VLAppDefaults::libraryManagerWindowSegmentKey = QStringLiteral("Library Manager Window Segment Key");
-const QString VLAppDefaults::sharingStateKey = QStringLiteral("Sharing State Key");
-const QString VLAppDefaults::sharedLibrariesKey = QStringLiteral("Shared Libraries Key");
+const QString &VLAppDefaults::sharingStateKey = VLSharingService::sharingStateKey;
+const QString &VLAppDefaults::sharedLibrariesKey = VLSharingService::sharedLibrariesKey;
 const QString VLAppDefaults::bookmarkDataKey = QStringLiteral("bookmarkData");
 const QString VLAppDefaults::isMiniaturizedKey = QStringLiteral("isMiniaturized");
 

@@ -13,8 +13,9 @@ struct VLAppDefaults
     static const QString openLibrariesKey;
     static const QString libraryManagerWindowKey;
     static const QString libraryManagerWindowSegmentKey;
-    static const QString sharingStateKey;
-    static const QString sharedLibrariesKey;
+    // The sharing service's own keys, which the preferences write.
+    static const QString &sharingStateKey;
+    static const QString &sharedLibrariesKey;
     // Entries of one element of the open-libraries array.
     static const QString bookmarkDataKey;
     static const QString isMiniaturizedKey;

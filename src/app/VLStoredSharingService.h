@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/VLSharingService.h"
+#include "sharing/VLSharingService.h"
 
 class VLUserDefaults;
 

@@ -14,7 +14,7 @@
 #include "platform/store/VLLocalTime.h"
 #include "print/VLPrintSheets.h"
 #include "scan/VLScanSheets.h"
-#include "scan/VLSharingController.h"
+#include "sharing/VLSharingController.h"
 #include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
 #include <cstdio>

@@ -21,7 +21,6 @@
 #include "fetch/VLFetchSession.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLFont.h"
-#include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "model/VLLayout.h"
 #include "platform/VLLocalizedString.h"
@@ -35,8 +34,6 @@
 #include "widgets/ViewCategory.h"
 #include "window/VLScanServices.h"
 #include "window/VLSheetRegistry.h"
-
-namespace K = VLAttributeKey;
 
 namespace {
 
@@ -525,18 +522,11 @@ void VLMultipleItemAddController::applyFetchedRows()
         return;
     QList<VLItem *> items;
     for (const QString &key : m_model->rowKeys()) {
-        QVariantMap attributes = m_session->attributesForRow(key);
+        const QVariantMap attributes = m_session->attributesForRow(key);
         if (attributes.isEmpty())
             continue;
-        VLItem::addCurrencyOfCountry(attributes);
-        VLItem *item = m_document->itemFromAttributeDictionary(attributes);
-        if (!item)
-            continue;
-        const QByteArray image = attributes.value(K::image).toByteArray();
-        if (!image.isEmpty())
-            item->takeInCover({}, image, attributes.value(K::imageUrl).toString());
-        item->updateCoverImageStatus();
-        items.append(item);
+        if (VLItem *item = m_document->newItemFromFetchedRow(attributes))
+            items.append(item);
     }
     finishAdding(items);
 }

@@ -26,6 +26,7 @@
 #include "document/VLDocumentWindow.h"
 #include "document/VLMovieDocument.h"
 #include "model/VLAlbum.h"
+#include "model/VLAttributeKeys.h"
 #include "model/VLBook.h"
 #include "model/VLComic.h"
 #include "model/VLItem.h"
@@ -43,6 +44,7 @@
 
 const QString VLDocument::savedLibraryNotification = QStringLiteral("VFSavedLibraryNotification");
 const QString VLDocument::documentClosingNotification = QStringLiteral("VLDocumentClosing");
+const QString VLDocument::documentOpeningNotification = QStringLiteral("VLDocumentOpening");
 const QString VLDocument::dataFileName = QStringLiteral("data.sql");
 const QString VLDocument::imagesFolderName = QStringLiteral("images");
 const QString VLDocument::displayFileName = QStringLiteral("display.plist");
@@ -991,6 +993,33 @@ QVariantMap VLDocument::codeDictionaryForRawCode(const QString &raw) const
 VLItem *VLDocument::itemFromAttributeDictionary(const QVariantMap &dictionary) const
 {
     return m_kind ? VLItem::itemFromAttributeDictionary(dictionary, m_context.get(), itemEntityName()) : nullptr;
+}
+
+VLItem *VLDocument::newItemFromFetchedRow(const QVariantMap &row) const
+{
+    return newItemFromFetchedRow(row, VLNewItemCover::ofFetchedRow(row));
+}
+
+VLItem *VLDocument::newItemFromFetchedRow(QVariantMap row, const VLNewItemCover &cover, bool *coverTaken) const
+{
+    namespace K = VLAttributeKey;
+    for (const auto &[asked, plain] : {std::pair {&K::originalIsbn, &K::isbn}, std::pair {&K::originalLccn, &K::lccn},
+             std::pair {&K::originalUpc, &K::upc}, std::pair {&K::originalAsin, &K::asin},
+             std::pair {&K::originalGcdn, &K::gcdn}, std::pair {&K::originalCbdbn, &K::cbdbn}}) {
+        const QVariant code = row.value(*asked);
+        if (code.isValid())
+            row.insert(*plain, code);
+    }
+    VLItem::addCurrencyOfCountry(row);
+    VLItem *item = itemFromAttributeDictionary(row);
+    if (!item)
+        return nullptr;
+    const bool taken = item->takeInCover(cover.picture, cover.data, cover.url, cover.type, cover.isUser);
+    // A cover whose bytes make no picture leaves the flag as takeInCover() found it.
+    item->updateCoverImageStatus();
+    if (coverTaken)
+        *coverTaken = taken;
+    return item;
 }
 
 void VLDocument::enterNewItems(const QList<VLItem *> &items)

@@ -20,6 +20,7 @@
 #include "document/VLItemStatistics.h"
 #include "document/VLItemStatisticsTable.h"
 #include "document/VLLabelAndPhoneKeys.h"
+#include "document/VLNewItemCover.h"
 #include "document/VLQuizQuestionTemplate.h"
 #include "document/VLTransferAttributes.h"
 #include "model/VLFetchSessionLibrary.h"
@@ -66,6 +67,8 @@ class VLDocument : public QObject, public VLFetchSessionLibrary
 public:
     static const QString savedLibraryNotification;
     static const QString documentClosingNotification;
+    // Posted by the library window with its document once the window's content is built.
+    static const QString documentOpeningNotification;
     static const QString dataFileName;
     static const QString imagesFolderName;
     static const QString displayFileName;
@@ -316,6 +319,17 @@ public:
     // A new item of the library's kind in its context with the dictionary's attributes. It joins
     // no list and nothing records it: the caller adds it, reports it and marks the change.
     VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
+    // The one way a row of looked-up attributes becomes a new item, whoever looked it up (the scan
+    // window, Add Multiple Items, the item editor): each code the row was asked with
+    // ("originalIsbn"...) is also stored under its plain key, so the code given wins over a site's
+    // form of it; a row with a country ("locale") and no currency ("priceLocale") takes that
+    // country's currency; the item is made from the row (itemFromAttributeDictionary()) and takes in
+    // the cover, the row's own unless the caller gives another; its cover flag is refreshed whatever
+    // the cover's bytes held. The item is not yet entered: callers enter theirs together through
+    // enterNewItems(). Nothing for a library without a kind; *coverTaken says whether the cover is
+    // as asked.
+    VLItem *newItemFromFetchedRow(const QVariantMap &row) const;
+    VLItem *newItemFromFetchedRow(QVariantMap row, const VLNewItemCover &cover, bool *coverTaken = nullptr) const;
     // The one way new items join the library, whoever made them (the item editor, the scan window,
     // multiple add, the importers): each item made by itemFromAttributeDictionary() is registered
     // in the oid dictionary and put at the front of the main list in turn (so the last ends up

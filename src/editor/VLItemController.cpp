@@ -878,15 +878,23 @@ bool VLItemController::save()
     // What is still being typed in a cell or the keywords field is part of what is saved.
     m_listTables->commitEditing();
     m_keywordsTokenField->commitEntry();
-    bool isNew = false;
-    if (!m_item) {
-        m_item = m_document->itemFromAttributeDictionary({});
-        isNew = true;
-    }
-    if (!m_item)
-        return false;
     prepareToSave();
-    bool changed = m_item->takeAttributesFromDictionary(m_itemDictionary) || isNew;
+    const bool isNew = !m_item;
+    bool changed = isNew;
+    bool coverTaken = true;
+    if (isNew) {
+        // A new item is made as every looked-up row is, with the well's cover when it changed.
+        m_item = m_document->newItemFromFetchedRow(
+            m_itemDictionary, m_coverView->hasChanged() ? coverToTake() : VLNewItemCover(), &coverTaken);
+        if (!m_item)
+            return false;
+    } else {
+        changed = m_item->takeAttributesFromDictionary(m_itemDictionary);
+        if (m_coverView->hasChanged()) {
+            const VLNewItemCover cover = coverToTake();
+            coverTaken = m_item->takeInCover(cover.picture, cover.data, cover.url, cover.type, cover.isUser);
+        }
+    }
     // A currency the item lacks was shown as the default one; the save stores what was shown.
     for (const auto &[link, key] : {std::pair {VLItem::priceLocaleKey, K::priceLocale},
              std::pair {VLItem::pricePaidLocaleKey, K::pricePaidLocale}}) {
@@ -899,14 +907,7 @@ bool VLItemController::save()
         m_item->setValue(K::rating, m_ratingImageView->rating());
         changed = true;
     }
-    bool coverTaken = true;
     if (m_coverView->hasChanged()) {
-        if (m_coverView->hasUserImage())
-            coverTaken = m_item->takeInCover(
-                m_coverView->image(), m_coverView->rawImageData(), {}, m_coverView->imageType(), true);
-        else
-            coverTaken = m_item->takeInCover(m_coverView->image(), m_itemDictionary.value(K::image).toByteArray(),
-                m_itemDictionary.value(K::imageUrl).toString(), m_coverView->imageType(), false);
         m_coverView->setHasChanged(false);
         changed = true;
     }
@@ -926,6 +927,15 @@ bool VLItemController::save()
     m_hasSavedSinceOpening = m_hasSavedSinceOpening || changed;
     setItem(nullptr);
     return coverTaken;
+}
+
+VLNewItemCover VLItemController::coverToTake() const
+{
+    namespace K = VLAttributeKey;
+    if (m_coverView->hasUserImage())
+        return {m_coverView->image(), m_coverView->rawImageData(), QString(), m_coverView->imageType(), true};
+    return {m_coverView->image(), m_itemDictionary.value(K::image).toByteArray(),
+        m_itemDictionary.value(K::imageUrl).toString(), m_coverView->imageType(), false};
 }
 
 void VLItemController::saveAndClose()

@@ -37,6 +37,7 @@ class VLPanelHeaderView;
 class VLProgressIndicator;
 class VLTableView;
 class VLTokenField;
+struct VLNewItemCover;
 
 // The sheet in which one item is added to a library or edited: the base of the kinds' editors.
 // Every control is joined to the working copy itemDictionary(); the item itself is written only by
@@ -195,6 +196,9 @@ private:
     // Lists a look-up brought under another key than their table's move into the table's list.
     void takeFetchedLists();
     void showFetchedCover();
+    // The cover the well shows, as Save takes it in: the user's picture with its own bytes, or the
+    // looked-up one with the bytes and address the look-up brought.
+    VLNewItemCover coverToTake() const;
     void updateDateBitsFromDictionary(const QVariantMap &dictionary);
     void endLookup();
     void pageTo(const QString &oid);

@@ -22,7 +22,6 @@
 #include "print/VLPrintText.h"
 #include "print/VLTickSlider.h"
 #include "widgets/VLInfoHeaderView.h"
-#include "window/VLLibraryWindow.h"
 #include "window/VLSheetRegistry.h"
 
 namespace {
@@ -68,7 +67,8 @@ VLPrintConfigurationController::VLPrintConfigurationController(VLDocument &docum
     m_labelTypeDictionary = VLLabelTemplate::loadTable();
     m_labelTypeArray = VLLabelTemplate::sortedNames(m_labelTypeDictionary);
     build();
-    reset();
+    // No items until the window hands some over.
+    reset({});
 }
 
 VLPrintConfigurationController::~VLPrintConfigurationController()
@@ -82,7 +82,8 @@ void VLPrintConfigurationController::setVlDocument(VLDocument *document)
         return;
     m_document = document;
     fillLabelAttributes();
-    reset();
+    // The items handed over were the other library's.
+    reset({});
 }
 
 int VLPrintConfigurationController::startIndex() const
@@ -278,8 +279,9 @@ QSize VLPrintConfigurationController::subviewSize(int tag) const
     return QSize(size.value(widthKey).toInt(), size.value(heightKey).toInt());
 }
 
-void VLPrintConfigurationController::reset()
+void VLPrintConfigurationController::reset(const QStringList &printableOids)
 {
+    m_printableOids = printableOids;
     m_state = OneItemPerPage;
     for (int tag = OneItemPerPage; tag <= Labels; ++tag)
         choiceButton(tag)->setEnabled(VLSheetRegistry::shared().isPrintViewRegistered(printViewName(tag)));
@@ -291,7 +293,7 @@ void VLPrintConfigurationController::reset()
     m_headerStringTextField->clear();
     m_shouldPrintDateButton->setChecked(false);
 
-    const QStringList oids = printableOids();
+    const QStringList &oids = m_printableOids;
     m_numberOfItemsTextField->setText(
         VLDocument::displayTextForInt(oids.size(), m_document->itemNameSingular(), m_document->itemNamePlural()));
     setUpSlider(oids.size());
@@ -378,7 +380,7 @@ void VLPrintConfigurationController::updateLabelMetrics()
 
 void VLPrintConfigurationController::clickSingleLabelSlider()
 {
-    const QStringList oids = printableOids();
+    const QStringList &oids = m_printableOids;
     QString text;
     const int index = m_labelSingleSlider->value();
     if (index >= 0 && index < oids.size()) {
@@ -406,10 +408,4 @@ void VLPrintConfigurationController::updatePrintButton()
         can = can && VLLabelTemplate::fromDictionary(label) && !m_labelAttributePopUpButton->currentText().isEmpty();
     }
     m_printButton->setEnabled(can);
-}
-
-QStringList VLPrintConfigurationController::printableOids() const
-{
-    const auto *window = qobject_cast<const VLLibraryWindow *>(m_parent.data());
-    return window ? window->printableOids() : QStringList();
 }

@@ -41,7 +41,7 @@ public:
     QDialog *window() override { return m_window; }
 
     // VLPrintSheet
-    void reset() override;
+    void reset(const QStringList &printableOids) override;
     int printChoice() const override { return m_printChoice; }
     std::optional<VLLayout> layout() const override { return m_layout; }
     QString headerString() const override { return m_headerString; }
@@ -101,12 +101,12 @@ private:
     QSize subviewSize(int tag) const;
     void setUpSlider(qsizetype count);
     void updatePrintButton();
-    // The items the window hands over as printable.
-    QStringList printableOids() const;
 
     VLDocument *m_document = nullptr;
     QPointer<QWidget> m_parent;
     QPointer<QDialog> m_window;
+    // The items the window handed over as printable.
+    QStringList m_printableOids;
 
     int m_printChoice = -1;
     int m_state = OneItemPerPage;

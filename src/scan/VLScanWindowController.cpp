@@ -22,24 +22,20 @@
 #include "fetch/VLFetchSession.h"
 #include "fetch/VLFetcher.h"
 #include "foundation/StringCategory.h"
-#include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLBluetoothController.h"
-#include "scan/VLFullScreenWindowController.h"
-#include "scan/VLScanBluetoothViewController.h"
 #include "scan/VLScanCodeViewController.h"
-#include "scan/VLScanVideoViewController.h"
 #include "scan/VLTitleSpeaker.h"
-#include "scan/VLTouchControllerRegistry.h"
+#include "scan/bluetooth/VLBluetoothController.h"
+#include "scan/bluetooth/VLScanBluetoothViewController.h"
+#include "scan/camera/VLScanVideoViewController.h"
+#include "scan/fullscreen/VLFullScreenWindowController.h"
+#include "scan/phone/VLTouchControllerRegistry.h"
 #include "widgets/VLNamedSounds.h"
 #include "widgets/VLPopUpButton.h"
-#include "window/VLLibraryWindow.h"
 
 namespace {
-
-namespace K = VLAttributeKey;
 
 std::chrono::milliseconds g_fetchInterval {1000};
 std::chrono::milliseconds g_fadeDuration {300};
@@ -249,7 +245,7 @@ void VLScanWindowController::prepareForFetching()
     m_shouldFetch = true;
     if (!m_followingLibraries) {
         VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
-        center.addObserver(VLLibraryWindow::documentOpeningNotification, this,
+        center.addObserver(VLDocument::documentOpeningNotification, this,
             [this](const VLNotification &notification) { documentOpening(notification); });
         center.addObserver(VLDocument::documentClosingNotification, this,
             [this](const VLNotification &notification) { documentClosing(notification); });
@@ -302,7 +298,7 @@ void VLScanWindowController::startLaterCycle(const QStringList &keys)
     QList<VLItem *> items;
     for (const QString &key : keys) {
         VLScanCodeList::Row *row = m_codes.row(key);
-        if (VLItem *item = itemFromAttributes(itemAttributes(row->dict, *row)))
+        if (VLItem *item = itemFromAttributes(row->codesWithText))
             items << item;
         row->status = VLLocalizedString(QStringLiteral("ok"));
         row->added = VLScanCodeList::Added::item;
@@ -367,8 +363,8 @@ void VLScanWindowController::rowCompleted(const QString &key)
     if (!row || !fetched)
         return;
     row->status = fetched->status;
-    // What the sites found, with the row's own codes: those it asked with.
-    row->dict = itemAttributes(m_session->takeCompletedRowDict(key), *row);
+    // What the sites found, with the row's own codes under the keys it asked with.
+    row->dict = m_session->takeCompletedRowDict(key);
     row->count = 0;
     if (row->added == VLScanCodeList::Added::none)
         row->added = VLScanCodeList::Added::fetched;
@@ -415,24 +411,7 @@ void VLScanWindowController::makeFetchedItem(VLScanCodeList::Row &row)
 
 VLItem *VLScanWindowController::itemFromAttributes(const QVariantMap &attributes) const
 {
-    if (!m_target)
-        return nullptr;
-    VLItem *item = m_target->itemFromAttributeDictionary(attributes);
-    if (item && (attributes.contains(K::image) || attributes.contains(K::imageUrl)))
-        item->takeInCover(QImage(), attributes.value(K::image).toByteArray(), attributes.value(K::imageUrl).toString());
-    return item;
-}
-
-QVariantMap VLScanWindowController::itemAttributes(QVariantMap attributes, const VLScanCodeList::Row &row)
-{
-    for (auto entry = row.codesWithText.cbegin(); entry != row.codesWithText.cend(); ++entry) {
-        // A fetched row's attributes hold its codes already.
-        const auto held = attributes.constFind(entry.key());
-        if (held == attributes.cend() || *held != *entry)
-            attributes.insert(entry.key(), entry.value());
-    }
-    VLItem::addCurrencyOfCountry(attributes);
-    return attributes;
+    return m_target ? m_target->newItemFromFetchedRow(attributes) : nullptr;
 }
 
 void VLScanWindowController::enterItems(const QList<VLItem *> &items)
@@ -483,7 +462,7 @@ void VLScanWindowController::stopFetchActivity()
 {
     cancelFetches();
     VLNotificationCenter &center = VLNotificationCenter::defaultCenter();
-    center.removeObserver(this, VLLibraryWindow::documentOpeningNotification);
+    center.removeObserver(this, VLDocument::documentOpeningNotification);
     center.removeObserver(this, VLDocument::documentClosingNotification);
     m_followingLibraries = false;
     m_fetchTimer.stop();

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "document/VLDocument.h"
-#include "scan/VLFullScreenWindowControllerDelegate.h"
 #include "scan/VLScanCodeList.h"
+#include "scan/fullscreen/VLFullScreenWindowControllerDelegate.h"
 #include "widgets/VLFetchGridViewDelegate.h"
 #include "window/VLScanServices.h"
 
@@ -197,10 +197,8 @@ private:
     // A row is made an item as soon as its look-up completes, so the row just completed is the
     // only one waiting to become one.
     void makeFetchedItem(VLScanCodeList::Row &row);
-    // What an item of the row is made from: the attributes given (those fetched for it), its
-    // codes, and the currency of the country a site named when none came. A fetched row keeps
-    // these as its attributes.
-    static QVariantMap itemAttributes(QVariantMap attributes, const VLScanCodeList::Row &row);
+    // A new item of the target library made from a row's attributes: those fetched for it, or the
+    // codes of a row that is not looked up.
     VLItem *itemFromAttributes(const QVariantMap &attributes) const;
     void enterItems(const QList<VLItem *> &items);
     // Items made from look-ups that completed in one pass of the event loop enter the target

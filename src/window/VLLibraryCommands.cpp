@@ -371,7 +371,7 @@ void VLLibraryCommands::printItems(int senderTag)
     if (!sheet)
         return;
     choosePrintableOids(senderTag);
-    sheet->reset();
+    sheet->reset(m_printableOids);
     m_owner.sheets().run(sheet, [this](int result) {
         if (result == QDialog::Accepted)
             completePrintItemsSheet();

@@ -60,8 +60,6 @@
 #include "window/VLSmartListController.h"
 #include "window/VLTagController.h"
 
-const QString VLLibraryWindow::documentOpeningNotification = QStringLiteral("VLDocumentOpening");
-
 namespace {
 
 const QString coverColumn = QStringLiteral("cover");
@@ -350,7 +348,7 @@ void VLLibraryWindow::setUpContent()
     if (!m_listOids.isEmpty())
         m_itemsTableView->selectRow(0);
 
-    VLNotificationCenter::defaultCenter().post(documentOpeningNotification, QVariant::fromValue<QObject *>(&library));
+    VLNotificationCenter::defaultCenter().post(VLDocument::documentOpeningNotification, QVariant::fromValue<QObject *>(&library));
     // The shown list lets go of its oids while items are added to it, and shows them again when
     // it is updated: holding them would have it copy them all for each item added.
     VLNotificationCenter::defaultCenter().addObserver(

@@ -95,8 +95,6 @@ class VLLibraryWindow : public VLShellLibraryWindow,
     Q_OBJECT
 
 public:
-    // Posted with the document once the window's content is built.
-    static const QString documentOpeningNotification;
     // The tab of the list view and of the browse view.
     static constexpr int listViewTab = 0;
     static constexpr int browseViewTab = 1;

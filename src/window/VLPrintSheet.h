@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <optional>
 
@@ -14,7 +15,8 @@ public:
     // What to print.
     enum PrintChoice { OneItemPerPage = 0, ListWithColumns = 1, Labels = 2 };
 
-    virtual void reset() = 0;
+    // Starts afresh for the items to print, which the window hands over in their printing order.
+    virtual void reset(const QStringList &printableOids) = 0;
     virtual int printChoice() const = 0;
     // The layout chosen for the list among the document's layouts; none for the shown columns.
     virtual std::optional<VLLayout> layout() const = 0;

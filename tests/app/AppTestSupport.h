@@ -8,11 +8,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "LibraryPackages.h"
 #include "app/VLLibraryPackageCreator.h"
 #include "app/VLPackageSavePanel.h"
-#include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
-#include "model/VLLibraryModel.h"
 #include "platform/VLUserDefaults.h"
 
 // Settings of their own, in a temporary folder, for one test.
@@ -22,30 +21,6 @@ class ScratchDefaults
 
 public:
     VLUserDefaults defaults {m_folder.path()};
-};
-
-// Empty library packages made in one temporary folder, under the names a test gives them
-// ("Books", "VellumoTempSharingExport/Copy"...).
-class LibraryFolder
-{
-    QTemporaryDir m_folder;
-
-public:
-    QString makeLibrary(const QString &name, const VLDocumentKind &kind = VLDocumentKind::book()) const
-    {
-        return makeLibraryIn(m_folder.path(), name, kind);
-    }
-    // A library package with an empty store in the folder.
-    static QString makeLibraryIn(const QString &folder, const QString &name, const VLDocumentKind &kind)
-    {
-        const QString path = QDir(folder).filePath(name + QStringLiteral(".") + kind.packageExtension);
-        EXPECT_TRUE(QDir().mkpath(path));
-        QString error;
-        EXPECT_TRUE(VLLibraryModel::createEmptyStore(QDir(path).filePath(VLDocument::dataFileName), &error))
-            << error.toStdString();
-        return path;
-    }
-    QString path() const { return m_folder.path(); }
 };
 
 // The save step of a new library answered with a path given in advance; an empty one cancels.

@@ -8,8 +8,8 @@
 #include "LibraryHome.h"
 #include "PreferencesFixture.h"
 #include "app/VLSettingsSharingTableCellView.h"
-#include "app/VLSharingService.h"
 #include "app/VLStoredSharingService.h"
+#include "sharing/VLSharingService.h"
 #include "widgets/VLCheckboxButton.h"
 
 namespace {

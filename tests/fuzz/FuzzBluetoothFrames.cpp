@@ -1,5 +1,5 @@
 #include "FuzzInput.h"
-#include "scan/VLBluetoothFrameReader.h"
+#include "scan/bluetooth/VLBluetoothFrameReader.h"
 
 // The first byte chooses how the rest is cut into chunks, as a serial line might deliver it; the
 // frames must not depend on the cuts, and nothing may grow without bound.

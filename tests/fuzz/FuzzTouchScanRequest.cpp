@@ -2,8 +2,8 @@
 #include <QFileInfo>
 
 #include "FuzzInput.h"
-#include "scan/VLSharingRequest.h"
-#include "scan/VLTouchScanRequest.h"
+#include "scan/phone/VLTouchScanRequest.h"
+#include "sharing/VLSharingRequest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -22,7 +22,7 @@
 #include "document/VLDocumentKind.h"
 #include "platform/VLPropertyList.h"
 #include "platform/VLUserDefaults.h"
-#include "scan/VLSharingController.h"
+#include "sharing/VLSharingController.h"
 
 namespace {
 

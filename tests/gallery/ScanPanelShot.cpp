@@ -15,9 +15,9 @@
 
 #include "GalleryProgram.h"
 #include "SyntheticBarcode.h"
-#include "scan/VLCameraFrameSource.h"
-#include "scan/VLImageFileFrameSource.h"
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLCameraFrameSource.h"
+#include "scan/camera/VLImageFileFrameSource.h"
+#include "scan/camera/VLScanVideoViewController.h"
 
 namespace {
 

@@ -25,14 +25,14 @@
 
 #include "GalleryShell.h"
 #include "SyntheticBarcode.h"
-#include "scan/VLBluetoothController.h"
-#include "scan/VLFullScreenWindow.h"
-#include "scan/VLFullScreenWindowController.h"
-#include "scan/VLImageFileFrameSource.h"
-#include "scan/VLScanBluetoothViewController.h"
-#include "scan/VLScanVideoMirrorView.h"
-#include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
+#include "scan/bluetooth/VLBluetoothController.h"
+#include "scan/bluetooth/VLScanBluetoothViewController.h"
+#include "scan/camera/VLImageFileFrameSource.h"
+#include "scan/camera/VLScanVideoMirrorView.h"
+#include "scan/camera/VLScanVideoViewController.h"
+#include "scan/fullscreen/VLFullScreenWindow.h"
+#include "scan/fullscreen/VLFullScreenWindowController.h"
 #include "widgets/VLPopUpButton.h"
 
 namespace {

@@ -545,3 +545,19 @@ TEST_F(PrintSheet, SingleItemsPrintOnePageEachInTheirOrder)
             << "page " << page << ": " << text->toStdString();
     }
 }
+
+TEST(PrintSheetItems, TheSheetCountsAndShowsTheItemsItIsHandedWhateverWindowItStandsOn)
+{
+    WindowLibrary library;
+    ASSERT_NE(library.open(), nullptr);
+    // A plain window, not the library's: the sheet knows its items only from what it is handed.
+    QWidget host;
+    VLPrintConfigurationController sheet(*library.document, &host);
+    const QStringList oids = library.document->mainList()->itemOids().mid(1, 2);
+    ASSERT_EQ(oids.size(), 2);
+    sheet.reset(oids);
+    EXPECT_EQ(sheet.numberOfItemsTextField()->text(), "2 books");
+    EXPECT_EQ(sheet.labelSingleSlider()->maximum(), 1);
+    sheet.reset({});
+    EXPECT_EQ(sheet.numberOfItemsTextField()->text(), library.document->itemDescriptionStringForCount(0));
+}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/VLFrameSource.h"
+#include "scan/camera/VLFrameSource.h"
 
 // A source that delivers what the test hands it, on the test's thread, and can refuse to start or
 // fail later as a camera does.

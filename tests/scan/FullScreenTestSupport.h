@@ -4,9 +4,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "scan/VLFullScreenWindow.h"
-#include "scan/VLFullScreenWindowController.h"
-#include "scan/VLFullScreenWindowControllerDelegate.h"
+#include "scan/fullscreen/VLFullScreenWindow.h"
+#include "scan/fullscreen/VLFullScreenWindowController.h"
+#include "scan/fullscreen/VLFullScreenWindowControllerDelegate.h"
 #include "widgets/VLFetchGridViewDelegate.h"
 
 // Names every attribute by its own key, so that the grid's row labels are the keys.

@@ -3,7 +3,7 @@
 //
 //   vellumo-scan
 
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLScanVideoViewController.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/VLDecodingLoop.h"
+#include "scan/camera/VLDecodingLoop.h"
 
 #include "SyntheticBarcode.h"
 

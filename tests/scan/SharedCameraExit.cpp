@@ -11,9 +11,9 @@
 #include <cstdio>
 
 #include "SyntheticBarcode.h"
-#include "scan/VLImageFileFrameSource.h"
-#include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
+#include "scan/camera/VLImageFileFrameSource.h"
+#include "scan/camera/VLScanVideoViewController.h"
 
 int main(int argc, char **argv)
 {

@@ -12,8 +12,8 @@
 #include "net/VLQtBluetoothHost.h"
 #include "net/VLRfcommChannel.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLBluetoothController.h"
-#include "scan/VLBluetoothScannerChooser.h"
+#include "scan/bluetooth/VLBluetoothController.h"
+#include "scan/bluetooth/VLBluetoothScannerChooser.h"
 
 namespace {
 

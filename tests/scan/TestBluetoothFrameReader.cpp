@@ -1,7 +1,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-#include "scan/VLBluetoothFrameReader.h"
+#include "scan/bluetooth/VLBluetoothFrameReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scan/VLCameraFrameSource.h"
+#include "scan/camera/VLCameraFrameSource.h"
 
 #include <QCameraDevice>
 #include <QMediaDevices>

@@ -1,5 +1,5 @@
-#include "scan/VLDecodingLoop.h"
-#include "scan/VLFrameSlot.h"
+#include "scan/camera/VLDecodingLoop.h"
+#include "scan/camera/VLFrameSlot.h"
 
 #include "ScanTestSupport.h"
 

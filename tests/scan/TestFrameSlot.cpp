@@ -1,4 +1,4 @@
-#include "scan/VLFrameSlot.h"
+#include "scan/camera/VLFrameSlot.h"
 
 #include <gtest/gtest.h>
 

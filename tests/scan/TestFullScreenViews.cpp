@@ -3,10 +3,10 @@
 #include <QPainter>
 
 #include "foundation/VLFont.h"
-#include "scan/VLFullScreenCover.h"
-#include "scan/VLFullScreenDetailView.h"
-#include "scan/VLFullScreenFetchGridView.h"
-#include "scan/VLFullScreenHistoryView.h"
+#include "scan/fullscreen/VLFullScreenCover.h"
+#include "scan/fullscreen/VLFullScreenDetailView.h"
+#include "scan/fullscreen/VLFullScreenFetchGridView.h"
+#include "scan/fullscreen/VLFullScreenHistoryView.h"
 
 namespace {
 

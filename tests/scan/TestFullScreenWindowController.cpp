@@ -9,11 +9,11 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
-#include "scan/VLFullScreenDetailView.h"
-#include "scan/VLFullScreenFetchGridView.h"
-#include "scan/VLFullScreenHistoryView.h"
-#include "scan/VLScanVideoMirrorView.h"
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLScanVideoMirrorView.h"
+#include "scan/camera/VLScanVideoViewController.h"
+#include "scan/fullscreen/VLFullScreenDetailView.h"
+#include "scan/fullscreen/VLFullScreenFetchGridView.h"
+#include "scan/fullscreen/VLFullScreenHistoryView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scan/VLImageFileFrameSource.h"
+#include "scan/camera/VLImageFileFrameSource.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLScanVideoViewController.h"
 
 #include "FakeFrameSource.h"
 #include "ScanTestSupport.h"

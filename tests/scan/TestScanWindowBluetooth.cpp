@@ -10,9 +10,9 @@
 #include "ScanWindowPanels.h"
 #include "net/VLQtBluetoothHost.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLBluetoothController.h"
-#include "scan/VLBluetoothScannerChooser.h"
-#include "scan/VLScanBluetoothViewController.h"
+#include "scan/bluetooth/VLBluetoothController.h"
+#include "scan/bluetooth/VLBluetoothScannerChooser.h"
+#include "scan/bluetooth/VLScanBluetoothViewController.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "scan/VLFullScreenDetailView.h"
-#include "scan/VLFullScreenFetchGridView.h"
-#include "scan/VLFullScreenHistoryView.h"
-#include "scan/VLImageFileFrameSource.h"
 #include "scan/VLScanCodeViewController.h"
-#include "scan/VLScanVideoMirrorView.h"
-#include "scan/VLScanVideoViewController.h"
+#include "scan/camera/VLImageFileFrameSource.h"
+#include "scan/camera/VLScanVideoMirrorView.h"
+#include "scan/camera/VLScanVideoViewController.h"
+#include "scan/fullscreen/VLFullScreenDetailView.h"
+#include "scan/fullscreen/VLFullScreenFetchGridView.h"
+#include "scan/fullscreen/VLFullScreenHistoryView.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "platform/VLNotificationCenter.h"
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLScanSheets.h"
-#include "scan/VLScanVideoViewController.h"
 #include "scan/VLScanWindowController.h"
 #include "scan/VLTitleSpeaker.h"
-#include "scan/VLTouchControllerRegistry.h"
+#include "scan/camera/VLScanVideoViewController.h"
+#include "scan/phone/VLTouchControllerRegistry.h"
 #include "widgets/VLNamedSounds.h"
 #include "widgets/VLPopUpButton.h"
 #include "window/VLSheetRegistry.h"
@@ -214,7 +214,7 @@ TEST_F(ScanWindowPanels, ThePhoneScansIntoTheTargetWhileTheWindowIsOpen)
     VLDocument *music = library.documents.openDocument(musicPackage.path(), &error);
     ASSERT_NE(music, nullptr) << error.toStdString();
     VLNotificationCenter::defaultCenter().post(
-        VLLibraryWindow::documentOpeningNotification, QVariant::fromValue<QObject *>(music));
+        VLDocument::documentOpeningNotification, QVariant::fromValue<QObject *>(music));
     scan->documentPopUpButton()->setCurrentIndex(1);
     Q_EMIT scan->documentPopUpButton()->activated(1);
     ASSERT_EQ(scan->targetDocument(), music);

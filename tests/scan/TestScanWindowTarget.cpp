@@ -2,7 +2,7 @@
 #include "ScanWindowLibrary.h"
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLTouchControllerRegistry.h"
+#include "scan/phone/VLTouchControllerRegistry.h"
 #include "widgets/VLPopUpButton.h"
 #include "window/VLLibraryWindow.h"
 
@@ -67,7 +67,7 @@ TEST_F(ScanWindowTarget, OpeningAndClosingOtherLibrariesKeepsTheTarget)
     VLDocument *comics = open(comicPackage);
     // The library window announces a library once it shows it.
     VLNotificationCenter::defaultCenter().post(
-        VLLibraryWindow::documentOpeningNotification, QVariant::fromValue<QObject *>(comics));
+        VLDocument::documentOpeningNotification, QVariant::fromValue<QObject *>(comics));
     EXPECT_EQ(popUpTitles(), (QStringList {"Library", "Library", "Library"}));
     EXPECT_EQ(selected(), 1);
     EXPECT_EQ(window->targetDocument(), music);

@@ -10,8 +10,8 @@
 #include "app/VLSettingsSharingTableCellView.h"
 #include "foundation/URLCategory.h"
 #include "net/VLWebServer.h"
-#include "scan/VLSharingController.h"
-#include "scan/VLSharingExportController.h"
+#include "sharing/VLSharingController.h"
+#include "sharing/VLSharingExportController.h"
 #include "widgets/VLCheckboxButton.h"
 
 namespace {

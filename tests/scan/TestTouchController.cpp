@@ -7,7 +7,7 @@
 #include "RawHttpClient.h"
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
-#include "scan/VLTouchController.h"
+#include "scan/phone/VLTouchController.h"
 #include "window/VLScanServices.h"
 
 namespace {

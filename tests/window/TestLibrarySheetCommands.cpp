@@ -59,7 +59,7 @@ class FakePrintSheet : public FakeSheet<VLPrintSheet>
 {
 public:
     using FakeSheet::FakeSheet;
-    void reset() override { log(QStringLiteral("reset")); }
+    void reset(const QStringList &) override { log(QStringLiteral("reset")); }
     int printChoice() const override { return choice; }
     std::optional<VLLayout> layout() const override { return std::nullopt; }
     QString headerString() const override { return QStringLiteral("My Books"); }

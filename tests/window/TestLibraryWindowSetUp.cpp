@@ -35,7 +35,7 @@ TEST(LibraryWindowSetUp, WithoutDisplaySettingsEveryKindOpensWithItsDefaults)
         bool displayWrittenBeforeLoading = true;
         QObject observer;
         VLNotificationCenter::defaultCenter().addObserver(
-            VLLibraryWindow::documentOpeningNotification, &observer, [&](const VLNotification &notification) {
+            VLDocument::documentOpeningNotification, &observer, [&](const VLNotification &notification) {
                 ++openings;
                 EXPECT_EQ(notification.object.value<QObject *>(), library.document);
                 displayWrittenBeforeLoading = QFile::exists(library.package.filePath(VLDocument::displayFileName));

@@ -1,3 +1,0 @@
-#include "app/VLSharingService.h"
-
-VLSharingService::~VLSharingService() = default;
