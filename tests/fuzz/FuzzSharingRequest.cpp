@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "FuzzInput.h"
-#include "scan/VLSharingRequest.h"
+#include "sharing/VLSharingRequest.h"
 
 namespace {
 
