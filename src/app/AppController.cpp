@@ -130,20 +130,46 @@ void AppController::showLibraryManagerPanel()
 
 void AppController::terminate()
 {
-    m_documents.archiveOpenDocuments();
+    // A second Quit while windows still ask keeps the libraries stored at the first: some of
+    // them may have closed since.
+    if (!m_quitRequested)
+        m_documents.archiveOpenDocuments();
+    m_quitRequested = true;
     m_terminating = true;
     // Each window asks about unsaved changes as it closes; one that is still open (the question
-    // is being answered, or was cancelled) keeps the application running.
+    // is being answered) keeps the application running until it closes.
     for (VLDocument *document : m_documents.documents()) {
         if (QWidget *window = m_documents.windowForDocument(document))
             window->close();
     }
+    finishQuit();
+}
+
+void AppController::libraryWindowClosed()
+{
+    // The closes that terminate() makes are counted when it has made them all; an answered
+    // question's close ends the quit once the window is gone.
+    if (m_quitRequested && !m_terminating)
+        QMetaObject::invokeMethod(this, &AppController::finishQuit, Qt::QueuedConnection);
+}
+
+void AppController::libraryWindowStaysOpen()
+{
+    m_quitRequested = false;
+    m_terminating = false;
+}
+
+void AppController::finishQuit()
+{
+    if (!m_quitRequested)
+        return;
     for (VLDocument *document : m_documents.documents()) {
         if (m_documents.windowForDocument(document)) {
             m_terminating = false;
             return;
         }
     }
+    m_terminating = true;
     // Quitting closes every window before the application says it is about to quit: the manager
     // is to come back at the next launch, so its close must not store it as closed.
     if (m_libraryManager)

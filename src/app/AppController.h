@@ -41,12 +41,22 @@ public:
     // for, and on any later run the libraries open at the last quit are reopened.
     void applicationDidFinishLaunching();
     // Stores the libraries open now for the next launch, closes their windows (each asks about
-    // unsaved changes) and quits the application loop when all have closed.
+    // unsaved changes) and quits the application loop once all have closed, whatever other
+    // window is open.
     void terminate();
     // Images in transit do not outlive a run.
     void applicationWillTerminate();
-    // Between a quit request and the end of the application loop (or the quit being cancelled).
+    // While the library windows close at a quit, and from the last one's close to the end of the
+    // application loop.
     bool isTerminating() const { return m_terminating; }
+    // From a quit request until the program ends or a library window refuses to close, also while
+    // windows still ask about their unsaved changes: the libraries stored at the request stay
+    // stored as they close.
+    bool isQuitRequested() const { return m_quitRequested; }
+    // A library window closed; the quit waiting for it ends once no library window is left.
+    void libraryWindowClosed();
+    // A library window stays open (its question was cancelled): so does the program.
+    void libraryWindowStaysOpen();
 
     // Connects and enables the items of a menu bar that act on the application as a whole: About,
     // Preferences, New Library, Open…, Open Recent with Clear Menu, Show All Libraries with Search
@@ -86,6 +96,8 @@ Q_SIGNALS:
 
 private:
     static void removeImageStagingFolder();
+    // Quits the application loop when a quit was requested and no library window is left.
+    void finishQuit();
     void fillRecentMenu(QMenu *menu);
     // The open library windows after the Window menu's own items; the active one is checked.
     void fillWindowMenu(QMenu *menu);
@@ -94,6 +106,7 @@ private:
     VLUserDefaults &m_defaults;
     VLDocumentController &m_documents;
     bool m_terminating = false;
+    bool m_quitRequested = false;
     int m_firstRunDelay = defaultFirstRunDelayMilliseconds;
     QString m_cachesFolder;
     QStringList m_librarySearchRoots;

@@ -117,11 +117,12 @@ void VLShellLibraryWindow::closeEvent(QCloseEvent *event)
     if (m_closeAnswered || !m_document.isDocumentEdited()) {
         event->accept();
         // Closing the last library window ends the program as quitting does, so the library
-        // comes back at the next launch.
-        if (!m_application.isTerminating() && isOnlyLibraryWindow())
+        // comes back at the next launch. A quit stored every open library before the first closed.
+        if (!m_application.isQuitRequested() && isOnlyLibraryWindow())
             m_documents.archiveOpenDocuments();
         m_documents.setWindowForDocument(&m_document, nullptr);
         m_documents.closeDocument(&m_document);
+        m_application.libraryWindowClosed();
         return;
     }
     event->ignore();
@@ -138,10 +139,10 @@ void VLShellLibraryWindow::closeEvent(QCloseEvent *event)
 
 void VLShellLibraryWindow::answerUnsavedChanges(int button)
 {
-    if (button == QMessageBox::Cancel)
+    if (button == QMessageBox::Cancel || (button == QMessageBox::Save && !saveDocument())) {
+        m_application.libraryWindowStaysOpen();
         return;
-    if (button == QMessageBox::Save && !saveDocument())
-        return;
+    }
     m_closeAnswered = true;
     close();
 }

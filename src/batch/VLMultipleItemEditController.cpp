@@ -453,6 +453,11 @@ void VLMultipleItemEditController::handleCacheDictionary(const QVariantMap &cach
     m_cacheDictionary = cacheDictionary;
 }
 
+void VLMultipleItemEditController::handleSelectedListRow(int row)
+{
+    m_model->setSelectedListRow(row);
+}
+
 void VLMultipleItemEditController::showValues()
 {
     for (auto field = m_textFields.cbegin(); field != m_textFields.cend(); ++field)

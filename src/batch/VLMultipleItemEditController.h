@@ -55,6 +55,7 @@ public:
     void clear() override;
     void handleItems(const QList<VLItem *> &items) override;
     void handleCacheDictionary(const QVariantMap &cacheDictionary) override;
+    void handleSelectedListRow(int row) override;
 
     const VLMultipleEditKind &kind() const { return m_kind; }
     VLMultipleItemEditModel &model() { return *m_model; }

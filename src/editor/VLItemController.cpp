@@ -310,9 +310,9 @@ QWidget *VLItemController::buildForm()
             button->setAutoDefault(false);
         connect(m_searchButton, &QPushButton::clicked, this, &VLItemController::search);
         connect(m_cancelSearchButton, &QPushButton::clicked, this, &VLItemController::cancelFetchItemInformation);
-        // Return in the code field does what Search does.
+        // Return in the code field does what Search does (eventFilter()).
         if (auto *field = qobject_cast<QLineEdit *>(m_binding->control(row.key)))
-            connect(field, &QLineEdit::returnPressed, this, &VLItemController::search);
+            field->installEventFilter(this);
         grid->addWidget(lookup, grid->rowCount(), 1);
     }
     for (const auto &[key, kind] : publicationRows())
@@ -385,12 +385,20 @@ std::optional<QStringList> VLItemController::tokenFieldCompletions(const QString
 
 bool VLItemController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && qobject_cast<QPlainTextEdit *>(watched)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier) {
-            saveAndClose();
-            return true;
-        }
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (qobject_cast<QPlainTextEdit *>(watched) && key->key() == Qt::Key_Enter
+        && key->modifiers() == Qt::KeypadModifier) {
+        saveAndClose();
+        return true;
+    }
+    // Return searches and goes no further: passed on to the sheet, it would press the default
+    // button of whatever is up, the warning that the search has just opened among them.
+    if (watched == m_binding->control(m_kind.codeKeys.value(0))
+        && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        search();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QThread>
@@ -49,6 +50,17 @@ constexpr int headerHeight = codeTableHeight + statusFieldHeight + 6;
 constexpr int videoPanelHeight = 360;
 constexpr int fullScreenButtonWidth = 100;
 
+// The frame moved as little as it takes to lie on the area; one larger than the area keeps its
+// top left corner, and so its title bar, on it.
+QRect keptOnArea(QRect frame, const QRect &area)
+{
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    return frame;
+}
+
 QString libraryDisplayName(const VLDocument *library)
 {
     return QFileInfo(library->packagePath()).completeBaseName();
@@ -87,7 +99,8 @@ VLScanWindowController &VLScanWindowController::sharedInstance()
 }
 
 VLScanWindowController::VLScanWindowController(VLDocumentController *documents, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    // A floating panel: above the program's own windows, not above every other program's.
+    : QWidget(parent, Qt::Tool)
     , m_documents(documents)
     , m_speaker(VLTitleSpeaker::make())
     , m_fade(new QPropertyAnimation(this, "windowOpacity", this))
@@ -116,6 +129,10 @@ VLScanWindowController::VLScanWindowController(VLDocumentController *documents, 
     m_codeTableView->horizontalHeader()->resizeSection(VLScanCodeList::codeColumn, 220);
     m_codeTableView->setSelectionMode(QAbstractItemView::NoSelection);
     m_codeTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The table shows a few rows: a code is shown as it arrives, wherever it came from. Rows join
+    // at the end; the table knows how far it scrolls once it has laid them out.
+    connect(&m_codes, &QAbstractItemModel::rowsInserted, m_codeTableView, &QAbstractItemView::scrollToBottom,
+        Qt::QueuedConnection);
     m_statusField->setObjectName(QStringLiteral("statusField"));
     m_fullScreenButton->setObjectName(QStringLiteral("fullScreenButton"));
     m_fullScreenButton->setText(VLLocalizedString(QStringLiteral("Full Screen")));
@@ -696,6 +713,7 @@ void VLScanWindowController::togglePanel(ScanMode mode, const PanelMaker &maker)
     if (!wasOpen) {
         populateDocumentPopupButton();
         chooseSelectedDocument();
+        placeOnScreen();
     }
     m_phoneOn = true;
     listenToPhone(m_target);
@@ -724,8 +742,7 @@ void VLScanWindowController::updateWindowFrameFromMainSubview(QWidget *view)
         m_activeSubview->hide();
     }
     // The top edge stays; the window grows or shrinks at the bottom.
-    const QRect frame = geometry();
-    setGeometry(frame.x(), frame.y(), frame.width(), frame.height() - oldHeight + view->height());
+    resize(width(), height() - oldHeight + view->height());
     m_activeSubview = view;
     layOutContent();
     view->show();
@@ -908,6 +925,41 @@ void VLScanWindowController::layOutChoices()
     const int documentLeft = choicesMargin + m_documentLabel->width() + choicesGap;
     m_documentPopUpButton->setGeometry(documentLeft, centred(popUpHeight),
         std::max(0, m_addNowLaterLabel->x() - choicesGap - documentLeft), popUpHeight);
+}
+
+QRect VLScanWindowController::frameBeside(const QRect &libraryFrame, const QSize &frameSize, const QRect &available)
+{
+    constexpr int gap = 8;
+    QRect frame(QPoint(libraryFrame.right() + 1 + gap, libraryFrame.top()), frameSize);
+    if (frame.right() > available.right()) {
+        frame.moveLeft(libraryFrame.left() - gap - frameSize.width());
+        if (frame.left() < available.left())
+            frame.moveRight(available.right());
+    }
+    return keptOnArea(frame, available);
+}
+
+void VLScanWindowController::placeOnScreen()
+{
+    QWidget *library = m_documents && m_target ? m_documents->windowForDocument(m_target) : nullptr;
+    if (!library && QApplication::activeWindow() != this)
+        library = QApplication::activeWindow();
+    const QScreen *shownOn = library ? library->screen() : screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    // The window manager's frame is known once a window has been shown: the library's stands for
+    // this one's until then.
+    const QWidget *framed = isVisible() || !library ? static_cast<const QWidget *>(this) : library;
+    const QRect inner = framed->geometry();
+    const QRect outer = framed->frameGeometry();
+    const QSize frameSize = size().grownBy(QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+        outer.right() - inner.right(), outer.bottom() - inner.bottom()));
+    // Later openings keep the place it was left at, only brought back onto the screen.
+    const QRect frame = m_placed || !library ? keptOnArea(QRect(frameGeometry().topLeft(), frameSize), available)
+                                             : frameBeside(library->frameGeometry(), frameSize, available);
+    move(frame.topLeft());
+    m_placed = true;
 }
 
 void VLScanWindowController::beginFadingInWindow()

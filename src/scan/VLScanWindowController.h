@@ -164,6 +164,12 @@ public:
     static void setBluetoothWatchInterval(std::chrono::milliseconds interval);
     static std::chrono::milliseconds bluetoothWatchInterval();
 
+    // Where the window's frame goes when it first opens beside the frame of the library window it
+    // was opened from: at its right when the available area has room there, else at its left, else
+    // at the area's right edge; its top level with the library's, moved as far as needed to keep
+    // the frame on the area, its top edge (the title bar) first.
+    static QRect frameBeside(const QRect &libraryFrame, const QSize &frameSize, const QRect &available);
+
 Q_SIGNALS:
     void statusStringChanged(const QString &status);
     // The window finished its close and is hidden.
@@ -228,6 +234,9 @@ private:
     void layOutContent();
     void beginFadingInWindow();
     void beginClosing();
+    // Before the window shows: beside the library window in front at its first opening, where it
+    // was left at later ones; on the screen either way.
+    void placeOnScreen();
 
     QPointer<VLDocumentController> m_documents;
     QPointer<VLDocument> m_target;
@@ -253,6 +262,7 @@ private:
 
     ScanMode m_scanMode = videoMode;
     bool m_open = false;
+    bool m_placed = false;
     QPointer<QWidget> m_activeSubview;
     VLScanVideoViewController *m_scanVideoViewController = nullptr;
     VLScanCodeViewController *m_scanCodeViewController = nullptr;

@@ -20,6 +20,9 @@ public:
     virtual void handleItems(const QList<VLItem *> &items) { (void)items; }
     // The document's value caches (multiple edit).
     virtual void handleCacheDictionary(const QVariantMap &cacheDictionary) { (void)cacheDictionary; }
+    // The sidebar row of the list the window shows, whose value caches a save rebuilds with the
+    // library's (multiple edit); 0 is the library itself.
+    virtual void handleSelectedListRow(int row) { (void)row; }
     // The attribute keys the user chose to fetch (backfill).
     virtual QStringList attributesToFetch() const { return {}; }
 };

@@ -219,6 +219,7 @@ void VLItemCommands::editItem()
     sheet->clear();
     sheet->handleItems(items);
     sheet->handleCacheDictionary(document().cacheDictionary());
+    sheet->handleSelectedListRow(std::max(0, m_context.selectedListRow()));
     m_owner.sheets().run(sheet, [this](int result) {
         if (result == 1)
             m_owner.completeMultipleEditSheet();

@@ -577,8 +577,14 @@ void VLLibraryWindow::updateItemStatistics()
     // Hits known by their places in the searched list are added up without looking their oids up.
     const std::vector<int> *hits
         = isListViewShown() && m_quickSearch.usingSearch() ? m_quickSearch.hitPositions() : nullptr;
+    const qint64 totalBefore = document().totalItemCount();
     const QList<VLItemStatistics::Run> runs = hits ? document().itemStatisticsRuns(m_quickSearch.scopeOids(), hits)
                                                    : document().itemStatisticsRuns(displayedOids());
+    // The line counts the library's items as it is built: the sidebar's row views, which show
+    // that count and each list's share of it, are filled afresh when it changed, the first line
+    // after opening among them.
+    if (document().totalItemCount() != totalBefore)
+        m_listTableViewController->refreshRows();
     QString line;
     for (const VLItemStatistics::Run &run : runs) {
         const QString text = run.text.toHtmlEscaped();

@@ -20,6 +20,12 @@
 const QString VLListPickerController::itemCountChangedNotification
     = QStringLiteral("VLListPickerControllerItemCountChanged");
 
+namespace {
+
+constexpr int headerHeight = 18;
+
+} // namespace
+
 VLListPickerController::VLListPickerController(QWidget *parent)
     : QWidget(parent)
     , m_headerView(new VLInfoHeaderView(this))
@@ -34,6 +40,8 @@ VLListPickerController::VLListPickerController(QWidget *parent)
     auto *group = new QButtonGroup(this);
     group->addButton(m_allItemsButton, 0);
     group->addButton(m_selectedListsButton, 1);
+    // A title strip in a layout has no height of its own.
+    m_headerView->setFixedHeight(headerHeight);
     m_allItemsButton->setChecked(true);
     m_listTableView->setModel(m_rows);
     m_listTableView->horizontalHeader()->hide();
@@ -60,7 +68,10 @@ VLListPickerController::VLListPickerController(QWidget *parent)
     connect(group, &QButtonGroup::idClicked, this, &VLListPickerController::clickListMatrix);
     connect(m_selectAllListsButton, &QPushButton::clicked, this, &VLListPickerController::selectAllLists);
     connect(m_selectNoListsButton, &QPushButton::clicked, this, &VLListPickerController::selectNoLists);
-    connect(m_rows, &QStandardItemModel::itemChanged, this, &VLListPickerController::updateNumberOfItems);
+    connect(m_rows, &QStandardItemModel::itemChanged, this, [this] {
+        if (!m_settingAllTicks)
+            updateNumberOfItems();
+    });
     setExportAll(true);
 }
 
@@ -80,7 +91,8 @@ void VLListPickerController::reset()
     m_headerView->setTitle(VLLocalizedString(QStringLiteral("%1 Selected").arg(capitalised)));
     m_allItemsButton->setText(VLLocalizedString(QStringLiteral("All %1").arg(plural)));
 
-    const QSignalBlocker blocker(m_rows);
+    // The rows are made whole before they join the table, so the table hears of each row without
+    // a tick being reported as changed.
     m_rows->removeRows(0, m_rows->rowCount());
     m_lists = m_document->itemLists();
     for (VLList *list : std::as_const(m_lists)) {
@@ -159,12 +171,11 @@ void VLListPickerController::setExportAll(bool exportAll)
 
 void VLListPickerController::setAllTicks(bool ticked)
 {
-    {
-        const QSignalBlocker blocker(m_rows);
-        for (int row = 0; row < m_rows->rowCount(); ++row)
-            m_rows->item(row, checkboxColumn)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-    m_listTableView->viewport()->update();
+    // One count for all the ticks, not one per row.
+    m_settingAllTicks = true;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        m_rows->item(row, checkboxColumn)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    m_settingAllTicks = false;
     updateNumberOfItems();
 }
 

@@ -61,6 +61,7 @@ private:
     QPointer<VLDocument> m_document;
     QList<VLList *> m_lists;
     bool m_exportAll = true;
+    bool m_settingAllTicks = false;
     VLInfoHeaderView *m_headerView;
     QRadioButton *m_allItemsButton;
     QRadioButton *m_selectedListsButton;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "app/AppController.h"
 #include "app/VLAppDefaults.h"
 #include "app/VLDocumentController.h"
+#include "app/VLLibraryManagerController.h"
 #include "app/VLLibraryOpeningWindow.h"
 #include "app/VLMainMenu.h"
 #include "app/VLShellLibraryWindow.h"
@@ -165,6 +167,95 @@ TEST(AppController, QuitStoresTheOpenLibrariesAndAWindowWithChangesAsksFirst)
     question->button(QMessageBox::Discard)->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
     EXPECT_TRUE(launch.documents.documents().isEmpty());
+}
+
+// Libraries with unsaved changes, each in its window, the first window in front; the library
+// manager open beside them when asked.
+struct ChangedLibraries
+{
+    LibraryFolder folder;
+    Launch launch;
+
+    ChangedLibraries(int count, bool withManager)
+    {
+        VLAppDefaults::ensureFirstRun(launch.scratch.defaults);
+        launch.controller.setLibrarySearchRoots({folder.path()});
+        launch.controller.setCachesFolder(folder.path() + QStringLiteral("/caches"));
+        launch.start();
+        for (int index = 0; index < count; ++index) {
+            VLDocument *document = launch.documents.openDocument(folder.makeLibrary(QStringLiteral("Library %1").arg(index)));
+            launch.documents.makeWindowForDocument(document);
+            document->updateChangeCount();
+        }
+        if (withManager)
+            launch.controller.showLibraryManagerPanel();
+        launch.windows.first()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(launch.windows.first()));
+    }
+    QVariantList storedLibraries() const { return launch.scratch.defaults.arrayForKey(VLAppDefaults::openLibrariesKey); }
+};
+
+// Each window's question is answered in turn, the front window's last: the libraries stored at
+// the quit all stay stored, and the quit ends once the last window has closed.
+TEST(AppController, QuitWithSeveralChangedLibrariesStoresEveryOneWhoeverAnswersLast)
+{
+    struct Case
+    {
+        int libraries;
+        bool withManager;
+    };
+    for (const Case &c : {Case {2, false}, Case {4, false}, Case {2, true}, Case {4, true}}) {
+        SCOPED_TRACE(testing::Message() << c.libraries << " libraries, manager " << c.withManager);
+        ChangedLibraries changed(c.libraries, c.withManager);
+        Launch &launch = changed.launch;
+        VLMainMenu::actionForTag(launch.windows.first()->menuBar(), 1009)->trigger();
+        const QVariantList atQuit = changed.storedLibraries();
+        ASSERT_EQ(atQuit.size(), c.libraries);
+        EXPECT_EQ(atQuit.last().toMap().value("bookmarkData").toByteArray(),
+            launch.windows.first()->document().bookmarkData());
+
+        for (qsizetype index = launch.windows.size() - 1; index >= 0; --index) {
+            QPointer<VLShellLibraryWindow> window = launch.windows.at(index);
+            ASSERT_FALSE(window.isNull());
+            QMessageBox *question = openAlert(window);
+            ASSERT_NE(question, nullptr);
+            EXPECT_FALSE(launch.controller.isTerminating());
+            question->button(QMessageBox::Save)->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return launch.controller.isTerminating(); }));
+        EXPECT_EQ(changed.storedLibraries(), atQuit);
+    }
+}
+
+// The manager is no library window: once the library's question is answered the program ends.
+TEST(AppController, QuitEndsTheProgramOnceTheLibraryWindowsCloseWithTheManagerOpen)
+{
+    ChangedLibraries changed(1, true);
+    Launch &launch = changed.launch;
+    QPointer<VLShellLibraryWindow> window = launch.windows.first();
+    const QByteArray bookmark = window->document().bookmarkData();
+    QTimer::singleShot(0, &launch.controller, &AppController::terminate);
+    // Saves as soon as the question shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [&window] {
+        QMessageBox *question = window ? window->findChild<QMessageBox *>() : nullptr;
+        if (question && question->isVisible())
+            question->button(QMessageBox::Save)->click();
+    });
+    answer.start(10);
+    // Only ends a loop that the quit wrongly left running.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(launch.controller.libraryManager()->isVisible());
+    const QVariantList stored = changed.storedLibraries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().toMap().value("bookmarkData").toByteArray(), bookmark);
+    EXPECT_TRUE(launch.scratch.defaults.boolForKey(VLAppDefaults::libraryManagerWindowKey));
 }
 
 // The entries of a menu that follow its last separator, or all of them when it has none.

@@ -1,11 +1,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "EveryKind.h"
 #include "LocalClock.h"
 #include "MultipleEditSheetLibrary.h"
+#include "document/VLDocumentValueCache.h"
 #include "foundation/ApplicationCategory.h"
 #include "foundation/VLDateUtil.h"
 #include "model/VLAttributeKeys.h"
@@ -14,6 +16,7 @@
 #include "widgets/VLBrowser.h"
 #include "widgets/VLBrowserDelegate.h"
 #include "widgets/VLColoredRowTableView.h"
+#include "widgets/VLGradientTableView.h"
 #include "widgets/VLNullPlaceholderDelegate.h"
 #include "widgets/VLPanelHeaderView.h"
 #include "window/VLDocumentDetailController.h"
@@ -217,6 +220,37 @@ TEST_F(MultipleEditSheet, SaveShowsTheChangeInTheWindowAndKeepsTheSelection)
         }
     }
     EXPECT_TRUE(listed);
+}
+
+// With a list chosen in the sidebar, the filter browser goes on offering that list's values,
+// the saved one among them, without the list being chosen again.
+TEST_F(MultipleEditSheet, SaveKeepsTheChosenListsFilterValues)
+{
+    VLLibraryWindow *window = library.window;
+    const QList<VLList *> lists = library.document->itemLists();
+    const auto favourites = std::find_if(lists.cbegin(), lists.cend(),
+        [](const VLList *list) { return list->value(VLList::nameKey).toString() == "Favourites"; });
+    ASSERT_NE(favourites, lists.cend());
+    const int listRow = int(favourites - lists.cbegin()) + 1;
+    window->itemListsTableView()->selectRow(listRow);
+    ASSERT_EQ(window->selectedListRow(), listRow);
+    ASSERT_NE(openTwo(), nullptr);
+    library.type(Key::genre, QStringLiteral("Poetry"));
+    EXPECT_EQ(library.save(), QDialog::Accepted);
+    EXPECT_EQ(window->selectedListRow(), listRow);
+
+    EXPECT_TRUE(library.document->cacheForRow(listRow).values(Key::genre).contains(QStringLiteral("Poetry")));
+    VLFilterBrowserController *filters = window->filterBrowserController();
+    VLBrowser *browser = filters->itemBrowser();
+    window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+    const qsizetype genre = library.document->filterKeys().indexOf(QStringLiteral("Genre"));
+    ASSERT_GE(genre, 0);
+    browser->selectRow(int(genre), 0);
+    browser->sendAction();
+    QStringList offered;
+    for (int row = 0; row < filters->numberOfRowsInColumn(browser, 1); ++row)
+        offered << filters->contentsOfCell(browser, 1, row).title;
+    EXPECT_TRUE(offered.contains("Poetry")) << offered.join(", ").toStdString();
 }
 
 TEST_F(MultipleEditSheet, CancelWritesNothing)

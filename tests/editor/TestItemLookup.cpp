@@ -255,6 +255,28 @@ TEST_F(ItemLookup, EachRefusalBeepsOnceAndWarnsOnTheSheet)
     }
 }
 
+// Return in the code field refuses an invalid code as Search does, and the warning stays up until
+// it is answered.
+TEST_F(ItemLookup, ReturnInTheCodeFieldWarnsOfAnInvalidCodeAsSearchDoes)
+{
+    library.useSites({{"Books_US_LibraryOfCongress", congress, "Catalogue", {{Key::title, "Never"}}}});
+    library.addItem();
+    library.sounds.clear();
+    library.type(Key::isbn, "9791234567896");
+    QTest::keyClick(library.field(Key::isbn), Qt::Key_Return);
+    EXPECT_EQ(library.sounds, QStringList {VLNamedSounds::systemBeep});
+    QMessageBox *alert = library.alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "Invalid ISBN and LCCN.");
+    EXPECT_EQ(alert->informativeText(), "The ISBN and LCCN you entered are invalid.");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alert->isVisible());
+    alert->accept();
+    EXPECT_FALSE(library.editor()->isFetching());
+    EXPECT_TRUE(library.asked().isEmpty());
+    EXPECT_TRUE(library.sheet()->isVisible());
+}
+
 TEST_F(ItemLookup, AScannedEanBecomesTheIsbnWithItsToneAndReturnSearchesToo)
 {
     library.useSites({{"Books_US_LibraryOfCongress", congress, "Catalogue", {{Key::title, "Scanned"}}}});

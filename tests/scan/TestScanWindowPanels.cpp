@@ -1,7 +1,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -325,6 +327,85 @@ TEST_F(ScanWindowPanels, ShopsProductPageTurnsATypedIsbnIntoAnItemWithItsTitleAn
     EXPECT_FALSE(item->image().isNull());
     EXPECT_EQ(server.requestCount(productTarget), 1);
     EXPECT_EQ(server.requestCount(coverTarget), 1);
+}
+
+// --- Where the window stands and what its table shows ------------------------------------------------------
+
+TEST(ScanWindowPlacement, TheFrameGoesBesideTheLibraryWithinTheArea)
+{
+    const QRect area(0, 30, 1000, 770);
+    const QSize frame(480, 400);
+    struct Case
+    {
+        const char *what;
+        QRect library;
+        QPoint topLeft;
+    };
+    const Case cases[] = {
+        {"room at the right", {10, 40, 400, 500}, {418, 40}},
+        {"room only at the left", {500, 60, 400, 500}, {12, 60}},
+        {"room at neither side: at the area's right edge", {100, 50, 800, 500}, {520, 50}},
+        {"low on the area: raised until its bottom is on it", {10, 600, 300, 150}, {318, 400}},
+        {"above the area: lowered to its top", {10, -50, 300, 150}, {318, 30}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VLScanWindowController::frameBeside(c.library, frame, area), QRect(c.topLeft, frame)) << c.what;
+    // Taller than the area: the title bar stays on it.
+    EXPECT_EQ(VLScanWindowController::frameBeside({10, 40, 400, 500}, QSize(480, 900), area).topLeft(), QPoint(418, 30));
+}
+
+TEST_F(ScanWindowPanels, OpensBesideItsLibraryOnTheScreenAndStaysWhereItIsLeft)
+{
+    const QRect available = library.window->screen()->availableGeometry();
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    const QRect opened = scan->frameGeometry();
+    EXPECT_TRUE(available.contains(opened));
+    EXPECT_EQ(opened, VLScanWindowController::frameBeside(library.window->frameGeometry(), opened.size(), available));
+
+    const QPoint left = available.topLeft() + QPoint(30, 40);
+    const QPoint offScreen(available.right() - 50, available.top() - 100);
+    for (const QPoint &place : {left, offScreen}) {
+        command(VLMenuTag::Code);
+        ASSERT_TRUE(waitForClosed());
+        scan->move(place);
+        command(VLMenuTag::Code);
+        ASSERT_TRUE(waitForOpen());
+        EXPECT_TRUE(available.contains(scan->frameGeometry()));
+        if (place == left)
+            EXPECT_EQ(scan->frameGeometry().topLeft(), left);
+    }
+}
+
+// An ISBN-10 with its check character, made from a serial number.
+QString isbnOfSerial(int serial)
+{
+    const QString digits = QStringLiteral("030640%1").arg(serial, 3, 10, QLatin1Char('0'));
+    int sum = 0;
+    for (int place = 0; place < 9; ++place)
+        sum += (10 - place) * digits.at(place).digitValue();
+    const int check = (11 - sum % 11) % 11;
+    return digits + (check == 10 ? QStringLiteral("X") : QString::number(check));
+}
+
+TEST_F(ScanWindowPanels, TheCodeTableScrollsToEachNewRow)
+{
+    command(VLMenuTag::Code);
+    ASSERT_TRUE(waitForOpen());
+    auto *table = scan->findChild<QTableView *>(QStringLiteral("codeTable"));
+    ASSERT_NE(table, nullptr);
+    int added = 0;
+    for (int serial = 100; added < 10; ++serial) {
+        const QString code = isbnOfSerial(serial);
+        if (code.endsWith(QLatin1Char('X')))
+            continue;
+        scan->addCode(code);
+        ++added;
+        ASSERT_TRUE(waitFor([&] { return table->model()->rowCount() == added; })) << added;
+        EXPECT_TRUE(waitFor([&] {
+            return table->viewport()->rect().contains(table->visualRect(table->model()->index(added - 1, 0)));
+        })) << added;
+    }
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include <QDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -10,6 +14,7 @@
 
 #include "WindowLibrary.h"
 #include "platform/VLNotificationCenter.h"
+#include "widgets/VLInfoHeaderView.h"
 #include "window/VLListPickerController.h"
 
 namespace {
@@ -67,6 +72,39 @@ TEST_F(ListPicker, AfterResetEveryItemIsChosenAndNoRowCanBe)
     EXPECT_FALSE(picker->selectAllListsButton()->isEnabled());
     picker->listTableView()->selectRow(1);
     EXPECT_FALSE(picker->listTableView()->selectionModel()->hasSelection());
+}
+
+// The table itself shows a row for each list, also after the sheet was prepared again, under a
+// title strip tall enough for its title; a click in a row's tick box ticks it.
+TEST_F(ListPicker, TheTableShowsEveryListUnderItsTitle)
+{
+    QTableView *table = picker->listTableView();
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        if (pass == 1)
+            picker->reset();
+        EXPECT_EQ(table->verticalHeader()->count(), 3);
+        EXPECT_EQ(table->model()->index(0, VLListPickerController::listNameColumn).data().toString(), "Favourites");
+        for (int row = 0; row < 3; ++row)
+            EXPECT_GT(table->rowHeight(row), 0) << row;
+    }
+    const VLInfoHeaderView *header = picker->headerView();
+    EXPECT_EQ(header->title(), "Books Selected");
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_GE(header->height(), QFontMetrics(header->attributes().font).height());
+
+    picker->selectedListsButton()->click();
+    QTest::mouseClick(picker->selectNoListsButton(), Qt::LeftButton);
+    const QModelIndex tickBox = table->model()->index(1, VLListPickerController::checkboxColumn);
+    const QRect cell = table->visualRect(tickBox);
+    ASSERT_TRUE(cell.isValid());
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.rect = cell;
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(picker->numberOfItemsField()->text(), "1 book");
 }
 
 TEST_F(ListPicker, TickedListsGiveTheirItemsOnceInFirstOccurrenceOrder)

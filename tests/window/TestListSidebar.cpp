@@ -1,10 +1,15 @@
 #include <QLineEdit>
 #include <QMessageBox>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../widgets/ForcedLook.h"
+#include "EveryKind.h"
 #include "WindowLibrary.h"
 #include "document/VLDocumentListColors.h"
+#include "widgets/VLLibraryListTableCellView.h"
+#include "widgets/VLListProgressView.h"
+#include "widgets/VLListTableCellView.h"
 #include "widgets/VLListTextField.h"
 #include "widgets/VLTabView.h"
 #include "window/VLListTableViewController.h"
@@ -44,6 +49,39 @@ TEST_F(ListSidebar, RowsShowTheLibraryAndEachList)
     EXPECT_TRUE(row(3, VLListTableViewController::IsSmartListRole).toBool());
     EXPECT_FALSE(rows->index(4, 0).data().isValid());
 }
+
+// What the row views show right after opening, before anything changed: the library's count
+// and each list's share of it.
+class ListSidebarRowViews : public ::testing::TestWithParam<const VLDocumentKind *>
+{
+};
+
+TEST_P(ListSidebarRowViews, ShowTheLibrarysCountAndEachListsShareFromTheStart)
+{
+    WindowLibrary library(*GetParam());
+    VLLibraryWindow *window = library.open();
+    ASSERT_NE(window, nullptr);
+    VLDocument &document = *library.document;
+    const qsizetype total = document.mainList()->count();
+    ASSERT_GT(total, 0);
+    VLGradientTableView *sidebar = window->itemListsTableView();
+    const QList<VLLibraryListTableCellView *> libraryRows = sidebar->findChildren<VLLibraryListTableCellView *>();
+    ASSERT_EQ(libraryRows.size(), 1);
+    EXPECT_EQ(libraryRows.first()->countTextField()->text(), document.itemDescriptionStringForCount(total));
+    const QList<VLListTableCellView *> listRows = sidebar->findChildren<VLListTableCellView *>();
+    ASSERT_EQ(listRows.size(), document.itemLists().size());
+    for (VLListTableCellView *row : listRows) {
+        const QList<VLList *> lists = document.itemLists();
+        const auto found = std::find_if(lists.cbegin(), lists.cend(),
+            [row](const VLList *list) { return list->oid() == row->listIdentifier(); });
+        ASSERT_NE(found, lists.cend());
+        const VLList *list = *found;
+        EXPECT_DOUBLE_EQ(row->progressView()->percent(), double(list->count()) / double(total))
+            << list->value(VLList::nameKey).toString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ListSidebarRowViews, EveryKind::values(), EveryKind::name);
 
 // The strip at the left of each row holds its icon: the library's, a plain list's or a smart list's.
 TEST_F(ListSidebar, EachRowShowsTheIconOfItsKindOfList)
