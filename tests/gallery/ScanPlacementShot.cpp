@@ -1,9 +1,9 @@
 // A picture of the whole screen for a person to look at: the scan window opened from a sample book
 // library's window, standing beside it with its title bar on the screen, as a window manager frames
-// both. It needs the window manager (scripts/screenshots starts one for the programs whose names
-// end in "_wm_shot"), and fails without one. It compares nothing.
+// both. It needs the window manager (scripts/screenshots runs every picture program under one), and
+// fails without one. It compares nothing.
 //
-//   vellumo_scan_placement_wm_shot <folder>
+//   vellumo_scan_placement_shot <folder>
 //
 // Writes <folder>/scan-window-beside-library.png; any failure is reported and ends with status 1.
 
@@ -37,7 +37,7 @@ bool isFramed(const QWidget *window)
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    GalleryProgram::setName("vellumo_scan_placement_wm_shot");
+    GalleryProgram::setName("vellumo_scan_placement_shot");
     const QDir folder = GalleryProgram::outputFolder(QCoreApplication::arguments());
     const QString name = QStringLiteral("scan-window-beside-library.png");
     GalleryProgram::making(name);
