@@ -54,14 +54,16 @@ TEST(XMLExport, TwoBooksReadBackAsTwoBookElementsInOidOrder)
 TEST(XMLExport, ATitleWithACharacterXmlCannotCarryReadsBackWithoutIt)
 {
     LibraryPackage package;
-    package.change([](VLManagedObjectContext &context) {
+    QString oid;
+    package.change([&oid](VLManagedObjectContext &context) {
         auto *book = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
         book->setValue(QStringLiteral("title"), QStringLiteral("Du\u0001ne\u001b\uffff"));
+        oid = book->oid();
     });
     const std::unique_ptr<VLDocument> books = package.open();
     ASSERT_TRUE(books);
     VLExportToXMLController kind(*books);
-    kind.setOids(books->mainList()->itemOids());
+    kind.setOids({oid});
     QXmlStreamReader reader(kind.exportString());
     QStringList titles;
     while (!reader.atEnd()) {
