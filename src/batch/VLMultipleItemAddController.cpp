@@ -245,7 +245,6 @@ void VLMultipleItemAddController::addCodeFromField(CodeSource source)
         text = VLCategory::stringByTrimmingWhitespace(text);
         m_codeField->setText(text);
     }
-    bool accepted = false;
     if (VLCategory::containsNonWhitespace(text) && m_document) {
         if (VLCategory::isValidEncodedCueCatCode(text)) {
             if (const std::optional<QString> decoded = VLCategory::decodedValueFromValidEncodedCueCatCode(text)) {
@@ -253,9 +252,19 @@ void VLMultipleItemAddController::addCodeFromField(CodeSource source)
                 m_codeField->setText(text);
             }
         }
-        const QVariantMap codeDictionary = m_document->codeDictionaryForRawCode(text);
-        accepted = !codeDictionary.isEmpty() && m_model->addCode(codeDictionary);
+        // A shop link's ISBN may come only once its page is read; the code is taken then.
+        m_document->codeDictionaryForRawCode(text, this,
+            [this, source](const QVariantMap &codeDictionary) { takeCodeDictionary(codeDictionary, source); });
+        return;
     }
+    takeCodeDictionary({}, source);
+}
+
+void VLMultipleItemAddController::takeCodeDictionary(const QVariantMap &codeDictionary, CodeSource source)
+{
+    // A code told later may come when the rows are being fetched, which they may not change.
+    const bool accepted
+        = !codeDictionary.isEmpty() && !isFetching() && !m_reading && m_model->addCode(codeDictionary);
     if (accepted) {
         m_codeField->clear();
         m_itemsTableView->scrollToBottom();
@@ -425,9 +434,19 @@ bool VLMultipleItemAddController::actOnDraggedInURL(const QUrl &url)
 {
     if (!m_document || !m_document->shouldAcceptDraggedInURL(url))
         return false;
-    QVariantMap codeDictionary = m_document->codeDictionaryFromDraggedInURL(url);
-    if (codeDictionary.isEmpty())
-        return false;
+    // A shop link's ISBN may come only once its page is read; it is added as typed then.
+    m_document->codeDictionaryFromDraggedInURL(
+        url, this, [this](const QVariantMap &codeDictionary) { takeDraggedInCodeDictionary(codeDictionary); });
+    return true;
+}
+
+void VLMultipleItemAddController::takeDraggedInCodeDictionary(QVariantMap codeDictionary)
+{
+    // Only a shop page that told no code leaves nothing to add.
+    if (codeDictionary.isEmpty()) {
+        VLNamedSounds::beep();
+        return;
+    }
     const QString prefixKey = QStringLiteral("prefix");
     if (codeDictionary.contains(prefixKey) && codeDictionary.size() > 1) {
         const QString prefix = codeDictionary.take(prefixKey).toString();
@@ -435,14 +454,13 @@ bool VLMultipleItemAddController::actOnDraggedInURL(const QUrl &url)
         const QString code = codeDictionary.first().toString();
         if (key.contains(QLatin1String("series"))) {
             QTimer::singleShot(0, this, [this, code, key] { handleCollectiveCode(code, key); });
-            return true;
+            return;
         }
         m_codeField->setText(prefix + code);
     } else {
         m_codeField->setText(codeDictionary.first().toString());
     }
     addCodeFromField(CodeSource::Person);
-    return true;
 }
 
 void VLMultipleItemAddController::handleDraggedInCode(const QString &type, const QString &code)

@@ -96,6 +96,8 @@ private:
     void layOutControls();
     void setUpForDocument();
     void addCodeFromField(CodeSource source);
+    void takeCodeDictionary(const QVariantMap &codeDictionary, CodeSource source);
+    void takeDraggedInCodeDictionary(QVariantMap codeDictionary);
     void handleBluetoothCode(const QString &code, const QString &validationCode);
     void handleTouchCode(const QString &code);
     void startListening();

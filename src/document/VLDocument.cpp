@@ -990,6 +990,12 @@ QVariantMap VLDocument::codeDictionaryForRawCode(const QString &raw) const
     return m_kind ? VLDocumentCodes::codeDictionaryForRawCode(*m_kind, raw) : QVariantMap();
 }
 
+void VLDocument::codeDictionaryForRawCode(
+    const QString &raw, QObject *context, VLDocumentCodes::CodeDictionaryHandler done) const
+{
+    VLDocumentCodes::codeDictionaryForRawCode(m_kind, raw, context, std::move(done));
+}
+
 VLItem *VLDocument::itemFromAttributeDictionary(const QVariantMap &dictionary) const
 {
     return m_kind ? VLItem::itemFromAttributeDictionary(dictionary, m_context.get(), itemEntityName()) : nullptr;
@@ -1073,17 +1079,35 @@ QVariantMap VLDocument::codeDictionaryFromDraggedInURL(const QUrl &url) const
     return m_kind ? VLDocumentCodes::codeDictionaryFromDraggedInURL(*m_kind, url) : QVariantMap();
 }
 
+void VLDocument::codeDictionaryFromDraggedInURL(
+    const QUrl &url, QObject *context, VLDocumentCodes::CodeDictionaryHandler done) const
+{
+    VLDocumentCodes::codeDictionaryFromDraggedInURL(m_kind, url, context, std::move(done));
+}
+
 bool VLDocument::shouldAcceptDraggedInURL(const QUrl &url) const
 {
-    return !codeDictionaryFromDraggedInURL(url).isEmpty();
+    return !codeDictionaryFromDraggedInURL(url).isEmpty()
+        || (m_kind && VLDocumentCodes::draggedInCodeComesLater(*m_kind, url));
 }
 
 bool VLDocument::actOnDraggedInURL(const QUrl &url)
 {
     if (!m_kind || !m_draggedInCodeHandler || !shouldAcceptDraggedInURL(url))
         return false;
-    const std::optional<VLDraggedInCode> code
-        = VLDocumentCodes::draggedInCode(*m_kind, codeDictionaryFromDraggedInURL(url));
+    if (!VLDocumentCodes::draggedInCodeComesLater(*m_kind, url))
+        return actOnDraggedInCodeDictionary(codeDictionaryFromDraggedInURL(url));
+    // The drop is taken now; the editor opens once the shop's page has told the code.
+    codeDictionaryFromDraggedInURL(
+        url, this, [this](const QVariantMap &codeDictionary) { actOnDraggedInCodeDictionary(codeDictionary); });
+    return true;
+}
+
+bool VLDocument::actOnDraggedInCodeDictionary(const QVariantMap &codeDictionary)
+{
+    if (!m_kind || !m_draggedInCodeHandler)
+        return false;
+    const std::optional<VLDraggedInCode> code = VLDocumentCodes::draggedInCode(*m_kind, codeDictionary);
     if (!code)
         return false;
     m_draggedInCodeHandler(*code);

@@ -316,6 +316,10 @@ public:
 
     // The code dictionary of a raw code; empty when the text is no code of the library's kind.
     QVariantMap codeDictionaryForRawCode(const QString &raw) const;
+    // The same, at once or, for a book's shop link read from its page, later (as
+    // VLDocumentCodes::codeDictionaryForRawCode() tells); at once an empty one for no kind.
+    void codeDictionaryForRawCode(
+        const QString &raw, QObject *context, VLDocumentCodes::CodeDictionaryHandler done) const;
     // A new item of the library's kind in its context with the dictionary's attributes. It joins
     // no list and nothing records it: the caller adds it, reports it and marks the change.
     VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
@@ -348,9 +352,12 @@ public:
     // Window side: links and texts dropped on the list sidebar. A drop is accepted when the link
     // holds a code of the kind; acting on it hands the code to the handler the window installed
     // (the item editor, or multiple add for a comic series) and answers whether it did. Without a
-    // handler nothing is acted on.
+    // handler nothing is acted on. A book's shop link whose ISBN its page holds is accepted, and
+    // its code handed on once the page is read.
     using DraggedInCodeHandler = std::function<void(const VLDraggedInCode &)>;
     QVariantMap codeDictionaryFromDraggedInURL(const QUrl &url) const;
+    void codeDictionaryFromDraggedInURL(
+        const QUrl &url, QObject *context, VLDocumentCodes::CodeDictionaryHandler done) const;
     bool shouldAcceptDraggedInURL(const QUrl &url) const;
     bool actOnDraggedInURL(const QUrl &url);
     void setDraggedInCodeHandler(DraggedInCodeHandler handler) { m_draggedInCodeHandler = std::move(handler); }
@@ -446,6 +453,8 @@ private:
     QString localized(const QString &key) const;
     // Files a reported change of an item among the pending ones, and tells what the items show.
     void noteItemChange(QSet<QString> &pending, const QString &oid);
+    // Hands a dropped link's code to the handler; whether there was a code and a handler.
+    bool actOnDraggedInCodeDictionary(const QVariantMap &codeDictionary);
 
     const VLDocumentKind *m_kind = nullptr;
     QString m_oid;

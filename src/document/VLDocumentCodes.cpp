@@ -12,12 +12,18 @@ const QString prefixKey = QStringLiteral("prefix");
 
 // Finds a code in a text; a null text when there is none.
 using Finder = QString (*)(const QString &text);
+// For a code that may be known only once a page is read: whether it is so for a text, and the
+// search that reads the page and answers later.
+using ComesLater = bool (*)(const QString &text);
+using LaterFinder = void (*)(const QString &text, QObject *context, std::function<void(const QString &)> done);
 
 struct CodeRule
 {
     Finder find;
     QString type;
     QString prefix; // only for dropped comic links
+    ComesLater comesLater = nullptr;
+    LaterFinder findLater = nullptr;
 };
 
 struct DropAction
@@ -87,9 +93,11 @@ const QList<KindCodes> &kindCodes()
             {VLCodeFormatter::eanFromString, upc, {}}, {VLCodeFormatter::upcFromString, upc, {}}};
         const QList<DropAction> mediaActions = {{asin, false}, {upc, false}};
 
+        const CodeRule isbnRule {VLCodeFormatter::isbnFromString, isbn, {}, VLCodeFormatter::isbnComesLater,
+            VLCodeFormatter::isbnFromStringLater};
+
         return QList<KindCodes> {
-            {&VLDocumentKind::book(), {{VLCodeFormatter::isbnFromString, isbn, {}}, {lccnAsGiven, lccn, {}}},
-                {{VLCodeFormatter::isbnFromString, isbn, {}}}, {{isbn, false}}},
+            {&VLDocumentKind::book(), {isbnRule, {lccnAsGiven, lccn, {}}}, {isbnRule}, {{isbn, false}}},
             {&VLDocumentKind::album(), mediaRawRules, mediaDroppedRules, mediaActions},
             {&VLDocumentKind::movie(), mediaRawRules, mediaDroppedRules, mediaActions},
             {&VLDocumentKind::comic(),
@@ -112,20 +120,59 @@ const KindCodes *codesOf(const VLDocumentKind &kind)
     return nullptr;
 }
 
-QVariantMap firstFound(const QList<CodeRule> &rules, const QString &text)
+// One list of the kind's rules, none for no kind; kept for the life of the program.
+const QList<CodeRule> &rulesOf(const VLDocumentKind *kind, QList<CodeRule> KindCodes::*list)
+{
+    static const QList<CodeRule> none;
+    const KindCodes *codes = kind ? codesOf(*kind) : nullptr;
+    return codes ? codes->*list : none;
+}
+
+QVariantMap dictionaryOf(const CodeRule &rule, const QString &code)
+{
+    QVariantMap dictionary {{rule.type, code}};
+    if (!rule.prefix.isEmpty())
+        dictionary.insert(prefixKey, rule.prefix);
+    return dictionary;
+}
+
+// The dictionary of the first rule from `first` on that finds a code in the text. When asked for
+// `laterRule`, the search stops at a rule whose code comes only later, and names it there.
+QVariantMap firstFound(
+    const QList<CodeRule> &rules, const QString &text, qsizetype first = 0, qsizetype *laterRule = nullptr)
 {
     if (text.isEmpty())
         return {};
-    for (const CodeRule &rule : rules) {
+    for (qsizetype index = first; index < rules.size(); ++index) {
+        const CodeRule &rule = rules.at(index);
+        if (laterRule && rule.comesLater && rule.comesLater(text)) {
+            *laterRule = index;
+            return {};
+        }
         const QString code = rule.find(text);
-        if (code.isEmpty())
-            continue;
-        QVariantMap dictionary {{rule.type, code}};
-        if (!rule.prefix.isEmpty())
-            dictionary.insert(prefixKey, rule.prefix);
-        return dictionary;
+        if (!code.isEmpty())
+            return dictionaryOf(rule, code);
     }
     return {};
+}
+
+// The rules are those of the table, which lives as long as the program.
+void findNowOrLater(const QList<CodeRule> &rules, const QString &text, qsizetype first, QObject *context,
+    VLDocumentCodes::CodeDictionaryHandler done)
+{
+    qsizetype later = -1;
+    const QVariantMap found = firstFound(rules, text, first, &later);
+    if (later < 0) {
+        done(found);
+        return;
+    }
+    rules.at(later).findLater(
+        text, context, [&rules, text, later, context, done = std::move(done)](const QString &code) {
+            if (code.isEmpty())
+                findNowOrLater(rules, text, later + 1, context, done);
+            else
+                done(dictionaryOf(rules.at(later), code));
+        });
 }
 
 } // namespace
@@ -140,6 +187,25 @@ QVariantMap VLDocumentCodes::codeDictionaryFromDraggedInURL(const VLDocumentKind
 {
     const KindCodes *codes = codesOf(kind);
     return codes ? firstFound(codes->droppedRules, url.toString()) : QVariantMap();
+}
+
+void VLDocumentCodes::codeDictionaryForRawCode(
+    const VLDocumentKind *kind, const QString &raw, QObject *context, CodeDictionaryHandler done)
+{
+    findNowOrLater(rulesOf(kind, &KindCodes::rawRules), raw, 0, context, std::move(done));
+}
+
+void VLDocumentCodes::codeDictionaryFromDraggedInURL(
+    const VLDocumentKind *kind, const QUrl &url, QObject *context, CodeDictionaryHandler done)
+{
+    findNowOrLater(rulesOf(kind, &KindCodes::droppedRules), url.toString(), 0, context, std::move(done));
+}
+
+bool VLDocumentCodes::draggedInCodeComesLater(const VLDocumentKind &kind, const QUrl &url)
+{
+    qsizetype later = -1;
+    firstFound(rulesOf(&kind, &KindCodes::droppedRules), url.toString(), 0, &later);
+    return later >= 0;
 }
 
 std::optional<VLDraggedInCode> VLDocumentCodes::draggedInCode(

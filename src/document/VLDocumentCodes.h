@@ -3,8 +3,10 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
+class QObject;
 struct VLDocumentKind;
 
 // A code taken out of a link or text dropped on a library, ready for the window: the code, its
@@ -31,6 +33,19 @@ public:
 
     static QVariantMap codeDictionaryForRawCode(const VLDocumentKind &kind, const QString &raw);
     static QVariantMap codeDictionaryFromDraggedInURL(const VLDocumentKind &kind, const QUrl &url);
+
+    // The same code dictionaries, now or later: `done` is called before returning when the code
+    // rules answer at once, exactly as above. A book's shop link whose ISBN is known only from its
+    // product page is answered later, from the event loop, once the page is read (the rules after
+    // the ISBN's are tried when it gave none), and never once `context` is gone. No kind gives an
+    // empty dictionary at once.
+    using CodeDictionaryHandler = std::function<void(const QVariantMap &)>;
+    static void codeDictionaryForRawCode(
+        const VLDocumentKind *kind, const QString &raw, QObject *context, CodeDictionaryHandler done);
+    static void codeDictionaryFromDraggedInURL(
+        const VLDocumentKind *kind, const QUrl &url, QObject *context, CodeDictionaryHandler done);
+    // Whether the dropped link's code can only come later (the dictionary given at once is empty).
+    static bool draggedInCodeComesLater(const VLDocumentKind &kind, const QUrl &url);
 
     // The code of a dropped link's dictionary that the library acts on, the first the kind takes
     // in its order; nothing when the dictionary holds none, or only blanks.

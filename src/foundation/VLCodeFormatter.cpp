@@ -572,6 +572,14 @@ void VLCodeFormatter::isbnFromStringLater(
         answerLater(context, std::move(done), isbnFromString(text));
 }
 
+bool VLCodeFormatter::isbnComesLater(const QString &text)
+{
+    if (isbnBeforeShopLinks(text) || !isSubmarinoLink(text))
+        return false;
+    const QString address = submarinoPageAddress(text);
+    return !address.isEmpty() && !submarinoPageCache().contains(address);
+}
+
 QString VLCodeFormatter::isbnFromSubmarinoURL(const QString &url)
 {
     const QString address = submarinoPageAddress(url);

@@ -61,6 +61,9 @@ public:
     // called once, later, on the caller's thread, with the ISBN or a null text; never when
     // `context` is destroyed first (the load is then abandoned).
     static void isbnFromStringLater(const QString &text, QObject *context, std::function<void(const QString &)> done);
+    // Whether isbnFromString() finds nothing in the text only because it is a shop link whose
+    // product page no earlier read remembers: isbnFromStringLater() reads the page.
+    static bool isbnComesLater(const QString &text);
 
     // The ISBN of a product of the Brazilian book shop, read from the product page that a product
     // or cover link leads to. Pages read once are remembered for the life of the program.

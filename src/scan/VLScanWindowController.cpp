@@ -238,7 +238,13 @@ void VLScanWindowController::takeCode(const QString &raw)
 {
     if (!VLCategory::containsNonWhitespace(raw) || !m_target)
         return;
-    const QVariantMap codeDictionary = m_target->codeDictionaryForRawCode(raw);
+    // A shop link's ISBN may come only once its page is read; the row is added then.
+    m_target->codeDictionaryForRawCode(
+        raw, this, [this](const QVariantMap &codeDictionary) { takeCodeDictionary(codeDictionary); });
+}
+
+void VLScanWindowController::takeCodeDictionary(const QVariantMap &codeDictionary)
+{
     if (codeDictionary.isEmpty() || hasCode(codeDictionary))
         return;
     m_codes.append(codeDictionary);

@@ -183,6 +183,7 @@ private:
     using PanelMaker = std::function<QWidget *()>;
 
     void takeCode(const QString &raw);
+    void takeCodeDictionary(const QVariantMap &codeDictionary);
     void updateStatusString(const QString &status);
     // Whether a row's code is of a type the target library keeps; the types are asked for once.
     std::function<bool(const VLScanCodeList::Row &)> ofTargetKind() const;

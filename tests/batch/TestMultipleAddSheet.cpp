@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "BatchLibrary.h"
+#include "LoopbackHttpServer.h"
+#include "SiteHostsOverride.h"
+#include "TestSupport.h"
 #include "batch/VLCodeListFile.h"
 #include "foundation/ApplicationCategory.h"
 #include "widgets/VLNamedColors.h"
@@ -241,6 +244,47 @@ TEST_F(MultipleAddSheet, ADroppedLinkHoldingACodeIsAddedAsTyped)
     EXPECT_EQ(library.sounds, QStringList {VLNamedSounds::systemBeep});
     EXPECT_FALSE(library.dropUrl(QUrl("https://example.org/nothing-here")));
     EXPECT_EQ(library.model()->rowCount(), 1);
+}
+
+// A book's shop link, dropped or typed, is added as the ISBN its product page tells once the page
+// is read; the sheet goes on meanwhile. A page that tells none gives a beep.
+TEST_F(MultipleAddSheet, AShopLinkIsAddedAsTheIsbnItsPageTells)
+{
+    VLTest::LoopbackHttpServer server;
+    VLTest::SiteHostsOverride hosts {{QStringLiteral("Submarino")}, server.baseUrl()};
+    const QByteArray page = VLTest::fixtureData(QStringLiteral("foundation/submarino-product.html"));
+    const auto product = [&server](const char *number) {
+        return server.baseUrl().toString()
+            + QStringLiteral("/books_productdetails.asp?Query=ProductPage&ProdTypeId=1&ProdId=%1&ref=home")
+                  .arg(QLatin1String(number));
+    };
+    const auto target = [](const char *number) {
+        return QStringLiteral("/books_productdetails.asp?Query=ProductPage&ProdTypeId=1&ProdId=%1")
+            .arg(QLatin1String(number));
+    };
+    server.setPage(target("4201"), page);
+    server.setPage(target("4202"), "<html>Produto</html>");
+    server.setPage(target("4203"), "<li><strong>ISBN: </strong>0441172717</li>");
+
+    EXPECT_TRUE(library.dropUrl(QUrl(product("4201"))));
+    EXPECT_EQ(library.model()->rowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.model()->rowCount() == 1; }));
+    EXPECT_EQ(library.column("isbn"), QStringList {"8535902775"});
+    EXPECT_EQ(library.sounds, QStringList {VLNamedSounds::scanBeep});
+
+    // Plain text is read as a link.
+    QMimeData text;
+    text.setText(product("4202"));
+    library.sounds.clear();
+    EXPECT_TRUE(library.drop(text));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !library.sounds.isEmpty(); }));
+    EXPECT_EQ(library.sounds, QStringList {VLNamedSounds::systemBeep});
+
+    library.sounds.clear();
+    library.typeCode(product("4203"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.model()->rowCount() == 2; }));
+    EXPECT_EQ(library.column("isbn"), (QStringList {"8535902775", dune}));
+    EXPECT_EQ(library.sounds, QStringList {VLNamedSounds::scanBeep});
 }
 
 TEST_F(MultipleAddSheet, ADragFromInsideTheProgramIsRefused)

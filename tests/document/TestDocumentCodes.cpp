@@ -1,11 +1,17 @@
+#include <QHash>
 #include <QList>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 #include <optional>
 
 #include "LibraryPackage.h"
+#include "SiteHostsOverride.h"
 #include "document/VLDocument.h"
 #include "document/VLDocumentKind.h"
+#include "foundation/VLCodeFormatter.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
 
@@ -180,6 +186,92 @@ TEST(DocumentCodes, ADropHandsItsCodeToTheWindow)
     VLDocument noKind;
     noKind.setDraggedInCodeHandler([](const VLDraggedInCode &) { FAIL() << "a document of no kind acted"; });
     EXPECT_FALSE(noKind.actOnDraggedInURL(QUrl(QStringLiteral("0306406152"))));
+}
+
+// Product pages of the book shop by product number, handed to the code rules from the event loop
+// as the fetch layer would; the shop's links name a host of their own.
+class ShopPages
+{
+public:
+    ShopPages()
+    {
+        VLCodeFormatter::setPageLoader([this](const QUrl &address, std::chrono::milliseconds, QObject *context,
+                                           std::function<void(const QByteArray &)> done) {
+            const QByteArray page = pages.value(QUrlQuery(address).queryItemValue(QStringLiteral("ProdId")));
+            QTimer::singleShot(0, context, [page, done = std::move(done)] { done(page); });
+        });
+    }
+    ~ShopPages() { VLCodeFormatter::setPageLoader({}); }
+
+    static QString link(const char *number)
+    {
+        return QStringLiteral("http://shop.test/books_productdetails.asp?Query=ProductPage&ProdTypeId=1&ProdId=%1&")
+            .arg(QLatin1String(number));
+    }
+
+    QHash<QString, QByteArray> pages {{QStringLiteral("11"), "<li><strong>ISBN: </strong>8535902775</li>"},
+        {QStringLiteral("12"), "<html>Produto</html>"}};
+
+private:
+    VLTest::SiteHostsOverride m_hosts {{QStringLiteral("Submarino")}, QUrl(QStringLiteral("http://shop.test"))};
+};
+
+// Raw codes and dropped links give their code dictionaries at once, as the forms that answer at
+// once do; only a book shop's link whose page is unread answers later, with what the page tells.
+TEST(DocumentCodes, AShopLinkOfABookGivesItsCodeDictionaryOnceItsPageIsRead)
+{
+    ShopPages shop;
+    shop.pages.insert(QStringLiteral("14"), shop.pages.value(QStringLiteral("11")));
+    const struct
+    {
+        const VLDocumentKind &kind;
+        bool dropped;
+        QString text;
+        bool atOnce;
+        QVariantMap expected;
+    } cases[] = {
+        {VLDocumentKind::book(), false, "0306406152", true, {{"isbn", "0306406152"}}},
+        {VLDocumentKind::book(), true, "https://www.amazon.com/dp/0306406152", true, {{"isbn", "0306406152"}}},
+        {VLDocumentKind::book(), false, "no code here", true, {}},
+        {VLDocumentKind::book(), false, ShopPages::link("11"), false, {{"isbn", "8535902775"}}},
+        {VLDocumentKind::book(), true, ShopPages::link("14"), false, {{"isbn", "8535902775"}}},
+        {VLDocumentKind::book(), true, ShopPages::link("12"), false, {}},
+        {VLDocumentKind::comic(), false, ShopPages::link("13"), true, {}},
+        // Read before: known at once.
+        {VLDocumentKind::book(), true, ShopPages::link("11"), true, {{"isbn", "8535902775"}}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.kind.itemType.toStdString() + " <" + test.text.toStdString() + ">"
+            + (test.dropped ? " dropped" : " raw"));
+        const auto document = documentOf(test.kind);
+        QObject context;
+        std::optional<QVariantMap> answer;
+        const auto take = [&answer](const QVariantMap &codeDictionary) { answer = codeDictionary; };
+        if (test.dropped)
+            document->codeDictionaryFromDraggedInURL(QUrl(test.text), &context, take);
+        else
+            document->codeDictionaryForRawCode(test.text, &context, take);
+        EXPECT_EQ(answer.has_value(), test.atOnce);
+        ASSERT_TRUE(QTest::qWaitFor([&answer] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, test.expected);
+    }
+}
+
+TEST(DocumentCodes, ADroppedShopLinkIsAcceptedAndItsCodeHandedOnOnceItsPageIsRead)
+{
+    ShopPages shop;
+    shop.pages.insert(QStringLiteral("21"), shop.pages.value(QStringLiteral("11")));
+    const auto document = documentOf(VLDocumentKind::book());
+    QList<VLDraggedInCode> handed;
+    document->setDraggedInCodeHandler([&handed](const VLDraggedInCode &code) { handed << code; });
+    const QUrl link(ShopPages::link("21"));
+    EXPECT_TRUE(document->shouldAcceptDraggedInURL(link));
+    EXPECT_TRUE(document->actOnDraggedInURL(link));
+    EXPECT_TRUE(handed.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&handed] { return !handed.isEmpty(); }));
+    EXPECT_EQ(handed, QList<VLDraggedInCode> {VLDraggedInCode({"8535902775", "isbn", false})});
+    // A link that names no product is still refused at once.
+    EXPECT_FALSE(document->shouldAcceptDraggedInURL(QUrl(QStringLiteral("http://shop.test/"))));
 }
 
 TEST(DocumentCodes, ADroppedCodeOfBlanksIsNotHandedOn)

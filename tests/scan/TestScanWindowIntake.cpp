@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "ScanWindowLibrary.h"
+#include "TestSupport.h"
 #include "platform/VLNotificationCenter.h"
 
 namespace {
@@ -229,6 +230,24 @@ TEST_F(ScanWindowIntake, CodesFromOtherThreadsBecomeRowsOnTheMainThreadInArrival
     for (const QString &isbn : isbns)
         expected << isbn + QStringLiteral("_____");
     EXPECT_EQ(rowKeys(), expected);
+}
+
+// A book's shop link typed becomes the row of the ISBN its product page tells,
+// once the page is read; codes typed meanwhile are taken at once.
+TEST_F(ScanWindowIntake, ATypedShopLinkBecomesTheRowOfTheIsbnItsPageTells)
+{
+    const QString product = QStringLiteral("/books_productdetails.asp?Query=ProductPage&ProdTypeId=1&ProdId=4101");
+    server.setPage(product, VLTest::fixtureData(QStringLiteral("foundation/submarino-product.html")));
+    hosts.set(QStringLiteral("Submarino"), server.baseUrl().toString());
+    window->handleDocumentChange(books);
+    window->addCode(server.baseUrl().toString() + product + QStringLiteral("&ref=home"));
+    window->addCode(QStringLiteral("0306406152"));
+    EXPECT_EQ(rowKeys(), QStringList {"0306406152_____"});
+
+    ASSERT_TRUE(waitFor([this] { return window->codes().size() == 2; }));
+    EXPECT_EQ(rowKeys(), (QStringList {"0306406152_____", "8535902775_____"}));
+    EXPECT_EQ(sounds, QStringList(2, VLNamedSounds::scanBeep));
+    EXPECT_EQ(server.requestCount(product), 1);
 }
 
 } // namespace

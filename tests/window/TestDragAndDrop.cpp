@@ -1,9 +1,13 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FakeSheets.h"
+#include "LoopbackHttpServer.h"
+#include "SiteHostsOverride.h"
+#include "TestSupport.h"
 #include "WindowLibrary.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOidArray.h"
@@ -560,6 +564,26 @@ TEST_F(DragAndDrop, ADroppedLinkWithACodeOpensTheEditorToAddIt)
     editor.log.clear();
     EXPECT_TRUE(dropAt(sidebar, text, pointAt(sidebar, 0, Where::On)));
     EXPECT_TRUE(editor.log.contains("handleDraggedInCode:isbn:0306406152"));
+    editor.made->finish(0);
+}
+
+// A book shop's link is taken at once; the editor opens with the ISBN its product page tells once
+// the page is read.
+TEST_F(DragAndDrop, ADroppedShopLinkOpensTheEditorOnceItsPageTellsTheIsbn)
+{
+    VLTest::LoopbackHttpServer server;
+    VLTest::SiteHostsOverride hosts {{QStringLiteral("Submarino")}, server.baseUrl()};
+    const QString product = QStringLiteral("/books_productdetails.asp?Query=ProductPage&ProdTypeId=1&ProdId=4301");
+    server.setPage(product, VLTest::fixtureData(QStringLiteral("foundation/submarino-product.html")));
+    RegisteredFake<CodeTakingSheet<FakeItemEditor>> editor {VLSheetRegistry::itemControllerName("Book")};
+    QMimeData data;
+    data.setUrls({QUrl(server.baseUrl().toString() + product + QStringLiteral("&ref=home"))});
+    EXPECT_EQ(dragOver(sidebar, data, pointAt(sidebar, 2, Where::On)).action, Qt::CopyAction);
+    EXPECT_TRUE(dropAt(sidebar, data, pointAt(sidebar, 2, Where::On)));
+    EXPECT_FALSE(editor.log.join(QLatin1Char(' ')).contains("handleDraggedInCode"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.log.contains("handleDraggedInCode:isbn:8535902775"); }));
+    EXPECT_TRUE(editor.made->dialog()->isVisible());
+    EXPECT_EQ(library.document->mainList()->itemOids(), main);
     editor.made->finish(0);
 }
 
