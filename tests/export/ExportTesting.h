@@ -9,9 +9,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 #include "LibraryPackage.h"
 #include "SampleLibrary.h"
+#include "TestSupport.h"
 #include "export/VLExportConfigurationController.h"
 #include "export/VLExportFormatController.h"
 #include "export/VLExportSheets.h"
@@ -72,6 +74,25 @@ inline std::unique_ptr<VLDocument> openSample(LibraryPackage &package, const VLD
         SampleLibrary::fill(context, kind, QDateTime(QDate(2024, 5, 3), QTime(9, 0)));
     });
     return package.open();
+}
+
+// The two books the bibliography files are written from: the first with a publisher, a place, a
+// day and an ISBN, the second with two authors, a series and an edition.
+inline std::pair<VLItem *, VLItem *> insertBibliographyBooks(VLManagedObjectContext &context)
+{
+    auto *first = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+    first->setValue("title", QStringLiteral("Café on the Fjord"));
+    first->setValue("authorRoleDicts", VLTest::authorsNamed({"Åsa Brekke"}));
+    first->setValue("publisher", QStringLiteral("North & Sons"));
+    first->setValue("placePublished", QStringLiteral("Tromsø"));
+    first->setValue("datePublished", QDateTime(QDate(1999, 5, 1), QTime(12, 0)));
+    first->setValue("isbn", QStringLiteral("9780000000002"));
+    auto *second = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
+    second->setValue("title", QStringLiteral("Winter Notes"));
+    second->setValue("authorRoleDicts", VLTest::authorsNamed({"Bea Lund", "Carl Holm"}));
+    second->setValue("series", QStringLiteral("Field Guides"));
+    second->setValue("editionNumber", QStringLiteral("2nd edition"));
+    return {first, second};
 }
 
 inline QByteArray readAll(const QString &path)

@@ -26,18 +26,7 @@ protected:
     void SetUp() override
     {
         m_package.change([this](VLManagedObjectContext &context) {
-            auto *first = context.insertNewObject<VLBook>("VLBook");
-            first->setValue("title", QStringLiteral("Café on the Fjord"));
-            first->setValue("authorRoleDicts", VLTest::authorsNamed({"Åsa Brekke"}));
-            first->setValue("publisher", QStringLiteral("North & Sons"));
-            first->setValue("placePublished", QStringLiteral("Tromsø"));
-            first->setValue("datePublished", QDateTime(QDate(1999, 5, 1), QTime(12, 0)));
-            first->setValue("isbn", QStringLiteral("9780000000002"));
-            auto *second = context.insertNewObject<VLBook>("VLBook");
-            second->setValue("title", QStringLiteral("Winter Notes"));
-            second->setValue("authorRoleDicts", VLTest::authorsNamed({"Bea Lund", "Carl Holm"}));
-            second->setValue("series", QStringLiteral("Field Guides"));
-            second->setValue("editionNumber", QStringLiteral("2nd edition"));
+            const auto [first, second] = ExportTesting::insertBibliographyBooks(context);
             m_oids = {first->value("oid").toString(), second->value("oid").toString()};
         });
         m_document = m_package.open();

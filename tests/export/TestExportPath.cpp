@@ -134,18 +134,7 @@ TEST(ExportBibliographies, BibtexAndMlaThroughTheSheetGiveTheLibrarysFiles)
     WindowLibrary library;
     // The two books of the bibliography files, on a list of their own.
     library.package.change([](VLManagedObjectContext &context) {
-        auto *first = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
-        first->setValue("title", QStringLiteral("Café on the Fjord"));
-        first->setValue("authorRoleDicts", VLTest::authorsNamed({"Åsa Brekke"}));
-        first->setValue("publisher", QStringLiteral("North & Sons"));
-        first->setValue("placePublished", QStringLiteral("Tromsø"));
-        first->setValue("datePublished", QDateTime(QDate(1999, 5, 1), QTime(12, 0)));
-        first->setValue("isbn", QStringLiteral("9780000000002"));
-        auto *second = context.insertNewObject<VLItem>(QStringLiteral("VLBook"));
-        second->setValue("title", QStringLiteral("Winter Notes"));
-        second->setValue("authorRoleDicts", VLTest::authorsNamed({"Bea Lund", "Carl Holm"}));
-        second->setValue("series", QStringLiteral("Field Guides"));
-        second->setValue("editionNumber", QStringLiteral("2nd edition"));
+        const auto [first, second] = insertBibliographyBooks(context);
         VLList *list = VLList::createInManagedObjectContext(context, 3);
         list->setValue(VLList::nameKey, QStringLiteral("Bibliography"));
         list->setItemOids({first->oid(), second->oid()});

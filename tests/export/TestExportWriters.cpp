@@ -128,8 +128,9 @@ TEST(ExportWriters, EveryFormatIsWrittenForEveryKindWithPartialDatesAsFarAsTheyA
             }
             // The formats that show the publication date show what is known of it.
             if (format.destination != std::string("Covers") && format.destination != std::string("Site")
-                && format.destination != std::string("books.rtf"))
+                && format.destination != std::string("books.rtf")) {
                 EXPECT_TRUE(showsTheYear);
+            }
         }
     }
 }
