@@ -307,8 +307,23 @@ void VLPrintConfigurationController::reset(const QStringList &printableOids)
     m_multipleView->hide();
     m_labelView->hide();
     m_optionsArea->setFixedSize(subviewSize(OneItemPerPage).width(), 0);
-    m_window->setFixedSize(m_initialWindowSize);
+    m_window->setFixedSize(windowSizeFor(OneItemPerPage));
     updatePrintButton();
+}
+
+QSize VLPrintConfigurationController::windowSizeFor(int tag) const
+{
+    // Worked out from the opening size rather than from the size the window has now: a window
+    // manager reports the size asked for last some time after, and may never grant it whole.
+    const QSize none = subviewSize(OneItemPerPage);
+    const QSize options = subviewSize(tag);
+    const QSize size(m_initialWindowSize.width() - none.width() + options.width(),
+        m_initialWindowSize.height() - none.height() + options.height());
+    // The opening size was measured before any count of items stood beside the choices; the
+    // count must not squeeze their titles. A hidden window lays out nothing by itself, so the
+    // count's row is laid out with its new text before the window's least size is asked.
+    m_numberOfItemsTextField->parentWidget()->layout()->activate();
+    return size.expandedTo(m_window->minimumSizeHint());
 }
 
 void VLPrintConfigurationController::setUpSlider(qsizetype count)
@@ -333,14 +348,12 @@ void VLPrintConfigurationController::clickChoiceMatrix(int tag)
 {
     if (tag == m_state)
         return;
-    const QSize from = subviewSize(m_state);
     const QSize to = subviewSize(tag);
     m_multipleView->hide();
     m_labelView->hide();
     // The top edge stays; the sheet grows or shrinks at its bottom and right.
-    const QSize window = m_window->size();
     m_optionsArea->setFixedSize(to);
-    m_window->setFixedSize(window.width() - from.width() + to.width(), window.height() - from.height() + to.height());
+    m_window->setFixedSize(windowSizeFor(tag));
     if (QWidget *view = tag == ListWithColumns ? m_multipleView : tag == Labels ? m_labelView : nullptr) {
         view->setGeometry(QRect(QPoint(0, 0), to));
         view->show();

@@ -99,6 +99,8 @@ private:
     void fillLabelAttributes();
     void recordSubviewSizes();
     QSize subviewSize(int tag) const;
+    // The window's size with the options of the choice shown.
+    QSize windowSizeFor(int tag) const;
     void setUpSlider(qsizetype count);
     void updatePrintButton();
 

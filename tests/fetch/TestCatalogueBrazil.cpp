@@ -139,6 +139,13 @@ TEST_F(BrazilTest, TagDisplayCases)
             tagDisplay({{"260", "|a Rio :|c s.d."}, {"260", "|c 1999|b Later"}, {"300", "|a [s.n.]"},
                 {"300", "|a 200 p."}, {"250", "|a -"}, {"250", "|a 2. ed."}}),
             {{"placePublished", "Rio"}, {"publisher", "Later"}}},
+        {"PublicationOfAnRdaRecord",
+            tagDisplay(
+                {{"264", " 4|c &copy;2018"}, {"264", " 1|a S&atilde;o Paulo :|b Companhia das Letras,|c 2019."}}),
+            {{"placePublished", "São Paulo"}, {"publisher", "Companhia das Letras"},
+                {"datePublished", middleOfYear(2019)}, {"datePublishedBitFlag", 2}}},
+        {"The260BeforeThe264", tagDisplay({{"260", "|a Rio :"}, {"264", " 1|a S&atilde;o Paulo :|b Companhia"}}),
+            {{"placePublished", "Rio"}}},
         {"DeweyOfTheFirstFieldThatHasOne", tagDisplay({{"082", "04|2 22"}, {"082", "04|a 869.3|2 22"}}),
             {{"deweyClassNumber", "869.3 22"}}},
         {"SeriesInParentheses", tagDisplay({{"440", " 0|a (Cole&ccedil;&atilde;o Primeiros passos ;|v 12)"}}),
@@ -176,6 +183,18 @@ TEST(BrazilianTagTable, FieldsAndSubfields)
     EXPECT_EQ(table->value("008"), (QList<VLBrazilianTagTable::Field> {{{"indicator", "a &amp;b</font>"}}}));
     EXPECT_EQ(table->value("650").size(), 1);
     EXPECT_FALSE(VLBrazilianTagTable::read(" \n\t"));
+}
+
+TEST(BrazilianTagTable, IndicatorsKeptWhenAsked)
+{
+    const std::optional<VLBrazilianTagTable::Table> table = VLBrazilianTagTable::read(
+        QString::fromUtf8(tagDisplay({{"264", " 1|a Rio"}, {"008", "a b"}, {"650", " 4|x"}})),
+        VLBrazilianTagTable::Indicators::Kept);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->value("264"), (QList<VLBrazilianTagTable::Field> {{{"a", "Rio"}, {"_indicators", "1"}}}));
+    EXPECT_FALSE(table->value("008").value(0).contains("_indicators"));
+    // A field of no subfield is none, indicators or not.
+    EXPECT_FALSE(table->contains("650"));
 }
 
 TEST_F(BrazilTest, WithoutAnIsbnOrWithDamagedPagesOneHandOver)

@@ -158,6 +158,12 @@ TEST_F(BritishLibraryTest, MarcDisplayCases)
         {"PlaceAndPublisher", display({{"260", "|a London ; |a New York : |b Fennel &amp; Co., |c 2001"}}),
             {{"placePublished", "London"}, {"publisher", "Fennel & Co."}, {"datePublished", middleOfYear(2001)},
                 {"datePublishedBitFlag", 2}}},
+        {"PublicationOfAnRdaRecord",
+            display({{"2644", "|c &#169;2018"}, {"2641", "|a London : |b Fennel &amp; Co., |c 2019."}}),
+            {{"placePublished", "London"}, {"publisher", "Fennel & Co."}, {"datePublished", middleOfYear(2019)},
+                {"datePublishedBitFlag", 2}}},
+        {"The260BeforeThe264", display({{"260", "|a Leeds"}, {"2641", "|a London : |b Fennel &amp; Co."}}),
+            {{"placePublished", "Leeds"}}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);

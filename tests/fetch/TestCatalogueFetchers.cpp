@@ -228,13 +228,15 @@ TEST_F(CatalogueFetchTest, AustraliaSearchesAndReadsTheDetailsOfTheFirstHit)
 }
 
 // A details page of the rows given: (tag, subfields as code, text, ...); tag "008" takes one text,
-// the fixed field.
+// the fixed field. A tag may carry the indicators after it ("264 1"); without, they read "1".
 QByteArray detailsPage(const QList<std::pair<QString, QStringList>> &rows)
 {
     QString page = QStringLiteral("<html><body><table>\n");
-    for (const auto &[tag, subfields] : rows) {
-        page += QStringLiteral("<tr><th nowrap=\"nowrap\" align=\"right\" valign=\"top\">%1</th><td>1</td><td>")
-                    .arg(tag);
+    for (const auto &[tagAndIndicators, subfields] : rows) {
+        const QString tag = tagAndIndicators.left(3);
+        const QString indicators = tagAndIndicators.size() > 3 ? tagAndIndicators.mid(3) : QStringLiteral("1");
+        page += QStringLiteral("<tr><th nowrap=\"nowrap\" align=\"right\" valign=\"top\">%1</th><td>%2</td><td>")
+                    .arg(tag, QString(indicators).replace(u' ', QLatin1String("&nbsp;")));
         if (tag == QLatin1String("008")) {
             page += QString(subfields.value(0)).replace(u' ', QLatin1String("&nbsp;"));
         } else {
@@ -277,6 +279,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, AustraliaDetails,
             {"locSubjects"},
             {{"locSubjects", QStringList {"Marlowe, Edith, 1921-", "Lighthouses--Fiction.", "Lighthouses--Fiction."}}}},
         DetailsCase {"PagesOfTheExtent", detailsPage({{"300", {"a", "320 p."}}}), {}, {{"pages", 320}}},
+        DetailsCase {"PublicationOfAnRdaRecord",
+            detailsPage(
+                {{"264 4", {"c", "\u00a92018"}}, {"264 1", {"a", "Sydney :", "b", "Harbour Press,", "c", "2019."}}}),
+            {},
+            {{"placePublished", "Sydney"}, {"publisher", "Harbour Press"}, {"datePublished", middleOfYear(2019)},
+                {"datePublishedBitFlag", 2}}},
+        DetailsCase {"PublicationOf260BeforeThatOf264",
+            detailsPage({{"260", {"a", "Perth :"}}, {"264 1", {"a", "Sydney :", "b", "Harbour Press,"}}}), {},
+            {{"placePublished", "Perth"}}},
         DetailsCase {"UnpagedVolumeHasNoPages", detailsPage({{"300", {"a", "1 v. (unpaged)"}}}), {}, {}},
         DetailsCase {"OriginalLanguageFallsBackToTheLanguage",
             detailsPage({{"008", {fixedEnglish}}, {"041", {"a", "eng"}}}), {},

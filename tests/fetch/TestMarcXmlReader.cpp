@@ -4,6 +4,7 @@
 #include "CatalogueTestSupport.h"
 #include "fetch/catalogues/VLCatalogueFetcher.h"
 #include "fetch/catalogues/VLFetcherBooksLOC.h"
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "fetch/catalogues/VLXMLParserLOC.h"
 
 using namespace CatalogueTest;
@@ -166,11 +167,32 @@ INSTANTIATE_TEST_SUITE_P(ModernRecords, MarcXmlRecords,
             {{"publisher", "Quay Books"}, {"placePublished", "London"}, {"datePublished", middleOfYear(2019)},
                 {"datePublishedBitFlag", 2}},
             {}},
+        RecordCase {"PublicationOf260BeforeThatOf264",
+            record(dataField("260", {"a", "Leeds :"})
+                + QStringLiteral("<datafield tag=\"264\" ind1=\" \" ind2=\"1\">"
+                                 "<subfield code=\"b\">Quay Books,</subfield></datafield>")),
+            {{"placePublished", "Leeds"}}, {}},
+        RecordCase {"NoPublicationOfADistributionOrCopyright",
+            record(QStringLiteral(
+                "<datafield tag=\"264\" ind1=\" \" ind2=\"2\"><subfield code=\"b\">Quay Books,</subfield>"
+                "</datafield><datafield tag=\"264\" ind1=\" \" ind2=\"4\">"
+                "<subfield code=\"c\">\u00a92018</subfield></datafield>")),
+            {}, {}},
         RecordCase {"LanguageBesideALiteraryForm", record(fixedField("0dspa d")), {{"language", "Spanish"}}, {}},
         RecordCase {"LanguageBeforeAModifiedRecordCode", record(fixedField("  ruso ")), {{"language", "Russian"}}, {}},
         RecordCase {"LanguageBeforeFillCharacters", record(fixedField("  eng|d")), {{"language", "English"}}, {}},
         RecordCase {"LanguageAfterOtherCodes", record(fixedField("vleng  ")), {{"language", "English"}}, {}}),
     [](const ::testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.name); });
+
+// The indicators of 264 as the catalogues' displays write them: blanks as blanks, "#", "_" or "0",
+// or left out; only a second indicator 1 is the publication itself.
+TEST(PublicationStatement, OnlyASecondIndicatorOneIsThePublication)
+{
+    for (const char *indicators : {" 1", "1", "#1", "_1", "01", "31", "3 1", "&nbsp;1"})
+        EXPECT_TRUE(VLPublicationStatement::isPublication(QString::fromLatin1(indicators))) << indicators;
+    for (const char *indicators : {"", " ", " 0", " 2", " 3", "4", "34", "&nbsp;4"})
+        EXPECT_FALSE(VLPublicationStatement::isPublication(QString::fromLatin1(indicators))) << indicators;
+}
 
 TEST(MarcXmlReader, CleanIsbnKeepsDigitsAndX)
 {

@@ -29,12 +29,15 @@ QString coverTarget(const QString &ean = QStringLiteral("9780394529233"))
     return QStringLiteral("/xinfo/getxinfo?identifier=/PICTURE/nielsen/isbn/%1/%1.jpg/orginal").arg(ean);
 }
 
-// A MARC view of the rows; the fixed field 008 takes one text, its blanks written as "&nbsp;".
+// A MARC view of the rows; the fixed field 008 takes one text, its blanks written as "&nbsp;". A tag
+// may carry the indicators after it ("264 1").
 QByteArray marcView(const Rows &rows)
 {
     QString page = QStringLiteral("<table><thead><tr><th>Tag</th></tr></thead>\n");
-    for (const auto &[tag, subfields] : rows) {
-        page += QStringLiteral("<tr><th>%1</th><td></td><td>").arg(tag);
+    for (const auto &[tagAndIndicators, subfields] : rows) {
+        const QString tag = tagAndIndicators.left(3);
+        page += QStringLiteral("<tr><th>%1</th><td>%2</td><td>")
+                    .arg(tag, tagAndIndicators.mid(3).replace(u' ', QLatin1String("&nbsp;")));
         if (tag == QLatin1String("008")) {
             page += QString(subfields.value(0)).replace(u' ', QLatin1String("&nbsp;"));
         } else {
@@ -190,6 +193,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SwedishCases,
         SwedishCase {.name = "PlaceAndPublisherWithoutTheirMarks",
             .record = {{"260", {"a", "Stockholm :", "b", "Norstedt,"}}},
             .expected = {{"placePublished", "Stockholm"}, {"publisher", "Norstedt"}}},
+        SwedishCase {.name = "ThePublicationOfAnRdaRecord",
+            .record = {{"264 4", {"c", "\u00a92018"}}, {"264 1", {"a", "Stockholm :", "b", "Norstedt,", "c", "2019"}}},
+            .expected = {{"placePublished", "Stockholm"}, {"publisher", "Norstedt"},
+                {"datePublished", middleOfYear(2019)}, {"datePublishedBitFlag", 2}}},
+        SwedishCase {.name = "The260BeforeThe264",
+            .record = {{"260", {"a", "Lund :"}}, {"264 1", {"a", "Stockholm :", "b", "Norstedt,"}}},
+            .expected = {{"placePublished", "Lund"}}},
         SwedishCase {.name = "NoPagesAfterRomanNumbers", .record = {{"300", {"a", "xii, 347 s."}}}},
         SwedishCase {.name = "PagesUpTo99999", .record = {{"300", {"a", "99999 s."}}}, .expected = {{"pages", 99999}}},
         SwedishCase {.name = "NoPagesBeyond99999", .record = {{"300", {"a", "100000 s."}}}},

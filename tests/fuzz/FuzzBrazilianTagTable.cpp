@@ -23,5 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 abort();
         }
     }
+    // Kept indicators add to each field with subfields and change nothing else.
+    const std::optional<VLBrazilianTagTable::Table> kept
+        = VLBrazilianTagTable::read(page, VLBrazilianTagTable::Indicators::Kept);
+    if (!kept || kept->size() != table->size())
+        abort();
+    for (auto fields = kept->cbegin(); fields != kept->cend(); ++fields) {
+        const QList<VLBrazilianTagTable::Field> &dropped = table->value(fields.key());
+        if (fields->size() != dropped.size())
+            abort();
+        for (qsizetype index = 0; index < dropped.size(); ++index) {
+            VLBrazilianTagTable::Field field = fields->at(index);
+            if (field.contains(VLBrazilianTagTable::wholeTextKey) == field.contains(VLBrazilianTagTable::indicatorsKey))
+                abort();
+            field.remove(VLBrazilianTagTable::indicatorsKey);
+            if (field != dropped.at(index))
+                abort();
+        }
+    }
     return 0;
 }

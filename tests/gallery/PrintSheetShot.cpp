@@ -1,12 +1,14 @@
 // Pictures of the print sheet over a sample book library, for a person to look at: the sheet with
 // Labels shown for every book (a letter sheet of thirty, titles, starting at the third label), the
-// first sheet of labels as it prints, and the first page of a list and of single items of every
-// kind as Print makes them, read back from the PDF by pdftoppm. It compares nothing.
+// sheet opened again after that, with no options shown, the first sheet of labels as it prints,
+// and the first page of a list and of single items of every kind as Print makes them, read back
+// from the PDF by pdftoppm. It compares nothing.
 //
 //   vellumo_print_shot <folder>
 //
-// Writes print/print-sheet-labels.png, print/labels-page.png, print/list-page.png and
-// print/single-<kind>-page.png into <folder>; any failure is reported and ends with status 1.
+// Writes print/print-sheet-labels.png, print/print-sheet-reopened.png, print/labels-page.png,
+// print/list-page.png and print/single-<kind>-page.png into <folder>; any failure is reported and
+// ends with status 1.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,6 +123,16 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     GalleryProgram::save(sheet->window()->grab().toImage(), folder, labelsName);
 
+    sheet->cancel();
+
+    // Opened again, the sheet is as wide as its choices need, whatever options it showed last.
+    const QString reopenedName = QStringLiteral("print-sheet-reopened.png");
+    GalleryProgram::making(reopenedName);
+    window->printItems(0);
+    if (!sheet->window()->isVisible())
+        fail(QStringLiteral("Print did not open the print sheet again"));
+    QCoreApplication::processEvents();
+    GalleryProgram::save(sheet->window()->grab().toImage(), folder, reopenedName);
     sheet->cancel();
 
     const QString pageName = QStringLiteral("labels-page.png");

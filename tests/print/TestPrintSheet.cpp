@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "Ink.h"
@@ -198,6 +199,48 @@ TEST_F(PrintSheet, SwappingOptionsKeepsTheTopEdgeAndRestoresEachSize)
     openSheet();
     EXPECT_EQ(dialog->size(), opening.size());
     EXPECT_EQ(sheet->state(), VLPrintSheet::OneItemPerPage);
+}
+
+// A window manager reports the size a window was given some time later, or grants another: here
+// it reports the opening size while the options are shown. Each choice still gives its own size,
+// and the sheet opens again as wide as at first, each choice's title whole.
+TEST_F(PrintSheet, SizesStayTheChoicesWhateverSizeTheWindowManagerReports)
+{
+    ASSERT_TRUE(openSheet());
+    QDialog *dialog = sheet->window();
+    const QSize opening = dialog->size();
+    const auto titlesWhole = [this] {
+        for (int tag = VLPrintSheet::OneItemPerPage; tag <= VLPrintSheet::Labels; ++tag) {
+            const QAbstractButton *button = sheet->choiceButton(tag);
+            if (button->width() < button->sizeHint().width())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(titlesWhole());
+    for (const int shown : {VLPrintSheet::ListWithColumns, VLPrintSheet::Labels}) {
+        SCOPED_TRACE(shown);
+        click(shown);
+        const QSize options = dialog->size();
+        dialog->windowHandle()->resize(opening);
+        QCoreApplication::processEvents();
+        if (dialog->size() != opening)
+            GTEST_SKIP() << "the window system keeps the sheet's fixed size";
+        const int other = shown == VLPrintSheet::Labels ? VLPrintSheet::ListWithColumns : VLPrintSheet::Labels;
+        click(other);
+        click(shown);
+        EXPECT_EQ(dialog->size(), options);
+        dialog->windowHandle()->resize(opening);
+        QCoreApplication::processEvents();
+        click(VLPrintSheet::OneItemPerPage);
+        EXPECT_EQ(dialog->size(), opening);
+        click(shown);
+        sheet->cancel();
+        openSheet();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->size(), opening);
+        EXPECT_TRUE(titlesWhole());
+    }
 }
 
 TEST_F(PrintSheet, ThreeItemsGiveThreeTicksThatTheSliderStopsOn)

@@ -5,6 +5,7 @@
 using namespace VLCategory;
 
 const QString VLBrazilianTagTable::wholeTextKey = QStringLiteral("indicator");
+const QString VLBrazilianTagTable::indicatorsKey = QStringLiteral("_indicators");
 
 namespace {
 
@@ -65,7 +66,7 @@ private:
     qsizetype m_end = -1;
 };
 
-VLBrazilianTagTable::Field fieldOf(const QString &tag, const QString &cell)
+VLBrazilianTagTable::Field fieldOf(const QString &tag, const QString &cell, VLBrazilianTagTable::Indicators indicators)
 {
     QString text = stringByTrimmingWhitespace(cell).replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     // The fixed-length data keeps its character positions.
@@ -79,12 +80,14 @@ VLBrazilianTagTable::Field fieldOf(const QString &tag, const QString &cell)
         if (trimmed.size() >= 3)
             field.insert(trimmed.left(1), stringByTrimmingWhitespace(trimmed.mid(1)));
     }
+    if (indicators == VLBrazilianTagTable::Indicators::Kept && !field.isEmpty())
+        field.insert(VLBrazilianTagTable::indicatorsKey, stringByTrimmingWhitespace(text.left(text.indexOf(u'|'))));
     return field;
 }
 
 } // namespace
 
-std::optional<VLBrazilianTagTable::Table> VLBrazilianTagTable::read(const QString &page)
+std::optional<VLBrazilianTagTable::Table> VLBrazilianTagTable::read(const QString &page, Indicators indicators)
 {
     if (!containsNonWhitespace(page))
         return std::nullopt;
@@ -103,7 +106,7 @@ std::optional<VLBrazilianTagTable::Table> VLBrazilianTagTable::read(const QStrin
         const std::optional<QString> cell = cells.cellAfter(end);
         if (!cell)
             break;
-        const Field field = fieldOf(tag, *cell);
+        const Field field = fieldOf(tag, *cell, indicators);
         if (!field.isEmpty())
             table[tag].append(field);
         position = end;

@@ -16,7 +16,12 @@ public:
     using Table = QHash<QString, QList<Field>>;
 
     static const QString wholeTextKey;
+    // Where a field with subfields keeps, when asked to, what the display writes before its first
+    // subfield: the indicators, blank ones left out.
+    static const QString indicatorsKey;
+
+    enum class Indicators { Dropped, Kept };
 
     // The table of the page; nothing for a page without text.
-    static std::optional<Table> read(const QString &page);
+    static std::optional<Table> read(const QString &page, Indicators indicators = Indicators::Dropped);
 };

@@ -1,5 +1,6 @@
 #include "fetch/catalogues/VLFetcherBooksBritishLibrary.h"
 
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLSiteHosts.h"
@@ -14,6 +15,7 @@ const QString VLFetcherBooksBritishLibrary::catalogueSite = QStringLiteral("Brit
 namespace {
 
 const QString rowEnd = QStringLiteral("</tr>");
+const QString cellEnd = QStringLiteral("</td>");
 const QString loginPrompt = QStringLiteral("Please identify yourself:");
 
 } // namespace
@@ -73,7 +75,28 @@ public:
         return value(row(marker), mark, toNextSubfield);
     }
 
+    // The first row the publication is read from.
+    std::optional<QString> publicationRow() const
+    {
+        const QStringList found = VLPublicationStatement::fields(!tagRows(VLPublicationStatement::tag).isEmpty(),
+            rows(QStringLiteral(">260</td>")), tagRows(VLPublicationStatement::rdaTag),
+            [](const QString &row) { return row.left(row.indexOf(cellEnd)); });
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found.first());
+    }
+
 private:
+    // Every row of the tag whatever its indicators, each from just after the tag: the tag cell
+    // writes the indicators after the tag, blank ones left out, before the end of the cell.
+    QStringList tagRows(const QString &tag) const
+    {
+        QStringList tagRows = rows(u'>' + tag);
+        tagRows.removeIf([](const QString &row) {
+            const qsizetype end = row.indexOf(cellEnd);
+            return end < 0 || end > 2;
+        });
+        return tagRows;
+    }
+
     const QString &m_page;
 };
 
@@ -181,15 +204,15 @@ void VLFetcherBooksBritishLibrary::readMarcDisplay(const std::optional<QByteArra
         storeList(authors, names);
     }
 
-    const QString publication = QStringLiteral(">260</td>");
+    const std::optional<QString> publication = page.publicationRow();
     storeText(publisher,
         flattenHTML(withoutFinalMark(
-            page.subfield(publication, QStringLiteral("|b "), true).value_or(QString()), QStringLiteral(",;"))));
-    storeYear(page.subfield(publication, QStringLiteral("|c "), false).value_or(QString()));
+            MarcDisplay::value(publication, QStringLiteral("|b "), true).value_or(QString()), QStringLiteral(",;"))));
+    storeYear(MarcDisplay::value(publication, QStringLiteral("|c "), false).value_or(QString()));
     storePages(page.subfield(QStringLiteral(">300</td>"), QStringLiteral("|a "), false).value_or(QString()));
     storeText(placePublished,
         flattenHTML(withoutFinalMark(
-            page.subfield(publication, QStringLiteral("|a "), true).value_or(QString()), QStringLiteral(":;"))));
+            MarcDisplay::value(publication, QStringLiteral("|a "), true).value_or(QString()), QStringLiteral(":;"))));
     storeText(editionNumber,
         withoutFinalMark(page.subfield(QStringLiteral(">250</td>"), QStringLiteral("|a "), false).value_or(QString()),
             QStringLiteral("/")));

@@ -1,5 +1,6 @@
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfAustralia.h"
 
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
 
@@ -39,6 +40,16 @@ public:
     explicit DetailsPage(const QString &page)
         : m_page(page)
     {
+    }
+
+    // The first row the publication is read from, with its header cell and "</tr>".
+    std::optional<QString> publicationRow() const
+    {
+        qsizetype position = 0;
+        qsizetype rdaPosition = 0;
+        const QStringList found = VLPublicationStatement::fields(rows(VLPublicationStatement::tag, position),
+            rows(VLPublicationStatement::rdaTag, rdaPosition), &VLPublicationStatement::indicatorCell);
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found.first());
     }
 
     // The first row of the tag, without its header cell and "</tr>".
@@ -227,13 +238,14 @@ void VLFetcherBooksNationalLibraryOfAustralia::readDetailsPage(const std::option
         storeList(authors, names);
     }
 
+    const std::optional<QString> publication = page.publicationRow();
     storeText(publisher,
         flattenHTML(
-            withoutFinalMark(page.subfield(QStringLiteral("260"), "b").value_or(QString()), QStringLiteral(","))));
-    storeYear(page.subfield(QStringLiteral("260"), "c").value_or(QString()));
+            withoutFinalMark(DetailsPage::subfieldOfRow(publication, "b").value_or(QString()), QStringLiteral(","))));
+    storeYear(DetailsPage::subfieldOfRow(publication, "c").value_or(QString()));
     storePages(page.subfield(QStringLiteral("300"), "a").value_or(QString()));
     storeText(placePublished,
-        withoutFinalMark(page.subfield(QStringLiteral("260"), "a").value_or(QString()), QStringLiteral(":;")));
+        withoutFinalMark(DetailsPage::subfieldOfRow(publication, "a").value_or(QString()), QStringLiteral(":;")));
     storeText(editionNumber,
         withoutFinalMark(page.subfield(QStringLiteral("250"), "a").value_or(QString()), QStringLiteral("/")));
 

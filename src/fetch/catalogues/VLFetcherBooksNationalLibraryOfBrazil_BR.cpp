@@ -1,5 +1,6 @@
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfBrazil_BR.h"
 
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
@@ -26,16 +27,21 @@ const QList<Field> &fieldsOf(const Table &table, const char *tag)
     return fields == table.cend() ? none : *fields;
 }
 
-// The subfield of the first field of the tag that has it: that field decides, even when its text
+// The subfield of the first of the fields that has it: that field decides, even when its text
 // gives nothing.
-std::optional<QString> firstSubfield(const Table &table, const char *tag, const char *code)
+std::optional<QString> firstSubfield(const QList<Field> &fields, const char *code)
 {
-    for (const Field &field : fieldsOf(table, tag)) {
+    for (const Field &field : fields) {
         const auto text = field.constFind(QLatin1String(code));
         if (text != field.cend())
             return *text;
     }
     return std::nullopt;
+}
+
+std::optional<QString> firstSubfield(const Table &table, const char *tag, const char *code)
+{
+    return firstSubfield(fieldsOf(table, tag), code);
 }
 
 // The value of the first run of decimal digits in the text, when it lies within the bounds.
@@ -129,7 +135,8 @@ void VLFetcherBooksNationalLibraryOfBrazil_BR::readPageOfKey(
         readSearchPage(fetchKey, bytes);
     } else if (fetchKey == tagPage) {
         if (const std::optional<QString> page = stringFromWebData(bytes)) {
-            if (const std::optional<Table> table = VLBrazilianTagTable::read(*page))
+            if (const std::optional<Table> table
+                = VLBrazilianTagTable::read(*page, VLBrazilianTagTable::Indicators::Kept))
                 readTagTable(*table);
         }
     }
@@ -206,10 +213,12 @@ void VLFetcherBooksNationalLibraryOfBrazil_BR::readTagTable(const Table &table)
         storeText(deweyClassNumber, stringByTrimmingWhitespace(number));
     }
 
-    if (const std::optional<QString> name = firstSubfield(table, "260", "b"))
+    const QList<Field> publication = VLPublicationStatement::fields(fieldsOf(table, "260"), fieldsOf(table, "264"),
+        [](const Field &field) { return field.value(VLBrazilianTagTable::indicatorsKey); });
+    if (const std::optional<QString> name = firstSubfield(publication, "b"))
         storeText(publisher, stringByTrimmingWhitespace(withoutLastCharacter(*name, u',')));
     if (isRequested(datePublished)) {
-        if (const std::optional<QString> date = firstSubfield(table, "260", "c")) {
+        if (const std::optional<QString> date = firstSubfield(publication, "c")) {
             if (const std::optional<int> year = firstNumber(*date, 9999)) {
                 dict().insert(datePublished, VLCategory::dateInMiddleOfYear(VLCategory::gregorianCalendar(), *year));
                 dict().insert(datePublishedBitFlag, 2);
@@ -222,7 +231,7 @@ void VLFetcherBooksNationalLibraryOfBrazil_BR::readTagTable(const Table &table)
                 dict().insert(pages, *count);
         }
     }
-    if (const std::optional<QString> place = firstSubfield(table, "260", "a"))
+    if (const std::optional<QString> place = firstSubfield(publication, "a"))
         storeText(placePublished, stringByTrimmingWhitespace(withoutLastCharacter(*place, u':')));
     if (const std::optional<QString> edition = firstSubfield(table, "250", "a"))
         storeText(editionNumber, stringByTrimmingWhitespace(withoutLastCharacter(*edition, u'-')));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fetch/catalogues/VLDanishMarcDisplay.h"
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
@@ -217,15 +218,26 @@ void Denmark::mapRecord(const VLMarcFieldTable &record)
     }
     storeText(deweyClassNumber, stringByTrimmingWhitespace(dewey));
 
-    const QString publication = QStringLiteral("26000");
-    const QString publisherName = record.subfield(publication, QStringLiteral("b")).value_or(QString());
+    // The display keys a field by its tag and both indicators ("26000", "26401").
+    QStringList rdaKeys;
+    bool hasPublication = false;
+    for (const QString &key : record.keys()) {
+        hasPublication = hasPublication || key.startsWith(VLPublicationStatement::tag);
+        if (key.startsWith(VLPublicationStatement::rdaTag))
+            rdaKeys.append(key);
+    }
+    const QList<Field> publication = record.fields(VLPublicationStatement::fields(hasPublication,
+        QStringList {QStringLiteral("26000")}, rdaKeys, [](const QString &key) { return QStringView(key).sliced(3); }));
+    const auto publicationText = [&publication](const char *code) {
+        return VLPublicationStatement::subfield(publication, QLatin1String(code)).value_or(QString());
+    };
+    const QString publisherName = publicationText("b");
     if (containsNonWhitespace(publisherName))
         storeText(publisher, flattenHTML(stringByTrimmingWhitespace(publisherName)));
-    const QString year = record.subfield(publication, QStringLiteral("c")).value_or(QString());
+    const QString year = publicationText("c");
     if (containsNonWhitespace(year))
         storeYearNumber(integerValue(year));
-    const QString place = stringByTrimmingWhitespace(
-        flattenHTML(stringByTrimmingWhitespace(record.subfield(publication, QStringLiteral("a")).value_or(QString()))));
+    const QString place = stringByTrimmingWhitespace(flattenHTML(stringByTrimmingWhitespace(publicationText("a"))));
     storeText(placePublished,
         stringByTrimmingWhitespace(flattenHTML(place.size() >= 2 && place.startsWith(u'[') && place.endsWith(u']')
                 ? place.mid(1, place.size() - 2)

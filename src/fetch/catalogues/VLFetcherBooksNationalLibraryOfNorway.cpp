@@ -1,6 +1,7 @@
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfNorway.h"
 
 #include "fetch/catalogues/VLNorwegianMarcText.h"
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
@@ -190,13 +191,16 @@ void Norway::mapRecord(const VLMarcFieldTable &record)
         storeText(deweyClassNumber, trimmedFlat(text));
     }
 
-    const QString publication = QStringLiteral("260");
-    storeText(publisher, trimmedFlat(record.subfield(publication, QStringLiteral("b")).value_or(QString())));
-    if (const std::optional<QString> year = record.subfield(publication, QStringLiteral("c")))
+    const QList<Field> publication = VLPublicationStatement::fields(record.fields(VLPublicationStatement::tag),
+        record.fields(VLPublicationStatement::rdaTag),
+        [](const Field &field) { return field.value(VLNorwegianMarcText::secondIndicatorKey); });
+    storeText(
+        publisher, trimmedFlat(VLPublicationStatement::subfield(publication, QStringLiteral("b")).value_or(QString())));
+    if (const std::optional<QString> year = VLPublicationStatement::subfield(publication, QStringLiteral("c")))
         storeYearNumber(joinedDigitsValue(*year));
     if (const std::optional<QString> extent = record.subfield(QStringLiteral("300"), a))
         storePageNumber(digitRunValue(*extent, 0));
-    if (const std::optional<QString> place = record.subfield(publication, a))
+    if (const std::optional<QString> place = VLPublicationStatement::subfield(publication, a))
         storeText(
             placePublished, trimmedFlat(withoutFinal(withoutLeading(stringByTrimmingWhitespace(*place), u'['), u']')));
     storeText(editionNumber, trimmedFlat(record.subfield(QStringLiteral("250"), a).value_or(QString())));

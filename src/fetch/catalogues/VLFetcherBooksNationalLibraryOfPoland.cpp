@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fetch/catalogues/VLPolishMarcText.h"
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLCodeFormatter.h"
 #include "model/VLAttributeKeys.h"
@@ -77,6 +78,19 @@ std::optional<int> pagesOfLine(const QString &line)
     return count >= 1 && count <= largestPageCount ? std::optional<int>(count) : std::nullopt;
 }
 
+// The line the publication is read from: the 260 line of blank indicators, or, in a record
+// without 260, the first 264 line of the publication itself, past its indicators and the blank
+// after them.
+std::optional<QString> publicationLine(const VLPolishMarcText &record)
+{
+    const auto marker = [](const QString &tag) { return tag + u' '; };
+    if (!record.lines(marker(VLPublicationStatement::tag)).isEmpty())
+        return record.line(QStringLiteral("260    "));
+    const QList<QString> found = VLPublicationStatement::fields(QList<QString>(),
+        record.lines(marker(VLPublicationStatement::rdaTag)), [](const QString &line) { return line.left(2); });
+    return found.isEmpty() ? std::nullopt : std::optional<QString>(found.first().mid(3));
+}
+
 } // namespace
 
 VLFetcherBooksNationalLibraryOfPoland::VLFetcherBooksNationalLibraryOfPoland(QObject *parent)
@@ -137,7 +151,7 @@ void VLFetcherBooksNationalLibraryOfPoland::readPageOfKey(
 void VLFetcherBooksNationalLibraryOfPoland::readRecord(const VLPolishMarcText &record)
 {
     using namespace VLAttributeKey;
-    const std::optional<QString> publication = record.line(QStringLiteral("260    "));
+    const std::optional<QString> publication = publicationLine(record);
 
     if (const std::optional<QString> classification = record.line(QStringLiteral("080 ")))
         storeText(deweyClassNumber, stringByTrimmingWhitespace(flattenHTML(*classification)));

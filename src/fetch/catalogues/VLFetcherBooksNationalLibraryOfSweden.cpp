@@ -1,5 +1,6 @@
 #include "fetch/catalogues/VLFetcherBooksNationalLibraryOfSweden.h"
 
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLSiteHosts.h"
 #include "model/VLAttributeKeys.h"
@@ -74,6 +75,14 @@ public:
             from = end + rowEnd.size();
         }
         return rows;
+    }
+
+    // The first row the publication is read from.
+    std::optional<QString> publicationRow() const
+    {
+        const QStringList found
+            = VLPublicationStatement::fields(rows("260"), rows("264"), &VLPublicationStatement::indicatorCell);
+        return found.isEmpty() ? std::nullopt : std::optional<QString>(found.first());
     }
 
     static std::optional<QString> subfield(const std::optional<QString> &row, const char *code)
@@ -216,17 +225,18 @@ void Sweden::mapTitleAndNames(const MarcView &view)
 void Sweden::mapPublication(const MarcView &view)
 {
     using namespace VLAttributeKey;
-    const QString publisherName = trimmed(view.subfield("260", "b").value_or(QString()));
+    const std::optional<QString> publication = view.publicationRow();
+    const QString publisherName = trimmed(MarcView::subfield(publication, "b").value_or(QString()));
     if (containsNonWhitespace(publisherName))
         storeText(publisher, trimmedFlat(withoutFinal(publisherName, u',')));
 
-    if (const std::optional<QString> year = view.subfield("260", "c"))
+    if (const std::optional<QString> year = MarcView::subfield(publication, "c"))
         storeYearNumber(joinedDigitsValue(trimmed(*year)));
 
     if (const std::optional<QString> extent = view.subfield("300", "a"))
         storePageNumber(digitRunValue(trimmed(*extent), 0));
 
-    if (const std::optional<QString> place = view.subfield("260", "a"))
+    if (const std::optional<QString> place = MarcView::subfield(publication, "a"))
         storeText(
             placePublished, trimmedFlat(withoutFinal(withoutLeading(withoutFinal(trimmed(*place), u':'), u'['), u']')));
 

@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 
 #include "fetch/catalogues/VLCatalogueFetcher.h"
+#include "fetch/catalogues/VLPublicationStatement.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
 
@@ -15,9 +16,6 @@ const QString controlFieldName = QStringLiteral("controlfield");
 const QString subfieldName = QStringLiteral("subfield");
 // Where a field keeps its second indicator, beside its one-letter subfield codes.
 const QString secondIndicatorKey = QStringLiteral("ind2");
-// A 264 field of this second indicator states the publication; others state production,
-// distribution, manufacture or copyright.
-const QString publicationIndicator = QStringLiteral("1");
 
 } // namespace
 
@@ -195,12 +193,10 @@ QString VLXMLParserLOC::firstIsbn() const
 
 std::optional<QString> VLXMLParserLOC::publicationText(const QString &code) const
 {
-    const QString publication = QStringLiteral("260");
-    if (m_fields.contains(publication))
-        return stringForTag(publication, {code});
-    // A record catalogued under RDA states the publication in 264 instead.
-    for (const Field &field : m_fields.value(QStringLiteral("264"))) {
-        if (field.value(secondIndicatorKey) == publicationIndicator && field.contains(code))
+    if (m_fields.contains(VLPublicationStatement::tag))
+        return stringForTag(VLPublicationStatement::tag, {code});
+    for (const Field &field : m_fields.value(VLPublicationStatement::rdaTag)) {
+        if (VLPublicationStatement::isPublication(field.value(secondIndicatorKey)) && field.contains(code))
             return field.value(code);
     }
     return std::nullopt;
