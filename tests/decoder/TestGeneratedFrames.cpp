@@ -159,3 +159,32 @@ TEST(GeneratedFrames, AGlareBandOverTwoDigitsGivesNoWrongCode)
 }
 
 } // namespace
+
+namespace {
+
+// A frame as the camera panel reads it: a label at reading distance on a darker product, 640x480
+// scaled to 480 wide, shaped as the options say.
+QImage liveFrame(const std::string &code, SyntheticBarcode::Options options)
+{
+    options.moduleWidth = 640 / 210.0;
+    options.labelled = true;
+    return VLCategory::imageWithWidth(SyntheticBarcode::render(code, options), 480);
+}
+
+TEST(GeneratedFrames, ASymbolOnAStronglyCurvedCoverReads)
+{
+    // Wrapped 35 degrees each side, the ends' modules are three quarters of the middle's and the
+    // symbol is 1.2 times as long as its ends make a flat one.
+    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
+        for (double curvature : {35.0, 40.0}) {
+            SCOPED_TRACE(code + " curved " + std::to_string(curvature));
+            SyntheticBarcode::Options options;
+            options.curvature = curvature;
+            options.seed = 31;
+            VLDecodingSession session;
+            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
+        }
+    }
+}
+
+} // namespace

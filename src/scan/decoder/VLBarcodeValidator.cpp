@@ -245,11 +245,12 @@ void VLBarcodeValidator::processWithValidatorIndex(int64_t validatorIndex)
     rebuildEdgeIndex();
 }
 
-void VLBarcodeValidator::updateScanEdges()
+void VLBarcodeValidator::updateScanEdges(const std::function<bool(VLScanEdge &, VLScanEdge &)> &readsAsOneSymbol)
 {
     for (VLScanEdge *start : m_listOfStartingScanEdges) {
         for (VLScanEdge *end : m_listOfEndingScanEdges) {
-            if (start->isSimilarToScanEdge(*end)) {
+            if (start->isSimilarToScanEdge(*end)
+                || (readsAsOneSymbol && start->mayBoundCompressedSymbolWith(*end) && readsAsOneSymbol(*start, *end))) {
                 start->addScanEdgeToList(end);
                 end->addScanEdgeToList(start);
             }
@@ -258,6 +259,12 @@ void VLBarcodeValidator::updateScanEdges()
     for (std::vector<VLScanEdge *> *edges : {&m_listOfStartingScanEdges, &m_listOfEndingScanEdges})
         std::erase_if(*edges, [](VLScanEdge *edge) { return !edge->hasPartners(); });
     rebuildEdgeIndex();
+}
+
+bool VLBarcodeValidator::hasGuardsInPlace(const int64_t *barBand)
+{
+    return codeIndex(barBand, 0, 7, 10, startingRange[0], startingRange[1]) >= 0
+        && codeIndex(barBand, 27, 5, 5, 50, 50) >= 0 && codeIndex(barBand, 52, 7, 10, endingRange[0], endingRange[1]) >= 0;
 }
 
 bool VLBarcodeValidator::isValidWithBarSpaceCount(

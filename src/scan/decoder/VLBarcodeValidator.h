@@ -3,6 +3,7 @@
 #include "scan/decoder/VLCodeString.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,7 +64,12 @@ public:
     VLScanEdge *scanEdge(int64_t x, int64_t y, const int64_t *barBand, int64_t startIndex, int64_t runLength,
         int64_t scanAngle, int64_t val, bool isStartingEdge, int64_t threshold);
     void processWithValidatorIndex(int64_t validatorIndex);
-    void updateScanEdges();
+    // Pairs every starting edge with the ending edges similar to it, and with those that may bound a
+    // compressed symbol with it when readsAsOneSymbol confirms the pair; drops edges left alone.
+    void updateScanEdges(const std::function<bool(VLScanEdge &, VLScanEdge &)> &readsAsOneSymbol = nullptr);
+    // Whether the 59 elements of barBand (element 0 the first guard bar) show the start guard with
+    // a left digit, the middle guard and a right digit with the end guard in their places.
+    static bool hasGuardsInPlace(const int64_t *barBand);
     // Decodes the 59 elements of barBand (element 0 the first guard bar) and records the code.
     bool isValidWithBarSpaceCount(int64_t bsCount, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge);
     void processIntegerCodeList(
