@@ -182,4 +182,14 @@ TEST(BarcodeValidatorCode, AWeakOrMissingUnitIsNoDigit)
     EXPECT_EQ(VLBarcodeValidator::validCode(codeString("4006381333931")), "4006381333931");
 }
 
+TEST(BarcodeValidatorCode, AGapIsNoDigitEvenWhereTheCheckSumHolds)
+{
+    // A gap read as a number adds 65525 in place of the 0 at position 2, which weighs 1: with the
+    // check digit 6 instead of 1 the sum holds.
+    VLCodeString gap = codeString("4006381333936");
+    gap[2] = VLUndecodedUnit;
+    ASSERT_TRUE(VLBarcodeValidator::validateCheckDigit(gap));
+    EXPECT_EQ(VLBarcodeValidator::validCode(gap), std::nullopt);
+}
+
 } // namespace

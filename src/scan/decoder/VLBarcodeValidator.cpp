@@ -396,7 +396,8 @@ std::optional<std::string> VLBarcodeValidator::validCode(const VLCodeString &cod
 {
     // A gap is no digit, whatever the check digit's sum makes of it, and a weak unit is no
     // evidence on its own.
-    const bool allFirm = std::all_of(code.begin(), code.end(), [](uint16_t unit) { return unit == VLBareUnit(unit); });
+    const bool allFirm = std::all_of(
+        code.begin(), code.end(), [](uint16_t unit) { return unit != VLUndecodedUnit && unit == VLBareUnit(unit); });
     if (!allFirm || !validateCheckDigit(code))
         return std::nullopt;
     std::string digits;
