@@ -187,4 +187,20 @@ TEST(GeneratedFrames, ASymbolOnAStronglyCurvedCoverReads)
     }
 }
 
+TEST(GeneratedFrames, StrongGlareAcrossTheBarsCostsEachLineADigitNotTheSymbol)
+{
+    // The highlight clips a slanted band of several modules to white: every line loses a bar or
+    // two, each line in another place.
+    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
+        for (uint32_t seed : {41u, 42u}) {
+            SCOPED_TRACE(code + " seed " + std::to_string(seed));
+            SyntheticBarcode::Options options;
+            options.glare = 240;
+            options.seed = seed;
+            VLDecodingSession session;
+            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
+        }
+    }
+}
+
 } // namespace

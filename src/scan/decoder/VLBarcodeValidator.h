@@ -3,6 +3,7 @@
 #include "scan/decoder/VLCodeString.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -70,7 +71,12 @@ public:
     // Whether the 59 elements of barBand (element 0 the first guard bar) show the start guard with
     // a left digit, the middle guard and a right digit with the end guard in their places.
     static bool hasGuardsInPlace(const int64_t *barBand);
-    // Decodes the 59 elements of barBand (element 0 the first guard bar) and records the code.
+    // Whether a line of bsCount elements between two edges may hold a symbol: 59, or a few more or
+    // fewer where a highlight swallowed bars or specks split them.
+    static bool mayHoldSymbol(int64_t bsCount) { return bsCount % 2 == 1 && std::abs(bsCount - 59) <= 8; }
+    // Decodes the bsCount elements of barBand (element 0 the first guard bar) and records the code:
+    // the whole symbol from 59 elements, else what reads from each guard inward, at least six
+    // digits, the rest left undecoded.
     bool isValidWithBarSpaceCount(int64_t bsCount, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge);
     void processIntegerCodeList(
         const std::vector<int64_t> &integerList, int64_t codeLength, VLScanEdge *startEdge, VLScanEdge *endEdge);

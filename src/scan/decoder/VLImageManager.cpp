@@ -436,7 +436,7 @@ bool VLImageManager::readsAsOneSymbol(
     const VLScanEdge &startEdge, const VLScanEdge &endEdge, VLBarBand &barBand, int64_t threshold)
 {
     const int64_t count = pairScanRuns(startEdge, endEdge, pairScanLines(startEdge, endEdge) / 2, barBand, threshold);
-    return count >= 0 && VLBarcodeValidator::hasGuardsInPlace(barBand.data());
+    return VLBarcodeValidator::modifiedBSForBS(count) >= 0 && VLBarcodeValidator::hasGuardsInPlace(barBand.data());
 }
 
 int64_t VLImageManager::pairScanLines(const VLScanEdge &startEdge, const VLScanEdge &endEdge)
@@ -504,7 +504,12 @@ int64_t VLImageManager::pairScanRuns(
     moveInward(to, endStepColumn, endStepRow);
     const int64_t count
         = numberOfBarsAndSpaces(from.first, from.second, to.first, to.second, barBand, threshold, true, true);
-    return VLBarcodeValidator::modifiedBSForBS(count) < 0 ? mergedOnePixelRuns(barBand, count) : count;
+    if (VLBarcodeValidator::modifiedBSForBS(count) >= 0)
+        return count;
+    const int64_t merged = mergedOnePixelRuns(barBand, count);
+    if (merged >= 0)
+        return merged;
+    return VLBarcodeValidator::mayHoldSymbol(count) ? count : -1;
 }
 
 std::vector<VLTemplateDecoder::Match> VLImageManager::templateMatches()

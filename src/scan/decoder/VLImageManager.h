@@ -66,7 +66,7 @@ public:
     // in place: what confirms a pair that only a compressed symbol could make.
     bool readsAsOneSymbol(const VLScanEdge &startEdge, const VLScanEdge &endEdge, VLBarBand &barBand, int64_t threshold);
     // The pair scan's lines run k = 0 .. pairScanLines; pairScanRuns reads line k into barBand and
-    // answers its count of runs when they make a whole symbol, else -1.
+    // answers its count of runs when they may hold a symbol, else -1.
     static int64_t pairScanLines(const VLScanEdge &startEdge, const VLScanEdge &endEdge);
     int64_t pairScanRuns(
         const VLScanEdge &startEdge, const VLScanEdge &endEdge, int64_t k, VLBarBand &barBand, int64_t threshold);
