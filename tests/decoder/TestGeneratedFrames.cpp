@@ -203,4 +203,20 @@ TEST(GeneratedFrames, StrongGlareAcrossTheBarsCostsEachLineADigitNotTheSymbol)
     }
 }
 
+TEST(GeneratedFrames, ALabelTurnedFarFromTheCameraReadsAlongItsOwnRows)
+{
+    // Turned 30 degrees, the near end stands a third taller than the far one: lines that pair the
+    // ends' rows one for one run off the far end's bars towards the top and bottom.
+    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
+        for (uint32_t seed : {51u, 52u}) {
+            SCOPED_TRACE(code + " seed " + std::to_string(seed));
+            SyntheticBarcode::Options options;
+            options.tilt = 30;
+            options.seed = seed;
+            VLDecodingSession session;
+            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
+        }
+    }
+}
+
 } // namespace

@@ -498,8 +498,16 @@ int64_t VLImageManager::pairScanRuns(
             point.second += stepRow;
         }
     };
-    auto from = pointOn(startEdge, startFirst + k);
-    auto to = pointOn(endEdge, endFirst + k);
+    // Line k runs the same share of the way along both edges: where one end of the symbol stands
+    // taller than the other, as on a label turned from the camera, the line follows the symbol's
+    // own rows instead of the frame's.
+    const int64_t lines = pairScanLines(startEdge, endEdge);
+    const auto along = [&](const VLScanEdge &edge, int64_t first) {
+        const int64_t length = std::abs(extent(edge.endingPoint()) - extent(edge.startingPoint()));
+        return first + (lines > 0 ? k * length / lines : 0);
+    };
+    auto from = pointOn(startEdge, along(startEdge, startFirst));
+    auto to = pointOn(endEdge, along(endEdge, endFirst));
     moveInward(from, startStepColumn, startStepRow);
     moveInward(to, endStepColumn, endStepRow);
     const int64_t count
