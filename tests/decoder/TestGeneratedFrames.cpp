@@ -171,19 +171,28 @@ QImage liveFrame(const std::string &code, SyntheticBarcode::Options options)
     return VLCategory::imageWithWidth(SyntheticBarcode::render(code, options), 480);
 }
 
+// Three codes, each in a live frame of the given shape at each seed, read as themselves.
+void expectReadInLiveFrames(SyntheticBarcode::Options options, std::initializer_list<uint32_t> seeds)
+{
+    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
+        for (uint32_t seed : seeds) {
+            SCOPED_TRACE(code + " seed " + std::to_string(seed));
+            options.seed = seed;
+            VLDecodingSession session;
+            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
+        }
+    }
+}
+
 TEST(GeneratedFrames, ASymbolOnAStronglyCurvedCoverReads)
 {
     // Wrapped 35 degrees each side, the ends' modules are three quarters of the middle's and the
     // symbol is 1.2 times as long as its ends make a flat one.
-    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
-        for (double curvature : {35.0, 40.0}) {
-            SCOPED_TRACE(code + " curved " + std::to_string(curvature));
-            SyntheticBarcode::Options options;
-            options.curvature = curvature;
-            options.seed = 31;
-            VLDecodingSession session;
-            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
-        }
+    for (double curvature : {35.0, 40.0}) {
+        SCOPED_TRACE("curved " + std::to_string(curvature));
+        SyntheticBarcode::Options options;
+        options.curvature = curvature;
+        expectReadInLiveFrames(options, {31});
     }
 }
 
@@ -191,32 +200,18 @@ TEST(GeneratedFrames, StrongGlareAcrossTheBarsCostsEachLineADigitNotTheSymbol)
 {
     // The highlight clips a slanted band of several modules to white: every line loses a bar or
     // two, each line in another place.
-    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
-        for (uint32_t seed : {41u, 42u}) {
-            SCOPED_TRACE(code + " seed " + std::to_string(seed));
-            SyntheticBarcode::Options options;
-            options.glare = 240;
-            options.seed = seed;
-            VLDecodingSession session;
-            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
-        }
-    }
+    SyntheticBarcode::Options options;
+    options.glare = 240;
+    expectReadInLiveFrames(options, {41, 42});
 }
 
 TEST(GeneratedFrames, ALabelTurnedFarFromTheCameraReadsAlongItsOwnRows)
 {
     // Turned 30 degrees, the near end stands a third taller than the far one: lines that pair the
     // ends' rows one for one run off the far end's bars towards the top and bottom.
-    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
-        for (uint32_t seed : {51u, 52u}) {
-            SCOPED_TRACE(code + " seed " + std::to_string(seed));
-            SyntheticBarcode::Options options;
-            options.tilt = 30;
-            options.seed = seed;
-            VLDecodingSession session;
-            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
-        }
-    }
+    SyntheticBarcode::Options options;
+    options.tilt = 30;
+    expectReadInLiveFrames(options, {51, 52});
 }
 
 } // namespace
