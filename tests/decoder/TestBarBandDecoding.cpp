@@ -75,4 +75,41 @@ TEST(BarBandDecoding, ScanLinesOfARoundedSymbolReadBackItsCode)
     }
 }
 
+TEST(BarBandDecoding, EdgesOfASymbolWrappedRoundACylinderPairOnlyWhenALineConfirmsThem)
+{
+    // Wrapped 40 degrees each side: a module at angle a from the middle shows cos(a) of its width,
+    // so the ends' runs are narrower than a flat symbol of that length would have.
+    const std::string code = "4006381333931";
+    const double radius = 47.5 / (40 * M_PI / 180);
+    const auto place = [&](double modules) { return 200 + 3.0 * radius * std::sin((modules - 47.5) / radius); };
+    std::vector<int64_t> positions;
+    double modules = 0;
+    positions.push_back(std::lround(place(0)));
+    for (int width : SyntheticBarcode::elementWidths(code)) {
+        modules += width;
+        positions.push_back(std::lround(place(modules)));
+    }
+    const VLBarBand band = DecoderTest::lineRuns(positions, 400);
+    for (bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "confirmed" : "not confirmed");
+        VLScanArena arena;
+        VLBarcodeValidator validator(1, arena);
+        for (int64_t y = 0; y < 12; ++y)
+            validator.bsCount(0, y, int64_t(band.size()) - 1, band.data(), 90, 128);
+        validator.processWithValidatorIndex(validator.validatorIndex());
+        ASSERT_EQ(validator.listOfStartingScanEdges().size(), 1u);
+        ASSERT_EQ(validator.listOfEndingScanEdges().size(), 1u);
+        VLScanEdge &start = *validator.listOfStartingScanEdges().front();
+        VLScanEdge &end = *validator.listOfEndingScanEdges().front();
+        ASSERT_FALSE(start.isSimilarToScanEdge(end));
+        int asked = 0;
+        validator.updateScanEdges([&](VLScanEdge &, VLScanEdge &) {
+            ++asked;
+            return confirmed;
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(validator.listOfStartingScanEdges().size(), confirmed ? 1u : 0u);
+    }
+}
+
 } // namespace

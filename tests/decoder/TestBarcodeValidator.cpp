@@ -201,6 +201,50 @@ TEST(BarcodeValidatorSymbol, LeftCodeIndexesKeepTheirParity)
     EXPECT_EQ(validator.integerList(), (std::vector<int64_t> {4, 0, 10, 6, 3, 18, 11, 3, 3, 3, 9, 3, 1}));
 }
 
+// The element widths of a symbol with the bar at element swallowed by a highlight: it and the two
+// spaces beside it make one wide space.
+std::vector<int> swallowed(std::vector<int> widths, std::size_t element)
+{
+    widths[element - 1] += widths[element] + widths[element + 1];
+    widths.erase(widths.begin() + std::ptrdiff_t(element), widths.begin() + std::ptrdiff_t(element) + 2);
+    return widths;
+}
+
+TEST(BarcodeValidatorSymbol, ALineThatLostABarReadsItsOtherDigitsFromBothGuards)
+{
+    constexpr int64_t gap = VLUndecodedUnit;
+    const std::vector<int> symbol = SyntheticBarcode::elementWidths("4006381333931");
+    struct Row
+    {
+        const char *name;
+        std::vector<int> widths;
+        std::optional<std::vector<int64_t>> recorded; // leading digit, then the code indexes
+    };
+    const Row rows[] = {
+        // Without all six left digits no parity names the leading digit.
+        {"a bar of the third digit", swallowed(symbol, 12),
+            std::vector<int64_t> {gap, 0, 10, gap, 3, 18, 11, 3, 3, 3, 9, 3, 1}},
+        {"a bar of the ninth digit", swallowed(symbol, 42),
+            std::vector<int64_t> {4, 0, 10, 6, 3, 18, 11, 3, 3, gap, 9, 3, 1}},
+        {"a bar of the middle guard", swallowed(symbol, 28),
+            std::vector<int64_t> {4, 0, 10, 6, 3, 18, 11, 3, 3, 3, 9, 3, 1}},
+        {"bars of the second and the eleventh digit leave two digits", swallowed(swallowed(symbol, 8), 48),
+            std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const VLBarBand band = DecoderTest::scaled(row.widths, 24);
+        VLScanArena arena;
+        VLBarcodeValidator validator(1, arena);
+        VLScanEdge *start = arena.makeEdge(90, 20, VLRectangle(0, 0, 30, 1), true, 9.5, 7, 128);
+        ASSERT_TRUE(VLBarcodeValidator::mayHoldSymbol(int64_t(band.size()) - 1));
+        EXPECT_EQ(validator.isValidWithBarSpaceCount(int64_t(band.size()) - 1, band.data(), start, start),
+            row.recorded.has_value());
+        if (row.recorded)
+            EXPECT_EQ(validator.integerList(), *row.recorded);
+    }
+}
+
 TEST(BarcodeValidatorCheckDigit, WeighsTheDigitBeforeTheCheckDigitThree)
 {
     struct Row

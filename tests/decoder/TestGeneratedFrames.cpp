@@ -159,3 +159,59 @@ TEST(GeneratedFrames, AGlareBandOverTwoDigitsGivesNoWrongCode)
 }
 
 } // namespace
+
+namespace {
+
+// A frame as the camera panel reads it: a label at reading distance on a darker product, 640x480
+// scaled to 480 wide, shaped as the options say.
+QImage liveFrame(const std::string &code, SyntheticBarcode::Options options)
+{
+    options.moduleWidth = 640 / 210.0;
+    options.labelled = true;
+    return VLCategory::imageWithWidth(SyntheticBarcode::render(code, options), 480);
+}
+
+// Three codes, each in a live frame of the given shape at each seed, read as themselves.
+void expectReadInLiveFrames(SyntheticBarcode::Options options, std::initializer_list<uint32_t> seeds)
+{
+    for (const std::string code : {"4006381333931", "0036000291452", "9780306406157"}) {
+        for (uint32_t seed : seeds) {
+            SCOPED_TRACE(code + " seed " + std::to_string(seed));
+            options.seed = seed;
+            VLDecodingSession session;
+            EXPECT_EQ(session.scan(liveFrame(code, options)).code, code);
+        }
+    }
+}
+
+TEST(GeneratedFrames, ASymbolOnAStronglyCurvedCoverReads)
+{
+    // Wrapped 35 degrees each side, the ends' modules are three quarters of the middle's and the
+    // symbol is 1.2 times as long as its ends make a flat one.
+    for (double curvature : {35.0, 40.0}) {
+        SCOPED_TRACE("curved " + std::to_string(curvature));
+        SyntheticBarcode::Options options;
+        options.curvature = curvature;
+        expectReadInLiveFrames(options, {31});
+    }
+}
+
+TEST(GeneratedFrames, StrongGlareAcrossTheBarsCostsEachLineADigitNotTheSymbol)
+{
+    // The highlight clips a slanted band of several modules to white: every line loses a bar or
+    // two, each line in another place.
+    SyntheticBarcode::Options options;
+    options.glare = 240;
+    expectReadInLiveFrames(options, {41, 42});
+}
+
+TEST(GeneratedFrames, ALabelTurnedFarFromTheCameraReadsAlongItsOwnRows)
+{
+    // Turned 30 degrees, the near end stands a third taller than the far one: lines that pair the
+    // ends' rows one for one run off the far end's bars towards the top and bottom.
+    SyntheticBarcode::Options options;
+    options.tilt = 30;
+    expectReadInLiveFrames(options, {51, 52});
+}
+
+} // namespace

@@ -183,6 +183,43 @@ TEST(ScanEdge, PairsAStartingEdgeWithAnEndingEdgeOfOneSymbol)
     EXPECT_EQ(start->listOfScanEdges(), std::vector<VLScanEdge *> {other.get()});
 }
 
+TEST(ScanEdge, EdgesOfACompressedSymbolMayPairOnlyWhereTheFlatRuleRefuses)
+{
+    // The start edge at column 40, runs 30 wide; a flat symbol with ends of mean width m is 9.5 m
+    // long. A cylinder narrows the ends, so the symbol may be up to 1.3 times as long, plus a run;
+    // a label turned from the camera makes one end up to twice the other.
+    struct Case
+    {
+        const char *name;
+        int64_t length; // from the start edge's first pixel to the end edge's last
+        int64_t width; // of the end edge's runs
+        bool similar;
+        bool compressed;
+    };
+    const Case cases[] = {
+        {"flat", 285, 30, true, true},
+        {"curved, 1.15 times as long", 328, 30, false, true},
+        {"curved, 1.3 times as long and a run", 400, 30, false, true},
+        {"longer than any cylinder makes it", 402, 30, false, false},
+        {"shorter than a flat symbol", 255, 30, false, false},
+        {"turned, one end 30 wide and the other 19", 233, 19, false, true},
+        {"ends more than twice apart", 228, 14, false, false},
+    };
+    const auto start = rowEdge(column(40, 10, 20));
+    ASSERT_TRUE(start->isValidWithValidatorIndex(1));
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        const auto end = rowEdge(column(40 + row.length - row.width, 10, 20, 0, row.width), false);
+        ASSERT_TRUE(end->isValidWithValidatorIndex(1));
+        EXPECT_EQ(start->isSimilarToScanEdge(*end), row.similar);
+        EXPECT_EQ(start->mayBoundCompressedSymbolWith(*end), row.compressed);
+    }
+    // Facing each other is still required.
+    const auto aside = rowEdge(column(40 + 328 - 30, 100, 110), false);
+    ASSERT_TRUE(aside->isValidWithValidatorIndex(1));
+    EXPECT_FALSE(start->mayBoundCompressedSymbolWith(*aside));
+}
+
 TEST(ScanEdge, EdgesNearEachOtherAreInTheSamePlace)
 {
     const auto edge = rowEdge(column(40, 10, 20));

@@ -182,4 +182,43 @@ TEST(BarcodeValidatorCode, AWeakOrMissingUnitIsNoDigit)
     EXPECT_EQ(VLBarcodeValidator::validCode(codeString("4006381333931")), "4006381333931");
 }
 
+TEST(BarcodeValidatorCode, AGapIsNoDigitEvenWhereTheCheckSumHolds)
+{
+    // A gap read as a number adds 65525 in place of the 0 at position 2, which weighs 1: with the
+    // check digit 6 instead of 1 the sum holds.
+    VLCodeString gap = codeString("4006381333936");
+    gap[2] = VLUndecodedUnit;
+    ASSERT_TRUE(VLBarcodeValidator::validateCheckDigit(gap));
+    EXPECT_EQ(VLBarcodeValidator::validCode(gap), std::nullopt);
+}
+
+TEST_F(ScanResultVote, LinesThatEachLostALeftDigitNameTheLeadingDigitByTheirParities)
+{
+    // Leading 4 is ABAABB: left digits 2, 5 and 6 are G-coded. No line read all six left digits,
+    // so none knew the leading digit.
+    VLCodeString parityCoded = codeString(first);
+    for (std::size_t position : {2, 5, 6})
+        parityCoded[position] += 10;
+    const auto lost = [&](std::size_t position, bool weakFirst = false) {
+        VLCodeString code = parityCoded;
+        code[0] = VLUndecodedUnit;
+        code[position] = VLUndecodedUnit;
+        if (weakFirst)
+            code[1] |= VLWeakUnitFlag;
+        return code;
+    };
+    VLScanResult settled = result({{lost(2), 2}, {lost(4), 2}, {lost(6), 2}});
+    EXPECT_TRUE(settled.isValidWithCodeValidator(validator));
+    EXPECT_EQ(settled.decodedString(), first);
+    // A left digit that no line read firmly leaves its parity, and so the leading digit, doubtful:
+    // two doubtful positions.
+    VLScanResult doubtful = result({{lost(2, true), 2}, {lost(4, true), 2}, {lost(6, true), 2}});
+    EXPECT_FALSE(doubtful.isValidWithCodeValidator(validator));
+    // Left digits whose parities name no leading digit.
+    VLCodeString noParity = lost(3);
+    noParity[2] -= 10;
+    noParity[1] += 10;
+    EXPECT_FALSE(result({{noParity, 3}}).isValidWithCodeValidator(validator));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "scan/decoder/VLScanArena.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <utility>
@@ -12,6 +13,36 @@ namespace {
 
 constexpr int64_t startingRange[] = {20, 39};
 constexpr int64_t endingRange[] = {40, 49};
+
+// A piece of a symbol's 59 elements: the start guard with the first left digit, one digit, the
+// middle guard, or the last right digit with the end guard.
+struct SymbolPiece
+{
+    int64_t from; // its first element
+    int64_t elements;
+    int64_t modules;
+    int64_t low; // the code indexes it may read as
+    int64_t high;
+    int64_t position; // its digit's code position, 0 for the middle guard
+    int64_t digitFrom; // its digit's first element within the piece
+    int64_t indexBase; // what its code index has more than its digit's
+};
+
+constexpr std::array<SymbolPiece, 13> symbolPieces = {{
+    {0, 7, 10, startingRange[0], startingRange[1], 1, 3, 20},
+    {7, 4, 7, 0, 19, 2, 0, 0},
+    {11, 4, 7, 0, 19, 3, 0, 0},
+    {15, 4, 7, 0, 19, 4, 0, 0},
+    {19, 4, 7, 0, 19, 5, 0, 0},
+    {23, 4, 7, 0, 19, 6, 0, 0},
+    {27, 5, 5, 50, 50, 0, 0, 50},
+    {32, 4, 7, 0, 9, 7, 0, 0},
+    {36, 4, 7, 0, 9, 8, 0, 0},
+    {40, 4, 7, 0, 9, 9, 0, 0},
+    {44, 4, 7, 0, 9, 10, 0, 0},
+    {48, 4, 7, 0, 9, 11, 0, 0},
+    {52, 7, 10, endingRange[0], endingRange[1], 12, 0, 40},
+}};
 
 // One rounding pass of a run's widths into module counts; answers the width pattern (or -1 when a
 // count is no decimal digit) and leaves each element's carry in residuals.
@@ -86,6 +117,66 @@ double patternDistance(const int64_t *widths, int64_t total, int64_t index)
     for (int64_t i = 3; i >= 0; --i, pattern /= 10)
         distance += std::abs(7.0 * double(widths[i]) / double(total) - double(pattern % 10));
     return distance;
+}
+
+// The digit a piece reads as at element from (0 for the middle guard), or -1.
+int64_t pieceIndex(const SymbolPiece &piece, const int64_t *barBand, int64_t from)
+{
+    const int64_t index
+        = VLBarcodeValidator::codeIndex(barBand, from, piece.elements, piece.modules, piece.low, piece.high);
+    if (index < 0)
+        return -1;
+    const int64_t digit = index - piece.indexBase;
+    if (piece.position > 0 && !likeEdgesAgree(barBand + from + piece.digitFrom, digit))
+        return -1;
+    return digit;
+}
+
+int64_t widthOf(const int64_t *barBand, int64_t from, int64_t elements)
+{
+    int64_t width = 0;
+    for (int64_t i = from; i < from + elements; ++i)
+        width += barBand[i];
+    return width;
+}
+
+// Whether a piece at from is as wide as the modules of the piece read beside it make it, within
+// one of those modules.
+bool fitsBeside(const SymbolPiece &piece, const int64_t *barBand, int64_t from, const SymbolPiece &beside,
+    int64_t besideFrom)
+{
+    const int64_t width = widthOf(barBand, from, piece.elements);
+    const int64_t besideWidth = widthOf(barBand, besideFrom, beside.elements);
+    return std::abs(width * beside.modules - piece.modules * besideWidth) < besideWidth;
+}
+
+// Reads the pieces of a line of count elements in order from the start guard, or backward from
+// the end guard with every place moved by the elements the line has more or fewer than a symbol,
+// until one does not read, lies outside the line or below element floor, or (when checked) is
+// not as wide as the piece read before it; answers how many were read.
+template <typename Record>
+std::size_t piecesRead(
+    const int64_t *barBand, int64_t count, bool backward, int64_t floor, bool checkWidths, const Record &record)
+{
+    const int64_t shift = backward ? count - 59 : 0;
+    std::size_t read = 0;
+    for (; read < symbolPieces.size(); ++read) {
+        const std::size_t at = backward ? symbolPieces.size() - 1 - read : read;
+        const SymbolPiece &piece = symbolPieces[at];
+        const int64_t from = piece.from + shift;
+        if (from < floor || from + piece.elements > count)
+            break;
+        const int64_t index = pieceIndex(piece, barBand, from);
+        if (index < 0)
+            break;
+        if (checkWidths && read > 0) {
+            const SymbolPiece &beside = symbolPieces[backward ? at + 1 : at - 1];
+            if (!fitsBeside(piece, barBand, from, beside, beside.from + shift))
+                break;
+        }
+        record(piece, from, index);
+    }
+    return read;
 }
 
 } // namespace
@@ -245,11 +336,12 @@ void VLBarcodeValidator::processWithValidatorIndex(int64_t validatorIndex)
     rebuildEdgeIndex();
 }
 
-void VLBarcodeValidator::updateScanEdges()
+void VLBarcodeValidator::updateScanEdges(const std::function<bool(VLScanEdge &, VLScanEdge &)> &readsAsOneSymbol)
 {
     for (VLScanEdge *start : m_listOfStartingScanEdges) {
         for (VLScanEdge *end : m_listOfEndingScanEdges) {
-            if (start->isSimilarToScanEdge(*end)) {
+            if (start->isSimilarToScanEdge(*end)
+                || (readsAsOneSymbol && start->mayBoundCompressedSymbolWith(*end) && readsAsOneSymbol(*start, *end))) {
                 start->addScanEdgeToList(end);
                 end->addScanEdgeToList(start);
             }
@@ -260,53 +352,56 @@ void VLBarcodeValidator::updateScanEdges()
     rebuildEdgeIndex();
 }
 
+bool VLBarcodeValidator::hasGuardsInPlace(const int64_t *barBand)
+{
+    return codeIndex(barBand, 0, 7, 10, startingRange[0], startingRange[1]) >= 0
+        && codeIndex(barBand, 27, 5, 5, 50, 50) >= 0 && codeIndex(barBand, 52, 7, 10, endingRange[0], endingRange[1]) >= 0;
+}
+
 bool VLBarcodeValidator::isValidWithBarSpaceCount(
-    int64_t, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge)
+    int64_t bsCount, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge)
 {
     // A left digit's parity names the leading digit; it is firm when no digit of the other parity
     // comes near the widths, even when the digit itself is not.
     bool parityFirm = true;
-    std::string parity;
-    m_integerList.clear();
-    const auto record = [&](const int64_t *widths, int64_t index, bool left) {
+    std::string parity(6, ' ');
+    int64_t digitsRead = 0;
+    m_integerList.assign(13, VLUndecodedUnit);
+    const auto record = [&](const SymbolPiece &piece, int64_t from, int64_t index) {
+        if (piece.position == 0)
+            return;
+        const int64_t *widths = barBand + from + piece.digitFrom;
+        const bool left = piece.position <= 6;
         const bool firm = digitMargin(widths, index, 0, left ? 19 : 9) >= firmDigitMargin;
         if (left) {
             const bool even = index > 9;
-            parity += even ? 'B' : 'A';
+            parity[std::size_t(piece.position - 1)] = even ? 'B' : 'A';
             parityFirm = parityFirm && digitMargin(widths, index, even ? 0 : 10, even ? 9 : 19) >= firmDigitMargin;
         }
-        m_integerList.push_back(firm ? index : index | VLWeakUnitFlag);
+        m_integerList[std::size_t(piece.position)] = firm ? index : index | VLWeakUnitFlag;
+        ++digitsRead;
     };
-    int64_t p = 0;
-    const int64_t first = codeIndex(barBand, p, 7, 10, 20, 39);
-    if (first < 0 || !likeEdgesAgree(barBand + p + 3, first - 20))
-        return false;
-    record(barBand + p + 3, first - 20, true);
-    p += 7;
-    for (int digit = 0; digit < 5; ++digit, p += 4) {
-        const int64_t index = codeIndex(barBand, p, 4, 7, 0, 19);
-        if (index < 0 || !likeEdgesAgree(barBand + p, index))
+    // A line whose elements are all in their places reads from the start guard to the end guard.
+    // Otherwise, as when a highlight swallows a bar or a speck splits one, it reads from each guard
+    // inward as far as the pieces read, each piece as wide as the modules of the one read beside
+    // it make it: a window that takes in a swallowed bar takes two more elements, two modules or
+    // more, and reads as nothing. Other lines fill in what lies between.
+    const bool whole = bsCount == 59;
+    const std::size_t forward = piecesRead(barBand, bsCount, false, 0, !whole, record);
+    if (forward < symbolPieces.size()) {
+        // With every element in its place, a middle guard that is not there is no symbol.
+        if (whole && pieceIndex(symbolPieces[6], barBand, symbolPieces[6].from) < 0)
             return false;
-        record(barBand + p, index, true);
-    }
-    if (codeIndex(barBand, p, 5, 5, 50, 50) < 0)
-        return false;
-    p += 5;
-    for (int digit = 0; digit < 5; ++digit, p += 4) {
-        const int64_t index = codeIndex(barBand, p, 4, 7, 0, 9);
-        if (index < 0 || !likeEdgesAgree(barBand + p, index))
+        piecesRead(barBand, bsCount, true, symbolPieces[forward].from, true, record);
+        if (digitsRead < 6)
             return false;
-        record(barBand + p, index, false);
     }
-    const int64_t last = codeIndex(barBand, p, 7, 10, 40, 49);
-    if (last < 0 || !likeEdgesAgree(barBand + p, last - 40))
-        return false;
-    record(barBand + p, last - 40, false);
-
-    const std::optional<int64_t> leading = VLBarcodePatterns::leadingDigit(parity);
-    if (!leading)
-        return false;
-    m_integerList.insert(m_integerList.begin(), parityFirm ? *leading : *leading | VLWeakUnitFlag);
+    if (parity.find(' ') == std::string::npos) {
+        const std::optional<int64_t> leading = VLBarcodePatterns::leadingDigit(parity);
+        if (!leading)
+            return false;
+        m_integerList[0] = parityFirm ? *leading : *leading | VLWeakUnitFlag;
+    }
     processIntegerCodeList(m_integerList, 12, startEdge, endEdge);
     return true;
 }
@@ -389,7 +484,8 @@ std::optional<std::string> VLBarcodeValidator::validCode(const VLCodeString &cod
 {
     // A gap is no digit, whatever the check digit's sum makes of it, and a weak unit is no
     // evidence on its own.
-    const bool allFirm = std::all_of(code.begin(), code.end(), [](uint16_t unit) { return unit == VLBareUnit(unit); });
+    const bool allFirm = std::all_of(
+        code.begin(), code.end(), [](uint16_t unit) { return unit != VLUndecodedUnit && unit == VLBareUnit(unit); });
     if (!allFirm || !validateCheckDigit(code))
         return std::nullopt;
     std::string digits;

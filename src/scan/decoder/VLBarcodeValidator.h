@@ -3,6 +3,8 @@
 #include "scan/decoder/VLCodeString.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,8 +65,18 @@ public:
     VLScanEdge *scanEdge(int64_t x, int64_t y, const int64_t *barBand, int64_t startIndex, int64_t runLength,
         int64_t scanAngle, int64_t val, bool isStartingEdge, int64_t threshold);
     void processWithValidatorIndex(int64_t validatorIndex);
-    void updateScanEdges();
-    // Decodes the 59 elements of barBand (element 0 the first guard bar) and records the code.
+    // Pairs every starting edge with the ending edges similar to it, and with those that may bound a
+    // compressed symbol with it when readsAsOneSymbol confirms the pair; drops edges left alone.
+    void updateScanEdges(const std::function<bool(VLScanEdge &, VLScanEdge &)> &readsAsOneSymbol = nullptr);
+    // Whether the 59 elements of barBand (element 0 the first guard bar) show the start guard with
+    // a left digit, the middle guard and a right digit with the end guard in their places.
+    static bool hasGuardsInPlace(const int64_t *barBand);
+    // Whether a line of bsCount elements between two edges may hold a symbol: 59, or a few more or
+    // fewer where a highlight swallowed bars or specks split them.
+    static bool mayHoldSymbol(int64_t bsCount) { return bsCount % 2 == 1 && std::abs(bsCount - 59) <= 8; }
+    // Decodes the bsCount elements of barBand (element 0 the first guard bar) and records the code:
+    // the whole symbol from 59 elements, else what reads from each guard inward, at least six
+    // digits, the rest left undecoded.
     bool isValidWithBarSpaceCount(int64_t bsCount, const int64_t *barBand, VLScanEdge *startEdge, VLScanEdge *endEdge);
     void processIntegerCodeList(
         const std::vector<int64_t> &integerList, int64_t codeLength, VLScanEdge *startEdge, VLScanEdge *endEdge);

@@ -165,7 +165,9 @@ std::vector<VLScanResult *> VLImageManager::validationResultsWithThreshold(
     std::vector<VLScanResult *> answer;
     for (VLBarcodeValidator *each : validators) {
         each->processWithValidatorIndex(each->validatorIndex());
-        each->updateScanEdges();
+        each->updateScanEdges([&](VLScanEdge &start, VLScanEdge &end) {
+            return readsAsOneSymbol(start, end, barBand, threshold);
+        });
         for (VLScanEdge *start : each->listOfStartingScanEdges()) {
             for (VLScanEdge *end : start->listOfScanEdges())
                 scanCountWithValidator(*each, *start, *end, barBand, threshold);
@@ -422,17 +424,41 @@ int64_t VLImageManager::mergedOnePixelRuns(VLBarBand &barBand, int64_t count)
 void VLImageManager::scanCountWithValidator(
     VLBarcodeValidator &validator, VLScanEdge &startEdge, VLScanEdge &endEdge, VLBarBand &barBand, int64_t threshold)
 {
+    const int64_t lines = pairScanLines(startEdge, endEdge);
+    for (int64_t k = 0; k <= lines; ++k) {
+        const int64_t count = pairScanRuns(startEdge, endEdge, k, barBand, threshold);
+        if (count >= 0)
+            validator.isValidWithBarSpaceCount(count, barBand.data(), &startEdge, &endEdge);
+    }
+}
+
+bool VLImageManager::readsAsOneSymbol(
+    const VLScanEdge &startEdge, const VLScanEdge &endEdge, VLBarBand &barBand, int64_t threshold)
+{
+    const int64_t count = pairScanRuns(startEdge, endEdge, pairScanLines(startEdge, endEdge) / 2, barBand, threshold);
+    return VLBarcodeValidator::modifiedBSForBS(count) >= 0 && VLBarcodeValidator::hasGuardsInPlace(barBand.data());
+}
+
+int64_t VLImageManager::pairScanLines(const VLScanEdge &startEdge, const VLScanEdge &endEdge)
+{
+    const bool alongRows = startEdge.scanAngle() == 90 || startEdge.scanAngle() == 270;
+    const auto extent = [&](const VLScanEdge &edge) {
+        const auto coordinate
+            = [&](const QPointF &point) { return VLDecoderMath::truncated(alongRows ? point.y() : point.x()); };
+        return std::abs(coordinate(edge.endingPoint()) - coordinate(edge.startingPoint()));
+    };
+    return std::min(extent(startEdge), extent(endEdge));
+}
+
+int64_t VLImageManager::pairScanRuns(
+    const VLScanEdge &startEdge, const VLScanEdge &endEdge, int64_t k, VLBarBand &barBand, int64_t threshold)
+{
     const int64_t angle = startEdge.scanAngle();
     const bool alongRows = angle == 90 || angle == 270;
     const auto extent
         = [&](const QPointF &point) { return VLDecoderMath::truncated(alongRows ? point.y() : point.x()); };
-    const int64_t s0 = extent(startEdge.startingPoint());
-    const int64_t s1 = extent(startEdge.endingPoint());
-    const int64_t e0 = extent(endEdge.startingPoint());
-    const int64_t e1 = extent(endEdge.endingPoint());
-    const int64_t lines = std::min(std::abs(s1 - s0), std::abs(e1 - e0));
-    const int64_t startFirst = std::min(s0, s1);
-    const int64_t endFirst = std::min(e0, e1);
+    const int64_t startFirst = std::min(extent(startEdge.startingPoint()), extent(startEdge.endingPoint()));
+    const int64_t endFirst = std::min(extent(endEdge.startingPoint()), extent(endEdge.endingPoint()));
     const auto pointOn = [&](const VLScanEdge &edge, int64_t position) {
         const int64_t onLine = VLDecoderMath::truncated(edge.slope() * double(position) + edge.intercept());
         return alongRows ? std::pair {onLine, position} : std::pair {position, onLine};
@@ -472,18 +498,26 @@ void VLImageManager::scanCountWithValidator(
             point.second += stepRow;
         }
     };
-    for (int64_t k = 0; k <= lines; ++k) {
-        auto from = pointOn(startEdge, startFirst + k);
-        auto to = pointOn(endEdge, endFirst + k);
-        moveInward(from, startStepColumn, startStepRow);
-        moveInward(to, endStepColumn, endStepRow);
-        int64_t count
-            = numberOfBarsAndSpaces(from.first, from.second, to.first, to.second, barBand, threshold, true, true);
-        if (VLBarcodeValidator::modifiedBSForBS(count) < 0)
-            count = mergedOnePixelRuns(barBand, count);
-        if (count >= 0)
-            validator.isValidWithBarSpaceCount(count, barBand.data(), &startEdge, &endEdge);
-    }
+    // Line k runs the same share of the way along both edges: where one end of the symbol stands
+    // taller than the other, as on a label turned from the camera, the line follows the symbol's
+    // own rows instead of the frame's.
+    const int64_t lines = pairScanLines(startEdge, endEdge);
+    const auto along = [&](const VLScanEdge &edge, int64_t first) {
+        const int64_t length = std::abs(extent(edge.endingPoint()) - extent(edge.startingPoint()));
+        return first + (lines > 0 ? k * length / lines : 0);
+    };
+    auto from = pointOn(startEdge, along(startEdge, startFirst));
+    auto to = pointOn(endEdge, along(endEdge, endFirst));
+    moveInward(from, startStepColumn, startStepRow);
+    moveInward(to, endStepColumn, endStepRow);
+    const int64_t count
+        = numberOfBarsAndSpaces(from.first, from.second, to.first, to.second, barBand, threshold, true, true);
+    if (VLBarcodeValidator::modifiedBSForBS(count) >= 0)
+        return count;
+    const int64_t merged = mergedOnePixelRuns(barBand, count);
+    if (merged >= 0)
+        return merged;
+    return VLBarcodeValidator::mayHoldSymbol(count) ? count : -1;
 }
 
 std::vector<VLTemplateDecoder::Match> VLImageManager::templateMatches()

@@ -62,6 +62,14 @@ public:
         int64_t threshold, bool absorbSpecks, bool betweenPixels = false);
     void scanCountWithValidator(VLBarcodeValidator &validator, VLScanEdge &startEdge, VLScanEdge &endEdge,
         VLBarBand &barBand, int64_t threshold);
+    // Whether the middle line of a pair scan between two edges shows one whole symbol, its guards
+    // in place: what confirms a pair that only a compressed symbol could make.
+    bool readsAsOneSymbol(const VLScanEdge &startEdge, const VLScanEdge &endEdge, VLBarBand &barBand, int64_t threshold);
+    // The pair scan's lines run k = 0 .. pairScanLines; pairScanRuns reads line k into barBand and
+    // answers its count of runs when they may hold a symbol, else -1.
+    static int64_t pairScanLines(const VLScanEdge &startEdge, const VLScanEdge &endEdge);
+    int64_t pairScanRuns(
+        const VLScanEdge &startEdge, const VLScanEdge &endEdge, int64_t k, VLBarBand &barBand, int64_t threshold);
     // Joins each one-pixel run between two longer runs with both neighbours when that makes a whole
     // symbol; answers the new count, or -1 when the band stays as it was.
     static int64_t mergedOnePixelRuns(VLBarBand &barBand, int64_t count);

@@ -171,23 +171,53 @@ QPointF VLScanEdge::pointOnLine(double position) const
 
 bool VLScanEdge::isSimilarToScanEdge(const VLScanEdge &endingEdge) const
 {
-    const VLScanEdge &e = endingEdge;
-    if (m_scanAngle != e.m_scanAngle || !m_lineSegment || !e.m_lineSegment)
+    if (!facesScanEdge(endingEdge))
         return false;
     const int64_t a = averageLongDimension();
-    const int64_t b = e.averageLongDimension();
+    const int64_t b = endingEdge.averageLongDimension();
     if (a < 2 * b / 3 || a > 3 * b / 2)
         return false;
-    if (std::abs(m_slope - e.m_slope) > 0.3)
-        return false;
-
     // A camera seldom faces a label square on: seen at an angle or on a curved cover, one end of a
     // symbol is wider than the other, and the symbol's length follows the mean of its two ends.
+    const double meanWidth = double(a + b) / 2;
+    return std::abs(distanceToScanEdge(endingEdge) - expectedLength(endingEdge)) <= meanWidth;
+}
+
+bool VLScanEdge::mayBoundCompressedSymbolWith(const VLScanEdge &endingEdge) const
+{
+    if (!facesScanEdge(endingEdge))
+        return false;
+    const int64_t a = averageLongDimension();
+    const int64_t b = endingEdge.averageLongDimension();
+    if (a < b / 2 || a > 2 * b)
+        return false;
+    // A cylinder narrows the modules towards both ends: wrapped 40 degrees each side, the symbol is
+    // tan(40) / 40 degrees, 1.2 times, as long as its ends' modules make it, and the ends lie
+    // further from the camera than its middle, which shrinks them a little more.
+    const double meanWidth = double(a + b) / 2;
+    const double distance = distanceToScanEdge(endingEdge);
+    return distance >= expectedLength(endingEdge) - meanWidth
+        && distance <= longestCompression * expectedLength(endingEdge) + meanWidth;
+}
+
+double VLScanEdge::expectedLength(const VLScanEdge &endingEdge) const
+{
+    return (m_dimension + endingEdge.m_dimension) / 2
+        * (double(averageLongDimension() + endingEdge.averageLongDimension()) / 2);
+}
+
+double VLScanEdge::distanceToScanEdge(const VLScanEdge &e) const
+{
     const QPointF p = startingPoint();
     const double position = isRowScan() ? p.y() : p.x();
-    const double distance = std::abs((m_slope * position + m_intercept) - (e.m_slope * position + e.m_intercept));
-    const double meanWidth = double(a + b) / 2;
-    if (std::abs(distance - (m_dimension + e.m_dimension) / 2 * meanWidth) > meanWidth)
+    return std::abs((m_slope * position + m_intercept) - (e.m_slope * position + e.m_intercept));
+}
+
+bool VLScanEdge::facesScanEdge(const VLScanEdge &e) const
+{
+    if (m_scanAngle != e.m_scanAngle || !m_lineSegment || !e.m_lineSegment)
+        return false;
+    if (std::abs(m_slope - e.m_slope) > 0.3)
         return false;
 
     // Where the perpendicular through this segment's middle meets the other edge's line.
@@ -201,6 +231,7 @@ bool VLScanEdge::isSimilarToScanEdge(const VLScanEdge &endingEdge) const
     const double length = std::hypot(ep2.x() - ep1.x(), ep2.y() - ep1.y());
     const double d1 = std::hypot(meeting.x() - ep1.x(), meeting.y() - ep1.y());
     const double d2 = std::hypot(meeting.x() - ep2.x(), meeting.y() - ep2.y());
+    const int64_t a = averageLongDimension();
     return (d1 < length && d2 < length) || std::abs(d1 - length) < double(a) || std::abs(d2 - length) < double(a);
 }
 

@@ -74,6 +74,13 @@ public:
     // widths within 3 : 2 of each other, their lines nearly parallel and as far apart as the symbol
     // is long at the mean of their widths, within one mean width.
     bool isSimilarToScanEdge(const VLScanEdge &endingEdge) const;
+    // Asked of a starting edge about an ending edge that is not similar: whether the two may still
+    // bound one symbol on a curved cover or a label turned far from the camera, whose modules
+    // narrow towards one or both ends: their widths within 2 : 1 of each other, the symbol up to
+    // longestCompression times as long as its ends' mean width makes it. Such a pair holds only
+    // when a line read between the two confirms it.
+    bool mayBoundCompressedSymbolWith(const VLScanEdge &endingEdge) const;
+    static constexpr double longestCompression = 1.3;
     bool isNearScanEdge(const VLScanEdge &other) const;
     void addScanEdgeToList(VLScanEdge *partner);
 
@@ -107,6 +114,11 @@ private:
     // one across coordinate, which leaves no line to fit.
     std::optional<Fit> fit() const;
     QPointF pointOnLine(double position) const;
+    // Whether the other edge's line is nearly parallel and lies across from this segment.
+    bool facesScanEdge(const VLScanEdge &other) const;
+    double distanceToScanEdge(const VLScanEdge &other) const;
+    // The length of a flat symbol facing the camera square on between this edge and the other.
+    double expectedLength(const VLScanEdge &endingEdge) const;
     bool probe(VLBarSpaceReader &reader, VLBarBand &barBand, int64_t threshold, int64_t position,
         int64_t validationIndex, std::vector<double> &valArray, int64_t width, int64_t offset) const;
 

@@ -1,5 +1,6 @@
 #include "scan/decoder/VLScanResult.h"
 
+#include "scan/decoder/VLBarcodePatterns.h"
 #include "scan/decoder/VLBarcodeValidator.h"
 #include "scan/decoder/VLIntegerAccumulator.h"
 #include "scan/decoder/VLScanEdge.h"
@@ -80,6 +81,14 @@ const VLCodeString *VLScanResult::mostFrequentRead() const
     return best;
 }
 
+std::optional<int64_t> VLScanResult::leadingDigitOfLeftUnits(const VLCodeString &code)
+{
+    std::string parity;
+    for (std::size_t i = 1; i <= 6; ++i)
+        parity += VLBareUnit(code[i]) > 9 ? 'B' : 'A';
+    return VLBarcodePatterns::leadingDigit(parity);
+}
+
 std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &validator)
 {
     // Every read votes; the firm reads are counted apart as well.
@@ -104,16 +113,31 @@ std::optional<std::string> VLScanResult::settle(const VLBarcodeValidator &valida
     // highlight, or a symbol so small that its edges fall between pixels, agree on the same
     // doubtful widths.
     int64_t doubtful = 0;
+    bool leftDoubtful = false;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const std::optional<int64_t> unit = positions[i].highestCount();
         if (!unit) {
-            voteFailed = true; // no read knew this position
+            // No read knew this position; the leading digit may still follow from the left digits.
+            if (i != 0 || positions.size() != 13)
+                voteFailed = true;
+            voted.push_back(VLUndecodedUnit);
             continue;
         }
-        if (firmPositions[i].countOf(*unit) == 0 && ++doubtful > 1)
+        const bool firm = firmPositions[i].countOf(*unit) > 0;
+        if (!firm && ++doubtful > 1)
             voteFailed = true;
+        leftDoubtful = leftDoubtful || (!firm && i >= 1 && i <= 6);
         voted.push_back(uint16_t(*unit));
         agreeing = std::min(agreeing, positions[i].countOf(*unit));
+    }
+    if (!voted.empty() && voted[0] == VLUndecodedUnit && !voteFailed) {
+        // Lines that each lost a left digit: the voted left digits' parities name the leading
+        // digit, which is only as sure as the least sure of them.
+        const std::optional<int64_t> leading = leadingDigitOfLeftUnits(voted);
+        if (!leading || (leftDoubtful && ++doubtful > 1))
+            voteFailed = true;
+        else
+            voted[0] = uint16_t(*leading);
     }
     if (!voteFailed) {
         m_decodedString = validator.validCode(voted);

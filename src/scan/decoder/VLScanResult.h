@@ -57,6 +57,8 @@ public:
 
 private:
     std::optional<std::string> settle(const VLBarcodeValidator &validator);
+    // The leading digit that the parities of a 13-unit code's six left units name, or nothing.
+    static std::optional<int64_t> leadingDigitOfLeftUnits(const VLCodeString &code);
     const VLCodeString *mostFrequentRead() const;
     int64_t countOfRead(const VLCodeString &code) const;
 
