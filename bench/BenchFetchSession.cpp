@@ -4,12 +4,12 @@
 // groups them, follows every status and merges every result into its row. The session's time is
 // printed beside the baseline's, for 1,000 and 10,000 rows, and the time per row of the two sizes
 // beside each other. Each case runs several rounds, alternating with its baseline, and keeps its
-// best round, so that both meet the same spells of a shared machine's load.
+// best round, so that both meet the same spells of a shared machine's load; the processor time of
+// each is printed too, as the wall clock of a busy machine also counts the waits for a processor.
 //
 //     bench_fetch_session [rounds]      (default 5)
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchChild.h"
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetchSession.h"
 #include "fetch/VLFetcher.h"
@@ -104,14 +105,21 @@ void serveUntil(const std::function<bool()> &condition)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-double seconds(const QElapsedTimer &timer)
+// A run's wall-clock and processor seconds; negative when it did not deliver what it should.
+struct Times
 {
-    return double(timer.nsecsElapsed()) / 1e9;
+    double seconds = -1;
+    double processor = -1;
+};
+
+Times timesOf(const Stopwatch &timer)
+{
+    return {timer.seconds(), timer.processor()};
 }
 
 // The baseline: the managers alone, as the session would group them, with an observer that only
 // counts what they post.
-double bareManagers(const QList<QVariantMap> &rows)
+Times bareManagers(const QList<QVariantMap> &rows)
 {
     const BenchLibrary library;
     std::vector<std::unique_ptr<VLSiteFetcher>> made = library.makeFetchers();
@@ -131,52 +139,56 @@ double bareManagers(const QList<QVariantMap> &rows)
         VLFetchManager::doneFetchingNotification, &observer, [&](const VLNotification &) { ++done; });
     const qsizetype expected = rows.size() * siteCount;
 
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     for (const std::unique_ptr<VLFetchManager> &manager : managers)
         manager->fetchCodes(rows);
     serveUntil([&] { return done == expected; });
-    const double time = seconds(timer);
+    const Times times = timesOf(timer);
     VLNotificationCenter::defaultCenter().removeObserver(&observer);
-    return statuses == expected ? time : -1;
+    return statuses == expected ? times : Times();
 }
 
-double session(const QList<QVariantMap> &rows)
+Times session(const QList<QVariantMap> &rows)
 {
     const BenchLibrary library;
     VLFetchSession session(&library);
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch timer;
     if (!session.start(rows))
-        return -1;
+        return {};
     serveUntil([&] { return !session.isFetching(); });
-    const double time = seconds(timer);
+    const Times times = timesOf(timer);
     // Every row merged: its title from the first site, its series from the second.
     const QVariantMap last = session.row(session.rowKeys().constLast())->dict;
     if (last.value(Key::title).toString().endsWith(QLatin1String("site 0")) && last.value(Key::series).isValid())
-        return time;
-    return -1;
+        return times;
+    return {};
 }
 
 struct Best
 {
-    double bare = std::numeric_limits<double>::max();
-    double session = std::numeric_limits<double>::max();
+    Times bare {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    Times session {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
 };
+
+void keepBest(Times &best, const Times &round)
+{
+    best.seconds = std::min(best.seconds, round.seconds);
+    best.processor = std::min(best.processor, round.processor);
+}
 
 Best measure(int rowCount, int rounds)
 {
     const QList<QVariantMap> rows = rowsOf(rowCount);
     Best best;
     for (int round = 0; round < rounds; ++round) {
-        const double bare = bareManagers(rows);
-        const double through = session(rows);
-        if (bare < 0 || through < 0) {
+        const Times bare = bareManagers(rows);
+        const Times through = session(rows);
+        if (bare.seconds < 0 || through.seconds < 0) {
             std::fprintf(stderr, "a run did not deliver what it should\n");
             std::exit(1);
         }
-        best.bare = std::min(best.bare, bare);
-        best.session = std::min(best.session, through);
+        keepBest(best.bare, bare);
+        keepBest(best.session, through);
     }
     return best;
 }
@@ -199,10 +211,13 @@ int main(int argc, char **argv)
     const int sizes[2] = {1000, 10000};
     for (int index = 0; index < 2; ++index) {
         const Best best = measure(sizes[index], rounds);
-        perRow[index] = best.session / sizes[index] * 1e6;
+        perRow[index] = best.session.seconds / sizes[index] * 1e6;
         std::printf("%6d rows, %d managers: bare managers with a counting observer %8.1f ms, session %8.1f ms, "
                     "%.2fx (goal at most 1.5x); %.1f us per row\n",
-            sizes[index], siteCount, best.bare * 1000, best.session * 1000, best.session / best.bare, perRow[index]);
+            sizes[index], siteCount, best.bare.seconds * 1000, best.session.seconds * 1000,
+            best.session.seconds / best.bare.seconds, perRow[index]);
+        std::printf("%6d rows, processor time: bare %8.1f ms, session %8.1f ms, %.2fx\n", sizes[index],
+            best.bare.processor * 1000, best.session.processor * 1000, best.session.processor / best.bare.processor);
     }
     std::printf("time per row, 10,000 rows against 1,000: %.2fx (goal within 1.3x)\n", perRow[1] / perRow[0]);
     return 0;

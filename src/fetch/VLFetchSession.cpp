@@ -1,5 +1,6 @@
 #include "fetch/VLFetchSession.h"
 
+#include <QMetaMethod>
 #include <QPointer>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -32,6 +33,13 @@ const QStringList &originalCodeKeys()
     return keys;
 }
 
+// Looked up for every key of every result.
+bool isOriginalCodeKey(const QString &key)
+{
+    static const QSet<QString> keys(originalCodeKeys().cbegin(), originalCodeKeys().cend());
+    return keys.contains(key);
+}
+
 // Calls found(place in codeKeys, code) for each code the dictionary holds, in the dictionary's
 // order. A row's dictionary names every code type and leaves all but one or two empty: walking it
 // once costs less than looking up each type.
@@ -60,13 +68,14 @@ bool holdsCode(const QVariantMap &codes)
 // value, it would erase what another site or the item itself holds.
 bool isEmptyAnswer(const QVariant &value)
 {
+    // Looked at where it is held: a copy of every value of every result costs as much as the look.
     switch (value.typeId()) {
     case QMetaType::QString:
-        return value.toString().isEmpty();
+        return static_cast<const QString *>(value.constData())->isEmpty();
     case QMetaType::QVariantList:
-        return value.toList().isEmpty();
+        return static_cast<const QVariantList *>(value.constData())->isEmpty();
     case QMetaType::QStringList:
-        return value.toStringList().isEmpty();
+        return static_cast<const QStringList *>(value.constData())->isEmpty();
     default:
         return !value.isValid();
     }
@@ -81,7 +90,7 @@ QVariantMap cleanedResult(const QVariantMap &result)
     bool foundSomething = false;
     for (auto entry = result.cbegin(); entry != result.cend(); ++entry) {
         const QString &key = entry.key();
-        if (key == VLFetchManager::orderKey || originalCodeKeys().contains(key))
+        if (key == VLFetchManager::orderKey || isOriginalCodeKey(key))
             continue;
         if (isEmptyAnswer(entry.value()))
             absent << key;
@@ -103,23 +112,24 @@ QVariantMap cleanedResult(const QVariantMap &result)
 bool holdsFoundData(const QVariantMap &dict)
 {
     for (auto entry = dict.cbegin(); entry != dict.cend(); ++entry) {
-        if (!originalCodeKeys().contains(entry.key()))
+        if (!isOriginalCodeKey(entry.key()))
             return true;
     }
     return false;
 }
 
-QStringList takenKeys(const QVariantMap &before, const QVariantMap &after, qint64 order)
+// The keys whose value came from a result of the order.
+QStringList keysOfOrder(const QVariantMap &orders, qint64 order)
 {
-    QStringList taken;
-    for (auto entry = after.cbegin(); entry != after.cend(); ++entry) {
+    QStringList keys;
+    for (auto entry = orders.cbegin(); entry != orders.cend(); ++entry) {
         if (entry.value().toLongLong() != order)
             continue;
-        const auto previous = before.constFind(entry.key());
-        if (previous == before.cend() || previous.value().toLongLong() != order)
-            taken << entry.key();
+        if (keys.isEmpty())
+            keys.reserve(orders.size());
+        keys << entry.key();
     }
-    return taken;
+    return keys;
 }
 
 // The keys appended to the list, each once, less the image keys.
@@ -422,11 +432,23 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     const QVariantMap found = userInfo.value(VLFetchManager::itemDictKey).toMap();
     const QVariantMap result = cleanedResult(found);
     const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
-    forEachCode(entry.row.codes,
-        [&](qsizetype code, const QString &asked) { entry.row.dict.insert(originalCodeKeys().at(code), asked); });
-    const QVariantMap ordersBefore = entry.orderDictionary;
+    // The row's codes stay in its attributes from its first result on: a merge takes out none.
+    if (entry.row.count == m_managers.size()) {
+        forEachCode(entry.row.codes,
+            [&](qsizetype code, const QString &asked) { entry.row.dict.insert(originalCodeKeys().at(code), asked); });
+    }
+    // Which keys a result gave is told only to an owner that follows every result (the editor, the
+    // scan window); a batch of thousands of rows is applied once it is complete.
+    static const QMetaMethod resultMergedSignal = QMetaMethod::fromSignal(&VLFetchSession::resultMerged);
+    const bool resultsFollowed = isSignalConnected(resultMergedSignal);
+    // A merge only records the result's order for the keys it takes, so the keys it took are those
+    // of that order now that were not before; a copy of the orders to compare with would be copied
+    // whole at the merge's first change. Before, there are none unless two sites share an order.
+    const QStringList heldBefore = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
     m_library->transferDataFromSourceDictionary(result, entry.row.dict, entry.orderDictionary, order);
-    const QStringList taken = takenKeys(ordersBefore, entry.orderDictionary, order);
+    QStringList taken = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
+    if (!heldBefore.isEmpty())
+        taken.removeIf([&heldBefore](const QString &key) { return heldBefore.contains(key); });
     const bool rowComplete = --entry.row.count == 0;
     if (rowComplete) {
         entry.row.status = holdsFoundData(entry.row.dict) ? m_foundStatus : m_nothingFoundStatus;
@@ -438,11 +460,13 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     const quint64 generation = m_generation;
     const QPointer<VLFetchSession> self(this);
     const auto stillCurrent = [&] { return self && generation == m_generation; };
-    // Most results are taken whole, and the notification's own userInfo says what was merged.
-    QVariantMap merged = userInfo;
-    if (!result.isSharedWith(found))
-        merged.insert(VLFetchManager::itemDictKey, result);
-    Q_EMIT resultMerged(key, merged, taken);
+    if (resultsFollowed) {
+        // Most results are taken whole, and the notification's own userInfo says what was merged.
+        QVariantMap merged = userInfo;
+        if (!result.isSharedWith(found))
+            merged.insert(VLFetchManager::itemDictKey, result);
+        Q_EMIT resultMerged(key, merged, taken);
+    }
     if (!rowComplete || !stillCurrent())
         return;
     Q_EMIT rowStatusChanged(key);

@@ -424,17 +424,18 @@ VLBook *VLBook::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObj
 void VLBook::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QStringList keys = {Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished,
+    static const QSet<QString> keys = {Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished,
         Key::pages, Key::locClassification, Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects};
     VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
     transferKeys(keys, source, destination, orderDictionary, order);
     // Sites name authors without roles; the item takes them as authors with the empty role.
     const QVariant names = source.value(Key::authors);
-    if (!names.isValid() || !mayTransferKey(Key::authors, orderDictionary, order))
+    if (!names.isValid() || !claimKey(Key::authors, orderDictionary, order))
         return;
+    const QVariantList nameList = VLCategory::arrayValue(names);
     QVariantList roleDictionaries;
-    for (const QVariant &name : VLCategory::arrayValue(names))
+    roleDictionaries.reserve(nameList.size());
+    for (const QVariant &name : nameList)
         roleDictionaries.append(QVariantMap {{Key::name, name.toString()}, {Key::role, QStringLiteral("")}});
     destination.insert(Key::authorRoleDicts, roleDictionaries);
-    orderDictionary.insert(Key::authors, order);
 }

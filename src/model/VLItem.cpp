@@ -1546,8 +1546,8 @@ const QList<VLItem::ColumnTitle> displayColumns = {
     {"Format", "format"},
 };
 
-// The keys of a fetched result that every kind merges, in order; the price follows on its own.
-const QStringList transferredKeys = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage,
+// The keys of a fetched result that every kind merges; the price follows on its own.
+const QSet<QString> transferredKeys = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage,
     VLAttributeKey::series, VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag,
     VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format,
     VLAttributeKey::productDescription, VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
@@ -2168,26 +2168,29 @@ bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictiona
     return found == orderDictionary.cend() || found.value().toLongLong() > order;
 }
 
-void VLItem::transferKeys(const QStringList &keys, const QVariantMap &source, QVariantMap &destination,
+bool VLItem::claimKey(const QString &key, QVariantMap &orderDictionary, qint64 order)
+{
+    const auto found = orderDictionary.lowerBound(key);
+    if (found == orderDictionary.end() || found.key() != key) {
+        orderDictionary.insert(found, key, order);
+        return true;
+    }
+    if (found.value().toLongLong() <= order)
+        return false;
+    found.value() = order;
+    return true;
+}
+
+void VLItem::transferKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
     QVariantMap &orderDictionary, qint64 order)
 {
-    const auto transfer = [&](const QString &key, const QVariant &value) {
-        if (!value.isValid() || !mayTransferKey(key, orderDictionary, order))
-            return;
-        destination.insert(key, value);
-        orderDictionary.insert(key, order);
-    };
-    // A site's result holds a few of the many keys a kind merges: the shorter of the two is walked,
-    // as a search of the result costs far more than a comparison of two keys.
-    if (source.size() < keys.size()) {
-        for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
-            if (keys.contains(entry.key()))
-                transfer(entry.key(), entry.value());
-        }
-        return;
+    // A site's result holds a few of the many keys a kind merges, and a batch merges one result per
+    // site and code: the result is walked, and each of its keys found in the list by its hash.
+    for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
+        const QString &key = entry.key();
+        if (entry.value().isValid() && keys.contains(key) && claimKey(key, orderDictionary, order))
+            destination.insert(key, entry.value());
     }
-    for (const QString &key : keys)
-        transfer(key, source.value(key));
 }
 
 void VLItem::transferDataFromSourceDictionary(
@@ -2197,7 +2200,7 @@ void VLItem::transferDataFromSourceDictionary(
 
     // The price moves with its currency: the result's own, else its country's.
     const QVariant price = source.value(priceKey);
-    if (!price.isValid() || !mayTransferKey(priceKey, orderDictionary, order))
+    if (!price.isValid() || !claimKey(priceKey, orderDictionary, order))
         return;
     if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
         destination.insert(priceLocaleCodeKey, currency);
@@ -2209,5 +2212,4 @@ void VLItem::transferDataFromSourceDictionary(
             destination.remove(priceLocaleCodeKey);
     }
     destination.insert(priceKey, price);
-    orderDictionary.insert(priceKey, order);
 }

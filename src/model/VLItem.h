@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTextDocumentFragment>
@@ -265,11 +266,15 @@ public:
     // keys after the base's.
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
-    // The rule for each key of a kind's list, in order.
-    static void transferKeys(const QStringList &keys, const QVariantMap &source, QVariantMap &destination,
+    // The rule for each key of a kind's list. Each key is taken or left on its own, so the list is a
+    // set: every key of a result is looked up in it.
+    static void transferKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
         QVariantMap &orderDictionary, qint64 order);
     // Whether a result of this order may still supply the key.
     static bool mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order);
+    // The same, and when it may, the order recorded for the key at once, in the one search of the
+    // order dictionary: the caller then takes the value.
+    static bool claimKey(const QString &key, QVariantMap &orderDictionary, qint64 order);
 
     // --- XML form -----------------------------------------------------------------------------------
     // The item's element: the opening line of its kind's tag, the body lines, the closing line.

@@ -265,6 +265,13 @@ TEST_F(FetchSessionTest, ResultsMergeBySiteOrderWhateverTheirArrival)
         ASSERT_EQ(merged.size(), 2);
         EXPECT_EQ(merged[0].takenKeys, test.taken[0]);
         EXPECT_EQ(merged[1].takenKeys, test.taken[1]);
+
+        // A batch's owner follows no single result; its rows merge the same.
+        VLFetchSession unfollowed(&library);
+        ASSERT_TRUE(unfollowed.start({isbnCodes("1")}));
+        ASSERT_TRUE(runToEnd(unfollowed));
+        EXPECT_EQ(unfollowed.row(isbnRow)->dict, dict);
+        EXPECT_EQ(unfollowed.row(isbnRow)->status, session.row(isbnRow)->status);
     }
 }
 
