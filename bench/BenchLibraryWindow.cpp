@@ -8,7 +8,8 @@
 // description, one or two authors from 20,000 names) and then, offscreen, through the window's own
 // paths and as medians of three runs:
 //   - open: the document opened and loaded, its window built, shown and painted once (the item
-//     table's first page of rows and the statistics line);
+//     table's first page of rows and the statistics line); and the longest the main thread was kept
+//     from its event loop meanwhile (the opening window answers the user only between those steps);
 //   - first sort: two clicks on the Title header (a sort by a key not sorted before), then a
 //     Shift-click on Authors (a second key), each with the main list's new order stored;
 //   - again: one more click on the Title header, flipping the order of keys already sorted by, both
@@ -46,6 +47,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +180,46 @@ protected:
 
 private:
     int m_paints = 0;
+};
+
+// The longest stretch the main thread spends away from its event loop while it runs: a timer without
+// delay fires at every turn of the loop, nested ones too, so the gaps between its firings are the
+// steps the loop waited for. The first gap runs from start(), the last one to stop().
+class LongestStep : public QObject
+{
+public:
+    LongestStep()
+    {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { turn(); });
+    }
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_timer.start();
+    }
+    // Milliseconds.
+    double stop()
+    {
+        turn();
+        m_timer.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    void turn()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
 };
 
 // Settings in the folder given, holding the first-run values as the program's first launch stores
@@ -363,7 +405,7 @@ int main(int argc, char **argv)
     const QString package = makeLibrary(folder.path(), books);
     VLUserDefaults defaults(folder.filePath(QStringLiteral("defaults")));
 
-    std::vector<double> loads, opens, firstSorts, secondKeys, agains, againHandlers, baselines;
+    std::vector<double> loads, opens, openSteps, firstSorts, secondKeys, agains, againHandlers, baselines;
     std::vector<double> keystrokes, fullSearches, containsBaselines;
     std::vector<double> coldFirstLetters, aheadFirstLetters, aheadTotals, aheadFirstTurns, aheadLongestTurns,
         aheadTurnCounts;
@@ -389,6 +431,8 @@ int main(int argc, char **argv)
         AppController controller(defaults, documents);
         VLLibraryWindow *window = nullptr;
         VLDocument *document = nullptr;
+        LongestStep longestStep;
+        longestStep.start();
         opens.push_back(timed([&] {
             QString error;
             document = documents.openDocument(package, &error);
@@ -408,6 +452,7 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
             }
         }));
+        openSteps.push_back(longestStep.stop());
         coldFirstLetters.push_back(timed([&] { window->searchField()->setText(term.left(1)); }));
         window->searchField()->clear();
         // A user's click comes from the event loop, which has run the window's idle work by then (the
@@ -600,6 +645,7 @@ int main(int argc, char **argv)
     std::printf("open and load, the document alone (baseline):    %9.1f ms\n", load);
     std::printf("open to the first painted window:                 %9.1f ms  (%.2f x baseline; goal <= 2000 ms)\n",
         open, open / load);
+    std::printf("  its longest main-thread step (event loop held): %9.1f ms  (goal < 100 ms)\n", median(openSteps));
     std::printf("std::sort of the titles by ready collation keys:  %9.1f ms  (baseline)\n", baseline);
     std::printf("first sort by title (header click, order stored): %9.1f ms  (%.2f x baseline; goal <= 4 x)\n",
         median(firstSorts), median(firstSorts) / baseline);

@@ -353,6 +353,30 @@ QVariantList VLDocumentValueCache::values(const QString &key) const
     return values;
 }
 
+qsizetype VLDocumentValueCache::valueCount(const QString &key) const
+{
+    const Tally *found = m_valuesCleared ? nullptr : tally(key);
+    if (!found)
+        return 0;
+    if (found->group == Group::Number)
+        return found->numberCounts.size();
+    if (found->group == Group::Boolean)
+        return qsizetype(found->textCounts.contains(yes)) + qsizetype(found->textCounts.contains(no));
+    return found->sortedTexts.size();
+}
+
+QVariant VLDocumentValueCache::valueAt(const QString &key, qsizetype index) const
+{
+    const Tally *found = m_valuesCleared ? nullptr : tally(key);
+    if (!found || index < 0 || index >= valueCount(key))
+        return {};
+    if (found->group == Group::Number)
+        return numberValue(std::next(found->numberCounts.cbegin(), index).key());
+    if (found->group == Group::Boolean)
+        return values(key).at(index);
+    return found->sortedTexts.at(index);
+}
+
 qint64 VLDocumentValueCache::count(const QString &key, const QVariant &value) const
 {
     const Tally *found = tally(key);

@@ -67,6 +67,10 @@ public:
     // The distinct values of the attribute, texts in the user's language order without regard to
     // case, numbers in numeric order, truth values "Yes" before "No"; empty while cleared.
     QVariantList values(const QString &key) const;
+    // How many values() has, and the one at the index (none outside them), without making the
+    // others: an attribute of a large library has tens of thousands.
+    qsizetype valueCount(const QString &key) const;
+    QVariant valueAt(const QString &key, qsizetype index) const;
     // The number of items with the value (the empty tag for those without); 0 for anything else.
     qint64 count(const QString &key, const QVariant &value) const;
     // The values' text forms with their counts, the empty tag last when any item had no value.

@@ -154,8 +154,18 @@ VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(const QStringList &oids
 VLItemStatistics::Totals VLItemStatisticsTable::sumOfEntries(
     const KeptIndexes &kept, qsizetype count, const std::vector<int> *positions, const ItemLookup &lookup)
 {
+    const auto positionOf = [positions](qsizetype entry) {
+        return positions ? std::size_t((*positions)[std::size_t(entry)]) : std::size_t(entry);
+    };
+    // A sorted list's items lie anywhere in the table: each one's figures are fetched a little
+    // ahead of their turn.
+    constexpr qsizetype ahead = 16;
     return sum(count, [&](qsizetype entry) {
-        const auto position = positions ? std::size_t((*positions)[std::size_t(entry)]) : std::size_t(entry);
+        if (entry + ahead < count) {
+            if (const int next = kept.indexes[positionOf(entry + ahead)]; next >= 0)
+                __builtin_prefetch(&m_amounts[std::size_t(next)]);
+        }
+        const std::size_t position = positionOf(entry);
         const int index = kept.indexes[position];
         return index >= 0 ? figuresAt(std::size_t(index)) : figuresOf(lookup(kept.oids.at(qsizetype(position))));
     });

@@ -42,3 +42,29 @@ void VLSharedTexts::release(QStringList &texts)
     }
     texts = QStringList();
 }
+
+void VLSharedTexts::reorder(QStringList &texts, const std::vector<int> &order)
+{
+    if (!texts.isDetached()) {
+        texts = picked(texts, order);
+        return;
+    }
+    QStringList reordered;
+    reordered.reserve(qsizetype(order.size()));
+    for (const int index : order)
+        reordered.append(std::move(texts[index]));
+    texts = std::move(reordered);
+}
+
+QStringList VLSharedTexts::picked(const QStringList &texts, const std::vector<int> &places)
+{
+    const std::size_t count = places.size();
+    QStringList picked;
+    picked.reserve(qsizetype(count));
+    for (std::size_t place = 0; place < count; ++place) {
+        if (place + ahead < count)
+            fetchHeader(texts.at(places[place + ahead]));
+        picked.append(texts.at(places[place]));
+    }
+    return picked;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
 // Copying a list's texts and letting go of them each touch every text's shared header, and the
 // texts of a large list (a library's oids) lie all over memory: done one after another, each waits
@@ -12,4 +13,10 @@ struct VLSharedTexts
     static QStringList copy(const QStringList &texts, qsizetype roomInFront);
     // Empties `texts`. When it was its texts' last holder, they are let go of here, fetched ahead.
     static void release(QStringList &texts);
+    // Puts the texts in the order given: text i afterwards is text order[i] before, each index
+    // taken once. A list that alone holds its texts hands them over without touching them;
+    // a shared one is copied text by text.
+    static void reorder(QStringList &texts, const std::vector<int> &order);
+    // The texts at the places given, in their order, shared text by text.
+    static QStringList picked(const QStringList &texts, const std::vector<int> &places);
 };

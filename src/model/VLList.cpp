@@ -96,6 +96,32 @@ void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int>
         setItemOids(itemOids);
         return;
     }
+    QStringList earlier = std::exchange(m_itemOids, itemOids);
+    VLSharedTexts::release(earlier);
+    noteReordered(order);
+}
+
+void VLList::reorderItemOids(const std::vector<int> &order)
+{
+    const auto count = std::size_t(m_itemOids.size());
+    if (order.size() != count)
+        return;
+    std::vector<bool> taken(count, false);
+    for (const int place : order) {
+        if (place < 0 || std::size_t(place) >= count || taken[std::size_t(place)])
+            return;
+        taken[std::size_t(place)] = true;
+    }
+    const bool movedSinceEncoded = m_addedInFront == 0 || !m_orderSinceEncoded.empty();
+    VLSharedTexts::reorder(m_itemOids, order);
+    if (movedSinceEncoded)
+        noteReordered(order);
+    else
+        setItemOids(m_itemOids);
+}
+
+void VLList::noteReordered(const std::vector<int> &order)
+{
     if (m_orderSinceEncoded.empty()) {
         m_orderSinceEncoded = order;
     } else {
@@ -104,8 +130,6 @@ void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int>
             combined[index] = m_orderSinceEncoded[std::size_t(order[index])];
         m_orderSinceEncoded = std::move(combined);
     }
-    QStringList earlier = std::exchange(m_itemOids, itemOids);
-    VLSharedTexts::release(earlier);
     m_addedInFront = -1;
     m_stamp = {nextArrangement(), 0};
 }

@@ -67,6 +67,10 @@ public:
     // oid i of `itemOids` is oid order[i] of the working oids. Storing them then copies the
     // stored bytes of each oid rather than encoding it. Anything else is taken as setItemOids().
     void reorderItemOids(const QStringList &itemOids, const std::vector<int> &order);
+    // The same for the working oids put in that order here: oid i afterwards is oid order[i]
+    // before. Oids the list alone holds are moved to their places rather than copied. An order
+    // that is no arrangement of the working oids changes nothing.
+    void reorderItemOids(const std::vector<int> &order);
 
     // Holds each working oid that names an item of the library as the item's own text (see
     // VLManagedObjectContext::shareOidTexts()). The oids, their order, the data and the stamp stay
@@ -98,6 +102,8 @@ public:
 
 private:
     static quint64 nextArrangement();
+    // The working oids were put in the order given since they were last encoded.
+    void noteReordered(const std::vector<int> &order);
     QVariant itemData() const;
     void setItemData(const QVariant &data);
     void storeItemOids();

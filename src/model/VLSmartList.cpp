@@ -65,28 +65,37 @@ bool VLSmartList::allowsItemDrop() const
 
 bool VLSmartList::itemBelongsOnList(const VLStoredObject &item) const
 {
-    return shouldUseAndQualifier() ? itemBelongsOnListUsingAndQualifier(item) : itemBelongsOnListUsingOrQualifier(item);
+    return belongs(item, shouldUseAndQualifier(), currentDate());
 }
 
 bool VLSmartList::itemBelongsOnListUsingAndQualifier(const VLStoredObject &item) const
 {
-    const QDateTime now = currentDate();
-    return std::all_of(m_rules.cbegin(), m_rules.cend(),
-        [&](const VLSmartListRule &rule) { return rule.evaluate(item, now).value_or(true); });
+    return belongs(item, true, currentDate());
 }
 
 bool VLSmartList::itemBelongsOnListUsingOrQualifier(const VLStoredObject &item) const
 {
-    const QDateTime now = currentDate();
+    return belongs(item, false, currentDate());
+}
+
+bool VLSmartList::belongs(const VLStoredObject &item, bool everyRule, const QDateTime &now) const
+{
+    if (everyRule)
+        return std::all_of(m_rules.cbegin(), m_rules.cend(),
+            [&](const VLSmartListRule &rule) { return rule.evaluate(item, now).value_or(true); });
     return std::any_of(m_rules.cbegin(), m_rules.cend(),
         [&](const VLSmartListRule &rule) { return rule.evaluate(item, now).value_or(false); });
 }
 
 void VLSmartList::handleItems(const QList<VLManagedObject *> &items)
 {
+    // Read once for the whole pass: every item is then tested against the same day, and a large
+    // library does not read the flag and the clock once per item.
+    const bool everyRule = shouldUseAndQualifier();
+    const QDateTime now = currentDate();
     QStringList members;
     for (const VLManagedObject *item : items) {
-        if (item && itemBelongsOnList(*item))
+        if (item && belongs(*item, everyRule, now))
             members.append(item->value(QStringLiteral("oid")).toString());
     }
     setItemOids(members);

@@ -73,6 +73,8 @@ public:
     void awakeFromFetch() override;
 
 private:
+    // Whether the item passes every rule, or any, on the day given.
+    bool belongs(const VLStoredObject &item, bool everyRule, const QDateTime &now) const;
     QVariantList m_qualifiers;
     // The qualifiers read, in their order.
     QList<VLSmartListRule> m_rules;

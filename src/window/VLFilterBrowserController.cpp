@@ -74,7 +74,7 @@ int VLFilterBrowserController::numberOfRowsInColumn(VLBrowser *, int column)
         return 0;
     if (entry->type == VLValueType::Boolean)
         return 2;
-    const qsizetype values = m_window.document().cacheForRow(m_window.selectedListRow()).values(entry->key).size();
+    const qsizetype values = m_window.document().cacheForRow(m_window.selectedListRow()).valueCount(entry->key);
     return int(values + (entry->prohibitNone ? 0 : 1));
 }
 
@@ -97,14 +97,13 @@ VLBrowserCellContents VLFilterBrowserController::contentsOfCell(VLBrowser *, int
         cell.amount = quint64(cache.count(entry->key, row == 0 ? VLDocumentValueCache::yes : VLDocumentValueCache::no));
         return cell;
     }
-    const QVariantList values = cache.values(entry->key);
     const int index = entry->prohibitNone ? row : row - 1;
     if (index < 0) {
         cell.title = noneTitle();
         cell.amount = quint64(cache.count(entry->key, VLDocumentValueCache::emptyTag));
         return cell;
     }
-    const QVariant value = values.value(index);
+    const QVariant value = cache.valueAt(entry->key, index);
     cell.title = valueText(value);
     cell.amount = quint64(cache.count(entry->key, value));
     if (entry->type == VLValueType::Rating) {
@@ -185,7 +184,7 @@ void VLFilterBrowserController::itemBrowserChanged(VLBrowser *browser)
             noneValue = index < 0;
             if (!noneValue)
                 value = valueText(
-                    m_window.document().cacheForRow(m_window.selectedListRow()).values(entry->key).value(index));
+                    m_window.document().cacheForRow(m_window.selectedListRow()).valueAt(entry->key, index));
         }
         VLManagedObjectContext *context = m_window.document().managedObjectContext();
         const QHash<QString, VLManagedObject *> items = context

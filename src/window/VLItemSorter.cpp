@@ -13,6 +13,7 @@
 
 #include "document/VLKeyReader.h"
 #include "foundation/VLParallelRuns.h"
+#include "foundation/VLSharedTexts.h"
 #include "model/VLList.h"
 #include "model/VLManagedObject.h"
 #include "platform/store/VLKeyTable.h"
@@ -435,6 +436,14 @@ std::vector<int> VLItemSorter::sort(QStringList &oids, const QList<VLSortKey> &k
 
 std::vector<int> VLItemSorter::sort(QStringList &oids, std::vector<int> &indexes, const QList<VLSortKey> &keys)
 {
+    std::vector<int> sortedOrder = sortOrder(oids, indexes, keys);
+    if (!std::is_sorted(sortedOrder.cbegin(), sortedOrder.cend()))
+        VLSharedTexts::reorder(oids, sortedOrder);
+    return sortedOrder;
+}
+
+std::vector<int> VLItemSorter::sortOrder(const QStringList &oids, std::vector<int> &indexes, const QList<VLSortKey> &keys)
+{
     const std::size_t count = std::size_t(oids.size());
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
@@ -466,18 +475,10 @@ std::vector<int> VLItemSorter::sort(QStringList &oids, std::vector<int> &indexes
         order.swap(sorted);
     }
 
-    QStringList sortedOids;
-    sortedOids.reserve(oids.size());
     std::vector<int> sortedIndexes;
     sortedIndexes.reserve(count);
-    for (std::size_t row = 0; row < count; ++row) {
-        // Taking an oid counts a reference in its text, wherever that lies.
-        if (row + prefetchDistance < count)
-            prefetch(oids.at(order[row + prefetchDistance]).constData());
-        sortedOids.append(oids.at(order[row]));
-        sortedIndexes.push_back(indexes[std::size_t(order[row])]);
-    }
-    oids = std::move(sortedOids);
+    for (const int row : order)
+        sortedIndexes.push_back(indexes[std::size_t(row)]);
     indexes = std::move(sortedIndexes);
     return order;
 }

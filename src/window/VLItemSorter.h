@@ -48,6 +48,9 @@ public:
     // An oid that is no item of the library sorts as an item without values.
     std::vector<int> sort(QStringList &oids, std::vector<int> &indexes, const QList<VLSortKey> &keys);
     std::vector<int> sort(QStringList &oids, const QList<VLSortKey> &keys);
+    // The same order without moving the oids: `indexes` alone is put in it, for the caller to move
+    // the oids where they are kept.
+    std::vector<int> sortOrder(const QStringList &oids, std::vector<int> &indexes, const QList<VLSortKey> &keys);
 
     // The items or their values changed: the index and the kept orders are made again when needed.
     void itemsChanged();

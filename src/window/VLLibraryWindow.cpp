@@ -965,7 +965,22 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
         selectedRows.insert(index.row());
     QStringList &oids = displayedOidsForWriting();
     std::vector<int> &indexes = displayedIndexesForWriting();
-    const std::vector<int> order = m_sorter->sort(oids, indexes, m_sortKeys);
+    // Sorted hits are not the list: its stored order changes only while it is shown whole.
+    VLList *list = isListViewShown() && !m_quickSearch.usingSearch() ? selectedList() : nullptr;
+    std::vector<int> order;
+    if (list && oids.isSharedWith(list->itemOids())) {
+        // The oids shown are the list's own: let go of here, the list mostly holds them alone and
+        // moves them to their places without touching each oid's text, which for a large library
+        // lie all over memory.
+        order = m_sorter->sortOrder(oids, indexes, m_sortKeys);
+        oids = QStringList();
+        list->reorderItemOids(order);
+        oids = list->itemOids();
+    } else {
+        order = m_sorter->sort(oids, indexes, m_sortKeys);
+        if (list)
+            list->reorderItemOids(oids, order);
+    }
 
     // The rows stay where they are on screen: only their contents change, and the selection
     // follows its items to their new rows.
@@ -981,14 +996,10 @@ void VLLibraryWindow::sortItemTable(VLColoredRowTableView *table)
     table->verticalScrollBar()->setValue(scroll);
     animateSort(table, order);
 
-    // Sorted hits are not the list: its stored order changes only while it is shown whole.
-    if (isListViewShown() && !m_quickSearch.usingSearch()) {
-        if (VLList *list = selectedList()) {
-            list->reorderItemOids(oids, order);
-            list->updateListData();
-            m_listOids = list->itemOids();
-            document().updateChangeCount();
-        }
+    if (list) {
+        list->updateListData();
+        m_listOids = list->itemOids();
+        document().updateChangeCount();
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "foundation/VLCodeFormatter.h"
 #include "foundation/VLParallelRuns.h"
+#include "foundation/VLSharedTexts.h"
 #include "model/VLItem.h"
 
 namespace {
@@ -612,10 +613,9 @@ void VLQuickSearch::takeHits(std::vector<int> positions)
         return;
     m_hitPositions = std::move(positions);
     m_hitsHavePositions = true;
-    m_searchedItemOids.clear();
-    m_searchedItemOids.reserve(qsizetype(m_hitPositions.size()));
-    for (const int position : m_hitPositions)
-        m_searchedItemOids.append(m_scope.oids.at(position));
+    // The oids' texts lie all over memory: each is fetched a little ahead of its turn.
+    VLSharedTexts::release(m_searchedItemOids);
+    m_searchedItemOids = VLSharedTexts::picked(m_scope.oids, m_hitPositions);
 }
 
 void VLQuickSearch::forgetTexts()
@@ -630,7 +630,7 @@ void VLQuickSearch::clear()
 {
     m_usingSearch = false;
     m_searchString.clear();
-    m_searchedItemOids.clear();
+    VLSharedTexts::release(m_searchedItemOids);
     m_hitPositions.clear();
     m_hitsHavePositions = false;
 }

@@ -108,6 +108,37 @@ TEST_F(ValueCache, NumbersSortByValueAndTextsInLanguageOrder)
     EXPECT_EQ(cache.values("genre"), (QVariantList {"A", "a2", "b"}));
 }
 
+// One value by its index is the value there among them all, for each group, and nothing outside
+// them, before and after the values are cleared.
+TEST_F(ValueCache, AValueByItsIndexIsTheValueThereAmongThemAll)
+{
+    for (const int year : {10, 9, 100})
+        add({{"year", year}});
+    for (const char *genre : {"b", "A", "a2"})
+        add({{"genre", genre}});
+    add({{"keywords", QStringList {"x", "w"}}});
+    add({{"isSigned", false}});
+    add({{"isSigned", true}});
+    rebuild();
+
+    const auto valuesByIndex = [this](const QString &key) {
+        QVariantList values;
+        for (qsizetype index = 0; index < cache.valueCount(key); ++index)
+            values.append(cache.valueAt(key, index));
+        return values;
+    };
+    for (const QString key : {"year", "genre", "keywords", "isSigned", "language", "unknown"}) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(valuesByIndex(key), cache.values(key));
+        EXPECT_FALSE(cache.valueAt(key, -1).isValid());
+        EXPECT_FALSE(cache.valueAt(key, cache.valueCount(key)).isValid());
+    }
+    EXPECT_EQ(cache.valueCount("genre"), 3);
+    cache.clearValues();
+    EXPECT_EQ(cache.valueCount("genre"), 0);
+    EXPECT_FALSE(cache.valueAt("genre", 0).isValid());
+}
+
 TEST_F(ValueCache, NoItemsLeaveEveryKeyEmpty)
 {
     rebuild();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "foundation/VLSharedTexts.h"
 
@@ -53,6 +54,38 @@ TEST(SharedTexts, ReleaseEmptiesTheListAndLeavesOtherHoldersTheirTexts)
     EXPECT_EQ(held, someTexts(50));
     VLSharedTexts::release(held);
     EXPECT_TRUE(held.isEmpty());
+}
+
+// Reordered or picked, the list holds the same texts (not copies of them) at their new places; a
+// list held elsewhere too is left to its other holder as it was.
+TEST(SharedTexts, ReorderedAndPickedTextsAreTheSameTextsInTheirNewPlaces)
+{
+    for (const int count : {0, 1, 16, 17, 100}) {
+        // Seven steps at a time round the texts: every place once, as none of the counts is a
+        // multiple of seven.
+        std::vector<int> order(std::size_t(count), 0);
+        for (int place = 0; place < count; ++place)
+            order[std::size_t(place)] = (place * 7 + 3) % count;
+        for (const bool heldElsewhere : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << " texts, held elsewhere " << heldElsewhere);
+            QStringList texts = someTexts(count);
+            std::vector<const QChar *> characters;
+            for (const QString &text : std::as_const(texts))
+                characters.push_back(text.constData());
+            const QStringList other = heldElsewhere ? texts : QStringList();
+            const QStringList picked = VLSharedTexts::picked(texts, order);
+            VLSharedTexts::reorder(texts, order);
+            ASSERT_EQ(texts.size(), count);
+            ASSERT_EQ(picked, texts);
+            for (int place = 0; place < count; ++place) {
+                const auto was = std::size_t(order[std::size_t(place)]);
+                EXPECT_EQ(texts.at(place), QStringLiteral("text %1").arg(was));
+                EXPECT_EQ(texts.at(place).constData(), characters[was]);
+            }
+            if (heldElsewhere)
+                EXPECT_EQ(other, someTexts(count));
+        }
+    }
 }
 
 } // namespace

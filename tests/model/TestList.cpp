@@ -393,6 +393,66 @@ TEST(List, ReorderedOidsAreStoredAsTheSameOidsSetAfresh)
     }
 }
 
+// The list puts its own oids in a sort's order as it takes them from a sort, whether it holds
+// them alone or a caller kept a copy, which stays as it was; an order that is no arrangement of
+// its oids changes nothing.
+TEST(List, OidsPutInOrderInPlaceAreStoredAsTheSameOidsHandedIn)
+{
+    VLManagedObjectContext context;
+    const FakeItem added;
+    struct Step
+    {
+        const char *name;
+        bool addFirst;
+        bool keepCopy;
+        QList<std::vector<int>> orders;
+        // Whether the orders are arrangements of the oids.
+        bool arranges;
+    };
+    const Step steps[] = {
+        {"reordered", false, false, {{3, 0, 2, 1}}, true},
+        {"reordered twice", false, false, {{3, 0, 1, 2}, {2, 0, 3, 1}}, true},
+        {"held elsewhere too", false, true, {{1, 2, 3, 0}}, true},
+        {"an item added, then reordered", true, false, {{4, 1, 0, 2, 3}}, true},
+        {"an index taken twice", false, false, {{0, 0, 1, 2}}, false},
+        {"an index out of range", false, false, {{0, 1, 2, 4}}, false},
+        {"too short", false, false, {{1, 0}}, false},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        VLList *inPlace = VLList::createInManagedObjectContext(context, 0);
+        VLList *handedIn = VLList::createInManagedObjectContext(context, 1);
+        for (VLList *list : {inPlace, handedIn}) {
+            list->setItemOids({"a", "b", "a", "c"});
+            list->updateListData();
+            if (step.addFirst)
+                list->addItem(added);
+        }
+        const QStringList before = inPlace->itemOids();
+        const QStringList kept = step.keepCopy ? before : QStringList();
+        QStringList expected = before;
+        for (const std::vector<int> &order : step.orders) {
+            inPlace->reorderItemOids(order);
+            if (!step.arranges)
+                continue;
+            QStringList moved;
+            for (const int place : order)
+                moved.append(expected.at(place));
+            handedIn->reorderItemOids(moved, order);
+            expected = moved;
+        }
+        EXPECT_EQ(inPlace->itemOids(), expected);
+        if (step.keepCopy)
+            EXPECT_EQ(kept, before);
+        for (VLList *list : {inPlace, handedIn}) {
+            list->updateListData();
+            list->willSave();
+        }
+        EXPECT_EQ(inPlace->value(VLList::toItemDataKey), handedIn->value(VLList::toItemDataKey));
+        EXPECT_EQ(inPlace->storedValue(VLList::toItemDataKey), handedIn->storedValue(VLList::toItemDataKey));
+    }
+}
+
 // A sorted list announces its new order at once and is saved with it, in the bytes storing the
 // oids afresh gives.
 TEST(List, AReorderedListIsSavedInItsNewOrder)
