@@ -8,6 +8,9 @@
 //     bench_store --add-only              only the adding, for profiling it
 //     bench_store --paths-only            only the adding through each way, into libraries made
 //                                         for it
+//     bench_store --per-item-only         only the entering of items one call each and the
+//                                         duplicating of one item per command, with the cost per
+//                                         item in the larger library beside the smaller's
 //     bench_store --folder DIR            the libraries in DIR, kept after the run
 //     bench_store --runs N                each case's fastest of N runs (3; adding to the smaller
 //                                         libraries, 3 N)
@@ -406,6 +409,9 @@ Result saveOneItem(const QString &package)
 
 constexpr int itemsAdded = 10000;
 constexpr int itemsDuplicated = 1000;
+// Entered or duplicated one per call, to see what one item costs in each library.
+constexpr int itemsEnteredSingly = 1000;
+constexpr int itemsDuplicatedSingly = 100;
 
 // A copy of the library to add to, so that every run starts from the same books; named as a book
 // library, so that the document opens it too.
@@ -500,16 +506,35 @@ Result duplicateInTheWindow(const QString &package, int count)
     return {timer.seconds(), timer.processor(), 0, 0, window.displayedOids().size() - rows};
 }
 
+// Item > Duplicate in the library window, offscreen, of one book at a time, `count` times, the
+// books spread over the whole list: what one copy costs.
+Result duplicateSinglyInTheWindow(const QString &package, int count)
+{
+    OpenWindow open(scratchCopy(package));
+    VLLibraryWindow &window = open.window();
+    VLColoredRowTableView *table = window.itemsTableView();
+    const auto rows = int(window.displayedOids().size());
+    const Stopwatch timer;
+    for (int copy = 0; copy < count; ++copy) {
+        // Each copy goes below its source, so the sources stay one row further down per copy made.
+        const int row = int(qint64(copy) * rows / count) + copy;
+        table->selectionModel()->select(table->model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        window.duplicateItems();
+    }
+    return {timer.seconds(), timer.processor(), 0, 0, window.displayedOids().size() - rows};
+}
+
 // New items entered as the item editor enters each one it saves: made from an attribute
 // dictionary (title, code, date, price and authors, the authors drawn from the library's names) and
 // handed to the document in one call per book, with the library open in its window.
-Result enterInTheWindow(const QString &package, int size)
+Result enterInTheWindow(const QString &package, int size, int count = itemsAdded)
 {
-    const BookValues values = makeBookValues(itemsAdded, std::max(10, size / 2));
+    const BookValues values = makeBookValues(count, std::max(10, size / 2));
     QList<QVariantMap> dictionaries;
-    dictionaries.reserve(itemsAdded);
+    dictionaries.reserve(count);
     const auto poolSize = int(values.authorNames.size());
-    for (int index = 0; index < itemsAdded; ++index) {
+    for (int index = 0; index < count; ++index) {
         QVariantList authors;
         for (int position = 0; position < authorsPerBook; ++position)
             authors << QVariantMap {{QStringLiteral("name"), values.authorNames.at(authorIndex(index, position, poolSize))}};
@@ -554,7 +579,8 @@ void addThroughEachPath(const std::function<QString(int)> &libraryOf, int smalle
             [](const QString &package, int) { return duplicateInTheWindow(package, itemsDuplicated); }},
         {QStringLiteral("duplicate %1 items in the window").arg(itemsAdded),
             [](const QString &package, int) { return duplicateInTheWindow(package, itemsAdded); }},
-        {QStringLiteral("enter %1 new items, one call each").arg(itemsAdded), &enterInTheWindow},
+        {QStringLiteral("enter %1 new items, one call each").arg(itemsAdded),
+            [](const QString &package, int size) { return enterInTheWindow(package, size); }},
     };
     std::printf("\nAdding to libraries of %d and %d books through each way the application adds items "
                 "(the fastest of %d runs)\n",
@@ -570,6 +596,40 @@ void addThroughEachPath(const std::function<QString(int)> &libraryOf, int smalle
     }
 }
 
+// One item per call, entered or duplicated, at the two library sizes: what one item costs must be
+// the same in the larger library as in the smaller.
+void addSinglyThroughEachPath(const std::function<QString(int)> &libraryOf, int smaller, int larger)
+{
+    struct AddingPath
+    {
+        QString work;
+        std::function<Result(const QString &package, int size)> add;
+    };
+    const AddingPath paths[] = {
+        {QStringLiteral("enter %1 new items, one call each").arg(itemsEnteredSingly),
+            [](const QString &package, int size) { return enterInTheWindow(package, size, itemsEnteredSingly); }},
+        {QStringLiteral("duplicate %1 items, one per command").arg(itemsDuplicatedSingly),
+            [](const QString &package, int) { return duplicateSinglyInTheWindow(package, itemsDuplicatedSingly); }},
+    };
+    std::printf("\nOne item per call into libraries of %d and %d books (the fastest of %d runs)\n", smaller, larger,
+        runs);
+    for (const AddingPath &path : paths) {
+        const QList<Result> results = bestOfEach({[&] { return path.add(libraryOf(smaller), smaller); },
+            [&] { return path.add(libraryOf(larger), larger); }});
+        report(qPrintable(path.work + QStringLiteral(", %1 books").arg(smaller)), results.first());
+        report(qPrintable(path.work + QStringLiteral(", %1 books").arg(larger)), results.last());
+        const auto perItem = [](const Result &result, double seconds) {
+            return result.count > 0 ? seconds / double(result.count) * 1000.0 : 0.0;
+        };
+        std::printf("  per item: %.3f ms at %d books, %.3f ms at %d books: ratio %.2f (processor: %.2f; goal <= "
+                    "1.3)\n",
+            perItem(results.first(), results.first().seconds), smaller, perItem(results.last(), results.last().seconds),
+            larger, perItem(results.last(), results.last().seconds) / perItem(results.first(), results.first().seconds),
+            perItem(results.last(), results.last().processorSeconds)
+                / perItem(results.first(), results.first().processorSeconds));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -580,6 +640,7 @@ int main(int argc, char *argv[])
     bool addOnly = false;
     bool loadOnly = false;
     bool pathsOnly = false;
+    bool perItemOnly = false;
     QString kept;
     for (int index = 1; index < argc; ++index) {
         if (qstrcmp(argv[index], "--add-only") == 0)
@@ -588,6 +649,8 @@ int main(int argc, char *argv[])
             loadOnly = true;
         if (qstrcmp(argv[index], "--paths-only") == 0)
             pathsOnly = true;
+        if (qstrcmp(argv[index], "--per-item-only") == 0)
+            perItemOnly = true;
         if (index + 1 == argc)
             break;
         if (qstrcmp(argv[index], "--folder") == 0)
@@ -615,10 +678,12 @@ int main(int argc, char *argv[])
     const auto libraryOf = [&package](int size) { return package(QStringLiteral("added-%1").arg(size)); };
     const int pathsLarger = sizes.last();
     const int pathsSmaller = sizes.size() > 1 ? sizes.at(sizes.size() - 2) : pathsLarger;
-    if (pathsOnly) {
+    if (pathsOnly || perItemOnly) {
         for (const int size : {pathsSmaller, pathsLarger})
             inChild([&] { return addBooks(libraryOf(size), size); });
-        addThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
+        if (!perItemOnly)
+            addThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
+        addSinglyThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
         return 0;
     }
 
@@ -688,5 +753,6 @@ int main(int argc, char *argv[])
     report(
         qPrintable(QStringLiteral("save one changed item, %1 books").arg(largest)), saveLarge, "100 books", &saveSmall);
     addThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
+    addSinglyThroughEachPath(libraryOf, pathsSmaller, pathsLarger);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 #include "document/VLDocument.h"
 #include "foundation/VLNumberFormatter.h"
@@ -28,13 +29,43 @@ VLItemStatistics::Amount amountOf(const VLStoredObject &item, const QString &amo
     return {true, amount.toDouble(), item.value(currencyKey).toString()};
 }
 
-void addToTotal(QMap<QString, double> &totals, const VLItemStatistics::Amount &amount)
+void addToTotal(QMap<QString, VLItemStatistics::AmountSum> &totals, const VLItemStatistics::Amount &amount)
 {
     if (amount.present)
-        totals[amount.currency] += amount.amount;
+        totals[amount.currency].add(amount.amount);
 }
 
+QMap<QString, double> totalsOf(const QMap<QString, VLItemStatistics::AmountSum> &sums)
+{
+    QMap<QString, double> totals;
+    for (auto sum = sums.cbegin(); sum != sums.cend(); ++sum)
+        totals.insert(sum.key(), sum.value().total());
+    return totals;
+}
+
+constexpr double unitsPerAmount = 0x1p48;
+// Held to this, 2^27 amounts add up within the 128 bits of the units.
+constexpr double largestAmount = 0x1p52;
+
 } // namespace
+
+void VLItemStatistics::AmountSum::add(double amount, qint64 times)
+{
+    const double held = std::isnan(amount) ? 0.0 : std::clamp(amount, -largestAmount, largestAmount);
+    m_units += static_cast<__int128>(held * unitsPerAmount) * times;
+    m_count += times;
+}
+
+void VLItemStatistics::AmountSum::add(const AmountSum &other)
+{
+    m_units += other.m_units;
+    m_count += other.m_count;
+}
+
+double VLItemStatistics::AmountSum::total() const
+{
+    return static_cast<double>(m_units) / unitsPerAmount;
+}
 
 VLItemStatistics::Switches VLItemStatistics::Switches::fromDictionary(const QVariantMap &dictionary)
 {
@@ -87,14 +118,18 @@ QList<VLItemStatistics::Run> VLItemStatistics::runs(
 {
     Totals totals;
     totals.items = items.size();
+    QMap<QString, AmountSum> values;
+    QMap<QString, AmountSum> paid;
     for (const VLStoredObject *item : items) {
         if (!item)
             continue;
         const Figures figures = figuresOf(*item, words.subItemKeyPath);
         totals.subItems += figures.subItems;
-        addToTotal(totals.values, figures.value);
-        addToTotal(totals.paid, figures.paid);
+        addToTotal(values, figures.value);
+        addToTotal(paid, figures.paid);
     }
+    totals.values = totalsOf(values);
+    totals.paid = totalsOf(paid);
     return runs(totals, switches, words);
 }
 

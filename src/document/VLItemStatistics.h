@@ -65,7 +65,26 @@ public:
         Amount value;
         Amount paid;
     };
-    // What the line adds up over some items. The amounts are summed per currency in the items' order.
+    // The amounts of one currency added up exactly, in whole units of 2^-48, so that a total does
+    // not depend on the order its amounts are added and taken away in: a line that follows the
+    // items entered and removed one by one shows what adding up every item shows. An amount counts
+    // within +-2^52, far beyond any price; one that is no number counts as 0.
+    class AmountSum
+    {
+    public:
+        // Adds the amount `times` times; a negative number of times takes it away.
+        void add(double amount, qint64 times = 1);
+        void add(const AmountSum &other);
+        // Whether any amount was added that was not taken away again.
+        bool hasAmounts() const { return m_count != 0; }
+        double total() const;
+
+    private:
+        __int128 m_units = 0;
+        qint64 m_count = 0;
+    };
+
+    // What the line adds up over some items, per currency.
     struct Totals
     {
         qint64 items = 0;

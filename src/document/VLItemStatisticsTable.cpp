@@ -33,6 +33,7 @@ void VLItemStatisticsTable::clear()
     m_currencies.clear();
     m_indexOfCurrency.clear();
     m_listIndexes = {};
+    m_listSums = {};
     m_hitIndexes = {};
     m_changedOids.clear();
 }
@@ -51,8 +52,17 @@ void VLItemStatisticsTable::itemChanged(const QString &oid)
 
 void VLItemStatisticsTable::readChangedItems(const ItemLookup &lookup)
 {
-    for (const QString &oid : std::as_const(m_changedOids))
-        keepFigures(std::size_t(m_indexOfOid.indexOf(oid)), figuresOf(lookup(oid)));
+    for (const QString &oid : std::as_const(m_changedOids)) {
+        const auto index = std::size_t(m_indexOfOid.indexOf(oid));
+        const Figures figures = figuresOf(lookup(oid));
+        // The kept list's sums trade the item's old figures for its new, once per entry of it.
+        const qint64 entries = index < m_listSums.occurrences.size() ? m_listSums.occurrences[index] : 0;
+        if (entries > 0) {
+            m_listSums.held.add(figuresAt(index), -entries);
+            m_listSums.held.add(figures, entries);
+        }
+        keepFigures(index, figures);
+    }
     m_changedOids.clear();
 }
 
@@ -98,40 +108,54 @@ void VLItemStatisticsTable::appendFigures(const Figures &figures)
     keepFigures(m_amounts.size() - 1, figures);
 }
 
-template <typename Entry> VLItemStatistics::Totals VLItemStatisticsTable::sum(qsizetype count, const Entry &entry)
+void VLItemStatisticsTable::Sums::add(const Figures &figures, qint64 times)
 {
-    VLItemStatistics::Totals totals;
-    totals.items = count;
-    std::vector<double> values;
-    std::vector<double> paid;
-    std::vector<bool> hasValue;
-    std::vector<bool> hasPaid;
-    const auto add = [this](std::vector<double> &sums, std::vector<bool> &present, const Amount &amount) {
+    subItems += figures.subItems * times;
+    const auto addAmount = [times](std::vector<VLItemStatistics::AmountSum> &sums, const Amount &amount) {
         if (amount.currency < 0)
             return;
         const auto currency = std::size_t(amount.currency);
-        if (sums.size() < std::size_t(m_currencies.size())) {
-            sums.resize(std::size_t(m_currencies.size()), 0.0);
-            present.resize(sums.size(), false);
-        }
-        sums[currency] += amount.amount;
-        present[currency] = true;
+        if (sums.size() <= currency)
+            sums.resize(currency + 1);
+        sums[currency].add(amount.amount, times);
     };
-    for (qsizetype index = 0; index < count; ++index) {
-        const Figures figures = entry(index);
-        totals.subItems += figures.subItems;
-        add(values, hasValue, figures.value);
-        add(paid, hasPaid, figures.paid);
+    addAmount(values, figures.value);
+    addAmount(paid, figures.paid);
+}
+
+void VLItemStatisticsTable::ListSums::addEntry(int index, std::size_t place, const Figures &figures)
+{
+    if (index < 0) {
+        unheld.push_back(place);
+        return;
     }
-    const auto collect
-        = [this](const std::vector<double> &sums, const std::vector<bool> &present, QMap<QString, double> &byCode) {
-              for (std::size_t currency = 0; currency < sums.size(); ++currency) {
-                  if (present[currency])
-                      byCode.insert(m_currencies.at(qsizetype(currency)), sums[currency]);
-              }
-          };
-    collect(values, hasValue, totals.values);
-    collect(paid, hasPaid, totals.paid);
+    if (occurrences.size() <= std::size_t(index))
+        occurrences.resize(std::size_t(index) + 1, 0);
+    ++occurrences[std::size_t(index)];
+    held.add(figures);
+}
+
+void VLItemStatisticsTable::ListSums::removeEntry(int index, const Figures &figures)
+{
+    if (index < 0)
+        return;
+    --occurrences[std::size_t(index)];
+    held.add(figures, -1);
+}
+
+VLItemStatistics::Totals VLItemStatisticsTable::totalsOf(const Sums &sums, qsizetype items) const
+{
+    VLItemStatistics::Totals totals;
+    totals.items = items;
+    totals.subItems = sums.subItems;
+    const auto collect = [this](const std::vector<VLItemStatistics::AmountSum> &amounts, QMap<QString, double> &byCode) {
+        for (std::size_t currency = 0; currency < amounts.size(); ++currency) {
+            if (amounts[currency].hasAmounts())
+                byCode.insert(m_currencies.at(qsizetype(currency)), amounts[currency].total());
+        }
+    };
+    collect(sums.values, totals.values);
+    collect(sums.paid, totals.paid);
     return totals;
 }
 
@@ -139,36 +163,42 @@ VLItemStatistics::Totals VLItemStatisticsTable::totals(
     const QStringList &oids, const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp)
 {
     readChangedItems(lookup);
-    keepIndexesOf(m_listIndexes, oids, stamp);
-    return sumOfEntries(m_listIndexes, oids.size(), nullptr, lookup);
+    keepIndexesOf(m_listIndexes, oids, stamp, &m_listSums);
+    const auto oidAt = [&](std::size_t place) { return oids.at(oids.size() - 1 - qsizetype(place)); };
+    // Entries taken into the table since they were looked up count with its figures from now on.
+    std::erase_if(m_listSums.unheld, [&](std::size_t place) {
+        const int index = m_indexOfOid.indexOf(oidAt(place));
+        if (index < 0)
+            return false;
+        m_listIndexes.lastFirst[place] = index;
+        m_listSums.addEntry(index, place, figuresAt(std::size_t(index)));
+        return true;
+    });
+    Sums sums = m_listSums.held;
+    for (const std::size_t place : m_listSums.unheld)
+        sums.add(figuresOf(lookup(oidAt(place))));
+    return totalsOf(sums, oids.size());
 }
 
 VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(const QStringList &oids, const std::vector<int> &positions,
     const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp)
 {
     readChangedItems(lookup);
-    keepIndexesOf(m_hitIndexes, oids, stamp);
-    return sumOfEntries(m_hitIndexes, qsizetype(positions.size()), &positions, lookup);
-}
-
-VLItemStatistics::Totals VLItemStatisticsTable::sumOfEntries(
-    const KeptIndexes &kept, qsizetype count, const std::vector<int> *positions, const ItemLookup &lookup)
-{
-    const auto positionOf = [positions](qsizetype entry) {
-        return positions ? std::size_t((*positions)[std::size_t(entry)]) : std::size_t(entry);
-    };
+    keepIndexesOf(m_hitIndexes, oids, stamp, nullptr);
     // A sorted list's items lie anywhere in the table: each one's figures are fetched a little
     // ahead of their turn.
-    constexpr qsizetype ahead = 16;
-    return sum(count, [&](qsizetype entry) {
-        if (entry + ahead < count) {
-            if (const int next = kept.indexes[positionOf(entry + ahead)]; next >= 0)
+    constexpr std::size_t ahead = 16;
+    Sums sums;
+    for (std::size_t entry = 0; entry < positions.size(); ++entry) {
+        if (entry + ahead < positions.size()) {
+            if (const int next = m_hitIndexes.indexAt(positions[entry + ahead]); next >= 0)
                 __builtin_prefetch(&m_amounts[std::size_t(next)]);
         }
-        const std::size_t position = positionOf(entry);
-        const int index = kept.indexes[position];
-        return index >= 0 ? figuresAt(std::size_t(index)) : figuresOf(lookup(kept.oids.at(qsizetype(position))));
-    });
+        const int position = positions[entry];
+        const int index = m_hitIndexes.indexAt(position);
+        sums.add(index >= 0 ? figuresAt(std::size_t(index)) : figuresOf(lookup(oids.at(position))));
+    }
+    return totalsOf(sums, qsizetype(positions.size()));
 }
 
 void VLItemStatisticsTable::letGoOf(const QStringList &oids)
@@ -179,38 +209,106 @@ void VLItemStatisticsTable::letGoOf(const QStringList &oids)
     }
 }
 
-void VLItemStatisticsTable::keepIndexesOf(
-    KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp)
+namespace {
+
+// The oids of one list share their texts with its earlier copies, so most compare by address.
+bool sameOid(const QString &a, const QString &b)
 {
-    const auto count = std::size_t(oids.size());
-    if (oids.isSharedWith(kept.oids) && kept.indexes.size() == count)
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+} // namespace
+
+bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const QStringList &oids, ListSums *sums)
+{
+    const QStringList &was = kept.oids;
+    const qsizetype count = oids.size();
+    const qsizetype wasCount = was.size();
+    if (wasCount == 0 || kept.lastFirst.size() != std::size_t(wasCount))
+        return false;
+    // Beyond this many differences walking both is no cheaper than looking every oid up.
+    const qsizetype differencesFollowed = 64 + std::max(count, wasCount) / 64;
+    std::vector<int> lastFirst(static_cast<std::size_t>(count));
+    struct Change
+    {
+        int index;
+        bool removed;
+    };
+    std::vector<Change> changes;
+    qsizetype entry = 0;
+    qsizetype wasEntry = 0;
+    while (entry < count || wasEntry < wasCount) {
+        if (entry < count && wasEntry < wasCount && sameOid(oids.at(entry), was.at(wasEntry))) {
+            lastFirst[std::size_t(count - 1 - entry++)] = kept.indexAt(wasEntry++);
+            continue;
+        }
+        if (qsizetype(changes.size()) == differencesFollowed)
+            return false;
+        const bool removed = entry == count
+            || (wasEntry < wasCount && wasEntry + 1 < wasCount && sameOid(oids.at(entry), was.at(wasEntry + 1)));
+        if (removed) {
+            changes.push_back({kept.indexAt(wasEntry++), true});
+        } else {
+            const int index = m_indexOfOid.indexOf(oids.at(entry));
+            lastFirst[std::size_t(count - 1 - entry++)] = index;
+            changes.push_back({index, false});
+        }
+    }
+    if (sums) {
+        for (const Change &change : changes) {
+            if (change.index < 0)
+                continue;
+            const Figures figures = figuresAt(std::size_t(change.index));
+            if (change.removed)
+                sums->removeEntry(change.index, figures);
+            else
+                sums->addEntry(change.index, 0, figures);
+        }
+        // The places of the entries the table does not hold have moved with the others.
+        sums->unheld.clear();
+        for (std::size_t place = 0; place < lastFirst.size(); ++place) {
+            if (lastFirst[place] < 0)
+                sums->unheld.push_back(place);
+        }
+    }
+    kept.lastFirst = std::move(lastFirst);
+    return true;
+}
+
+void VLItemStatisticsTable::keepIndexesOf(
+    KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp, ListSums *sums)
+{
+    if (oids.isSharedWith(kept.oids) && kept.lastFirst.size() == std::size_t(oids.size()))
         return;
     qsizetype added = stamp && kept.stamp
-        ? VLList::addedInFrontSince(*kept.stamp, qsizetype(kept.indexes.size()), *stamp, oids.size())
+        ? VLList::addedInFrontSince(*kept.stamp, qsizetype(kept.lastFirst.size()), *stamp, oids.size())
         : -1;
     if (added < 0 && !kept.oids.isEmpty() && oids.size() >= kept.oids.size()) {
-        // The oids of one list share their texts with its earlier copies, so most compare by address.
-        const auto same = [](const QString &a, const QString &b) {
-            return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-        };
         const qsizetype gained = oids.size() - kept.oids.size();
-        if (std::equal(oids.cbegin() + gained, oids.cend(), kept.oids.cbegin(), kept.oids.cend(), same))
+        if (std::equal(oids.cbegin() + gained, oids.cend(), kept.oids.cbegin(), kept.oids.cend(), sameOid))
             added = gained;
     }
-    const bool gainedAtFront = added >= 0;
-    const auto indexOf = [this](const QString &oid) { return m_indexOfOid.indexOf(oid); };
-    std::vector<int> indexes(count);
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        if (gainedAtFront && entry >= std::size_t(added)) {
-            const int known = kept.indexes[entry - std::size_t(added)];
-            indexes[entry] = known >= 0 ? known : indexOf(oids.at(qsizetype(entry)));
-        } else {
-            indexes[entry] = indexOf(oids.at(qsizetype(entry)));
+    if (added < 0 && followInsertionsAndRemovals(kept, oids, sums))
+        added = 0;
+    if (added < 0) {
+        kept.lastFirst.clear();
+        kept.lastFirst.reserve(std::size_t(oids.size()));
+        if (sums) {
+            *sums = {};
+            sums->occurrences.reserve(m_amounts.size());
         }
+        added = oids.size();
+    }
+    // The entries gained in front, the one nearest the entries kept first.
+    for (qsizetype position = added - 1; position >= 0; --position) {
+        const int index = m_indexOfOid.indexOf(oids.at(position));
+        const std::size_t place = kept.lastFirst.size();
+        kept.lastFirst.push_back(index);
+        if (sums)
+            sums->addEntry(index, place, index >= 0 ? figuresAt(std::size_t(index)) : Figures {});
     }
     // Often the last holder of the list's earlier oids.
     QStringList earlier = std::exchange(kept.oids, oids);
     VLSharedTexts::release(earlier);
-    kept.indexes = std::move(indexes);
     kept.stamp = stamp;
 }

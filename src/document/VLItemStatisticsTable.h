@@ -18,10 +18,12 @@ class VLStoredObject;
 // items, so that the line over a search's hits adds up kept numbers instead of reading each hit's
 // values again. Currencies are kept once each and addressed by number.
 //
-// The totals equal those VLItemStatistics::runs() adds up from the items themselves: the same
-// amounts are added per currency in the same order. An oid the table was not built over is read
-// from its item when totalled. The owner names each item that changes, whose figures alone are
-// read again, or rebuilds the table.
+// The totals equal those VLItemStatistics::runs() adds up from the items themselves: the amounts
+// are added up exactly, so in any order. The totals of the list passed last to totals() are kept
+// and follow the entries it gains in front and the items that change, so that the line over a
+// library that grows item by item does not add up every item again. An oid the table was not
+// built over is read from its item when totalled. The owner names each item that changes, whose
+// figures alone are read again, or rebuilds the table.
 class VLItemStatisticsTable
 {
 public:
@@ -66,6 +68,16 @@ private:
         Amount value;
         Amount paid;
     };
+    // Figures added up, the amounts per currency number.
+    struct Sums
+    {
+        qint64 subItems = 0;
+        std::vector<VLItemStatistics::AmountSum> values;
+        std::vector<VLItemStatistics::AmountSum> paid;
+
+        // Adds the figures `times` times; a negative number of times takes them away.
+        void add(const Figures &figures, qint64 times = 1);
+    };
 
     Figures figuresOf(const VLStoredObject *item);
     // The figures kept at the index, and keeping them there or at the end.
@@ -73,21 +85,41 @@ private:
     void keepFigures(std::size_t index, const Figures &figures);
     void appendFigures(const Figures &figures);
     Amount amountOf(const VLItemStatistics::Amount &amount);
-    // The figures of each of `count` entries in turn, the entry's kept index or its oid given by
-    // `entry`, added up per currency.
-    template <typename Entry> VLItemStatistics::Totals sum(qsizetype count, const Entry &entry);
+    VLItemStatistics::Totals totalsOf(const Sums &sums, qsizetype items) const;
     // The figures' index of each entry of an array, -1 for an oid the table did not hold when
     // it was looked up.
     struct KeptIndexes
     {
         // Empty once let go of.
         QStringList oids;
-        std::vector<int> indexes;
+        // The last entry's first, so that the entries an array gains in front go at the end.
+        std::vector<int> lastFirst;
         std::optional<VLList::Stamp> stamp;
+
+        int indexAt(qsizetype position) const { return lastFirst[lastFirst.size() - 1 - std::size_t(position)]; }
     };
-    void keepIndexesOf(KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp);
-    VLItemStatistics::Totals sumOfEntries(
-        const KeptIndexes &kept, qsizetype count, const std::vector<int> *positions, const ItemLookup &lookup);
+    // What the entries of the list passed last to totals() add up to, kept as it changes.
+    struct ListSums
+    {
+        // Over the entries whose figures the table holds.
+        Sums held;
+        // How often each figures' index stands in the list.
+        std::vector<qint64> occurrences;
+        // The places in `lastFirst` of the entries whose oids the table did not hold.
+        std::vector<std::size_t> unheld;
+
+        void addEntry(int index, std::size_t place, const Figures &figures);
+        void removeEntry(int index, const Figures &figures);
+    };
+    // Keeps the figures' index of each entry of `oids`, looking up only the entries gained in
+    // front when that is all that changed, or the entries put in or taken out when the oids are
+    // otherwise the kept ones; the list's sums follow them when given.
+    void keepIndexesOf(
+        KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp, ListSums *sums);
+    // Follows a few entries put in or taken out anywhere, as copying or removing items leaves a
+    // list, by walking the kept oids beside the new ones; false, having kept nothing, when they
+    // differ by more.
+    bool followInsertionsAndRemovals(KeptIndexes &kept, const QStringList &oids, ListSums *sums);
     void readChangedItems(const ItemLookup &lookup);
 
     bool m_built = false;
@@ -107,6 +139,7 @@ private:
     QStringList m_currencies;
     QHash<QString, int> m_indexOfCurrency;
     KeptIndexes m_listIndexes;
+    ListSums m_listSums;
     KeptIndexes m_hitIndexes;
     QSet<QString> m_changedOids;
 };

@@ -164,15 +164,11 @@ void VLList::addItems(const QList<const VLStoredObject *> &items)
 
 void VLList::updateListData()
 {
-    if (m_orderSinceEncoded.empty()) {
-        storeItemOids();
-    } else {
-        // Only moved since last stored, as a sort leaves them: like added items, the oids are
-        // encoded before the next save, and "toItemData" reads the working oids meanwhile. A
-        // sort in the window then does not wait for its list's data.
-        m_itemDataStale = true;
-        markKeyChanged(toItemDataKey);
-    }
+    // The oids are encoded before the next save, once however often they change until then, and
+    // "toItemData" reads the working oids meanwhile: a change of one oid in a large library, a copy
+    // made or an item removed, does not wait for the whole list's data.
+    m_itemDataStale = true;
+    markKeyChanged(toItemDataKey);
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }
 

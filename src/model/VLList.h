@@ -14,7 +14,7 @@ class VLObjectContext;
 
 // A named, ordered selection of the items of one library (entity "VLList"). The list keeps its
 // items' oids in memory, in list order and with repeats, and stores them as a binary property list
-// in "toItemData" when updateListData() is called, or before the next save after addItem(). Its own
+// in "toItemData" before the next save after updateListData() or addItem(). Its own
 // oid is made afresh whenever the list is inserted or read, so it names the list only while the
 // library is open.
 //
@@ -83,9 +83,9 @@ public:
     void addItem(const VLStoredObject &item);
     // addItem() for each item in turn (so the last ends up first), announced once.
     void addItems(const QList<const VLStoredObject *> &items);
-    // Stores the working item oids in "toItemData" and announces the change. Oids only moved by
-    // reorderItemOids() since they were last stored are encoded before the next save, as added
-    // ones are.
+    // Takes the working item oids as the list's stored ones and announces the change. They are
+    // encoded into "toItemData" before the next save, as added ones are; the key reads the working
+    // oids meanwhile.
     void updateListData();
 
     // The library's text for the number of items on the list ("3 books").

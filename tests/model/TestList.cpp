@@ -342,6 +342,59 @@ TEST(List, AGrowingLongListComesBackAsLastSavedAfterACrashInTheNextSave)
     EXPECT_EQ(listNamed(*context, QStringLiteral("Shelf"))->itemOids(), grown);
 }
 
+// Oids put in and taken out anywhere, as a copy or a removal leaves them, are read back after a
+// save in their order, with their repeats, in the bytes storing them afresh gives; the list's data
+// reads them at once, before the save, and a change made after one save is saved by the next.
+TEST(List, OidsChangedAnywhereReadBackAfterASaveAsStoredAfresh)
+{
+    VLTest::LibraryFolder library;
+    struct Change
+    {
+        const char *name;
+        std::function<QStringList(QStringList)> change;
+    };
+    const FakeItem entered;
+    const Change changes[] = {
+        {"a copy below its source", [](QStringList oids) { oids.insert(2, QStringLiteral("copy")); return oids; }},
+        {"one taken out", [](QStringList oids) { oids.removeAt(1); return oids; }},
+        {"a repeat at the end", [](QStringList oids) { return oids << oids.first(); }},
+        {"emptied", [](const QStringList &) { return QStringList(); }},
+    };
+    QStringList expected {"a", "b", "c", "d"};
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Shelf"));
+        list->setItemOids(expected);
+        list->updateListData();
+        ASSERT_TRUE(context->save());
+    }
+    for (const Change &step : changes) {
+        SCOPED_TRACE(step.name);
+        {
+            auto context = library.open();
+            VLList *list = listNamed(*context, QStringLiteral("Shelf"));
+            ASSERT_NE(list, nullptr);
+            expected = step.change(list->itemOids());
+            list->setItemOids(expected);
+            VLTest::ListUpdates updates;
+            list->updateListData();
+            EXPECT_EQ(updates.oids, QStringList {list->oid()});
+            EXPECT_EQ(VLOidArray::fromData(list->value(VLList::toItemDataKey).toByteArray()), expected);
+            // Entered after the change and before the save, as the editor may.
+            list->addItem(entered);
+            expected.prepend(entered.itemOid());
+            ASSERT_TRUE(context->save());
+            EXPECT_EQ(list->storedValue(VLList::toItemDataKey), QVariant(VLOidArray::toData(expected)));
+        }
+        auto context = library.open();
+        VLList *list = listNamed(*context, QStringLiteral("Shelf"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->itemOids(), expected);
+        EXPECT_EQ(list->storedValue(VLList::toItemDataKey), QVariant(VLOidArray::toData(expected)));
+    }
+}
+
 // A sort hands the list its own oids in new places; what is stored is what storing them afresh
 // stores, also after adding in between, and an order that does not fit the oids is not trusted.
 TEST(List, ReorderedOidsAreStoredAsTheSameOidsSetAfresh)

@@ -1,8 +1,10 @@
+#include <QMessageBox>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
 
 #include "EveryKind.h"
+#include "TableRows.h"
 #include "WindowLibrary.h"
 #include "document/VLItemStatistics.h"
 #include "model/VLManagedObjectContext.h"
@@ -119,6 +121,59 @@ TEST_P(StatisticsLine, TheLineOverPlacesOfAnArrayIsTheLineOverTheOidsThere)
     edited->setValue(QStringLiteral("priceLocale"), QStringLiteral("CHF"));
     document.updateOid(edited->oid());
     check("edited");
+}
+
+// The line over the library follows the items entered, changed and removed one at a time, as
+// adding up every item gives it, also once a currency's last amount has gone; the other lists'
+// lines too, and the library's again after them.
+TEST_P(StatisticsLine, FollowsItemsEnteredChangedAndRemovedOneByOne)
+{
+    VLLibraryWindow *window = library.open();
+    ASSERT_NE(window, nullptr);
+    VLDocument &document = *library.document;
+    const auto expectLibraryLineAsRecounted = [&](const QString &when) {
+        const QStringList all = document.mainList()->itemOids();
+        EXPECT_EQ(document.itemStatisticsRuns(all), readFromTheItems(document, all)) << when.toStdString();
+    };
+    expectLibraryLineAsRecounted(QStringLiteral("opened"));
+    const Runs opened = document.itemStatisticsRuns(document.mainList()->itemOids());
+    // Amounts no binary fraction holds, in a currency no other item has, whose sum a running total
+    // kept in floating point would not take back to nothing.
+    const double prices[] = {0.1, 0.2, 0.7, 1e-3, 3.3};
+    QStringList entered;
+    for (const double price : prices) {
+        VLItem *item = document.itemFromAttributeDictionary({{QStringLiteral("title"), QStringLiteral("Entered")},
+            {QStringLiteral("price"), price}, {QStringLiteral("priceLocale"), QStringLiteral("CHF")},
+            {QStringLiteral("pricePaid"), price * 3}, {QStringLiteral("pricePaidLocale"), QStringLiteral("USD")}});
+        ASSERT_NE(item, nullptr);
+        document.enterNewItems({item});
+        entered.prepend(item->oid());
+        expectLibraryLineAsRecounted(QStringLiteral("entered %1").arg(price));
+    }
+    for (const QString &name : {QStringLiteral("price"), QStringLiteral("pricePaid")}) {
+        VLItem *edited = document.itemForOid(entered.at(1));
+        edited->setValue(name, 1234.56);
+        document.updateOid(edited->oid());
+        expectLibraryLineAsRecounted(QStringLiteral("edited ") + name);
+    }
+    for (VLList *list : document.itemLists()) {
+        const QStringList oids = list->itemOids();
+        EXPECT_EQ(document.itemStatisticsRuns(oids), readFromTheItems(document, oids))
+            << list->value(VLList::nameKey).toString().toStdString();
+    }
+    expectLibraryLineAsRecounted(QStringLiteral("after the lists"));
+
+    // The entered items stand first in the library's list view; the last row goes first.
+    for (qsizetype left = entered.size(); left > 0; --left) {
+        selectTableRows(window->itemsTableView(), {int(left) - 1});
+        window->removeItem();
+        ASSERT_NE(window->removeItemQuestion(), nullptr);
+        window->removeItemQuestion()->done(QMessageBox::Yes);
+        ASSERT_FALSE(document.mainList()->itemOids().contains(entered.at(left - 1)));
+        expectLibraryLineAsRecounted(QStringLiteral("removed, %1 left").arg(left - 1));
+    }
+    // The francs are gone from the line with the last of them.
+    EXPECT_EQ(document.itemStatisticsRuns(document.mainList()->itemOids()), opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsLine, EveryKind::values(), EveryKind::name);
