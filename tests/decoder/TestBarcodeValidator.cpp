@@ -240,8 +240,9 @@ TEST(BarcodeValidatorSymbol, ALineThatLostABarReadsItsOtherDigitsFromBothGuards)
         ASSERT_TRUE(VLBarcodeValidator::mayHoldSymbol(int64_t(band.size()) - 1));
         EXPECT_EQ(validator.isValidWithBarSpaceCount(int64_t(band.size()) - 1, band.data(), start, start),
             row.recorded.has_value());
-        if (row.recorded)
+        if (row.recorded) {
             EXPECT_EQ(validator.integerList(), *row.recorded);
+        }
     }
 }
 

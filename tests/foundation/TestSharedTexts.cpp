@@ -82,8 +82,9 @@ TEST(SharedTexts, ReorderedAndPickedTextsAreTheSameTextsInTheirNewPlaces)
                 EXPECT_EQ(texts.at(place), QStringLiteral("text %1").arg(was));
                 EXPECT_EQ(texts.at(place).constData(), characters[was]);
             }
-            if (heldElsewhere)
+            if (heldElsewhere) {
                 EXPECT_EQ(other, someTexts(count));
+            }
         }
     }
 }
