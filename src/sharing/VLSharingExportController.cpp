@@ -25,6 +25,10 @@ VLSharingExportController::VLSharingExportController(const QString &sharedFolder
     , m_workFolder(QFileInfo(sharedFolder).dir().filePath(VLSharingExport::workFolderName))
 {
     connect(&m_timer, &QTimer::timeout, this, &VLSharingExportController::checkExport);
+    // The end is handed over as a queued signal, whose arguments Qt copies into the event it posts:
+    // nothing the export's thread made is left for this thread to read or free.
+    connect(this, &VLSharingExportController::exportEnded, this, &VLSharingExportController::finished,
+        Qt::QueuedConnection);
     m_timer.start(g_pollInterval);
 }
 
@@ -79,9 +83,7 @@ void VLSharingExportController::checkExport()
     }
     m_thread = QThread::create([this, library, job = *job] {
         VLSharingExport::run(job, [this, library](const VLSharingExport::Outcome &outcome) {
-            QMetaObject::invokeMethod(
-                this, [this, library, outcome] { finished(library, outcome.fileSize, outcome.complete); },
-                Qt::QueuedConnection);
+            Q_EMIT exportEnded(library, outcome.fileSize, outcome.complete, QPrivateSignal());
         });
     });
     m_thread->start(QThread::LowPriority);

@@ -51,6 +51,8 @@ public:
 
 Q_SIGNALS:
     void exported(const QUrl &library, quint64 fileSize, bool complete);
+    // Emitted on the export's thread and received, queued, on this object's.
+    void exportEnded(const QUrl &library, quint64 fileSize, bool complete, QPrivateSignal);
 
 private:
     void finished(const QUrl &library, quint64 fileSize, bool complete);

@@ -1,6 +1,9 @@
+#include <QProcess>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -71,6 +74,28 @@ TEST(ParallelRuns, TheCallersOwnWorkIsDoneOnceOnItsThreadBeforeItsRuns)
         EXPECT_EQ(callerRunsBefore, 0);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), std::ptrdiff_t(seen.size()));
     }
+}
+
+// What this thread wrote before it started another program reaches the runs it then hands over to
+// threads of the pool that were there before. (Under the thread checker, the way Qt starts a program
+// once made the checker forget this thread's earlier writes when it handed work over.)
+TEST(ParallelRuns, RunsSeeWhatTheCallerWroteBeforeStartingAProgram)
+{
+    constexpr std::size_t runs = 4;
+    VLParallelRuns::run(runs, runs, [](std::size_t, std::size_t, std::size_t) {});
+    std::array<std::size_t, 256> written {};
+    std::iota(written.begin(), written.end(), std::size_t(1));
+    QProcess program;
+    program.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(program.waitForFinished());
+    EXPECT_EQ(program.exitCode(), 0);
+
+    std::array<std::size_t, runs> sums {};
+    VLParallelRuns::run(written.size(), runs, [&](std::size_t run, std::size_t begin, std::size_t end) {
+        for (std::size_t index = begin; index < end; ++index)
+            sums[run] += written[index];
+    });
+    EXPECT_EQ(std::accumulate(sums.begin(), sums.end(), std::size_t(0)), written.size() * (written.size() + 1) / 2);
 }
 
 TEST(ParallelRuns, RunsForStaysWithinItsBounds)

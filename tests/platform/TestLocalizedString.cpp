@@ -1,8 +1,7 @@
 #include <QCoreApplication>
-#include <QThread>
 #include <QTranslator>
 #include <gtest/gtest.h>
-#include <memory>
+#include <thread>
 
 #include "platform/VLLocalizedString.h"
 
@@ -44,10 +43,11 @@ TEST(LocalizedString, OtherThreadsSeeTheSameTexts)
     TableTranslator translator;
     QCoreApplication::installTranslator(&translator);
     QString elsewhere;
-    std::unique_ptr<QThread> thread(QThread::create(
-        [&elsewhere] { elsewhere = VLLocalizedString(QStringLiteral("100"), QStringLiteral("MainMenu")); }));
-    thread->start();
-    thread->wait();
+    // Joined rather than waited for through Qt, whose locks the thread checker does not see, so
+    // that reading what the thread wrote is plainly ordered after its writing.
+    std::thread thread(
+        [&elsewhere] { elsewhere = VLLocalizedString(QStringLiteral("100"), QStringLiteral("MainMenu")); });
+    thread.join();
     QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(elsewhere, QStringLiteral("Fichier"));
 }

@@ -209,8 +209,11 @@ void LoopbackHttpServer::setStalled(bool stalled)
 
 QList<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const
 {
+    // A list of the caller's own, not one sharing the recorded list's storage: the server's threads
+    // grow that list while the caller reads or changes its copy, and the check of whether storage is
+    // shared orders nothing between threads.
     const std::lock_guard lock(d->mutex);
-    return d->requests;
+    return QList<Request>(d->requests.cbegin(), d->requests.cend());
 }
 
 int LoopbackHttpServer::requestCount(const QString &target) const
