@@ -495,8 +495,9 @@ TEST(List, OidsPutInOrderInPlaceAreStoredAsTheSameOidsHandedIn)
             expected = moved;
         }
         EXPECT_EQ(inPlace->itemOids(), expected);
-        if (step.keepCopy)
+        if (step.keepCopy) {
             EXPECT_EQ(kept, before);
+        }
         for (VLList *list : {inPlace, handedIn}) {
             list->updateListData();
             list->willSave();

@@ -372,8 +372,9 @@ TEST_F(ScanWindowPanels, OpensBesideItsLibraryOnTheScreenAndStaysWhereItIsLeft)
         command(VLMenuTag::Code);
         ASSERT_TRUE(waitForOpen());
         EXPECT_TRUE(available.contains(scan->frameGeometry()));
-        if (place == left)
+        if (place == left) {
             EXPECT_EQ(scan->frameGeometry().topLeft(), left);
+        }
     }
 }
 
