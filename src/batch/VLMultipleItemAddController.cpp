@@ -25,6 +25,7 @@
 #include "model/VLLayout.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
+#include "platform/VLThreadHandOver.h"
 #include "widgets/VLColoredRowTableView.h"
 #include "widgets/VLIndeterminateProgressIndicator.h"
 #include "widgets/VLNamedImages.h"
@@ -51,7 +52,7 @@ void onMainThread(std::function<void()> work)
     if (!application || QThread::currentThread() == application->thread())
         work();
     else
-        QMetaObject::invokeMethod(application, std::move(work), Qt::QueuedConnection);
+        VLThreadHandOver::post(application, std::move(work));
 }
 
 // A label or button just wide enough for its text.

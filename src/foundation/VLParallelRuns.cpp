@@ -1,5 +1,7 @@
 #include "foundation/VLParallelRuns.h"
 
+#include "platform/VLThreadHandOver.h"
+
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
@@ -7,33 +9,10 @@
 #include <memory>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void *address);
-extern "C" void __tsan_release(void *address);
-#endif
-
 namespace {
 
-// Qt's pool hands a task to one of its threads through locks that ThreadSanitizer does not see
-// (Qt is not built for it), so it would take a task's first look at what this thread made for it
-// for a race. It is told of the hand-over; in other builds these do nothing.
-#if defined(__SANITIZE_THREAD__)
+// Qt's pool hands a task to one of its threads through locks the thread checker does not see.
 char handOverPoint;
-#endif
-
-void handOver()
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(&handOverPoint);
-#endif
-}
-
-void takeOver()
-{
-#if defined(__SANITIZE_THREAD__)
-    __tsan_acquire(&handOverPoint);
-#endif
-}
 
 } // namespace
 
@@ -67,7 +46,7 @@ void VLParallelRuns::run(
     shared->count = count;
     shared->work = work;
     const auto takeRuns = [shared] {
-        takeOver();
+        VLThreadHandOver::acquire(&handOverPoint);
         for (std::size_t run = shared->next++; run < shared->runs; run = shared->next++) {
             shared->work(run, shared->count * run / shared->runs, shared->count * (run + 1) / shared->runs);
             if (++shared->finished == shared->runs)
@@ -77,7 +56,7 @@ void VLParallelRuns::run(
     const std::size_t helpers = std::min(shared->runs, std::max<std::size_t>(threads, 1)) - 1;
     for (std::size_t helper = 0; helper < helpers; ++helper) {
         std::function<void()> task = takeRuns;
-        handOver();
+        VLThreadHandOver::release(&handOverPoint);
         QThreadPool::globalInstance()->start(std::move(task));
     }
     if (beside)

@@ -1,5 +1,7 @@
 #include "platform/VLFolderSearch.h"
 
+#include "platform/VLThreadHandOver.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -104,16 +106,12 @@ void VLFolderSearch::start()
         m_roots, m_excludedFolders, m_skippedNames, m_progressInterval, m_looksAtFiles, m_matcher, stopRequested};
     m_thread = QThread::create([this, walk, generation] {
         walk.run([this, generation](const QStringList &batch) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, batch] {
-                    if (generation == m_generation)
-                        Q_EMIT found(batch);
-                },
-                Qt::QueuedConnection);
+            VLThreadHandOver::post(this, [this, generation, batch] {
+                if (generation == m_generation)
+                    Q_EMIT found(batch);
+            });
         });
-        QMetaObject::invokeMethod(
-            this, [this, generation] { end(generation); }, Qt::QueuedConnection);
+        VLThreadHandOver::post(this, [this, generation] { end(generation); });
     });
     m_thread->start();
 }

@@ -26,6 +26,7 @@
 #include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
+#include "platform/VLThreadHandOver.h"
 #include "scan/VLScanCodeViewController.h"
 #include "scan/VLTitleSpeaker.h"
 #include "scan/bluetooth/VLBluetoothController.h"
@@ -227,8 +228,7 @@ void VLScanWindowController::addCode(const QString &raw)
 {
     if (QThread::currentThread() != thread()) {
         // Queued calls to one object run in the order they were posted: codes keep their order.
-        QMetaObject::invokeMethod(
-            this, [this, raw] { takeCode(raw); }, Qt::QueuedConnection);
+        VLThreadHandOver::post(this, [this, raw] { takeCode(raw); });
         return;
     }
     takeCode(raw);

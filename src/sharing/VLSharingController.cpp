@@ -15,6 +15,7 @@
 #include "platform/VLNotificationCenter.h"
 #include "platform/VLPropertyList.h"
 #include "platform/VLTemporaryFolder.h"
+#include "platform/VLThreadHandOver.h"
 #include "platform/VLUserDefaults.h"
 #include "platform/store/VLSqliteDatabase.h"
 #include "sharing/VLSharingExport.h"
@@ -231,9 +232,7 @@ void VLSharingController::receivedURL(const VLWebRequest &request)
         return;
     // Handed to the main thread, where the export controller lives; the export controller takes
     // one waiting export per library, however often the phone asks.
-    QMetaObject::invokeMethod(
-        m_exports.get(), [exports = m_exports.get(), library] { exports->exportLibrary(library); },
-        Qt::QueuedConnection);
+    VLThreadHandOver::post(m_exports.get(), [exports = m_exports.get(), library] { exports->exportLibrary(library); });
 }
 
 void VLSharingController::exportedURL(const QUrl &library)

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 #include "app/VLSingleInstance.h"
+#include "platform/VLThreadHandOver.h"
 
 namespace {
 
@@ -37,17 +39,20 @@ struct SingleInstanceTest : testing::Test
     VLSingleInstance::Role startElsewhere(const QStringList &paths) const
     {
         VLSingleInstance::Role role = VLSingleInstance::Role::Alone;
-        QThread *thread = QThread::create([&] {
-            VLSingleInstance later(socketPath);
-            later.setTimeout(generousTimeout);
-            role = later.start(paths);
-        });
         QEventLoop loop;
-        QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
-        thread->start();
+        // Joined rather than waited for through Qt, whose locks the thread checker does not see, so
+        // that this thread's reading the role, and freeing the paths, is plainly ordered after the
+        // other's use of them.
+        std::thread thread([&] {
+            {
+                VLSingleInstance later(socketPath);
+                later.setTimeout(generousTimeout);
+                role = later.start(paths);
+            }
+            VLThreadHandOver::post(&loop, [&loop] { loop.quit(); });
+        });
         loop.exec();
-        thread->wait();
-        delete thread;
+        thread.join();
         return role;
     }
 

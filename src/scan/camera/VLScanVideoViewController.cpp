@@ -1,6 +1,7 @@
 #include "scan/camera/VLScanVideoViewController.h"
 
 #include "platform/VLLocalizedString.h"
+#include "platform/VLThreadHandOver.h"
 #include "scan/camera/VLCameraFrameSource.h"
 #include "scan/camera/VLImageFileFrameSource.h"
 
@@ -145,14 +146,11 @@ void VLScanVideoViewController::takeFrame(const QImage &frame)
     m_frameSlot.putFrame(frame);
     // One repaint waits in the queue at most, however fast the frames come.
     if (!m_repaintPending.exchange(true))
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_repaintPending.store(false);
-                update();
-                Q_EMIT frameChanged();
-            },
-            Qt::QueuedConnection);
+        VLThreadHandOver::post(this, [this] {
+            m_repaintPending.store(false);
+            update();
+            Q_EMIT frameChanged();
+        });
 }
 
 void VLScanVideoViewController::videoFailed(const QString &reason)

@@ -6,6 +6,7 @@
 
 #include "net/VLWebServer.h"
 #include "platform/VLNotificationCenter.h"
+#include "platform/VLThreadHandOver.h"
 #include "scan/phone/VLTouchScanRequest.h"
 #include "window/VLScanServices.h"
 
@@ -43,12 +44,9 @@ void VLTouchController::receivedURL(const VLWebRequest &request) const
     const std::optional<QString> code = VLTouchScanRequest::code(request.target);
     if (!code)
         return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [library = m_library, code = *code] {
-            if (library)
-                VLNotificationCenter::defaultCenter().post(QString::fromLatin1(VLTouchScanCompleteNotification),
-                    QVariant::fromValue<QObject *>(library.data()), {{QStringLiteral("code"), code}});
-        },
-        Qt::QueuedConnection);
+    VLThreadHandOver::post(QCoreApplication::instance(), [library = m_library, code = *code] {
+        if (library)
+            VLNotificationCenter::defaultCenter().post(QString::fromLatin1(VLTouchScanCompleteNotification),
+                QVariant::fromValue<QObject *>(library.data()), {{QStringLiteral("code"), code}});
+    });
 }
