@@ -49,10 +49,24 @@ QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
     return entry;
 }
 
+size_t VLMultipleAddTableModel::Codes::hash(const Codes &codes, size_t seed)
+{
+    // An entry holds only code texts; each is hashed where it is held, not copied out.
+    QtPrivate::QHashCombine combine;
+    for (auto entry = codes.entry.cbegin(); entry != codes.entry.cend(); ++entry) {
+        seed = combine(seed, entry.key());
+        const QVariant &value = entry.value();
+        seed = value.typeId() == QMetaType::QString
+            ? combine(seed, *static_cast<const QString *>(value.constData()))
+            : combine(seed, value.toString());
+    }
+    return seed;
+}
+
 bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 {
-    // A code dictionary holds one code, so its row key names the one row that could hold it.
-    return m_rowIndex.contains(VLFetchSession::rowKey(rowEntry(codeDictionary)));
+    // A code dictionary holds one code, so its entry names the one row that could hold it.
+    return m_rowIndex.contains(Codes {rowEntry(codeDictionary)});
 }
 
 bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
@@ -65,14 +79,14 @@ qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictio
     QList<Row> added;
     added.reserve(codeDictionaries.size());
     m_rowIndex.reserve(m_rows.size() + codeDictionaries.size());
-    // The index takes each new key once, with the row it will have; the test for a duplicate,
+    // The index takes each new entry once, with the row it will have; the test for a duplicate,
     // in the table or earlier in the list, is the same look-up.
     for (const QVariantMap &codeDictionary : codeDictionaries) {
         QVariantMap entry = rowEntry(codeDictionary);
         if (entry.isEmpty())
             continue;
         const qsizetype indexed = m_rowIndex.size();
-        int &row = m_rowIndex[VLFetchSession::rowKey(entry)];
+        int &row = m_rowIndex[Codes {entry}];
         if (m_rowIndex.size() == indexed)
             continue;
         row = int(m_rows.size() + added.size());
@@ -80,9 +94,14 @@ qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictio
     }
     if (added.isEmpty())
         return 0;
+    forgetRowKeys();
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(added.size()) - 1);
-    m_rows.append(std::move(added));
+    // The first list of an empty table becomes the table, rather than a copy of it.
+    if (m_rows.isEmpty())
+        m_rows = std::move(added);
+    else
+        m_rows.append(std::move(added));
     endInsertRows();
     return m_rows.size() - first;
 }
@@ -92,7 +111,8 @@ void VLMultipleAddTableModel::removeRowAt(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     beginRemoveRows({}, row, row);
-    m_rowIndex.remove(VLFetchSession::rowKey(m_rows.at(row).codes));
+    forgetRowKeys();
+    m_rowIndex.remove(Codes {m_rows.at(row).codes});
     m_rows.removeAt(row);
     reindexFrom(row);
     endRemoveRows();
@@ -103,6 +123,7 @@ void VLMultipleAddTableModel::removeAll()
     beginResetModel();
     m_rows.clear();
     m_rowIndex.clear();
+    forgetRowKeys();
     endResetModel();
 }
 
@@ -117,8 +138,12 @@ QStringList VLMultipleAddTableModel::rowKeys() const
 
 void VLMultipleAddTableModel::setStatus(const QString &rowKey, const QString &status)
 {
-    const int row = m_rowIndex.value(rowKey, -1);
-    // A row being inserted is in the index before it is in the table.
+    if (m_rowKeyIndex.isEmpty()) {
+        m_rowKeyIndex.reserve(m_rows.size());
+        for (int index = 0; index < m_rows.size(); ++index)
+            m_rowKeyIndex.insert(VLFetchSession::rowKey(m_rows.at(index).codes), index);
+    }
+    const int row = m_rowKeyIndex.value(rowKey, -1);
     if (row < 0 || row >= m_rows.size() || m_rows.at(row).status == status)
         return;
     m_rows[row].status = status;
@@ -149,7 +174,12 @@ QColor VLMultipleAddTableModel::rowColor(bool finished)
 void VLMultipleAddTableModel::reindexFrom(int row)
 {
     for (int index = row; index < m_rows.size(); ++index)
-        m_rowIndex.insert(VLFetchSession::rowKey(m_rows.at(index).codes), index);
+        m_rowIndex.insert(Codes {m_rows.at(index).codes}, index);
+}
+
+void VLMultipleAddTableModel::forgetRowKeys()
+{
+    m_rowKeyIndex.clear();
 }
 
 int VLMultipleAddTableModel::rowCount(const QModelIndex &parent) const

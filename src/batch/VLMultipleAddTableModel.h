@@ -10,8 +10,9 @@
 
 // The rows of the multiple add sheet: one code each, in the order they were added, with the
 // status of its look-up. The columns are the library's two code types and "status". A row is
-// found by its row key (its six codes), so the test for a code already in the table is one
-// look-up. A row's status changes only that row.
+// found by its codes, so the test for a code already in the table is one look-up; the index of
+// row keys that statuses name is made only once a status is set. A row's status changes only
+// that row.
 class VLMultipleAddTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -64,9 +65,23 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A row's codes as the index holds them: the same entry as the row, shared, so a list of
+    // thousands of codes makes no key text per code. Two rows match as their row keys would,
+    // since no code holds the keys' separator.
+    struct Codes
+    {
+        QVariantMap entry;
+        friend bool operator==(const Codes &, const Codes &) = default;
+        static size_t hash(const Codes &codes, size_t seed);
+        friend size_t qHash(const Codes &codes, size_t seed = 0) { return hash(codes, seed); }
+    };
+
     void reindexFrom(int row);
+    void forgetRowKeys();
 
     QStringList m_columns;
     QList<Row> m_rows;
-    QHash<QString, int> m_rowIndex;
+    QHash<Codes, int> m_rowIndex;
+    // The rows by row key, for the statuses of a fetch; made when first asked after a change.
+    QHash<QString, int> m_rowKeyIndex;
 };
