@@ -95,7 +95,7 @@ int main(int argc, char **argv)
             QList<const VLStoredObject *> stored;
             stored.reserve(count);
             for (const VLMultipleAddTableModel::Row &entry : sheet.tableModel()->rows()) {
-                VLItem *item = document->itemFromAttributeDictionary(entry.codes);
+                VLItem *item = document->itemFromAttributeDictionary(entry.codes());
                 document->managedObjectContext()->registerObject(document->itemEntityName(), item);
                 stored << item;
             }

@@ -49,11 +49,40 @@ QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
     return entry;
 }
 
+QVariantMap VLMultipleAddTableModel::Row::codes() const
+{
+    if (place < 0)
+        return severalCodes;
+    return {{VLFetchSession::codeKeys.at(place), code}};
+}
+
+QString VLMultipleAddTableModel::Row::codeFor(const QString &key) const
+{
+    if (place < 0)
+        return severalCodes.value(key).toString();
+    return VLFetchSession::codeKeys.at(place) == key ? code : QString();
+}
+
+VLMultipleAddTableModel::Row VLMultipleAddTableModel::rowOf(const QVariantMap &codeDictionary)
+{
+    const QVariantMap entry = rowEntry(codeDictionary);
+    Row row {{}, -1, {}, newStatus};
+    if (entry.size() == 1) {
+        row.place = VLFetchSession::codeKeys.indexOf(entry.firstKey());
+        row.code = entry.first().toString();
+    } else {
+        row.severalCodes = entry;
+    }
+    return row;
+}
+
 size_t VLMultipleAddTableModel::Codes::hash(const Codes &codes, size_t seed)
 {
-    // An entry holds only code texts; each is hashed where it is held, not copied out.
     QtPrivate::QHashCombine combine;
-    for (auto entry = codes.entry.cbegin(); entry != codes.entry.cend(); ++entry) {
+    if (codes.place >= 0)
+        return combine(combine(seed, codes.place), codes.code);
+    // An entry holds only code texts; each is hashed where it is held, not copied out.
+    for (auto entry = codes.severalCodes.cbegin(); entry != codes.severalCodes.cend(); ++entry) {
         seed = combine(seed, entry.key());
         const QVariant &value = entry.value();
         seed = value.typeId() == QMetaType::QString
@@ -65,8 +94,8 @@ size_t VLMultipleAddTableModel::Codes::hash(const Codes &codes, size_t seed)
 
 bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 {
-    // A code dictionary holds one code, so its entry names the one row that could hold it.
-    return m_rowIndex.contains(Codes {rowEntry(codeDictionary)});
+    // A code dictionary holds one code, so its codes name the one row that could hold it.
+    return m_rowIndex.contains(codesOf(rowOf(codeDictionary)));
 }
 
 bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
@@ -76,21 +105,28 @@ bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
 
 qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictionaries)
 {
+    return addCodes(
+        codeDictionaries.size(), [&codeDictionaries](qsizetype index) { return codeDictionaries.at(index); });
+}
+
+qsizetype VLMultipleAddTableModel::addCodes(
+    qsizetype count, const std::function<QVariantMap(qsizetype)> &codeDictionaryAt)
+{
     QList<Row> added;
-    added.reserve(codeDictionaries.size());
-    m_rowIndex.reserve(m_rows.size() + codeDictionaries.size());
-    // The index takes each new entry once, with the row it will have; the test for a duplicate,
-    // in the table or earlier in the list, is the same look-up.
-    for (const QVariantMap &codeDictionary : codeDictionaries) {
-        QVariantMap entry = rowEntry(codeDictionary);
-        if (entry.isEmpty())
+    added.reserve(count);
+    m_rowIndex.reserve(m_rows.size() + count);
+    // The index takes each new row's codes once, with the row it will have; the test for a
+    // duplicate, in the table or earlier in the list, is the same look-up.
+    for (qsizetype index = 0; index < count; ++index) {
+        Row entry = rowOf(codeDictionaryAt(index));
+        if (entry.place < 0 && entry.severalCodes.isEmpty())
             continue;
         const qsizetype indexed = m_rowIndex.size();
-        int &row = m_rowIndex[Codes {entry}];
+        int &row = m_rowIndex[codesOf(entry)];
         if (m_rowIndex.size() == indexed)
             continue;
         row = int(m_rows.size() + added.size());
-        added.append(Row {std::move(entry), newStatus});
+        added.append(std::move(entry));
     }
     if (added.isEmpty())
         return 0;
@@ -112,7 +148,7 @@ void VLMultipleAddTableModel::removeRowAt(int row)
         return;
     beginRemoveRows({}, row, row);
     forgetRowKeys();
-    m_rowIndex.remove(Codes {m_rows.at(row).codes});
+    m_rowIndex.remove(codesOf(m_rows.at(row)));
     m_rows.removeAt(row);
     reindexFrom(row);
     endRemoveRows();
@@ -132,7 +168,7 @@ QStringList VLMultipleAddTableModel::rowKeys() const
     QStringList keys;
     keys.reserve(m_rows.size());
     for (const Row &row : m_rows)
-        keys.append(VLFetchSession::rowKey(row.codes));
+        keys.append(VLFetchSession::rowKey(row.codes()));
     return keys;
 }
 
@@ -141,7 +177,7 @@ void VLMultipleAddTableModel::setStatus(const QString &rowKey, const QString &st
     if (m_rowKeyIndex.isEmpty()) {
         m_rowKeyIndex.reserve(m_rows.size());
         for (int index = 0; index < m_rows.size(); ++index)
-            m_rowKeyIndex.insert(VLFetchSession::rowKey(m_rows.at(index).codes), index);
+            m_rowKeyIndex.insert(VLFetchSession::rowKey(m_rows.at(index).codes()), index);
     }
     const int row = m_rowKeyIndex.value(rowKey, -1);
     if (row < 0 || row >= m_rows.size() || m_rows.at(row).status == status)
@@ -174,7 +210,7 @@ QColor VLMultipleAddTableModel::rowColor(bool finished)
 void VLMultipleAddTableModel::reindexFrom(int row)
 {
     for (int index = row; index < m_rows.size(); ++index)
-        m_rowIndex.insert(Codes {m_rows.at(index).codes}, index);
+        m_rowIndex.insert(codesOf(m_rows.at(index)), index);
 }
 
 void VLMultipleAddTableModel::forgetRowKeys()
@@ -200,7 +236,7 @@ QVariant VLMultipleAddTableModel::data(const QModelIndex &index, int role) const
     const QString column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        const QString text = column == statusColumn ? row.status : row.codes.value(column).toString();
+        const QString text = column == statusColumn ? row.status : row.codeFor(column);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case Qt::ForegroundRole:

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 // The rows of the multiple add sheet: one code each, in the order they were added, with the
 // status of its look-up. The columns are the library's two code types and "status". A row is
@@ -20,9 +21,18 @@ class VLMultipleAddTableModel : public QAbstractTableModel
 public:
     struct Row
     {
-        // The row's codes as text under their code keys, the empty ones left out.
-        QVariantMap codes;
+        // Nearly every row holds one code, kept as its text and the place of its key among the
+        // code keys: a list of thousands of codes then keeps little beside their texts. A row of
+        // several codes keeps them as a dictionary instead, and no code of its own.
+        QString code;
+        qsizetype place = -1;
+        QVariantMap severalCodes;
         QString status;
+
+        // The row's codes as text under their code keys, the empty ones left out.
+        QVariantMap codes() const;
+        // Its code under a code key; empty when it has none.
+        QString codeFor(const QString &key) const;
     };
 
     // The status of a row not yet looked up.
@@ -46,6 +56,9 @@ public:
     // Appends the rows of several dictionaries at once, as addCode() would one by one; answers how
     // many it appended. A view then takes in one insertion, not one per code of a long list.
     qsizetype addCodes(const QList<QVariantMap> &codeDictionaries);
+    // The same for `count` dictionaries made one at a time, each taken in before the next is
+    // made, so a long list is never held as dictionaries all at once.
+    qsizetype addCodes(qsizetype count, const std::function<QVariantMap(qsizetype)> &codeDictionaryAt);
     void removeRowAt(int row);
     void removeAll();
 
@@ -65,16 +78,21 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // A row's codes as the index holds them: the same entry as the row, shared, so a list of
-    // thousands of codes makes no key text per code. Two rows match as their row keys would,
-    // since no code holds the keys' separator.
+    // A row's codes as the index holds them: its texts, shared, so a list of thousands of codes
+    // makes no key text per code. Two rows match as their row keys would, since no code holds
+    // the keys' separator.
     struct Codes
     {
-        QVariantMap entry;
+        QString code;
+        qsizetype place;
+        QVariantMap severalCodes;
         friend bool operator==(const Codes &, const Codes &) = default;
         static size_t hash(const Codes &codes, size_t seed);
         friend size_t qHash(const Codes &codes, size_t seed = 0) { return hash(codes, seed); }
     };
+    static Codes codesOf(const Row &row) { return {row.code, row.place, row.severalCodes}; }
+    // The row of a code dictionary, holding no code when the dictionary has none.
+    static Row rowOf(const QVariantMap &codeDictionary);
 
     void reindexFrom(int row);
     void forgetRowKeys();

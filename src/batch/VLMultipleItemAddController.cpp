@@ -406,29 +406,21 @@ void VLMultipleItemAddController::takeFileCodes(const QString &text)
     // Each line as it stands: a file holds codes, not a reader's output. The lines pass through
     // one buffer: a list of thousands is not first copied into a string per line.
     const QList<QStringView> lines = VLCategory::lineViews(text);
-    QList<QVariantMap> codeDictionaries;
-    codeDictionaries.reserve(lines.size());
     QString code;
-    for (QStringView line : lines) {
-        code.setUnicode(line.data(), line.size());
-        appendRawCode(code, codeDictionaries);
-    }
-    m_model->addCodes(codeDictionaries);
+    m_model->addCodes(lines.size(), [this, &lines, &code](qsizetype index) {
+        code.setUnicode(lines.at(index).data(), lines.at(index).size());
+        return rawCodeDictionary(code);
+    });
 }
 
 void VLMultipleItemAddController::addRawCodes(const QStringList &codes)
 {
-    QList<QVariantMap> codeDictionaries;
-    codeDictionaries.reserve(codes.size());
-    for (const QString &code : codes)
-        appendRawCode(code, codeDictionaries);
-    m_model->addCodes(codeDictionaries);
+    m_model->addCodes(codes.size(), [this, &codes](qsizetype index) { return rawCodeDictionary(codes.at(index)); });
 }
 
-void VLMultipleItemAddController::appendRawCode(const QString &code, QList<QVariantMap> &codeDictionaries) const
+QVariantMap VLMultipleItemAddController::rawCodeDictionary(const QString &code) const
 {
-    if (VLCategory::containsNonWhitespace(code))
-        codeDictionaries.append(m_document->codeDictionaryForRawCode(code));
+    return VLCategory::containsNonWhitespace(code) ? m_document->codeDictionaryForRawCode(code) : QVariantMap();
 }
 
 bool VLMultipleItemAddController::actOnDraggedInURL(const QUrl &url)
@@ -517,7 +509,7 @@ void VLMultipleItemAddController::save()
     QList<QVariantMap> codeDictionaries;
     codeDictionaries.reserve(m_model->rows().size());
     for (const VLMultipleAddTableModel::Row &row : m_model->rows())
-        codeDictionaries.append(row.codes);
+        codeDictionaries.append(row.codes());
     // A fetch takes the sheet over: a series page still being read would add rows under it.
     dropReading();
     if (!m_session->start(codeDictionaries)) {
@@ -558,7 +550,7 @@ void VLMultipleItemAddController::addLater()
     QList<VLItem *> items;
     items.reserve(m_model->rows().size());
     for (const VLMultipleAddTableModel::Row &row : m_model->rows()) {
-        if (VLItem *item = m_document->itemFromAttributeDictionary(row.codes))
+        if (VLItem *item = m_document->itemFromAttributeDictionary(row.codes()))
             items.append(item);
     }
     finishAdding(items);

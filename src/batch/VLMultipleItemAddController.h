@@ -105,7 +105,8 @@ private:
     void takeFileCodes(const QString &text);
     // Rows for the codes that are not blank, taken into the table in one insertion.
     void addRawCodes(const QStringList &codes);
-    void appendRawCode(const QString &code, QList<QVariantMap> &codeDictionaries) const;
+    // A blank code has no dictionary.
+    QVariantMap rawCodeDictionary(const QString &code) const;
     void takeSeriesCodes(const QStringList &codes);
     void dropReading();
     void showRowStatus(const QString &rowKey);

@@ -89,7 +89,7 @@ public:
     {
         QStringList texts;
         for (const VLMultipleAddTableModel::Row &row : model()->rows())
-            texts << (key == VLMultipleAddTableModel::statusColumn ? row.status : row.codes.value(key).toString());
+            texts << (key == VLMultipleAddTableModel::statusColumn ? row.status : row.codeFor(key));
         return texts;
     }
 

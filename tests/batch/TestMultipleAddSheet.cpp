@@ -210,7 +210,7 @@ TEST_F(MultipleAddSheet, ARowHoldsOnlyItsCodesAsText)
         EXPECT_EQ(model->addCode(test.codeDictionary), test.added);
         ASSERT_EQ(model->rowCount(), before + (test.added ? 1 : 0));
         if (test.added) {
-            EXPECT_EQ(model->rows().constLast().codes, test.codes);
+            EXPECT_EQ(model->rows().constLast().codes(), test.codes);
             EXPECT_TRUE(model->hasCode(test.codeDictionary));
         }
     }
