@@ -95,7 +95,10 @@ size_t VLMultipleAddTableModel::Codes::hash(const Codes &codes, size_t seed)
 bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 {
     // A code dictionary holds one code, so its codes name the one row that could hold it.
-    return m_rowIndex.contains(codesOf(rowOf(codeDictionary)));
+    const Codes codes = codesOf(rowOf(codeDictionary));
+    const auto found = m_rowsByHash.constFind(qHash(codes));
+    return found != m_rowsByHash.cend()
+        && (codesOf(m_rows.at(*found)) == codes || m_rowsWithSharedHash.contains(codes));
 }
 
 bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
@@ -114,19 +117,15 @@ qsizetype VLMultipleAddTableModel::addCodes(
 {
     QList<Row> added;
     added.reserve(count);
-    m_rowIndex.reserve(m_rows.size() + count);
+    m_rowsByHash.reserve(m_rows.size() + count);
     // The index takes each new row's codes once, with the row it will have; the test for a
     // duplicate, in the table or earlier in the list, is the same look-up.
     for (qsizetype index = 0; index < count; ++index) {
         Row entry = rowOf(codeDictionaryAt(index));
         if (entry.place < 0 && entry.severalCodes.isEmpty())
             continue;
-        const qsizetype indexed = m_rowIndex.size();
-        int &row = m_rowIndex[codesOf(entry)];
-        if (m_rowIndex.size() == indexed)
-            continue;
-        row = int(m_rows.size() + added.size());
-        added.append(std::move(entry));
+        if (indexRow(entry, int(m_rows.size() + added.size()), added))
+            added.append(std::move(entry));
     }
     if (added.isEmpty())
         return 0;
@@ -148,9 +147,8 @@ void VLMultipleAddTableModel::removeRowAt(int row)
         return;
     beginRemoveRows({}, row, row);
     forgetRowKeys();
-    m_rowIndex.remove(codesOf(m_rows.at(row)));
     m_rows.removeAt(row);
-    reindexFrom(row);
+    reindex();
     endRemoveRows();
 }
 
@@ -158,7 +156,8 @@ void VLMultipleAddTableModel::removeAll()
 {
     beginResetModel();
     m_rows.clear();
-    m_rowIndex.clear();
+    m_rowsByHash.clear();
+    m_rowsWithSharedHash.clear();
     forgetRowKeys();
     endResetModel();
 }
@@ -207,10 +206,32 @@ QColor VLMultipleAddTableModel::rowColor(bool finished)
     return VLNamedColors::color(VLNamedColors::Name::Label);
 }
 
-void VLMultipleAddTableModel::reindexFrom(int row)
+bool VLMultipleAddTableModel::indexRow(const Row &row, int number, const QList<Row> &added)
 {
-    for (int index = row; index < m_rows.size(); ++index)
-        m_rowIndex.insert(codesOf(m_rows.at(index)), index);
+    const Codes codes = codesOf(row);
+    const qsizetype indexed = m_rowsByHash.size();
+    int &first = m_rowsByHash[qHash(codes)];
+    if (m_rowsByHash.size() != indexed) {
+        first = number;
+        return true;
+    }
+    const Row &earlier = first < m_rows.size() ? m_rows.at(first) : added.at(first - m_rows.size());
+    if (codesOf(earlier) == codes)
+        return false;
+    const qsizetype shared = m_rowsWithSharedHash.size();
+    int &other = m_rowsWithSharedHash[codes];
+    if (m_rowsWithSharedHash.size() == shared)
+        return false;
+    other = number;
+    return true;
+}
+
+void VLMultipleAddTableModel::reindex()
+{
+    m_rowsByHash.clear();
+    m_rowsWithSharedHash.clear();
+    for (int index = 0; index < m_rows.size(); ++index)
+        indexRow(m_rows.at(index), index, {});
 }
 
 void VLMultipleAddTableModel::forgetRowKeys()

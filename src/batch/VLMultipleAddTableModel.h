@@ -94,12 +94,18 @@ private:
     // The row of a code dictionary, holding no code when the dictionary has none.
     static Row rowOf(const QVariantMap &codeDictionary);
 
-    void reindexFrom(int row);
+    // Indexes the row under the number it has or will have and answers whether it did: not when
+    // a row holds the same codes. Rows from the table's end on are those of `added`.
+    bool indexRow(const Row &row, int number, const QList<Row> &added);
+    void reindex();
     void forgetRowKeys();
 
     QStringList m_columns;
     QList<Row> m_rows;
-    QHash<Codes, int> m_rowIndex;
+    // The rows by the hash of their codes: a number per row rather than a copy of its codes. The
+    // rare row whose hash an earlier row has is found by its codes.
+    QHash<size_t, int> m_rowsByHash;
+    QHash<Codes, int> m_rowsWithSharedHash;
     // The rows by row key, for the statuses of a fetch; made when first asked after a change.
     QHash<QString, int> m_rowKeyIndex;
 };
