@@ -221,6 +221,46 @@ TEST_F(MultipleAddSheet, ARowHoldsOnlyItsCodesAsText)
     EXPECT_EQ(library.column("status"), (QStringList {"-", "ok", "-"}));
 }
 
+// A row of several codes is one row, told apart from a row of any one of them, and found again
+// after another row is removed.
+TEST_F(MultipleAddSheet, SeveralCodesMakeOneRow)
+{
+    VLMultipleAddTableModel *model = library.model();
+    const QVariantMap both {{"isbn", dune}, {"lccn", "85000002"}};
+    const QVariantMap isbnAlone {{"isbn", dune}};
+    struct Case
+    {
+        const char *name;
+        QVariantMap codeDictionary;
+        bool added;
+    };
+    const Case cases[] = {
+        {"both codes", both, true},
+        {"both codes again", both, false},
+        {"one of them alone", isbnAlone, true},
+        {"that one again", isbnAlone, false},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(model->addCode(test.codeDictionary), test.added);
+        EXPECT_TRUE(model->hasCode(test.codeDictionary));
+    }
+    EXPECT_EQ(model->rows().constFirst().codes(), both);
+    EXPECT_EQ(library.column("isbn"), (QStringList {dune, dune}));
+    EXPECT_EQ(library.column("lccn"), (QStringList {"85000002", ""}));
+    EXPECT_EQ(model->rowKeys(), (QStringList {dune + "_85000002____", dune + "_____"}));
+    model->setStatus(dune + "_85000002____", QStringLiteral("ok"));
+    EXPECT_EQ(library.column("status"), (QStringList {"ok", "-"}));
+
+    model->removeRowAt(0);
+    EXPECT_FALSE(model->hasCode(both));
+    EXPECT_FALSE(model->addCode(isbnAlone));
+    model->setStatus(dune + "_____", QStringLiteral("ok"));
+    EXPECT_EQ(library.column("status"), (QStringList {"ok"}));
+    EXPECT_TRUE(model->addCode(both));
+    EXPECT_EQ(library.column("lccn"), (QStringList {"", "85000002"}));
+}
+
 TEST_F(MultipleAddSheet, AFileOverTheSizeLimitIsRefusedUnread)
 {
     QFile big(folder.filePath("big.txt"));
