@@ -442,11 +442,14 @@ void VLFetchSession::takeResult(const Answer &answer)
     if (entry.row.count <= 0)
         return;
 
-    // Made here, of the nodes the result before it has just given back.
+    // Made here, of the nodes the result before it has just given back; the values the row does not
+    // take are freed with it, one result at a time.
     QVariantMap result;
-    const auto entries = m_answerEntries.cbegin() + answer.firstEntry;
-    for (auto entry = entries; entry != entries + answer.entryCount; ++entry)
+    const auto entries = m_answerEntries.begin() + answer.firstEntry;
+    for (auto entry = entries; entry != entries + answer.entryCount; ++entry) {
         result.insert(result.cend(), entry->first, entry->second);
+        *entry = {};
+    }
     const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
     // The row's codes stay in its attributes from its first result on: a merge takes out none.
     if (entry.row.count == m_managers.size()) {
