@@ -81,31 +81,31 @@ bool isEmptyAnswer(const QVariant &value)
     }
 }
 
-// The result as a row takes it: empty answers left out, and the site's country (with the currency
-// that would come with it) only from a site that found something beyond the codes it was asked:
-// a catalogue that found nothing must not set a new item's country.
-QVariantMap cleanedResult(const QVariantMap &result)
+// The result as a row takes it, appended to the entries: empty answers left out, and the site's
+// country (with the currency that would come with it) only from a site that found something beyond
+// the codes it was asked: a catalogue that found nothing must not set a new item's country.
+void appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, const QVariantMap &result)
 {
-    QStringList absent;
+    const auto first = qsizetype(entries.size());
     bool foundSomething = false;
     for (auto entry = result.cbegin(); entry != result.cend(); ++entry) {
         const QString &key = entry.key();
-        if (key == VLFetchManager::orderKey || isOriginalCodeKey(key))
-            continue;
-        if (isEmptyAnswer(entry.value()))
-            absent << key;
-        else if (key != VLAttributeKey::locale && key != VLAttributeKey::priceLocale)
-            foundSomething = true;
+        if (key != VLFetchManager::orderKey && !isOriginalCodeKey(key)) {
+            if (isEmptyAnswer(entry.value()))
+                continue;
+            if (key != VLAttributeKey::locale && key != VLAttributeKey::priceLocale)
+                foundSomething = true;
+        }
+        entries.emplace_back(key, entry.value());
     }
-    if (!foundSomething)
-        absent << VLAttributeKey::locale << VLAttributeKey::priceLocale;
-    // Most results keep everything, and are not copied.
-    QVariantMap cleaned = result;
-    for (const QString &key : std::as_const(absent)) {
-        if (cleaned.contains(key))
-            cleaned.remove(key);
+    if (!foundSomething) {
+        entries.erase(std::remove_if(entries.begin() + first, entries.end(),
+                          [](const std::pair<QString, QVariant> &entry) {
+                              return entry.first == VLAttributeKey::locale
+                                  || entry.first == VLAttributeKey::priceLocale;
+                          }),
+            entries.end());
     }
-    return cleaned;
 }
 
 // The row's own codes are no data a site found.
@@ -370,7 +370,7 @@ void VLFetchSession::dropRun()
     m_managers.clear();
     m_fetchers.clear();
     m_runObjects.clear();
-    m_answers.clear();
+    clearAnswers();
     m_rowsOwed = 0;
 }
 
@@ -398,7 +398,11 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     if (!manager || !m_runObjects.contains(manager))
         return;
     // The manager posts before it moves on, so its index is the row it answered for.
-    m_answers.push_back({m_generation, manager->idIndex(), notification.userInfo});
+    const QVariantMap &userInfo = notification.userInfo;
+    const auto firstEntry = qsizetype(m_answerEntries.size());
+    appendCleanedResult(m_answerEntries, userInfo.value(VLFetchManager::itemDictKey).toMap());
+    m_answers.push_back({m_generation, manager->idIndex(), firstEntry, qsizetype(m_answerEntries.size()) - firstEntry,
+        userInfo.value(VLFetchManager::fetcherKey), userInfo.value(VLFetchManager::countKey)});
     // One queued call takes every answer that came before it runs: a queued call wakes the event
     // loop through the system, which costs about what merging an answer does.
     if (m_answersQueued)
@@ -413,24 +417,39 @@ void VLFetchSession::takeResults()
     m_answersQueued = false;
     // Taking a result may cancel, start again or delete the session.
     const QPointer<VLFetchSession> self(this);
-    while (self && !m_answers.empty()) {
-        const Answer answer = std::move(m_answers.front());
-        m_answers.pop_front();
+    while (self && m_nextAnswer < m_answers.size()) {
+        const Answer answer = m_answers[m_nextAnswer++];
         if (answer.generation == m_generation)
-            takeResult(answer.index, answer.userInfo);
+            takeResult(answer);
     }
+    if (self && m_nextAnswer == m_answers.size())
+        clearAnswers();
 }
 
-void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
+void VLFetchSession::clearAnswers()
 {
+    m_answers.clear();
+    m_answerEntries.clear();
+    m_nextAnswer = 0;
+}
+
+void VLFetchSession::takeResult(const Answer &answer)
+{
+    const qsizetype index = answer.index;
     if (index < 0 || index >= qsizetype(m_entries.size()))
         return;
     Entry &entry = m_entries[size_t(index)];
     if (entry.row.count <= 0)
         return;
 
-    const QVariantMap found = userInfo.value(VLFetchManager::itemDictKey).toMap();
-    const QVariantMap result = cleanedResult(found);
+    // Made here, of the nodes the result before it has just given back; the values the row does not
+    // take are freed with it, one result at a time.
+    QVariantMap result;
+    const auto entries = m_answerEntries.begin() + answer.firstEntry;
+    for (auto entry = entries; entry != entries + answer.entryCount; ++entry) {
+        result.insert(result.cend(), entry->first, entry->second);
+        *entry = {};
+    }
     const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
     // The row's codes stay in its attributes from its first result on: a merge takes out none.
     if (entry.row.count == m_managers.size()) {
@@ -461,10 +480,8 @@ void VLFetchSession::takeResult(qsizetype index, const QVariantMap &userInfo)
     const QPointer<VLFetchSession> self(this);
     const auto stillCurrent = [&] { return self && generation == m_generation; };
     if (resultsFollowed) {
-        // Most results are taken whole, and the notification's own userInfo says what was merged.
-        QVariantMap merged = userInfo;
-        if (!result.isSharedWith(found))
-            merged.insert(VLFetchManager::itemDictKey, result);
+        const QVariantMap merged {{VLFetchManager::fetcherKey, answer.fetcher}, {VLFetchManager::itemDictKey, result},
+            {VLFetchManager::countKey, answer.count}};
         Q_EMIT resultMerged(key, merged, taken);
     }
     if (!rowComplete || !stillCurrent())

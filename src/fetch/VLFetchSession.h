@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class VLFetchManager;
@@ -118,13 +118,31 @@ private:
         QVariantMap orderDictionary;
     };
 
+    // A manager's answer, waiting for the later pass that takes it. Its result is held as the row
+    // takes it, copied out of the manager's dictionary into the entries of the answers waiting:
+    // the manager then frees its own at once, as it does with no session, where a batch of
+    // dictionaries freed in the later pass would have left the heap scattered for the managers
+    // that go on allocating.
+    struct Answer
+    {
+        quint64 generation = 0;
+        qsizetype index = -1;
+        // The result's place in m_answerEntries, in key order.
+        qsizetype firstEntry = 0;
+        qsizetype entryCount = 0;
+        // The rest of the manager's userInfo.
+        QVariant fetcher;
+        QVariant count;
+    };
+
     bool formManagers();
     void observe();
     void dropRun();
     void statusUpdated(const VLNotification &notification);
     void managerDone(const VLNotification &notification);
     void takeResults();
-    void takeResult(qsizetype index, const QVariantMap &userInfo);
+    void clearAnswers();
+    void takeResult(const Answer &answer);
 
     const VLFetchSessionLibrary *m_library;
     std::optional<QStringList> m_requestedKeys;
@@ -144,14 +162,10 @@ private:
     // Grows with every start, cancel and completion, so that work queued for a run can tell it is
     // over.
     quint64 m_generation = 0;
-    // Answers of managers not taken yet, in the order they came, and whether a call to take them
-    // is queued.
-    struct Answer
-    {
-        quint64 generation = 0;
-        qsizetype index = -1;
-        QVariantMap userInfo;
-    };
-    std::deque<Answer> m_answers;
+    // Answers of managers in the order they came, the next to take, their results' entries, and
+    // whether a call to take them is queued. Emptied, keeping their room, once all are taken.
+    std::vector<Answer> m_answers;
+    size_t m_nextAnswer = 0;
+    std::vector<std::pair<QString, QVariant>> m_answerEntries;
     bool m_answersQueued = false;
 };
