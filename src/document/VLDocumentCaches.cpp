@@ -167,9 +167,9 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
         m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, words.subItemKeyPath);
         m_statisticsGeneration = m_valueCachesGeneration;
     }
-    const auto stamp = mainListOids ? std::optional(m_mainList->stamp()) : std::nullopt;
-    return VLItemStatistics::runs(positions ? m_statisticsTable.totalsAt(oids, *positions, lookup, stamp)
-                                            : m_statisticsTable.totals(oids, lookup, stamp),
+    const VLList *list = mainListOids ? m_mainList : nullptr;
+    return VLItemStatistics::runs(positions ? m_statisticsTable.totalsAt(oids, *positions, lookup, list)
+                                            : m_statisticsTable.totals(oids, lookup, list),
         VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
 }
 

@@ -148,22 +148,23 @@ VLItemStatistics::Totals VLItemStatisticsTable::totalsOf(const Sums &sums, qsize
     VLItemStatistics::Totals totals;
     totals.items = items;
     totals.subItems = sums.subItems;
-    const auto collect = [this](const std::vector<VLItemStatistics::AmountSum> &amounts, QMap<QString, double> &byCode) {
-        for (std::size_t currency = 0; currency < amounts.size(); ++currency) {
-            if (amounts[currency].hasAmounts())
-                byCode.insert(m_currencies.at(qsizetype(currency)), amounts[currency].total());
-        }
-    };
+    const auto collect
+        = [this](const std::vector<VLItemStatistics::AmountSum> &amounts, QMap<QString, double> &byCode) {
+              for (std::size_t currency = 0; currency < amounts.size(); ++currency) {
+                  if (amounts[currency].hasAmounts())
+                      byCode.insert(m_currencies.at(qsizetype(currency)), amounts[currency].total());
+              }
+          };
     collect(sums.values, totals.values);
     collect(sums.paid, totals.paid);
     return totals;
 }
 
 VLItemStatistics::Totals VLItemStatisticsTable::totals(
-    const QStringList &oids, const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp)
+    const QStringList &oids, const ItemLookup &lookup, const VLList *list)
 {
     readChangedItems(lookup);
-    keepIndexesOf(m_listIndexes, oids, stamp, &m_listSums);
+    keepIndexesOf(m_listIndexes, oids, list, &m_listSums);
     const auto oidAt = [&](std::size_t place) { return oids.at(oids.size() - 1 - qsizetype(place)); };
     // Entries taken into the table since they were looked up count with its figures from now on.
     std::erase_if(m_listSums.unheld, [&](std::size_t place) {
@@ -180,11 +181,11 @@ VLItemStatistics::Totals VLItemStatisticsTable::totals(
     return totalsOf(sums, oids.size());
 }
 
-VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(const QStringList &oids, const std::vector<int> &positions,
-    const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp)
+VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
+    const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup, const VLList *list)
 {
     readChangedItems(lookup);
-    keepIndexesOf(m_hitIndexes, oids, stamp, nullptr);
+    keepIndexesOf(m_hitIndexes, oids, list, nullptr);
     // A sorted list's items lie anywhere in the table: each one's figures are fetched a little
     // ahead of their turn.
     constexpr std::size_t ahead = 16;
@@ -275,14 +276,67 @@ bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const
     return true;
 }
 
+void VLItemStatisticsTable::followPutIn(
+    KeptIndexes &kept, const QStringList &oids, const std::vector<qsizetype> &places, ListSums *sums)
+{
+    // In place, from the back of `lastFirst` (the front of the list): each kept index below an
+    // entry put in moves by its slot, as the list's own oids did.
+    std::vector<int> &lastFirst = kept.lastFirst;
+    const std::size_t count = std::size_t(oids.size());
+    std::size_t unmoved = lastFirst.size();
+    std::size_t free = count;
+    lastFirst.resize(count);
+    std::vector<std::size_t> putInPlaces;
+    putInPlaces.reserve(places.size());
+    for (const qsizetype position : places) {
+        const std::size_t place = count - 1 - std::size_t(position);
+        const std::size_t moving = free - 1 - place;
+        std::move_backward(lastFirst.begin() + std::ptrdiff_t(unmoved - moving),
+            lastFirst.begin() + std::ptrdiff_t(unmoved), lastFirst.begin() + std::ptrdiff_t(free));
+        unmoved -= moving;
+        free = place;
+        const int index = m_indexOfOid.indexOf(oids.at(position));
+        lastFirst[place] = index;
+        putInPlaces.push_back(place);
+        if (sums && index >= 0)
+            sums->addEntry(index, place, figuresAt(std::size_t(index)));
+    }
+    if (!sums)
+        return;
+    // The entries the table does not hold move up by the entries put in below them, and those put
+    // in that it does not hold join them.
+    std::reverse(putInPlaces.begin(), putInPlaces.end());
+    for (std::size_t &unheld : sums->unheld) {
+        std::size_t below = 0;
+        for (const std::size_t place : putInPlaces) {
+            if (place > unheld + below)
+                break;
+            ++below;
+        }
+        unheld += below;
+    }
+    for (const std::size_t place : putInPlaces) {
+        if (lastFirst[place] < 0)
+            sums->unheld.push_back(place);
+    }
+}
+
 void VLItemStatisticsTable::keepIndexesOf(
-    KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp, ListSums *sums)
+    KeptIndexes &kept, const QStringList &oids, const VLList *list, ListSums *sums)
 {
     if (oids.isSharedWith(kept.oids) && kept.lastFirst.size() == std::size_t(oids.size()))
         return;
+    const std::optional<VLList::Stamp> stamp
+        = list && list->count() == oids.size() ? std::optional(list->stamp()) : std::nullopt;
     qsizetype added = stamp && kept.stamp
         ? VLList::addedInFrontSince(*kept.stamp, qsizetype(kept.lastFirst.size()), *stamp, oids.size())
         : -1;
+    if (added < 0 && stamp && kept.stamp) {
+        if (const auto places = list->insertedSince(*kept.stamp, qsizetype(kept.lastFirst.size()))) {
+            followPutIn(kept, oids, *places, sums);
+            added = 0;
+        }
+    }
     if (added < 0 && !kept.oids.isEmpty() && oids.size() >= kept.oids.size()) {
         const qsizetype gained = oids.size() - kept.oids.size();
         if (std::equal(oids.cbegin() + gained, oids.cend(), kept.oids.cbegin(), kept.oids.cend(), sameOid))

@@ -42,15 +42,15 @@ public:
 
     // The figures' index of each entry is kept for the array passed last, so the line over the
     // same list costs no oid look-up; an array that only gained entries at its front, as the main
-    // list does when items are entered, looks up only those. The stamp of the list the oids are,
-    // when given, tells that without comparing them, even once the table has let go of them.
-    VLItemStatistics::Totals totals(
-        const QStringList &oids, const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp = {});
+    // list does when items are entered, or among the others, as copies of items leave it, looks up
+    // only those. The list the oids are, when given, tells that by its stamp without comparing
+    // them, even once the table has let go of them.
+    VLItemStatistics::Totals totals(const QStringList &oids, const ItemLookup &lookup, const VLList *list = nullptr);
     // The totals of the entries of `oids` at the positions, in their order, equal to totals() over
     // those entries. The figures' index of each entry is kept for the array passed last, apart from
     // totals()' own, so a search's hits cost no oid look-up while they come from the same list.
     VLItemStatistics::Totals totalsAt(const QStringList &oids, const std::vector<int> &positions,
-        const ItemLookup &lookup, const std::optional<VLList::Stamp> &stamp = {});
+        const ItemLookup &lookup, const VLList *list = nullptr);
     // The list the oids are is about to gain items: the table drops its copies of them, so that
     // the list adds them in place, and keeps its indexes for the stamps to follow.
     void letGoOf(const QStringList &oids);
@@ -112,10 +112,13 @@ private:
         void removeEntry(int index, const Figures &figures);
     };
     // Keeps the figures' index of each entry of `oids`, looking up only the entries gained in
-    // front when that is all that changed, or the entries put in or taken out when the oids are
-    // otherwise the kept ones; the list's sums follow them when given.
-    void keepIndexesOf(
-        KeptIndexes &kept, const QStringList &oids, const std::optional<VLList::Stamp> &stamp, ListSums *sums);
+    // front or put in among the others when that is all the list changed, or the entries put in
+    // or taken out when the oids are otherwise the kept ones; the list's sums follow them when
+    // given.
+    void keepIndexesOf(KeptIndexes &kept, const QStringList &oids, const VLList *list, ListSums *sums);
+    // Follows the entries put in at the places given (ascending, in `oids`), the others being the
+    // kept ones in their order.
+    void followPutIn(KeptIndexes &kept, const QStringList &oids, const std::vector<qsizetype> &places, ListSums *sums);
     // Follows a few entries put in or taken out anywhere, as copying or removing items leaves a
     // list, by walking the kept oids beside the new ones; false, having kept nothing, when they
     // differ by more.

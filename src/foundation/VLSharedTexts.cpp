@@ -68,3 +68,32 @@ QStringList VLSharedTexts::picked(const QStringList &texts, const std::vector<in
     }
     return picked;
 }
+
+void VLSharedTexts::insert(QStringList &texts, const QList<Insertion> &insertions)
+{
+    if (insertions.isEmpty())
+        return;
+    const qsizetype count = texts.size();
+    // The insertions past the end come first, from the highest place down.
+    auto inside = insertions.cbegin();
+    while (inside != insertions.cend() && inside->after >= count)
+        ++inside;
+    // A shared list is copied once, text by text, and the copy then grows as the list's own would.
+    if (!texts.isDetached())
+        texts = copy(texts, 0);
+    // Filled from the back: each text below an insertion moves once, by its slot alone. The
+    // list grows as appending does, so a list that keeps gaining texts moves whole only now and
+    // then.
+    texts.resize(count + insertions.size());
+    QString *slots = texts.data();
+    qsizetype free = texts.size();
+    for (auto appended = inside; appended != insertions.cbegin();)
+        slots[--free] = (--appended)->text;
+    qsizetype unmoved = count;
+    for (auto insertion = inside; insertion != insertions.cend(); ++insertion) {
+        const qsizetype below = std::max<qsizetype>(insertion->after + 1, 0);
+        while (unmoved > below)
+            slots[--free] = std::move(slots[--unmoved]);
+        slots[--free] = insertion->text;
+    }
+}

@@ -8,6 +8,13 @@
 // for its own header. These fetch the headers a little ahead, so the waits overlap.
 struct VLSharedTexts
 {
+    // A text to put into a list after the text at a place.
+    struct Insertion
+    {
+        qsizetype after = 0;
+        QString text;
+    };
+
     // A list of the same texts, shared with `texts` text by text but not as a list, with room for
     // `roomInFront` more texts before them: it can then be prepended to without a copy.
     static QStringList copy(const QStringList &texts, qsizetype roomInFront);
@@ -19,4 +26,10 @@ struct VLSharedTexts
     static void reorder(QStringList &texts, const std::vector<int> &order);
     // The texts at the places given, in their order, shared text by text.
     static QStringList picked(const QStringList &texts, const std::vector<int> &places);
+    // Puts each insertion's text after the text at its place, the insertions given from the
+    // highest place down (a place past the end appends, in the order given; one before the first
+    // puts the text first). A list that alone holds its texts grows in place, moving only the
+    // texts below the lowest insertion and never touching a text's header; a shared one is
+    // copied text by text once, whatever the number of insertions.
+    static void insert(QStringList &texts, const QList<Insertion> &insertions);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <utility>
 
 #include "foundation/VLSharedTexts.h"
@@ -41,7 +42,39 @@ quint64 VLList::nextArrangement()
 qsizetype VLList::addedInFrontSince(const Stamp &then, qsizetype countThen, const Stamp &now, qsizetype countNow)
 {
     const qsizetype added = now.addedInFront - then.addedInFront;
-    return now.arrangement == then.arrangement && added >= 0 && countNow - countThen == added ? added : -1;
+    return now.arrangement == then.arrangement && now.putIn == then.putIn && added >= 0 && countNow - countThen == added
+        ? added
+        : -1;
+}
+
+namespace {
+
+// Oids put in under one arrangement that a holder follows by their places; beyond them the holder
+// goes through the whole list, and the list starts a new arrangement rather than keep more.
+constexpr qsizetype putInFollowed = 4096;
+
+} // namespace
+
+std::optional<std::vector<qsizetype>> VLList::insertedSince(const Stamp &then, qsizetype countThen) const
+{
+    const qsizetype putIn = m_stamp.putIn - then.putIn;
+    if (then.arrangement != m_stamp.arrangement || then.addedInFront != m_stamp.addedInFront || putIn < 0
+        || putIn > putInFollowed || count() - countThen != putIn || std::size_t(m_stamp.putIn) != m_putInAt.size())
+        return std::nullopt;
+    const auto since = m_putInAt.cbegin() + then.putIn;
+    std::vector<qsizetype> places(since, m_putInAt.cend());
+    // Each oid put in moves the earlier ones at or below its place one further down; in ascending
+    // order, as one copy command leaves them, none moves.
+    if (std::adjacent_find(places.cbegin(), places.cend(), std::greater_equal<>()) == places.cend())
+        return places;
+    std::vector<qsizetype> now;
+    now.reserve(places.size());
+    for (const qsizetype place : places) {
+        const auto below = std::lower_bound(now.begin(), now.end(), place);
+        std::for_each(below, now.end(), [](qsizetype &moved) { ++moved; });
+        now.insert(below, place);
+    }
+    return now;
 }
 
 QString VLList::oid() const
@@ -69,7 +102,13 @@ void VLList::setItemOids(const QStringList &itemOids)
     m_itemOids = itemOids;
     m_addedInFront = -1;
     m_orderSinceEncoded.clear();
-    m_stamp = {nextArrangement(), 0};
+    arrangeAfresh();
+}
+
+void VLList::arrangeAfresh()
+{
+    m_stamp = {nextArrangement(), 0, 0};
+    m_putInAt.clear();
 }
 
 void VLList::shareItemOidTexts(const VLManagedObjectContext &library, const QString &itemEntityName)
@@ -131,7 +170,7 @@ void VLList::noteReordered(const std::vector<int> &order)
         m_orderSinceEncoded = std::move(combined);
     }
     m_addedInFront = -1;
-    m_stamp = {nextArrangement(), 0};
+    arrangeAfresh();
 }
 
 void VLList::addItem(const VLStoredObject &item)
@@ -158,6 +197,33 @@ void VLList::addItems(const QList<const VLStoredObject *> &items)
     m_itemDataStale = true;
     // Encoding the whole list for each added item made adding items quadratic, and so did telling
     // the window once per item: it compares the list it shows with the list's oids.
+    markKeyChanged(toItemDataKey);
+    VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
+}
+
+void VLList::insertItemOids(const QList<VLSharedTexts::Insertion> &insertions)
+{
+    if (insertions.isEmpty())
+        return;
+    VLNotificationCenter::defaultCenter().post(listWillAddItemsNotification, oid());
+    const qsizetype count = m_itemOids.size();
+    VLSharedTexts::insert(m_itemOids, insertions);
+    if (std::size_t(m_stamp.putIn + insertions.size()) > std::size_t(putInFollowed))
+        arrangeAfresh();
+    // Where each oid went, in ascending order: those put in among the oids from the lowest place
+    // up, each below the ones given after it, then those past the end in the order given.
+    qsizetype pastEnd = 0;
+    while (pastEnd < insertions.size() && insertions.at(pastEnd).after >= count)
+        ++pastEnd;
+    const qsizetype among = insertions.size() - pastEnd;
+    for (qsizetype index = insertions.size() - 1; index >= pastEnd; --index)
+        m_putInAt.push_back(std::max<qsizetype>(insertions.at(index).after + 1, 0) + insertions.size() - 1 - index);
+    for (qsizetype index = 0; index < pastEnd; ++index)
+        m_putInAt.push_back(count + among + index);
+    m_stamp.putIn += insertions.size();
+    m_addedInFront = -1;
+    m_orderSinceEncoded.clear();
+    m_itemDataStale = true;
     markKeyChanged(toItemDataKey);
     VLNotificationCenter::defaultCenter().post(listUpdatedNotification, oid());
 }

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
 #include <vector>
 
+#include "foundation/VLSharedTexts.h"
 #include "platform/VLTextArrayEncoder.h"
 #include "platform/store/VLStoredObject.h"
 
@@ -30,26 +32,35 @@ public:
     static const QString toItemDataKey;
     // Posted by updateListData() with the list's oid as its object.
     static const QString listUpdatedNotification;
-    // Posted by addItem() and addItems() with the list's oid as its object before the oids change;
-    // listUpdatedNotification follows. A holder of a copy of itemOids() lets go of it here, so that
-    // the oids are added in place instead of copied whole, and takes itemOids() again after.
+    // Posted by addItem(), addItems() and insertItemOids() with the list's oid as its object before
+    // the oids change; listUpdatedNotification follows. A holder of a copy of itemOids() lets go of
+    // it here, so that the oids are added in place instead of copied whole, and takes itemOids()
+    // again after.
     static const QString listWillAddItemsNotification;
 
     // Where the working oids stand. A holder that kept a stamp and the number of oids it saw then
     // learns from addedInFrontSince() whether the list has only gained oids in front since, and
-    // how many, without keeping the oids to compare.
+    // how many, and from insertedSince() where it has only gained oids put in among the others,
+    // without keeping the oids to compare.
     struct Stamp
     {
-        // Made afresh, unique among all lists, by every change but adding in front.
+        // Made afresh, unique among all lists, by every change but adding in front and putting in.
         quint64 arrangement = 0;
         // Oids put in front under this arrangement.
         qsizetype addedInFront = 0;
+        // Oids put in by insertItemOids() under this arrangement.
+        qsizetype putIn = 0;
     };
     Stamp stamp() const { return m_stamp; }
     // The number of oids put in front of the `countThen` oids held at `then`, when that is all
     // that changed to give the `countNow` oids held at `now`; -1 otherwise (another list's stamp,
     // or any other change).
     static qsizetype addedInFrontSince(const Stamp &then, qsizetype countThen, const Stamp &now, qsizetype countNow);
+    // The places, in ascending order, that the oids put in by insertItemOids() since `then` hold
+    // now among the working oids, when that is all that changed since the `countThen` oids held
+    // then; nothing otherwise (another list's stamp, any other change, or so many oids put in
+    // that going through the whole list is as cheap).
+    std::optional<std::vector<qsizetype>> insertedSince(const Stamp &then, qsizetype countThen) const;
 
     // A new list in the context: a fresh oid, the name "untitled list", library flag NO, no item
     // oids, and the order given.
@@ -83,6 +94,10 @@ public:
     void addItem(const VLStoredObject &item);
     // addItem() for each item in turn (so the last ends up first), announced once.
     void addItems(const QList<const VLStoredObject *> &items);
+    // Puts each insertion's oid after the working oid at its place (see VLSharedTexts::insert(),
+    // the highest place first), as copies of items stand below their sources, and announces the
+    // change. The oids grow in place, and are encoded before the next save as added ones are.
+    void insertItemOids(const QList<VLSharedTexts::Insertion> &insertions);
     // Takes the working item oids as the list's stored ones and announces the change. They are
     // encoded into "toItemData" before the next save, as added ones are; the key reads the working
     // oids meanwhile.
@@ -102,6 +117,8 @@ public:
 
 private:
     static quint64 nextArrangement();
+    // A stamp no earlier one follows.
+    void arrangeAfresh();
     // The working oids were put in the order given since they were last encoded.
     void noteReordered(const std::vector<int> &order);
     QVariant itemData() const;
@@ -116,5 +133,8 @@ private:
     VLTextArrayEncoder m_itemDataEncoder;
     // Where the working oids were when they were last encoded, while only reordered since.
     std::vector<int> m_orderSinceEncoded;
-    Stamp m_stamp {nextArrangement(), 0};
+    Stamp m_stamp {nextArrangement(), 0, 0};
+    // Where each oid put in under the stamp's arrangement went, as the oids stood then: the places
+    // of one insertItemOids() in ascending order.
+    std::vector<qsizetype> m_putInAt;
 };

@@ -10,6 +10,7 @@
 
 #include "app/VLWorkspace.h"
 #include "document/VLDocument.h"
+#include "foundation/VLSharedTexts.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
@@ -29,37 +30,6 @@
 #include "window/VLQuickSearch.h"
 #include "window/VLSheetHost.h"
 #include "window/VLSheetRegistry.h"
-
-namespace {
-
-// A copy to put into a list of oids after the row of its source.
-struct Insertion
-{
-    int row = 0;
-    QString oid;
-};
-
-// The oids with each insertion's oid after its row, the insertions given from the highest row down
-// (a row past the end appends, in that order). Made in one pass: put in one by one, each copy would
-// move every oid after it, which made duplicating many items in a large library quadratic.
-QStringList withInsertions(const QStringList &oids, const QList<Insertion> &insertions)
-{
-    if (insertions.isEmpty())
-        return oids;
-    QStringList result;
-    result.reserve(oids.size() + insertions.size());
-    auto lowest = insertions.crbegin();
-    for (qsizetype index = 0; index < oids.size(); ++index) {
-        result << oids.at(index);
-        for (; lowest != insertions.crend() && lowest->row <= index; ++lowest)
-            result << lowest->oid;
-    }
-    for (auto pastEnd = insertions.cbegin(); pastEnd != lowest.base(); ++pastEnd)
-        result << pastEnd->oid;
-    return result;
-}
-
-} // namespace
 
 VLItemCommands::VLItemCommands(VLLibraryWindowContext &context, VLItemCommandsOwner &owner, QWidget &window)
     : m_context(context)
@@ -278,8 +248,10 @@ void VLItemCommands::duplicateItems()
     QStringList &displayed = m_owner.displayedOidsForWriting();
     const QString entity = document().itemEntityName();
     QList<VLItem *> copies;
-    QList<Insertion> intoDisplayed;
-    QList<Insertion> intoLists;
+    // Put in where they belong all at once: one by one, each copy would move every oid after it,
+    // which made duplicating many items in a large library quadratic.
+    QList<VLSharedTexts::Insertion> intoDisplayed;
+    QList<VLSharedTexts::Insertion> intoLists;
     for (int row : rows) {
         if (row >= displayed.size())
             continue;
@@ -288,19 +260,18 @@ void VLItemCommands::duplicateItems()
         if (!copy)
             continue;
         context->registerObject(entity, copy);
-        const Insertion insertion {row, copy->oid()};
+        const VLSharedTexts::Insertion insertion {row, copy->oid()};
         if (!shownList && (searching || !m_context.isListViewShown()))
             intoDisplayed << insertion;
         intoLists << insertion;
         copies << copy;
     }
-    displayed = withInsertions(displayed, intoDisplayed);
-    mainList->setItemOids(withInsertions(mainList->itemOids(), intoLists));
-    mainList->updateListData();
-    if (shownList) {
-        shownList->setItemOids(withInsertions(shownList->itemOids(), intoLists));
-        shownList->updateListData();
-    }
+    VLSharedTexts::insert(displayed, intoDisplayed);
+    // The lists grow in place, their holders letting go meanwhile: a copy costs the same in a large
+    // library as in a small one.
+    mainList->insertItemOids(intoLists);
+    if (shownList)
+        shownList->insertItemOids(intoLists);
     document().updateSmartListsWithItems(copies);
     if (!copies.isEmpty())
         document().updateChangeCount();

@@ -8,9 +8,11 @@
 #include "document/VLDocument.h"
 #include "document/VLItemStatistics.h"
 #include "foundation/VLNumberFormatter.h"
+#include "foundation/VLSharedTexts.h"
 #include "model/VLAlbum.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
 
 namespace {
 
@@ -210,6 +212,33 @@ TEST_F(DocumentStatisticsLine, AListSetAnewAfterItemsWereEnteredIsLookedUpAgain)
     const Runs setAnew = line(*document);
     EXPECT_NE(setAnew, entered);
     EXPECT_EQ(setAnew, rebuilt(*document));
+}
+
+// Copies put in among the main list's oids are followed by the list's stamps, the line letting go
+// of the oids meanwhile: it reads as a rebuild gives it, whether the copies' items were taken into
+// the figures or are read from the items, and wherever the copies stand.
+TEST_F(DocumentStatisticsLine, CopiesPutInAmongTheItemsReadAsARebuild)
+{
+    auto document = openPricedBooks();
+    document->enterNewItems({book(*document, "Dune", 10), book(*document, "Emma", 20), book(*document, "Walden", 3)});
+    line(*document);
+    VLManagedObjectContext &context = *document->managedObjectContext();
+    const auto copied = [&](const char *title, double price) {
+        VLItem *item = book(*document, title, price);
+        context.registerObject(document->itemEntityName(), item);
+        return item->oid();
+    };
+    const QList<QList<VLSharedTexts::Insertion>> copies = {
+        {{1, copied("Emma", 20)}},
+        {{3, copied("Walden", 3)}, {0, copied("Dune", 10)}},
+        {{9, copied("Loose", 7)}},
+    };
+    for (const QList<VLSharedTexts::Insertion> &insertions : copies) {
+        document->mainList()->insertItemOids(insertions);
+        const Runs followed = line(*document);
+        EXPECT_EQ(followed, rebuilt(*document)) << insertions.size() << " copies";
+    }
+    EXPECT_EQ(document->totalItemCount(), 7);
 }
 
 } // namespace

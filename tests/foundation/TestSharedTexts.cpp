@@ -89,4 +89,65 @@ TEST(SharedTexts, ReorderedAndPickedTextsAreTheSameTextsInTheirNewPlaces)
     }
 }
 
+// Put in after their places, from the highest place down, as copies of items go below their
+// sources; a place past the end appends. A list that alone holds its texts keeps holding the same
+// texts, and one held elsewhere too leaves the other holder its texts as they were.
+TEST(SharedTexts, InsertedTextsGoAfterTheirPlacesAndTheOthersKeepTheirOrder)
+{
+    struct Case
+    {
+        const char *label;
+        int count;
+        QList<VLSharedTexts::Insertion> insertions;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"none", 3, {}, {"text 0", "text 1", "text 2"}},
+        {"after the first", 3, {{0, "a"}}, {"text 0", "a", "text 1", "text 2"}},
+        {"after the last", 3, {{2, "a"}}, {"text 0", "text 1", "text 2", "a"}},
+        {"several, highest first", 4, {{3, "c"}, {1, "b"}, {0, "a"}},
+            {"text 0", "a", "text 1", "b", "text 2", "text 3", "c"}},
+        {"two after one place, the first given last", 2, {{0, "b"}, {0, "a"}}, {"text 0", "a", "b", "text 1"}},
+        {"past the end, in the order given", 2, {{7, "x"}, {5, "y"}, {0, "a"}}, {"text 0", "a", "text 1", "x", "y"}},
+        {"into nothing", 0, {{0, "x"}, {0, "y"}}, {"x", "y"}},
+    };
+    for (const Case &c : cases) {
+        for (const bool heldElsewhere : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.label << ", held elsewhere " << heldElsewhere);
+            QStringList texts = someTexts(c.count);
+            const QStringList other = heldElsewhere ? texts : QStringList();
+            std::vector<const QChar *> characters;
+            for (const QString &text : std::as_const(texts))
+                characters.push_back(text.constData());
+            VLSharedTexts::insert(texts, c.insertions);
+            EXPECT_EQ(texts, c.expected);
+            for (int index = 0; index < c.count; ++index)
+                EXPECT_EQ(texts.at(texts.indexOf(QStringLiteral("text %1").arg(index))).constData(),
+                    characters[std::size_t(index)]);
+            if (heldElsewhere) {
+                EXPECT_EQ(other, someTexts(c.count));
+            }
+        }
+    }
+}
+
+// A list that keeps gaining texts in the middle is not moved whole for each: it grows as an
+// appended list does.
+TEST(SharedTexts, ManyInsertionsOneByOneGrowTheListOnlyNowAndThen)
+{
+    QStringList texts = someTexts(100);
+    QStringList expected = texts;
+    int moves = 0;
+    for (int added = 0; added < 200; ++added) {
+        const QString *before = texts.constData();
+        const qsizetype after = (added * 37) % texts.size();
+        VLSharedTexts::insert(texts, {{after, QStringLiteral("new %1").arg(added)}});
+        expected.insert(after + 1, QStringLiteral("new %1").arg(added));
+        if (texts.constData() != before)
+            ++moves;
+    }
+    EXPECT_EQ(texts, expected);
+    EXPECT_LT(moves, 10);
+}
+
 } // namespace

@@ -151,6 +151,75 @@ TEST(List, AHolderThatLetsGoBeforeAnAddLeavesTheOidsAddedInPlace)
     EXPECT_EQ(told, 5);
 }
 
+// Copies of items go after their sources: the list announces the change around it, a holder that
+// let go finds the same oids in their order, learns from its stamp where the new ones stand, and a
+// save stores the list as it now reads.
+TEST(List, OidsPutInAfterTheirPlacesAreFollowedByStampsAndStoredInOrder)
+{
+    VLTest::LibraryFolder library;
+    const QStringList listed = {VLOid::uuid(), VLOid::uuid(), VLOid::uuid(), VLOid::uuid(), VLOid::uuid()};
+    const QString a = VLOid::uuid();
+    const QString b = VLOid::uuid();
+    const QString c = VLOid::uuid();
+    QStringList expected;
+    {
+        auto context = library.open();
+        VLList *list = VLList::createInManagedObjectContext(*context, 1);
+        list->setValue(VLList::nameKey, QStringLiteral("Shelf"));
+        list->setItemOids(listed);
+        ASSERT_TRUE(context->save());
+
+        QObject holder;
+        QStringList held = list->itemOids();
+        QStringList told;
+        VLNotificationCenter::defaultCenter().addObserver(
+            VLList::listWillAddItemsNotification, &holder, [&](const VLNotification &) {
+                told << QStringLiteral("will add");
+                held = QStringList();
+            });
+        VLTest::ListUpdates updates;
+        const VLList::Stamp then = list->stamp();
+        const qsizetype countThen = list->count();
+        // Nothing to follow reads as the place -1.
+        const auto placesSince = [&list](const VLList::Stamp &stamp, qsizetype count) {
+            return list->insertedSince(stamp, count).value_or(std::vector<qsizetype> {-1});
+        };
+
+        list->insertItemOids({{3, c}, {0, a}});
+        expected = {listed[0], a, listed[1], listed[2], listed[3], c, listed[4]};
+        EXPECT_EQ(list->itemOids(), expected);
+        EXPECT_EQ(told, QStringList({"will add"}));
+        EXPECT_EQ(updates.oids, QStringList({list->oid()}));
+        EXPECT_TRUE(list->isUpdated());
+        EXPECT_EQ(placesSince(then, countThen), std::vector<qsizetype>({1, 5}));
+        EXPECT_EQ(VLList::addedInFrontSince(then, countThen, list->stamp(), list->count()), -1);
+
+        // A later copy above the earlier ones moves them down.
+        list->insertItemOids({{0, b}});
+        expected.insert(1, b);
+        EXPECT_EQ(list->itemOids(), expected);
+        EXPECT_EQ(placesSince(then, countThen), std::vector<qsizetype>({1, 2, 6}));
+        const VLList::Stamp afterCopies = list->stamp();
+        EXPECT_EQ(placesSince(afterCopies, list->count()), std::vector<qsizetype>());
+        EXPECT_EQ(placesSince(then, countThen - 1), std::vector<qsizetype>({-1}))
+            << "a count the copies do not explain";
+
+        // Read before the save, the data already holds the copies in their places.
+        EXPECT_EQ(VLPropertyList::fromData(list->value(VLList::toItemDataKey).toByteArray()),
+            QVariant(QVariantList(expected.cbegin(), expected.cend())));
+        ASSERT_TRUE(context->save());
+
+        // Anything else since is no copying to follow.
+        const FakeItem item;
+        list->addItem(item);
+        EXPECT_EQ(placesSince(afterCopies, list->count() - 1), std::vector<qsizetype>({-1})) << "added in front";
+        list->setItemOids(expected);
+        EXPECT_EQ(placesSince(afterCopies, list->count()), std::vector<qsizetype>({-1})) << "set afresh";
+    }
+    auto context = library.open();
+    EXPECT_EQ(listNamed(*context, QStringLiteral("Shelf"))->itemOids(), expected);
+}
+
 // A list read from its store has room in front already: the first item added after opening a
 // large library does not move every oid the list holds.
 TEST(List, AListReadFromItsStoreGrowsInFrontInPlace)
@@ -355,8 +424,16 @@ TEST(List, OidsChangedAnywhereReadBackAfterASaveAsStoredAfresh)
     };
     const FakeItem entered;
     const Change changes[] = {
-        {"a copy below its source", [](QStringList oids) { oids.insert(2, QStringLiteral("copy")); return oids; }},
-        {"one taken out", [](QStringList oids) { oids.removeAt(1); return oids; }},
+        {"a copy below its source",
+            [](QStringList oids) {
+                oids.insert(2, QStringLiteral("copy"));
+                return oids;
+            }},
+        {"one taken out",
+            [](QStringList oids) {
+                oids.removeAt(1);
+                return oids;
+            }},
         {"a repeat at the end", [](QStringList oids) { return oids << oids.first(); }},
         {"emptied", [](const QStringList &) { return QStringList(); }},
     };
