@@ -1,6 +1,7 @@
 #include "document/VLItemStatisticsTable.h"
 
 #include "foundation/VLSharedTexts.h"
+#include "model/VLOidArray.h"
 #include "platform/store/VLStoredObject.h"
 
 #include <algorithm>
@@ -10,10 +11,13 @@ void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &l
 {
     clear();
     m_subItemKeyPath = subItemKeyPath;
-    m_indexOfOid.reserve(oids.size());
-    m_amounts.reserve(std::size_t(oids.size()));
+    // Room for the items entered next, as the main list keeps in front of its oids: without it, the
+    // first item entered would move the whole table.
+    const qsizetype room = oids.size() + VLOidArray::roomInFront(oids.size());
+    m_indexOfOid.reserve(room);
+    m_amounts.reserve(std::size_t(room));
     if (!m_subItemKeyPath.isEmpty())
-        m_subItems.reserve(std::size_t(oids.size()));
+        m_subItems.reserve(std::size_t(room));
     for (const QString &oid : oids) {
         if (m_indexOfOid.indexOf(oid) >= 0)
             continue;
