@@ -247,16 +247,23 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
         else
             takeScope(scope(), itemForOid);
         const std::vector<int> *candidates = narrowing ? &m_hitPositions : nullptr;
+        bool complete = !narrowing || m_hitsComplete;
         if (const Earlier *earlier = earlierSearchWithin(folded.wide)) {
             if (earlier->term == folded.wide) {
                 takeHits(earlier->positions);
+                m_hitsComplete = true;
                 return;
             }
-            if (!candidates || earlier->positions.size() < candidates->size())
+            if (!candidates || earlier->positions.size() < candidates->size()) {
                 candidates = &earlier->positions;
+                complete = true;
+            }
         }
         takeHits(scopePositionsHolding(folded, candidates));
-        rememberHits(folded.wide);
+        // Hits narrowed from those of a term searched before an item changed may miss that item.
+        m_hitsComplete = complete;
+        if (complete)
+            rememberHits(folded.wide);
         return;
     }
     const QStringList candidates = narrowing ? m_searchedItemOids : scope();
@@ -604,6 +611,7 @@ QString VLQuickSearch::keptText(const QString &oid) const
 void VLQuickSearch::itemChanged(const QString &oid)
 {
     m_earlier.clear();
+    m_hitsComplete = false;
     m_foldedTexts.remove(oid);
     m_scope.markStale(oid);
     m_lastScope.markStale(oid);

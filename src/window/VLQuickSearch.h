@@ -206,6 +206,9 @@ private:
     // they were then: a letter deleted again, or a term typed anew after it, is tested only among
     // the hits of a term it holds, or takes the hits its term had.
     std::vector<Earlier> m_earlier;
+    // Whether the hits are all the scope's items holding the term as they are now, not only those
+    // among the hits of a term searched before an item changed.
+    bool m_hitsComplete = false;
     // The case-folded text of each item tested: in the scope's block for the scope's items, here by
     // oid for the others, so that each is kept once and a new scope takes the texts of the last.
     QHash<QString, QString> m_foldedTexts;
