@@ -2,7 +2,7 @@
 // same run: the document's own open-and-load, and a plain std::sort of the same titles by collation
 // keys made beforehand.
 //
-//     bench_library_window [books]      (default 100000)
+//     bench_library_window [books] [--repeat keystroke,flip,genre,author]      (default 100000)
 //
 // Makes a book library of that many books (title, genre, series, keywords, a 300-character
 // description, one or two authors from 20,000 names) and then, offscreen, through the window's own
@@ -33,6 +33,11 @@
 //     library's opening window) and to the item table's rows painted.
 //   - resident memory per book: the window opened in a fresh process of its own, once painted and
 //     once its idle work is done, beside the document alone opened and loaded in another.
+//
+// With --repeat, each part named (a keystroke, the title flip, the genre choice or the author turned
+// on in the tag cloud) is done again and again for a while in the first run, right after it was
+// measured, so that a profiler attached to the process meanwhile sees that part and little else;
+// the figures printed are the same.
 //
 // The benchmark keeps its settings in its own folder and writes the first-run values there itself,
 // so that it runs alike from a fresh home and from a user's.
@@ -84,6 +89,9 @@ namespace {
 
 constexpr int authorNames = 20000;
 constexpr int runs = 3;
+const char *const repeatOption = "--repeat";
+constexpr qint64 repeatMilliseconds = 15000;
+QByteArrayList repeatedParts;
 
 double milliseconds(const QElapsedTimer &timer)
 {
@@ -161,6 +169,21 @@ void clickHeader(VLColoredRowTableView *table, int column, Qt::KeyboardModifiers
     QHeaderView *header = table->horizontalHeader();
     const QPoint point(header->sectionViewportPosition(column) + 4, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, point);
+}
+
+// Does the part again and again for a while when --repeat named it, once in the benchmark, saying on the error
+// stream when it starts and ends, for a profiler to be attached meanwhile.
+void repeatIfAsked(const char *part, const std::function<void()> &once)
+{
+    if (!repeatedParts.removeOne(part))
+        return;
+    std::fprintf(stderr, "repeating the %s in process %lld\n", part, qlonglong(QCoreApplication::applicationPid()));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 times = 0;
+    for (; clock.elapsed() < repeatMilliseconds; ++times)
+        once();
+    std::fprintf(stderr, "repeated the %s %lld times\n", part, qlonglong(times));
 }
 
 // Counts the paints a widget receives.
@@ -397,7 +420,13 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (argc == 4 && qstrcmp(argv[1], residentOption) == 0)
         return measureResident(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const int books = argc > 1 ? std::max(10, std::atoi(argv[1])) : 100000;
+    int books = 100000;
+    for (int index = 1; index < argc; ++index) {
+        if (qstrcmp(argv[index], repeatOption) == 0 && index + 1 < argc)
+            repeatedParts = QByteArray(argv[++index]).split(',');
+        else
+            books = std::max(10, std::atoi(argv[index]));
+    }
     QTemporaryDir folder;
     useOwnSettings(folder.path());
     std::printf("making a library of %d books...\n", books);
@@ -478,6 +507,7 @@ int main(int argc, char **argv)
         // The same flip as the header hands it to the window, without the event's delivery and the
         // repaint that follows it.
         againHandlers.push_back(timed([&] { window->tableViewDidClickTableColumn(table, title); }));
+        repeatIfAsked("flip", [&] { clickHeader(table, title, Qt::ShiftModifier); });
         if (window->currentSortedColumnDictArray().size() != 2)
             fail(QStringLiteral("the clicks did not make two sort keys"));
 
@@ -529,6 +559,12 @@ int main(int argc, char **argv)
             keystrokes.push_back(timed([&] { field->setText(term.left(length)); }));
         for (qsizetype length = term.size() - 1; length >= 0; --length)
             keystrokes.push_back(timed([&] { field->setText(term.left(length)); }));
+        repeatIfAsked("keystroke", [&] {
+            for (qsizetype length = 1; length <= term.size(); ++length)
+                field->setText(term.left(length));
+            for (qsizetype length = term.size() - 1; length >= 0; --length)
+                field->setText(term.left(length));
+        });
         // One book's title edited between two keystrokes, reported as the item editor does.
         VLItem *edited = window->document().itemForOid(window->document().mainList()->itemOids().first());
         const QString editedTitle = edited->value(QStringLiteral("title")).toString();
@@ -580,6 +616,12 @@ int main(int argc, char **argv)
             browser->selectRow(choice * (genreRows - 1) / 5, 1);
             filterChoices.push_back(timed([&] { filters->itemBrowserChanged(browser); }));
         }
+        repeatIfAsked("genre", [&] {
+            for (int choice = 1; choice <= 5; ++choice) {
+                browser->selectRow(choice * (genreRows - 1) / 5, 1);
+                filters->itemBrowserChanged(browser);
+            }
+        });
         // The baseline: every oid of the main list looked up once.
         const QHash<QString, VLManagedObject *> byOid
             = window->document().managedObjectContext()->oidObjectDictionary().value(
@@ -605,6 +647,12 @@ int main(int argc, char **argv)
         }));
         if (window->subItemOids().isEmpty())
             fail(QStringLiteral("an author turned on in the tag cloud shows no book"));
+        repeatIfAsked("author", [&] {
+            for (const bool on : {false, true}) {
+                tags->mainView()->setOn(0, on);
+                tags->clickTag(0);
+            }
+        });
 
         // The same step over a list of a tenth of the books.
         window->toggleViewToSegment(VLLibraryWindow::ListViewMode);

@@ -39,6 +39,9 @@ void VLItemStatisticsTable::clear()
     m_listIndexes = {};
     m_listSums = {};
     m_hitIndexes = {};
+    m_hitAmounts.clear();
+    m_hitSubItems.clear();
+    ++m_figuresGeneration;
     m_changedOids.clear();
 }
 
@@ -99,6 +102,7 @@ VLItemStatisticsTable::Figures VLItemStatisticsTable::figuresAt(std::size_t inde
 
 void VLItemStatisticsTable::keepFigures(std::size_t index, const Figures &figures)
 {
+    ++m_figuresGeneration;
     m_amounts[index] = {figures.value.amount, figures.paid.amount, figures.value.currency, figures.paid.currency};
     if (!m_subItemKeyPath.isEmpty())
         m_subItems[index] = figures.subItems;
@@ -189,19 +193,34 @@ VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
     const QStringList &oids, const std::vector<int> &positions, const ItemLookup &lookup, const VLList *list)
 {
     readChangedItems(lookup);
+    const bool keptBefore
+        = oids.isSharedWith(m_hitIndexes.oids) && m_hitIndexes.lastFirst.size() == std::size_t(oids.size());
     keepIndexesOf(m_hitIndexes, oids, list, nullptr);
-    // A sorted list's items lie anywhere in the table: each one's figures are fetched a little
-    // ahead of their turn.
-    constexpr std::size_t ahead = 16;
-    Sums sums;
-    for (std::size_t entry = 0; entry < positions.size(); ++entry) {
-        if (entry + ahead < positions.size()) {
-            if (const int next = m_hitIndexes.indexAt(positions[entry + ahead]); next >= 0)
-                __builtin_prefetch(&m_amounts[std::size_t(next)]);
+    // A sorted list's items lie anywhere in the table, and a search's hits are most of the list
+    // at its first letters: the figures are laid out once in the list's order, so that the hits,
+    // in that order too, read them one after another.
+    const bool subItems = !m_subItemKeyPath.isEmpty();
+    if (!keptBefore || m_hitFiguresGeneration != m_figuresGeneration) {
+        const std::size_t count = m_hitIndexes.lastFirst.size();
+        m_hitAmounts.assign(count, {0.0, 0.0, notHeld, notHeld});
+        m_hitSubItems.assign(subItems ? count : 0, 0);
+        for (std::size_t place = 0; place < count; ++place) {
+            if (const int index = m_hitIndexes.indexAt(qsizetype(place)); index >= 0) {
+                m_hitAmounts[place] = m_amounts[std::size_t(index)];
+                if (subItems)
+                    m_hitSubItems[place] = m_subItems[std::size_t(index)];
+            }
         }
-        const int position = positions[entry];
-        const int index = m_hitIndexes.indexAt(position);
-        sums.add(index >= 0 ? figuresAt(std::size_t(index)) : figuresOf(lookup(oids.at(position))));
+        m_hitFiguresGeneration = m_figuresGeneration;
+    }
+    Sums sums;
+    for (const int position : positions) {
+        const auto place = std::size_t(position);
+        const Amounts &amounts = m_hitAmounts[place];
+        sums.add(amounts.valueCurrency == notHeld
+                ? figuresOf(lookup(oids.at(position)))
+                : Figures {subItems ? m_hitSubItems[place] : 0, {amounts.value, amounts.valueCurrency},
+                    {amounts.paid, amounts.paidCurrency}});
     }
     return totalsOf(sums, qsizetype(positions.size()));
 }

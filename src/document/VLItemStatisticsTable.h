@@ -144,5 +144,13 @@ private:
     KeptIndexes m_listIndexes;
     ListSums m_listSums;
     KeptIndexes m_hitIndexes;
+    // The figures of each entry of the hits' array in its order, while they are those of the table
+    // (its figures changed as often as when they were laid out); the currencies notHeld for an
+    // oid the table did not hold.
+    static constexpr qint32 notHeld = -2;
+    std::vector<Amounts> m_hitAmounts;
+    std::vector<qint64> m_hitSubItems;
+    quint64 m_figuresGeneration = 0;
+    quint64 m_hitFiguresGeneration = 0;
     QSet<QString> m_changedOids;
 };

@@ -24,6 +24,8 @@ constexpr std::size_t itemsPerChunk = 2048;
 constexpr std::size_t maximumThreads = 8;
 // How many places ahead of the one tested the values held apart are asked for.
 constexpr std::size_t prefetchDistance = 8;
+// Enough for the letters of a term typed and deleted again.
+constexpr std::size_t earlierSearchesKept = 16;
 
 bool holdsSurrogate(QStringView text)
 {
@@ -239,14 +241,29 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
     const bool usesTexts = !composed.contains(valueSeparator) && !holdsSurrogate(composed);
     const Term folded(usesTexts ? caseFolded(composed) : QString());
     m_searchString = searched;
-    if (usesTexts && !narrowing) {
-        takeScope(scope(), itemForOid);
-        takeHits(scopePositionsHolding(folded, nullptr));
-        return;
-    }
-    if (usesTexts && m_hitsHavePositions) {
-        makeStaleTexts(itemForOid);
-        takeHits(scopePositionsHolding(folded, &m_hitPositions));
+    if (usesTexts && (!narrowing || m_hitsHavePositions)) {
+        if (narrowing)
+            makeStaleTexts(itemForOid);
+        else
+            takeScope(scope(), itemForOid);
+        const std::vector<int> *candidates = narrowing ? &m_hitPositions : nullptr;
+        bool complete = !narrowing || m_hitsComplete;
+        if (const Earlier *earlier = earlierSearchWithin(folded.wide)) {
+            if (earlier->term == folded.wide) {
+                takeHits(earlier->positions);
+                m_hitsComplete = true;
+                return;
+            }
+            if (!candidates || earlier->positions.size() < candidates->size()) {
+                candidates = &earlier->positions;
+                complete = true;
+            }
+        }
+        takeHits(scopePositionsHolding(folded, candidates));
+        // Hits narrowed from those of a term searched before an item changed may miss that item.
+        m_hitsComplete = complete;
+        if (complete)
+            rememberHits(folded.wide);
         return;
     }
     const QStringList candidates = narrowing ? m_searchedItemOids : scope();
@@ -260,6 +277,25 @@ void VLQuickSearch::search(const QString &text, const std::function<QStringList(
         if (usesTexts ? itemHolds(oid, *item, folded) : item->containsString(searched))
             m_searchedItemOids.append(oid);
     }
+}
+
+const VLQuickSearch::Earlier *VLQuickSearch::earlierSearchWithin(const QString &folded) const
+{
+    const Earlier *fewest = nullptr;
+    for (const Earlier &earlier : m_earlier) {
+        if (earlier.term == folded)
+            return &earlier;
+        if (folded.contains(earlier.term) && (!fewest || earlier.positions.size() < fewest->positions.size()))
+            fewest = &earlier;
+    }
+    return fewest;
+}
+
+void VLQuickSearch::rememberHits(const QString &folded)
+{
+    if (m_earlier.size() >= earlierSearchesKept)
+        m_earlier.erase(m_earlier.begin());
+    m_earlier.push_back({folded, m_hitPositions});
 }
 
 QStringList &VLQuickSearch::searchedItemOidsForWriting()
@@ -282,7 +318,8 @@ QAnyStringView VLQuickSearch::Scope::text(std::size_t place) const
     case InBlockWide: {
         // The block's data starts at an even address, as every array's does.
         const qsizetype start = starts[place] + (starts[place] & 1);
-        return QStringView(reinterpret_cast<const char16_t *>(block.constData() + start), (starts[place + 1] - start) / 2);
+        return QStringView(
+            reinterpret_cast<const char16_t *>(block.constData() + start), (starts[place + 1] - start) / 2);
     }
     case Apart:
         if (const auto kept = apart.constFind(oids.at(qsizetype(place))); kept != apart.cend())
@@ -395,6 +432,7 @@ void VLQuickSearch::beginScope(const QStringList &oids)
 {
     // Places in the last scope name nothing in this one.
     m_hitsHavePositions = false;
+    m_earlier.clear();
     if (m_lastScope.starts.empty()) {
         m_lastScope = std::move(m_scope);
     } else {
@@ -475,7 +513,8 @@ void VLQuickSearch::layNext(const ItemLookup &itemForOid)
 char VLQuickSearch::append(QAnyStringView text)
 {
     QByteArray &block = m_scope.block;
-    const bool wide = isWide(text) && !fitsInBytes(QStringView(static_cast<const char16_t *>(text.data()), text.size()));
+    const bool wide
+        = isWide(text) && !fitsInBytes(QStringView(static_cast<const char16_t *>(text.data()), text.size()));
     const qsizetype padding = wide ? block.size() & 1 : 0;
     const qsizetype needed = block.size() + padding + text.size() * (wide ? 2 : 1);
     const qsizetype laid = m_scope.laid + 1;
@@ -571,6 +610,8 @@ QString VLQuickSearch::keptText(const QString &oid) const
 
 void VLQuickSearch::itemChanged(const QString &oid)
 {
+    m_earlier.clear();
+    m_hitsComplete = false;
     m_foldedTexts.remove(oid);
     m_scope.markStale(oid);
     m_lastScope.markStale(oid);
@@ -620,6 +661,7 @@ void VLQuickSearch::takeHits(std::vector<int> positions)
 
 void VLQuickSearch::forgetTexts()
 {
+    m_earlier.clear();
     m_foldedTexts.clear();
     m_scope = Scope();
     m_lastScope = Scope();
@@ -630,6 +672,7 @@ void VLQuickSearch::clear()
 {
     m_usingSearch = false;
     m_searchString.clear();
+    m_earlier.clear();
     VLSharedTexts::release(m_searchedItemOids);
     m_hitPositions.clear();
     m_hitsHavePositions = false;

@@ -19,7 +19,9 @@ class VLItem;
 
 // The library window's quick search: the typed term, its hits and whether a search is on. A term one
 // letter longer than the last one tests only the last hits, since an item without the shorter term
-// cannot hold the longer one; every other change tests the whole scope again. A book code with the
+// cannot hold the longer one. So too while the scope and its items stay as they are, a term holding
+// one searched since the search began tests only that one's hits, and a term searched again (a
+// letter deleted) takes the hits it had; every other change tests the whole scope again. A book code with the
 // "978" prefix is searched as the ISBN-10 it stands for, which is how the items keep their codes.
 //
 // Each item is tested against one text made of the values its own search reads, kept from search
@@ -183,12 +185,30 @@ private:
     // order, or among all of the scope.
     std::vector<int> scopePositionsHolding(const Term &term, const std::vector<int> *candidates) const;
     void takeHits(std::vector<int> positions);
+    // An earlier search of the scope as it is now, by its case-folded term: every hit of a term
+    // holding that term is among its hits.
+    struct Earlier
+    {
+        QString term;
+        std::vector<int> positions;
+    };
+    // The earlier search of the same term, or else the one with the fewest hits among those whose
+    // term the term holds; nothing when there is none.
+    const Earlier *earlierSearchWithin(const QString &folded) const;
+    void rememberHits(const QString &folded);
 
     bool m_usingSearch = false;
     QString m_searchString;
     QStringList m_searchedItemOids;
     std::vector<int> m_hitPositions;
     bool m_hitsHavePositions = false;
+    // The searches since the search began, the latest last, while the scope and its texts are as
+    // they were then: a letter deleted again, or a term typed anew after it, is tested only among
+    // the hits of a term it holds, or takes the hits its term had.
+    std::vector<Earlier> m_earlier;
+    // Whether the hits are all the scope's items holding the term as they are now, not only those
+    // among the hits of a term searched before an item changed.
+    bool m_hitsComplete = false;
     // The case-folded text of each item tested: in the scope's block for the scope's items, here by
     // oid for the others, so that each is kept once and a new scope takes the texts of the last.
     QHash<QString, QString> m_foldedTexts;

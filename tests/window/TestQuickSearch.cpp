@@ -109,6 +109,50 @@ TEST_F(QuickSearch, ALetterMoreTestsOnlyTheLastHitsAndADeletionTestsAllAgain)
     EXPECT_EQ(library.shownTitles(), (QStringList {"Dune Messiah", "Dune"}));
 }
 
+TEST_F(QuickSearch, LettersDeletedAgainShowWhatTheItemsHoldThoughOneChangedMeanwhile)
+{
+    const auto ownHits = [&](const QString &term) {
+        QStringList hits;
+        for (const QString &oid : library.document->mainList()->itemOids()) {
+            if (library.document->itemForOid(oid)->containsString(term))
+                hits.append(oid);
+        }
+        return hits;
+    };
+    struct Step
+    {
+        // Letters typed, "<" one deleted, "!" a book that was no hit given a title holding "dune".
+        const char *keys;
+        const char *term;
+        // Right after the change a letter more tests only the last hits, which miss the book.
+        bool lastHitsOnly = false;
+    };
+    const Step steps[] = {{"dune", "dune"}, {"<", "dun"}, {"<", "du"}, {"<", "d"}, {"u", "du"}, {"!", "du"},
+        {"n", "dun", true}, {"<", "du"}, {"n", "dun"}, {"e", "dune"}, {"<<", "du"}, {"<<", ""}, {"dun", "dun"}};
+    for (const Step &step : steps) {
+        const QString keys = QString::fromUtf8(step.keys);
+        if (keys == "!") {
+            VLItem *changed = item("Zebra Crossing");
+            changed->setValue(QStringLiteral("title"), QStringLiteral("Dune Messiah"));
+            library.document->updateOid(changed->oid());
+            continue;
+        }
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('<'))
+                backspace();
+            else
+                type(QString(key).toUtf8().constData());
+        }
+        const QString term = QString::fromUtf8(step.term);
+        ASSERT_EQ(field->text(), term) << step.keys;
+        QStringList expected = term.isEmpty() ? library.document->mainList()->itemOids() : ownHits(term);
+        if (step.lastHitsOnly)
+            expected.removeOne(item("Dune Messiah")->oid());
+        EXPECT_EQ(window->displayedOids(), expected)
+            << step.keys << " " << step.term << " shown " << library.shownTitles().join(", ").toStdString();
+    }
+}
+
 TEST_F(QuickSearch, TheFoldedTextsAnswerAsTheItemsOwnSearch)
 {
     const QStringList terms {"the", "d", "TOLKIEN", "émile", "E\u0301mile", "fantasy dragons", "hobbit j", "22", "x",
