@@ -1,7 +1,6 @@
 #include "document/VLItemStatisticsTable.h"
 
 #include "foundation/VLSharedTexts.h"
-#include "model/VLOidArray.h"
 #include "platform/store/VLStoredObject.h"
 
 #include <algorithm>
@@ -11,13 +10,10 @@ void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &l
 {
     clear();
     m_subItemKeyPath = subItemKeyPath;
-    // Room for the items entered next, as the main list keeps in front of its oids: without it, the
-    // first item entered would move the whole table.
-    const qsizetype room = oids.size() + VLOidArray::roomInFront(oids.size());
-    m_indexOfOid.reserve(room);
-    m_amounts.reserve(std::size_t(room));
+    m_indexOfOid.reserve(oids.size());
+    m_amounts.reserve(std::size_t(oids.size()));
     if (!m_subItemKeyPath.isEmpty())
-        m_subItems.reserve(std::size_t(room));
+        m_subItems.reserve(std::size_t(oids.size()));
     for (const QString &oid : oids) {
         if (m_indexOfOid.indexOf(oid) >= 0)
             continue;

@@ -1,7 +1,6 @@
 #include "platform/store/VLObjectContext.h"
 
 #include <algorithm>
-#include <iterator>
 
 VLObjectContext::VLObjectContext(const VLObjectModel &model)
     : m_model(model)
@@ -18,15 +17,7 @@ bool VLObjectContext::openStore(const QString &path, QString *error)
 
 void VLObjectContext::releaseSpareMemory()
 {
-    // Room for an eighth more stays: with none, the first object made after the read would move
-    // every one before it.
-    const std::size_t kept = m_objects.size() + std::max<std::size_t>(64, m_objects.size() / 8);
-    if (m_objects.capacity() > kept) {
-        std::vector<std::unique_ptr<VLStoredObject>> objects;
-        objects.reserve(kept);
-        std::move(m_objects.begin(), m_objects.end(), std::back_inserter(objects));
-        m_objects.swap(objects);
-    }
+    m_objects.shrink_to_fit();
     for (VLRowIndex &rows : m_saved)
         rows.shrinkToFit();
     if (m_store)

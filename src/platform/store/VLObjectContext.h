@@ -42,8 +42,8 @@ public:
     bool openStore(const QString &path, QString *error = nullptr);
     bool hasStore() const { return m_store != nullptr; }
     VLObjectStore *store() const { return m_store.get(); }
-    // Lets go of most of the room kept for more objects and of the store's cached pages, after a
-    // read of many objects, such as a library's, that is not soon followed by as many more.
+    // Lets go of the room kept for more objects and of the store's cached pages, after a read of
+    // many objects, such as a library's, that is not soon followed by as many more.
     void releaseSpareMemory();
 
     // A new object of a concrete entity, made by the entity's class and given awakeFromInsert();
