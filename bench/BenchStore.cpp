@@ -466,6 +466,20 @@ public:
 
     VLDocument &document() { return *m_document; }
     VLLibraryWindow &window() { return *m_window; }
+    // Runs the event loop until the window's work after opening is done, as it is by the time a
+    // user has chosen what to enter or copy.
+    void finishIdleWork()
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (!m_window->hasDoneIdleWork()) {
+            if (limit.elapsed() > 120000) {
+                std::fprintf(stderr, "the window's idle work never ended\n");
+                std::exit(1);
+            }
+            QCoreApplication::processEvents();
+        }
+    }
 
 private:
     // The argument count for the application, once the platform it is to use is named.
@@ -507,10 +521,12 @@ Result duplicateInTheWindow(const QString &package, int count)
 }
 
 // Item > Duplicate in the library window, offscreen, of one book at a time, `count` times, the
-// books spread over the whole list: what one copy costs.
+// books spread over the whole list, once the window's work after opening is done: what one copy
+// costs.
 Result duplicateSinglyInTheWindow(const QString &package, int count)
 {
     OpenWindow open(scratchCopy(package));
+    open.finishIdleWork();
     VLLibraryWindow &window = open.window();
     VLColoredRowTableView *table = window.itemsTableView();
     const auto rows = int(window.displayedOids().size());
@@ -527,8 +543,9 @@ Result duplicateSinglyInTheWindow(const QString &package, int count)
 
 // New items entered as the item editor enters each one it saves: made from an attribute
 // dictionary (title, code, date, price and authors, the authors drawn from the library's names) and
-// handed to the document in one call per book, with the library open in its window.
-Result enterInTheWindow(const QString &package, int size, int count = itemsAdded)
+// handed to the document in one call per book, with the library open in its window; when settled,
+// after the window's work after opening is done, as a user's first entry comes.
+Result enterInTheWindow(const QString &package, int size, int count = itemsAdded, bool settled = false)
 {
     const BookValues values = makeBookValues(count, std::max(10, size / 2));
     QList<QVariantMap> dictionaries;
@@ -544,6 +561,8 @@ Result enterInTheWindow(const QString &package, int size, int count = itemsAdded
             {VLAttributeKey::price, 5.0 + (index % 400) * 0.25}, {VLAttributeKey::authorRoleDicts, authors}};
     }
     OpenWindow open(scratchCopy(package));
+    if (settled)
+        open.finishIdleWork();
     VLDocument &document = open.document();
     const qsizetype before = document.mainList()->itemOids().size();
     const Stopwatch timer;
@@ -607,7 +626,7 @@ void addSinglyThroughEachPath(const std::function<QString(int)> &libraryOf, int 
     };
     const AddingPath paths[] = {
         {QStringLiteral("enter %1 new items, one call each").arg(itemsEnteredSingly),
-            [](const QString &package, int size) { return enterInTheWindow(package, size, itemsEnteredSingly); }},
+            [](const QString &package, int size) { return enterInTheWindow(package, size, itemsEnteredSingly, true); }},
         {QStringLiteral("duplicate %1 items, one per command").arg(itemsDuplicatedSingly),
             [](const QString &package, int) { return duplicateSinglyInTheWindow(package, itemsDuplicatedSingly); }},
     };

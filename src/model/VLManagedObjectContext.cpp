@@ -221,6 +221,7 @@ void VLManagedObjectContext::registerObject(const QString &entityName, VLManaged
 {
     if (entityName.isEmpty() || !object)
         return;
+    ++m_registrations;
     const QString oid = object->oid();
     VLManagedObject *&registered = m_oidObjectDictionary[entityName][oid];
     VLManagedObject *const displaced = registered != object ? registered : nullptr;
@@ -245,6 +246,7 @@ VLManagedObject *VLManagedObjectContext::unregisterObject(const QString &entityN
     VLManagedObject *object = entry->take(oid);
     if (!object)
         return nullptr;
+    ++m_registrations;
     if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built)
         table->objects.remove(oid);
     // A name index passes over what is no longer registered; the role index files only what is.
@@ -259,6 +261,7 @@ void VLManagedObjectContext::dropNameIndexes()
 {
     m_nameIndexes.clear();
     m_roleRecordIndexes.clear();
+    m_pendingRoleRecordIndex.reset();
 }
 
 VLManagedObjectContext::NameIndex &VLManagedObjectContext::nameIndex(const QString &entityName)
@@ -285,19 +288,84 @@ void VLManagedObjectContext::indexObject(NameIndex &index, VLManagedObject *obje
         named << entity;
 }
 
+VLRoleRecordIndex VLManagedObjectContext::newRoleRecordIndex(const QString &roleEntityName)
+{
+    return VLRoleRecordIndex(
+        [this, roleEntityName](const VLManagedObject *record) { return isRegistered(roleEntityName, record); });
+}
+
+bool VLManagedObjectContext::fileRoleRecords(VLRoleRecordIndex &index,
+    const QHash<QString, VLManagedObject *> &objects, QHash<QString, VLManagedObject *>::const_iterator &next,
+    const QDeadlineTimer &deadline)
+{
+    // The clock is read once per this many records, which take well under a millisecond.
+    constexpr int recordsBetweenClockReadings = 256;
+    for (int count = 1; next != objects.cend(); ++next, ++count) {
+        if (count % recordsBetweenClockReadings == 0 && deadline.hasExpired())
+            return false;
+        VLRoleRecord *record = roleRecordOf(next.value());
+        if (!record)
+            continue;
+        // The entry holds the record under its own oid, which is what registers it: nothing to
+        // look up. An object still entered under an oid it no longer has is asked the long way.
+        if (next.key() == record->oid())
+            index.updateRegistered(record);
+        else
+            index.update(record);
+    }
+    return true;
+}
+
 VLRoleRecordIndex &VLManagedObjectContext::roleRecordIndex(const QString &roleEntityName)
 {
     if (const auto index = m_roleRecordIndexes.find(roleEntityName); index != m_roleRecordIndexes.end())
         return *index;
-    VLRoleRecordIndex &index = *m_roleRecordIndexes.insert(roleEntityName,
-        VLRoleRecordIndex(
-            [this, roleEntityName](const VLManagedObject *record) { return isRegistered(roleEntityName, record); }));
+    if (m_pendingRoleRecordIndex && m_pendingRoleRecordIndex->roleEntityName == roleEntityName)
+        m_pendingRoleRecordIndex.reset();
+    VLRoleRecordIndex &index = *m_roleRecordIndexes.insert(roleEntityName, newRoleRecordIndex(roleEntityName));
     ++m_indexBuilds;
-    for (VLManagedObject *object : m_oidObjectDictionary.value(roleEntityName)) {
-        if (VLRoleRecord *record = roleRecordOf(object))
-            index.update(record);
-    }
+    const QHash<QString, VLManagedObject *> objects = m_oidObjectDictionary.value(roleEntityName);
+    index.reserve(objects.size());
+    auto next = objects.cbegin();
+    fileRoleRecords(index, objects, next, QDeadlineTimer(QDeadlineTimer::Forever));
     return index;
+}
+
+QString VLManagedObjectContext::unindexedRoleEntity() const
+{
+    for (auto entry = m_oidObjectDictionary.cbegin(); entry != m_oidObjectDictionary.cend(); ++entry) {
+        if (!entry->isEmpty() && !m_roleRecordIndexes.contains(entry.key())
+            && !VLRoleRecord::namedEntityName(entry.key()).isEmpty())
+            return entry.key();
+    }
+    return {};
+}
+
+bool VLManagedObjectContext::prepareLookups(const QDeadlineTimer &deadline)
+{
+    if (m_pendingRoleRecordIndex && m_pendingRoleRecordIndex->madeAt != lookupChanges())
+        m_pendingRoleRecordIndex.reset();
+    // However short the time, each call files some records: the slices always get on.
+    do {
+        if (!m_pendingRoleRecordIndex) {
+            const QString roleEntityName = unindexedRoleEntity();
+            if (roleEntityName.isEmpty())
+                return true;
+            PendingRoleRecordIndex &pending = m_pendingRoleRecordIndex.emplace(PendingRoleRecordIndex {
+                roleEntityName, m_oidObjectDictionary.value(roleEntityName), {}, newRoleRecordIndex(roleEntityName), {}});
+            pending.next = pending.objects.cbegin();
+            pending.index.reserve(pending.objects.size());
+        }
+        PendingRoleRecordIndex &pending = *m_pendingRoleRecordIndex;
+        if (!fileRoleRecords(pending.index, pending.objects, pending.next, deadline)) {
+            pending.madeAt = lookupChanges();
+            return false;
+        }
+        m_roleRecordIndexes.insert(pending.roleEntityName, std::move(pending.index));
+        ++m_indexBuilds;
+        m_pendingRoleRecordIndex.reset();
+    } while (!deadline.hasExpired());
+    return unindexedRoleEntity().isEmpty();
 }
 
 void VLManagedObjectContext::updateRoleRecordIndexes(VLManagedObject *object)
@@ -340,11 +408,12 @@ VLRoleRecord *VLManagedObjectContext::roleRecordWithNameAndRole(
 {
     if (VLRoleRecord::namedEntityName(roleEntityName).isEmpty())
         return nullptr;
-    VLRoleRecord *record = roleRecordIndex(roleEntityName).find(name, role, oid);
+    VLRoleRecord *record = roleRecordIndex(roleEntityName).find(name, role);
+    if (record && oid)
+        *oid = record->oid();
     Q_ASSERT(!record
         || (!record->isDeleted() && record->namedEntity() && !record->namedEntity()->isDeleted()
-            && record->name() == name && record->hasRole(role) && isRegistered(roleEntityName, record)
-            && (!oid || *oid == record->oid())));
+            && record->name() == name && record->hasRole(role) && isRegistered(roleEntityName, record)));
     return record;
 }
 
@@ -409,6 +478,7 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
             entry.insert(std::move(oid), managed);
     }
     m_oidObjectDictionary.insert(entityName, std::move(entry));
+    ++m_registrations;
     dropNameIndexes();
     // Loaded entries are looked up at once, as the next entity's objects awake.
     OidTable &table = m_oidTables[entityName];

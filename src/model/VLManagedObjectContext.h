@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -8,6 +9,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <functional>
+#include <optional>
 
 #include "foundation/VLOidTable.h"
 #include "model/VLRoleRecordIndex.h"
@@ -76,6 +78,11 @@ public:
     // How many name and role indexes have been made from a whole entity's objects: once per entity
     // after a load, and never again while objects come and go through the two calls above.
     qsizetype indexBuilds() const { return m_indexBuilds; }
+    // Makes the role indexes (see roleRecordWithNameAndRole()) of the role entities that have
+    // records, a slice at a time until the deadline, so that the first item entered into a large
+    // library does not wait while every record of its names is read; true once every one is made.
+    // A change to the library between two slices starts the index being made afresh.
+    bool prepareLookups(const QDeadlineTimer &deadline);
     // The object of an oid; nothing for an empty entity name or oid, an entity without an entry or
     // an oid not in it.
     VLManagedObject *objectForEntity(const QString &entityName, const QString &oid) const;
@@ -171,6 +178,23 @@ private:
     // The role entity's index of its records, built from the oid dictionary when first asked and
     // told of every change after (see VLRoleRecordIndex).
     VLRoleRecordIndex &roleRecordIndex(const QString &roleEntityName);
+    VLRoleRecordIndex newRoleRecordIndex(const QString &roleEntityName);
+    // A role index made by prepareLookups(), from a copy of its entity's entry, up to where the
+    // last slice stopped; valid while the library is as it was then.
+    struct PendingRoleRecordIndex
+    {
+        QString roleEntityName;
+        QHash<QString, VLManagedObject *> objects;
+        QHash<QString, VLManagedObject *>::const_iterator next;
+        VLRoleRecordIndex index;
+        std::pair<quint64, quint64> madeAt;
+    };
+    // A role entity with records and without an index yet; empty when there is none.
+    QString unindexedRoleEntity() const;
+    std::pair<quint64, quint64> lookupChanges() const { return {m_namesGeneration, m_registrations}; }
+    // Files the entry's records from `next` on until the deadline; true when it reached the end.
+    static bool fileRoleRecords(VLRoleRecordIndex &index, const QHash<QString, VLManagedObject *> &objects,
+        QHash<QString, VLManagedObject *>::const_iterator &next, const QDeadlineTimer &deadline);
     // Tells the role indexes that care of a change to a named entity or role record.
     void updateRoleRecordIndexes(VLManagedObject *object);
     // Both kinds of index start afresh from the oid dictionary when next asked.
@@ -214,6 +238,9 @@ private:
     bool m_lastEntityNamed = false;
     quint64 m_namesGeneration = 1;
     qsizetype m_indexBuilds = 0;
+    // Objects registered or unregistered, and entries loaded, so far.
+    quint64 m_registrations = 0;
+    std::optional<PendingRoleRecordIndex> m_pendingRoleRecordIndex;
     QSet<QString> m_imagesDeleted;
     FileCopier m_copier;
     Filing m_filing;

@@ -3,28 +3,46 @@
 #include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 
+namespace {
+
+void removeRecord(QVarLengthArray<VLRoleRecord *, 1> &records, const VLRoleRecord *record)
+{
+    records.removeIf([record](const VLRoleRecord *each) { return each == record; });
+}
+
+} // namespace
+
 VLRoleRecordIndex::VLRoleRecordIndex(Registration isRegistered)
     : m_isRegistered(std::move(isRegistered))
 {
 }
 
-VLRoleRecord *VLRoleRecordIndex::find(const QString &name, const QString &role, QString *oid) const
+VLRoleRecordIndex::Key VLRoleRecordIndex::keyOf(const QString &name, const QString &role)
 {
-    const auto records = m_recordsByKey.constFind(Key {name, role, !role.isNull()});
-    if (records == m_recordsByKey.cend())
-        return nullptr;
-    if (oid)
-        *oid = records->first().oid;
-    return records->first().record;
+    // A null role is not the empty role, which QString's hash alone would take it for.
+    return qHashMulti(0, name, role, !role.isNull());
 }
 
-VLRoleRecordIndex::Filing VLRoleRecordIndex::filingOf(const VLRoleRecord *record) const
+VLRoleRecord *VLRoleRecordIndex::find(const QString &name, const QString &role) const
+{
+    const auto records = m_recordsByKey.constFind(keyOf(name, role));
+    if (records == m_recordsByKey.cend())
+        return nullptr;
+    // Every record filed is registered and linked to a named entity; only the hash may be shared.
+    for (VLRoleRecord *record : *records) {
+        if (record->hasRole(role) && record->namedEntity()->name() == name)
+            return record;
+    }
+    return nullptr;
+}
+
+VLRoleRecordIndex::Filing VLRoleRecordIndex::filingOf(const VLRoleRecord *record, bool registered) const
 {
     Filing filing;
     if (record->isDeleted())
         return filing;
     const VLNamedEntity *entity = record->namedEntity();
-    if (!entity || !(m_isRegistered && m_isRegistered(record)))
+    if (!entity || !(registered || (m_isRegistered && m_isRegistered(record))))
         return filing;
     filing.entity = entity;
     if (entity->isDeleted())
@@ -32,16 +50,23 @@ VLRoleRecordIndex::Filing VLRoleRecordIndex::filingOf(const VLRoleRecord *record
     const QString name = entity->name();
     if (name.isNull())
         return filing;
-    const QString role = record->role();
     filing.keyed = true;
-    filing.key = Key {name, role, !role.isNull()};
-    filing.oid = record->oid();
+    filing.key = keyOf(name, record->role());
     return filing;
 }
 
 void VLRoleRecordIndex::update(VLRoleRecord *record)
 {
-    Filing next = filingOf(record);
+    file(record, filingOf(record, false));
+}
+
+void VLRoleRecordIndex::updateRegistered(VLRoleRecord *record)
+{
+    file(record, filingOf(record, true));
+}
+
+void VLRoleRecordIndex::file(VLRoleRecord *record, Filing next)
+{
     const auto current = m_filings.find(record);
     if (current == m_filings.end() && !next.entity)
         return;
@@ -50,28 +75,35 @@ void VLRoleRecordIndex::update(VLRoleRecord *record)
             return;
         if (current->keyed) {
             const auto records = m_recordsByKey.find(current->key);
-            records->removeIf([record](const Entry &entry) { return entry.record == record; });
+            removeRecord(*records, record);
             if (records->isEmpty())
                 m_recordsByKey.erase(records);
         }
         const auto linked = m_recordsByEntity.find(current->entity);
-        linked->removeOne(record);
+        removeRecord(*linked, record);
         if (linked->isEmpty())
             m_recordsByEntity.erase(linked);
         m_filings.erase(current);
     }
     if (!next.entity)
         return;
-    m_recordsByEntity[next.entity] << record;
+    m_recordsByEntity[next.entity].append(record);
     if (next.keyed)
-        m_recordsByKey[next.key].append({record, next.oid});
-    m_filings.insert(record, std::move(next));
+        m_recordsByKey[next.key].append(record);
+    m_filings.insert(record, next);
 }
 
 void VLRoleRecordIndex::updateRecordsOf(const VLNamedEntity *entity)
 {
     // Updating a record can take it off the entity's list, so the list is copied first.
-    const QList<VLRoleRecord *> records = m_recordsByEntity.value(entity);
+    const Records records = m_recordsByEntity.value(entity);
     for (VLRoleRecord *record : records)
         update(record);
+}
+
+void VLRoleRecordIndex::reserve(qsizetype records)
+{
+    m_recordsByKey.reserve(records);
+    m_recordsByEntity.reserve(records);
+    m_filings.reserve(records);
 }

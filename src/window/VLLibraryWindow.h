@@ -503,6 +503,9 @@ public:
     static void setQuickSearchSettlingMilliseconds(int milliseconds);
     // Makes one slice; true while texts are still to be made.
     bool makeQuickSearchTextSlice();
+    // Whether the window's work after opening is done: the texts, the sorter's numbering, and the
+    // library's look-ups of names and roles, which the first item entered would otherwise make.
+    bool hasDoneIdleWork() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -663,4 +666,7 @@ private:
     QStringList quickSearchScope() const;
     QTimer *m_quickSearchTextTimer = nullptr;
     QTimer *m_quickSearchSettlingTimer = nullptr;
+    // Makes the library's look-ups ahead once the texts are made (see prepareLookupSlice()).
+    QTimer *m_lookupTimer = nullptr;
+    bool m_lookupsPrepared = false;
 };

@@ -7,6 +7,7 @@
 #include "document/VLDocument.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
+#include "model/VLManagedObjectContext.h"
 #include "platform/VLHeap.h"
 
 namespace {
@@ -40,7 +41,16 @@ void VLLibraryWindow::setUpQuickSearchTexts()
         m_quickSearch.itemChanged(oid);
         makeQuickSearchTextsLater();
     });
+    m_lookupTimer = new QTimer(this);
+    m_lookupTimer->setInterval(0);
+    connect(m_lookupTimer, &QTimer::timeout, this, [this] {
+        VLManagedObjectContext *library = document().managedObjectContext();
+        m_lookupsPrepared = !library || library->prepareLookups(QDeadlineTimer(quickSearchSliceMilliseconds));
+        if (m_lookupsPrepared)
+            m_lookupTimer->stop();
+    });
     // The items are gone with the document.
+    connect(&document(), &VLDocument::closing, m_lookupTimer, &QTimer::stop);
     connect(&document(), &VLDocument::closing, m_quickSearchTextTimer, &QTimer::stop);
     connect(&document(), &VLDocument::closing, m_quickSearchSettlingTimer, &QTimer::stop);
     // Nothing to wait for when the window opens: the first letter typed should find the texts.
@@ -70,8 +80,15 @@ bool VLLibraryWindow::makeQuickSearchTextSlice()
         // back to the system in a turn of its own.
         m_sorter->prepare();
         QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
+        if (!m_lookupsPrepared)
+            m_lookupTimer->start();
     }
     return !done;
+}
+
+bool VLLibraryWindow::hasDoneIdleWork() const
+{
+    return m_quickSearch.holdsScopeTexts() && m_sorter->isPrepared() && m_lookupsPrepared;
 }
 
 QStringList VLLibraryWindow::quickSearchScope() const

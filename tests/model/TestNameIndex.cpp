@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QUuid>
 #include <algorithm>
 #include <functional>
@@ -297,6 +298,76 @@ TEST(NameIndex, AgreesWithASearchOfEveryRecordAfterAnyRunOfChanges)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+// The role index made ahead, a slice at a time, with the library changed between two slices,
+// answers as the index made at the first look-up would, and that look-up makes none.
+TEST(NameIndex, AnIndexMadeAheadInSlicesAnswersAsOneMadeAtTheFirstLookUp)
+{
+    struct Case
+    {
+        const char *label;
+        std::function<void(VLManagedObjectContext &, VLRoleRecord *)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](VLManagedObjectContext &, VLRoleRecord *) {}},
+        {"a record's role", [](VLManagedObjectContext &, VLRoleRecord *record) { record->setRole(QStringLiteral("trans.")); }},
+        {"its author's name",
+            [](VLManagedObjectContext &, VLRoleRecord *record) { record->namedEntity()->setName(QStringLiteral("Renamed")); }},
+        {"its deletion", [](VLManagedObjectContext &context, VLRoleRecord *record) { context.deleteObject(record); }},
+        {"its registration taken out",
+            [](VLManagedObjectContext &context, VLRoleRecord *record) { context.unregisterObject(authorRole, record->oid()); }},
+        {"another record registered",
+            [](VLManagedObjectContext &context, VLRoleRecord *record) {
+                auto *made = context.insertNewObject<VLRoleRecord>(authorRole);
+                made->setRole(QStringLiteral("trans."));
+                made->setNamedEntity(record->namedEntity());
+                context.registerObject(authorRole, made);
+            }},
+    };
+    constexpr int authors = 300;
+    LibraryFixture library;
+    VLItem *item = library.insertItem();
+    for (int made = 0; made < 2 * authors; ++made)
+        ASSERT_NE(authorRecord(library, item, QStringLiteral("Author %1").arg(made % authors),
+                      made < authors ? QStringLiteral("ed.") : QString()),
+            nullptr);
+    ASSERT_TRUE(library.save());
+    QStringList names = {QStringLiteral("Renamed")};
+    for (int index = 0; index < authors; ++index)
+        names << QStringLiteral("Author %1").arg(index);
+    const QStringList roles = {QString(), QStringLiteral(""), QStringLiteral("ed."), QStringLiteral("trans.")};
+
+    for (const Case &c : cases) {
+        const auto reader = library.reopened();
+        const qsizetype builds = reader->indexBuilds();
+        // A slice of no time still files some records.
+        ASSERT_FALSE(reader->prepareLookups(QDeadlineTimer(0))) << c.label;
+        const QList<VLManagedObject *> objects = reader->oidObjectDictionary().value(authorRole).values();
+        QList<VLRoleRecord *> records;
+        for (VLManagedObject *object : objects)
+            records << dynamic_cast<VLRoleRecord *>(object);
+        c.change(*reader, records.first());
+        int slices = 1;
+        while (!reader->prepareLookups(QDeadlineTimer(0)))
+            ASSERT_LT(++slices, 1000) << c.label;
+        EXPECT_GT(slices, 1) << c.label;
+        EXPECT_EQ(reader->indexBuilds(), builds + 1) << c.label;
+        for (VLManagedObject *object : reader->oidObjectDictionary().value(authorRole))
+            records << dynamic_cast<VLRoleRecord *>(object);
+        for (const QString &name : std::as_const(names)) {
+            for (const QString &role : roles) {
+                const VLRoleRecord *found = reader->roleRecordWithNameAndRole(authorRole, name, role);
+                const bool anyAnswers = std::any_of(records.cbegin(), records.cend(),
+                    [&](const VLRoleRecord *each) { return answers(*reader, each, name, role); });
+                if (found)
+                    EXPECT_TRUE(answers(*reader, found, name, role)) << c.label << ": " << name.toStdString();
+                else
+                    EXPECT_FALSE(anyAnswers) << c.label << ": " << name.toStdString() << " / " << role.toStdString();
+            }
+        }
+        EXPECT_EQ(reader->indexBuilds(), builds + 1) << c.label << ": the look-ups used the index made ahead";
     }
 }
 
