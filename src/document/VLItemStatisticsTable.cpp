@@ -11,9 +11,6 @@ void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &l
     clear();
     m_subItemKeyPath = subItemKeyPath;
     m_indexOfOid.reserve(oids.size());
-    m_amounts.reserve(std::size_t(oids.size()));
-    if (!m_subItemKeyPath.isEmpty())
-        m_subItems.reserve(std::size_t(oids.size()));
     for (const QString &oid : oids) {
         if (m_indexOfOid.indexOf(oid) >= 0)
             continue;
@@ -366,10 +363,8 @@ void VLItemStatisticsTable::keepIndexesOf(
     if (added < 0) {
         kept.lastFirst.clear();
         kept.lastFirst.reserve(std::size_t(oids.size()));
-        if (sums) {
+        if (sums)
             *sums = {};
-            sums->occurrences.reserve(m_amounts.size());
-        }
         added = oids.size();
     }
     // The entries gained in front, the one nearest the entries kept first.

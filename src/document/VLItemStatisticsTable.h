@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -104,7 +105,7 @@ private:
         // Over the entries whose figures the table holds.
         Sums held;
         // How often each figures' index stands in the list.
-        std::vector<qint64> occurrences;
+        std::deque<qint64> occurrences;
         // The places in `lastFirst` of the entries whose oids the table did not hold.
         std::vector<std::size_t> unheld;
 
@@ -137,8 +138,10 @@ private:
         qint32 valueCurrency = -1;
         qint32 paidCurrency = -1;
     };
-    std::vector<Amounts> m_amounts;
-    std::vector<qint64> m_subItems;
+    // Each item entered adds its figures at the end: kept in blocks, so that the first entered into
+    // a large library does not move the figures of every other.
+    std::deque<Amounts> m_amounts;
+    std::deque<qint64> m_subItems;
     QStringList m_currencies;
     QHash<QString, int> m_indexOfCurrency;
     KeptIndexes m_listIndexes;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 #include <utility>
+#include <deque>
 #include <vector>
 
 #include "platform/store/VLFetchRequest.h"
@@ -112,7 +113,9 @@ private:
     const VLObjectModel &m_model;
     std::unique_ptr<VLObjectStore> m_store;
     // Every object this context has made, deleted ones too, so that no pointer handed out dangles.
-    std::vector<std::unique_ptr<VLStoredObject>> m_objects;
+    // Kept in blocks: the first object made after a large library's read would otherwise move the
+    // pointers of every one before it.
+    std::deque<std::unique_ptr<VLStoredObject>> m_objects;
     // Saved objects by entity and row: found for every row read and every link followed, so without
     // hashing the entity's name or the row.
     QHash<const VLEntityDescription *, VLRowIndex> m_saved;
