@@ -349,13 +349,18 @@ void VLLibraryWindow::setUpContent()
         m_itemsTableView->selectRow(0);
 
     VLNotificationCenter::defaultCenter().post(VLDocument::documentOpeningNotification, QVariant::fromValue<QObject *>(&library));
-    // The shown list lets go of its oids while items are added to it, and shows them again when
-    // it is updated: holding them would have it copy them all for each item added.
+    // The shown list and its quick search texts let go of its oids while items are added to it,
+    // and take them again when it is updated: holding them would have it copy them all for each
+    // item added.
     VLNotificationCenter::defaultCenter().addObserver(
         VLList::listWillAddItemsNotification, this, [this](const VLNotification &notification) {
             VLList *shown = selectedList();
-            if (shown && notification.object.toString() == shown->oid() && m_listOids.isSharedWith(shown->itemOids()))
+            if (!shown || notification.object.toString() != shown->oid())
+                return;
+            const QStringList oids = shown->itemOids();
+            if (m_listOids.isSharedWith(oids))
                 m_listOids = QStringList();
+            m_quickSearch.letGoOf(oids);
         });
     VLNotificationCenter::defaultCenter().addObserver(
         VLList::listUpdatedNotification, this, [this](const VLNotification &notification) {

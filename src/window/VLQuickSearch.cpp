@@ -601,9 +601,11 @@ bool VLQuickSearch::holdsScopeTexts() const
 
 QString VLQuickSearch::keptText(const QString &oid) const
 {
-    if (const int place = m_scope.places.indexOf(oid); place >= 0) {
-        if (QString text = m_scope.wholeText(std::size_t(place)); !text.isNull())
-            return text;
+    for (const Scope *scope : {&m_scope, &m_lastScope}) {
+        if (const int place = scope->places.indexOf(oid); place >= 0) {
+            if (QString text = scope->wholeText(std::size_t(place)); !text.isNull())
+                return text;
+        }
     }
     return m_foldedTexts.value(oid);
 }
@@ -657,6 +659,18 @@ void VLQuickSearch::takeHits(std::vector<int> positions)
     // The oids' texts lie all over memory: each is fetched a little ahead of its turn.
     VLSharedTexts::release(m_searchedItemOids);
     m_searchedItemOids = VLSharedTexts::picked(m_scope.oids, m_hitPositions);
+}
+
+void VLQuickSearch::letGoOf(const QStringList &oids)
+{
+    // Hits and a scope left half laid read the scope's places by its oids.
+    if (m_usingSearch || !m_scope.complete() || !m_lastScope.starts.empty() || !m_scope.oids.isSharedWith(oids))
+        return;
+    m_hitsHavePositions = false;
+    m_earlier.clear();
+    m_lastScope = std::move(m_scope);
+    m_lastScope.oids = QStringList();
+    m_scope = Scope();
 }
 
 void VLQuickSearch::forgetTexts()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <vector>
@@ -60,6 +61,10 @@ public:
     // places when the hits came otherwise or were changed since.
     const QStringList &scopeOids() const { return m_scope.oids; }
     const std::vector<int> *hitPositions() const { return m_hitsHavePositions ? &m_hitPositions : nullptr; }
+    // Told before items are added to the list whose oids these are: a whole scope of them that is
+    // not being searched lets go of them, so that the list grows in place rather than copying
+    // every oid, and its texts stay the source of the next scope's. The scope is then made again.
+    void letGoOf(const QStringList &oids);
 
     // What a term is searched as: the ISBN-10 of a valid "978" book code, the term itself otherwise.
     static QString searchedText(const QString &term, bool *converted = nullptr);
@@ -138,10 +143,11 @@ private:
         std::vector<int> stale;
 
         bool complete() const { return !starts.empty() && laid == oids.size() && stale.empty(); }
-        // Calls visit(oid, place) for the first place of each oid laid.
+        // Calls visit(oid, place) for the first place of each oid laid, while the scope holds its
+        // oids.
         template <class Visit> void forEachFirstPlace(Visit visit) const
         {
-            for (qsizetype place = 0; place < laid; ++place) {
+            for (qsizetype place = 0; place < std::min(laid, oids.size()); ++place) {
                 const QString &oid = oids.at(place);
                 if (places.indexOf(oid) == place)
                     visit(oid, std::size_t(place));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TableRows.h"
+#include "model/VLAttributeKeys.h"
 #include "WindowLibrary.h"
 #include "widgets/VLSearchField.h"
 #include "widgets/VLTabView.h"
@@ -713,6 +714,34 @@ TEST_F(QuickSearchAhead, TheEventLoopMakesThemAfterAnItemChanges)
     EXPECT_TRUE(search().holdsScopeTexts());
     EXPECT_EQ(search().textsMade(), distinctItems(library.document->mainList()) + 1);
     expectItemsOwnAnswers("after the event loop");
+}
+
+// Items entered into the shown list once its texts are made: the texts let go of the list's oids,
+// so that the list takes the items in place instead of copying every oid, and stay the source of
+// the next scope's, which makes the texts of the entered items alone.
+TEST_F(QuickSearchAhead, ItemsEnteredIntoTheShownListAreTakenInPlaceAndOnlyTheirTextsMade)
+{
+    const VLList *main = library.document->mainList();
+    const auto enter = [this](const QString &title) {
+        VLItem *entered = library.document->itemFromAttributeDictionary({{VLAttributeKey::title, title}});
+        ASSERT_NE(entered, nullptr);
+        library.document->enterNewItems({entered});
+    };
+    // The first gives the list its room in front, if it had none.
+    enter(QStringLiteral("Dune Messiah"));
+    makeAll();
+    ASSERT_TRUE(search().holdsScopeTexts());
+    const qsizetype made = search().textsMade();
+    const QString *first = main->itemOids().constData();
+    enter(QStringLiteral("Dust"));
+    enter(QStringLiteral("Dawn"));
+    EXPECT_EQ(main->itemOids().constData() + 2, first) << "the list grew in place";
+    makeAll();
+    EXPECT_TRUE(search().holdsScopeTexts());
+    EXPECT_EQ(search().textsMade(), made + 2);
+    expectItemsOwnAnswers("after the entries");
+    type("d");
+    EXPECT_TRUE(library.shownTitles().contains(QStringLiteral("Dawn")));
 }
 
 } // namespace
