@@ -403,14 +403,11 @@ bool VLMultipleItemAddController::acceptDrop(
 
 void VLMultipleItemAddController::takeFileCodes(const QString &text)
 {
-    // Each line as it stands: a file holds codes, not a reader's output. The lines pass through
-    // one buffer: a list of thousands is not first copied into a string per line.
+    // Each line as it stands: a file holds codes, not a reader's output. A line's text is made
+    // at its own size, since its row keeps it: a buffer grown for reuse would leave every row
+    // holding room it never uses.
     const QList<QStringView> lines = VLCategory::lineViews(text);
-    QString code;
-    m_model->addCodes(lines.size(), [this, &lines, &code](qsizetype index) {
-        code.setUnicode(lines.at(index).data(), lines.at(index).size());
-        return rawCodeDictionary(code);
-    });
+    m_model->addCodes(lines.size(), [this, &lines](qsizetype index) { return rawCodeDictionary(lines.at(index).toString()); });
 }
 
 void VLMultipleItemAddController::addRawCodes(const QStringList &codes)
