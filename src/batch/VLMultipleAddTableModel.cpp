@@ -76,13 +76,15 @@ VLMultipleAddTableModel::Row VLMultipleAddTableModel::rowOf(const QVariantMap &c
     return row;
 }
 
-size_t VLMultipleAddTableModel::Codes::hash(const Codes &codes, size_t seed)
+size_t VLMultipleAddTableModel::hashOf(const Row &row)
 {
+    // Seeded per run, so that no list can be made to crowd the index.
+    size_t seed = QHashSeed::globalSeed();
     QtPrivate::QHashCombine combine;
-    if (codes.place >= 0)
-        return combine(combine(seed, codes.place), codes.code);
+    if (row.place >= 0)
+        return combine(combine(seed, row.place), row.code);
     // An entry holds only code texts; each is hashed where it is held, not copied out.
-    for (auto entry = codes.severalCodes.cbegin(); entry != codes.severalCodes.cend(); ++entry) {
+    for (auto entry = row.severalCodes.cbegin(); entry != row.severalCodes.cend(); ++entry) {
         seed = combine(seed, entry.key());
         const QVariant &value = entry.value();
         seed = value.typeId() == QMetaType::QString
@@ -92,13 +94,18 @@ size_t VLMultipleAddTableModel::Codes::hash(const Codes &codes, size_t seed)
     return seed;
 }
 
+bool VLMultipleAddTableModel::sameCodes(const Row &row, const Row &other)
+{
+    return row.place == other.place && row.code == other.code && row.severalCodes == other.severalCodes;
+}
+
 bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 {
     // A code dictionary holds one code, so its codes name the one row that could hold it.
-    const Codes codes = codesOf(rowOf(codeDictionary));
-    const auto found = m_rowsByHash.constFind(qHash(codes));
-    return found != m_rowsByHash.cend()
-        && (codesOf(m_rows.at(*found)) == codes || m_rowsWithSharedHash.contains(codes));
+    if (m_slots.isEmpty())
+        return false;
+    const Row row = rowOf(codeDictionary);
+    return m_slots.at(slotOf(row, hashOf(row), {})).row >= 0;
 }
 
 bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
@@ -117,7 +124,7 @@ qsizetype VLMultipleAddTableModel::addCodes(
 {
     QList<Row> added;
     added.reserve(count);
-    m_rowsByHash.reserve(m_rows.size() + count);
+    reserveIndex(m_rows.size() + count);
     // The index takes each new row's codes once, with the row it will have; the test for a
     // duplicate, in the table or earlier in the list, is the same look-up.
     for (qsizetype index = 0; index < count; ++index) {
@@ -156,8 +163,7 @@ void VLMultipleAddTableModel::removeAll()
 {
     beginResetModel();
     m_rows.clear();
-    m_rowsByHash.clear();
-    m_rowsWithSharedHash.clear();
+    m_slots.clear();
     forgetRowKeys();
     endResetModel();
 }
@@ -206,30 +212,53 @@ QColor VLMultipleAddTableModel::rowColor(bool finished)
     return VLNamedColors::color(VLNamedColors::Name::Label);
 }
 
+quint32 VLMultipleAddTableModel::hashPartOf(size_t hash)
+{
+    // The bits the place in the index does not already tell.
+    return quint32(quint64(hash) >> 32);
+}
+
+qsizetype VLMultipleAddTableModel::slotOf(const Row &row, size_t hash, const QList<Row> &added) const
+{
+    const quint32 hashPart = hashPartOf(hash);
+    const qsizetype mask = m_slots.size() - 1;
+    // The index is never full, so the search ends at a free slot if not at the row.
+    for (qsizetype place = qsizetype(hash) & mask;; place = (place + 1) & mask) {
+        const Slot &slot = m_slots.at(place);
+        if (slot.row < 0)
+            return place;
+        if (slot.hashPart != hashPart)
+            continue;
+        const Row &other = slot.row < m_rows.size() ? m_rows.at(slot.row) : added.at(slot.row - m_rows.size());
+        if (sameCodes(other, row))
+            return place;
+    }
+}
+
 bool VLMultipleAddTableModel::indexRow(const Row &row, int number, const QList<Row> &added)
 {
-    const Codes codes = codesOf(row);
-    const qsizetype indexed = m_rowsByHash.size();
-    int &first = m_rowsByHash[qHash(codes)];
-    if (m_rowsByHash.size() != indexed) {
-        first = number;
-        return true;
-    }
-    const Row &earlier = first < m_rows.size() ? m_rows.at(first) : added.at(first - m_rows.size());
-    if (codesOf(earlier) == codes)
+    const size_t hash = hashOf(row);
+    Slot &slot = m_slots[slotOf(row, hash, added)];
+    if (slot.row >= 0)
         return false;
-    const qsizetype shared = m_rowsWithSharedHash.size();
-    int &other = m_rowsWithSharedHash[codes];
-    if (m_rowsWithSharedHash.size() == shared)
-        return false;
-    other = number;
+    slot = {hashPartOf(hash), number};
     return true;
+}
+
+void VLMultipleAddTableModel::reserveIndex(qsizetype rowCount)
+{
+    qsizetype size = 16;
+    while (size / 4 * 3 < rowCount)
+        size *= 2;
+    if (size <= m_slots.size())
+        return;
+    m_slots.resize(size);
+    reindex();
 }
 
 void VLMultipleAddTableModel::reindex()
 {
-    m_rowsByHash.clear();
-    m_rowsWithSharedHash.clear();
+    m_slots.fill(Slot());
     for (int index = 0; index < m_rows.size(); ++index)
         indexRow(m_rows.at(index), index, {});
 }

@@ -78,34 +78,37 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // A row's codes as the index holds them: its texts, shared, so a list of thousands of codes
-    // makes no key text per code. Two rows match as their row keys would, since no code holds
-    // the keys' separator.
-    struct Codes
+    // A place in the index: part of the hash of a row's codes and the row's number, -1 when free.
+    struct Slot
     {
-        QString code;
-        qsizetype place;
-        QVariantMap severalCodes;
-        friend bool operator==(const Codes &, const Codes &) = default;
-        static size_t hash(const Codes &codes, size_t seed);
-        friend size_t qHash(const Codes &codes, size_t seed = 0) { return hash(codes, seed); }
+        quint32 hashPart = 0;
+        int row = -1;
     };
-    static Codes codesOf(const Row &row) { return {row.code, row.place, row.severalCodes}; }
+
     // The row of a code dictionary, holding no code when the dictionary has none.
     static Row rowOf(const QVariantMap &codeDictionary);
+    static size_t hashOf(const Row &row);
+    static quint32 hashPartOf(size_t hash);
+    static bool sameCodes(const Row &row, const Row &other);
 
+    // The slot of the row holding the same codes, or the free one where the row would go. Rows
+    // from the table's end on are those of `added`.
+    qsizetype slotOf(const Row &row, size_t hash, const QList<Row> &added) const;
     // Indexes the row under the number it has or will have and answers whether it did: not when
-    // a row holds the same codes. Rows from the table's end on are those of `added`.
+    // a row holds the same codes.
     bool indexRow(const Row &row, int number, const QList<Row> &added);
+    // Makes room in the index for that many rows, indexing the table's rows again if it grows.
+    void reserveIndex(qsizetype rowCount);
     void reindex();
     void forgetRowKeys();
 
     QStringList m_columns;
     QList<Row> m_rows;
-    // The rows by the hash of their codes: a number per row rather than a copy of its codes. The
-    // rare row whose hash an earlier row has is found by its codes.
-    QHash<size_t, int> m_rowsByHash;
-    QHash<Codes, int> m_rowsWithSharedHash;
+    // The rows by the hash of their codes, in one block of slots at most three quarters full:
+    // a number per row rather than a copy of its codes, and no allocation per row, so a list of
+    // thousands of codes touches little memory beside its rows. Rows whose hashes meet are told
+    // apart by their codes.
+    QList<Slot> m_slots;
     // The rows by row key, for the statuses of a fetch; made when first asked after a change.
     QHash<QString, int> m_rowKeyIndex;
 };

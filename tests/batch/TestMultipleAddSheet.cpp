@@ -261,6 +261,52 @@ TEST_F(MultipleAddSheet, SeveralCodesMakeOneRow)
     EXPECT_EQ(library.column("lccn"), (QStringList {"", "85000002"}));
 }
 
+// With thousands of rows, many meet in the index, which grows while rows are added one at a time
+// and in a list, and is made again when a row is removed: each row is still found by its codes,
+// and told apart from the same text under another code key.
+TEST_F(MultipleAddSheet, EveryRowAmongThousandsIsFoundByItsCodes)
+{
+    VLMultipleAddTableModel *model = library.model();
+    const auto isbn = [](int number) { return QVariantMap {{"isbn", QString::number(number)}}; };
+    const auto lccn = [](int number) { return QVariantMap {{"lccn", QString::number(number)}}; };
+    const int typed = 300;
+    const int listed = 2000;
+    for (int number = 0; number < typed; ++number)
+        ASSERT_TRUE(model->addCode(isbn(number)));
+    QList<QVariantMap> list;
+    for (int number = 0; number < listed; ++number)
+        list << isbn(number) << lccn(number) << isbn(number);
+    EXPECT_EQ(model->addCodes(list), 2 * listed - typed);
+
+    QList<QVariantMap> expected;
+    for (int number = 0; number < typed; ++number)
+        expected << isbn(number);
+    for (int number = 0; number < listed; ++number) {
+        if (number >= typed)
+            expected << isbn(number);
+        expected << lccn(number);
+    }
+    QList<QVariantMap> rows;
+    for (const VLMultipleAddTableModel::Row &row : model->rows())
+        rows << row.codes();
+    EXPECT_EQ(rows, expected);
+
+    model->removeRowAt(0);
+    QList<QVariantMap> lost;
+    for (int number = 0; number < listed; ++number) {
+        for (const QVariantMap &codes : {isbn(number), lccn(number)}) {
+            if (!model->hasCode(codes) && codes != isbn(0))
+                lost << codes;
+        }
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.size() << " rows not found";
+    EXPECT_FALSE(model->hasCode(isbn(0)));
+    EXPECT_FALSE(model->hasCode(isbn(listed)));
+    EXPECT_FALSE(model->addCode(lccn(0)));
+    EXPECT_TRUE(model->addCode(isbn(0)));
+    EXPECT_EQ(model->rowCount(), 2 * listed);
+}
+
 TEST_F(MultipleAddSheet, AFileOverTheSizeLimitIsRefusedUnread)
 {
     QFile big(folder.filePath("big.txt"));
