@@ -65,8 +65,19 @@ QString VLMultipleAddTableModel::Row::codeFor(const QString &key) const
 
 VLMultipleAddTableModel::Row VLMultipleAddTableModel::rowOf(const QVariantMap &codeDictionary)
 {
-    const QVariantMap entry = rowEntry(codeDictionary);
     Row row {{}, -1, {}, newStatus};
+    // Nearly every dictionary holds one code as text, which the row takes as it is: a long list
+    // then makes no entry per code.
+    if (codeDictionary.size() == 1 && codeDictionary.first().typeId() == QMetaType::QString) {
+        const qsizetype place = VLFetchSession::codeKeys.indexOf(codeDictionary.firstKey());
+        if (place >= 0) {
+            const QString code = codeDictionary.first().toString();
+            if (!code.isEmpty())
+                row = {code, place, {}, newStatus};
+            return row;
+        }
+    }
+    const QVariantMap entry = rowEntry(codeDictionary);
     if (entry.size() == 1) {
         row.place = VLFetchSession::codeKeys.indexOf(entry.firstKey());
         row.code = entry.first().toString();
