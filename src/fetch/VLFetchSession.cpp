@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -33,11 +34,13 @@ const QStringList &originalCodeKeys()
     return keys;
 }
 
-// Looked up for every key of every result.
+// Looked up for every key of every result, nearly all of which are no code: those are told by
+// their first letter, without hashing the key.
 bool isOriginalCodeKey(const QString &key)
 {
     static const QSet<QString> keys(originalCodeKeys().cbegin(), originalCodeKeys().cend());
-    return keys.contains(key);
+    static const QChar initial = originalCodeKeys().constFirst().front();
+    return !key.isEmpty() && key.front() == initial && keys.contains(key);
 }
 
 // Calls found(place in codeKeys, code) for each code the dictionary holds, in the dictionary's
@@ -442,14 +445,14 @@ void VLFetchSession::takeResult(const Answer &answer)
     if (entry.row.count <= 0)
         return;
 
-    // Made here, of the nodes the result before it has just given back; the values the row does not
+    // Made here, of the nodes the result before it has just given back, its entries moved in: a copy
+    // would touch every value once more, long after the manager made it. The values the row does not
     // take are freed with it, one result at a time.
-    QVariantMap result;
+    std::map<QString, QVariant> nodes;
     const auto entries = m_answerEntries.begin() + answer.firstEntry;
-    for (auto entry = entries; entry != entries + answer.entryCount; ++entry) {
-        result.insert(result.cend(), entry->first, entry->second);
-        *entry = {};
-    }
+    for (auto entry = entries; entry != entries + answer.entryCount; ++entry)
+        nodes.emplace_hint(nodes.cend(), std::move(entry->first), std::move(entry->second));
+    QVariantMap result(std::move(nodes));
     const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
     // The row's codes stay in its attributes from its first result on: a merge takes out none.
     if (entry.row.count == m_managers.size()) {
