@@ -401,11 +401,19 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     if (!manager || !m_runObjects.contains(manager))
         return;
     // The manager posts before it moves on, so its index is the row it answered for.
+    // Its three entries are read in one walk rather than looked up one by one.
+    Answer answer {m_generation, manager->idIndex(), qsizetype(m_answerEntries.size()), 0, {}, {}};
     const QVariantMap &userInfo = notification.userInfo;
-    const auto firstEntry = qsizetype(m_answerEntries.size());
-    appendCleanedResult(m_answerEntries, userInfo.value(VLFetchManager::itemDictKey).toMap());
-    m_answers.push_back({m_generation, manager->idIndex(), firstEntry, qsizetype(m_answerEntries.size()) - firstEntry,
-        userInfo.value(VLFetchManager::fetcherKey), userInfo.value(VLFetchManager::countKey)});
+    for (auto entry = userInfo.cbegin(); entry != userInfo.cend(); ++entry) {
+        if (entry.key() == VLFetchManager::itemDictKey)
+            appendCleanedResult(m_answerEntries, entry.value().toMap());
+        else if (entry.key() == VLFetchManager::fetcherKey)
+            answer.fetcher = entry.value();
+        else if (entry.key() == VLFetchManager::countKey)
+            answer.count = entry.value();
+    }
+    answer.entryCount = qsizetype(m_answerEntries.size()) - answer.firstEntry;
+    m_answers.push_back(std::move(answer));
     // One queued call takes every answer that came before it runs: a queued call wakes the event
     // loop through the system, which costs about what merging an answer does.
     if (m_answersQueued)
@@ -449,11 +457,14 @@ void VLFetchSession::takeResult(const Answer &answer)
     // would touch every value once more, long after the manager made it. The values the row does not
     // take are freed with it, one result at a time.
     std::map<QString, QVariant> nodes;
+    qint64 order = 0;
     const auto entries = m_answerEntries.begin() + answer.firstEntry;
-    for (auto entry = entries; entry != entries + answer.entryCount; ++entry)
+    for (auto entry = entries; entry != entries + answer.entryCount; ++entry) {
+        if (entry->first == VLFetchManager::orderKey)
+            order = entry->second.toLongLong();
         nodes.emplace_hint(nodes.cend(), std::move(entry->first), std::move(entry->second));
-    QVariantMap result(std::move(nodes));
-    const qint64 order = result.value(VLFetchManager::orderKey).toLongLong();
+    }
+    const QVariantMap result(std::move(nodes));
     // The row's codes stay in its attributes from its first result on: a merge takes out none.
     if (entry.row.count == m_managers.size()) {
         forEachCode(entry.row.codes,
