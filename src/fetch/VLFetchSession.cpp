@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QVarLengthArray>
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
 
@@ -109,6 +108,36 @@ void appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, con
                           }),
             entries.end());
     }
+}
+
+// Refills the result with the entries, moved in, and answers its order. The results of one site
+// name the same keys and come one after another, so a result nearly always takes over the nodes
+// of the one before it: a result made anew asked for a node per key, at more than the cost of the
+// rest of its merge, and gave them all back after.
+qint64 refillResult(QVariantMap &result, std::vector<std::pair<QString, QVariant>>::iterator first,
+    std::vector<std::pair<QString, QVariant>>::iterator last)
+{
+    // Shared with an owner that kept the result before: that one stays as it was merged.
+    if (!result.isDetached())
+        result = QVariantMap();
+    qint64 order = 0;
+    auto node = result.begin();
+    for (; first != last; ++first) {
+        const QString &key = first->first;
+        if (key == VLFetchManager::orderKey)
+            order = first->second.toLongLong();
+        while (node != result.end() && node.key() != key && node.key() < key)
+            node = result.erase(node);
+        if (node != result.end() && node.key() == key) {
+            node.value() = std::move(first->second);
+            ++node;
+        } else {
+            node = std::next(result.insert(node, key, first->second));
+        }
+        *first = {};
+    }
+    result.erase(node, result.end());
+    return order;
 }
 
 // The row's own codes are no data a site found.
@@ -442,6 +471,7 @@ void VLFetchSession::clearAnswers()
     m_answers.clear();
     m_answerEntries.clear();
     m_nextAnswer = 0;
+    m_result = QVariantMap();
 }
 
 void VLFetchSession::takeResult(const Answer &answer)
@@ -453,18 +483,11 @@ void VLFetchSession::takeResult(const Answer &answer)
     if (entry.row.count <= 0)
         return;
 
-    // Made here, of the nodes the result before it has just given back, its entries moved in: a copy
-    // would touch every value once more, long after the manager made it. The values the row does not
-    // take are freed with it, one result at a time.
-    std::map<QString, QVariant> nodes;
-    qint64 order = 0;
+    // Made in the dictionary of the result before it, whose values it replaces: the values the row
+    // does not take are freed one result at a time.
+    QVariantMap result = std::exchange(m_result, {});
     const auto entries = m_answerEntries.begin() + answer.firstEntry;
-    for (auto entry = entries; entry != entries + answer.entryCount; ++entry) {
-        if (entry->first == VLFetchManager::orderKey)
-            order = entry->second.toLongLong();
-        nodes.emplace_hint(nodes.cend(), std::move(entry->first), std::move(entry->second));
-    }
-    const QVariantMap result(std::move(nodes));
+    const qint64 order = refillResult(result, entries, entries + answer.entryCount);
     // The row's codes stay in its attributes from its first result on: a merge takes out none.
     if (entry.row.count == m_managers.size()) {
         forEachCode(entry.row.codes,
@@ -493,11 +516,16 @@ void VLFetchSession::takeResult(const Answer &answer)
     const quint64 generation = m_generation;
     const QPointer<VLFetchSession> self(this);
     const auto stillCurrent = [&] { return self && generation == m_generation; };
+    QVariantMap merged;
     if (resultsFollowed) {
-        const QVariantMap merged {{VLFetchManager::fetcherKey, answer.fetcher}, {VLFetchManager::itemDictKey, result},
+        merged = {{VLFetchManager::fetcherKey, answer.fetcher}, {VLFetchManager::itemDictKey, result},
             {VLFetchManager::countKey, answer.count}};
-        Q_EMIT resultMerged(key, merged, taken);
     }
+    // Given back before any signal, which may end the session; an owner that keeps what was merged
+    // shares it, and the next result is then made in a dictionary of its own.
+    m_result = std::move(result);
+    if (resultsFollowed)
+        Q_EMIT resultMerged(key, merged, taken);
     if (!rowComplete || !stillCurrent())
         return;
     Q_EMIT rowStatusChanged(key);

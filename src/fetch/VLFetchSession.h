@@ -168,4 +168,7 @@ private:
     size_t m_nextAnswer = 0;
     std::vector<std::pair<QString, QVariant>> m_answerEntries;
     bool m_answersQueued = false;
+    // The dictionary the answer being taken is merged from, kept with its nodes for the next one;
+    // emptied with the answers.
+    QVariantMap m_result;
 };
