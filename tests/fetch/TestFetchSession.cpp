@@ -1,3 +1,4 @@
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <functional>
@@ -88,6 +89,42 @@ QString searchCompleteStatus()
 {
     return ScriptedFetcher().searchCompleteString();
 }
+
+// A site that answers each code with entries of its own.
+class PerCodeSite : public ScriptedFetcher
+{
+public:
+    explicit PerCodeSite(QHash<QString, QVariantMap> answers)
+        : ScriptedFetcher(QStringLiteral("PerCode"))
+        , m_answers(std::move(answers))
+    {
+        siteType = typeX;
+        fetchable = {Key::title, Key::series, Key::publisher};
+    }
+
+protected:
+    void startFetchingWithDictionary(const QVariantMap &input) override
+    {
+        answerAtStart = m_answers.value(input.value(Key::originalIsbn).toString());
+        ScriptedFetcher::startFetchingWithDictionary(input);
+    }
+
+private:
+    QHash<QString, QVariantMap> m_answers;
+};
+
+class PerCodeLibrary : public FakeLibrary
+{
+public:
+    std::vector<std::unique_ptr<VLSiteFetcher>> makeFetchers() const override
+    {
+        std::vector<std::unique_ptr<VLSiteFetcher>> fetchers;
+        fetchers.push_back(std::make_unique<PerCodeSite>(answers));
+        return fetchers;
+    }
+
+    QHash<QString, QVariantMap> answers;
+};
 
 class FetchSessionTest : public ::testing::Test
 {
@@ -294,6 +331,45 @@ TEST_F(FetchSessionTest, AnEmptyTextOrListIsNoAnswer)
     const QVariantMap first
         = recorder.named(QStringLiteral("merged")).at(0).userInfo.value(VLFetchManager::itemDictKey).toMap();
     EXPECT_EQ(first, QVariantMap({{QStringLiteral("originalIsbn"), "1"}, {VLFetchManager::orderKey, qint64(1)}}));
+}
+
+TEST_F(FetchSessionTest, EachResultOfASiteIsMergedAsItCameWhateverTheResultBeforeIt)
+{
+    // One site's answers to codes taken one after another: more keys, fewer, others, the same.
+    PerCodeLibrary perCode;
+    perCode.answers = {{"1", {{Key::title, "T1"}, {Key::series, "S1"}}}, {"2", {{Key::title, "T2"}}},
+        {"3", {{Key::series, "S3"}, {Key::publisher, "P3"}}}, {"4", {{Key::title, "T4"}, {Key::series, "S4"}}}};
+    const QStringList keys = {Key::title, Key::series, Key::publisher};
+    // An owner that keeps every result as it was merged, and one that follows none.
+    for (const bool followed : {true, false}) {
+        SCOPED_TRACE(followed);
+        VLFetchSession session(&perCode);
+        std::optional<SessionRecorder> recorder;
+        if (followed)
+            recorder.emplace(session);
+        ASSERT_TRUE(session.start({isbnCodes("1"), isbnCodes("2"), isbnCodes("3"), isbnCodes("4")}));
+        ASSERT_TRUE(runToEnd(session));
+
+        for (const QString &code :
+            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}) {
+            SCOPED_TRACE(code.toStdString());
+            const QVariantMap dict = session.row(code + QStringLiteral("_____"))->dict;
+            for (const QString &key : keys)
+                EXPECT_EQ(dict.value(key), perCode.answers.value(code).value(key)) << key.toStdString();
+        }
+        if (!followed)
+            continue;
+        const QList<SessionRecorder::Signal> merged = recorder->named(QStringLiteral("merged"));
+        ASSERT_EQ(merged.size(), 4);
+        for (const SessionRecorder::Signal &heard : merged) {
+            SCOPED_TRACE(heard.rowKey.toStdString());
+            const QString code = heard.rowKey.section('_', 0, 0);
+            const QVariantMap result = heard.userInfo.value(VLFetchManager::itemDictKey).toMap();
+            EXPECT_EQ(result.value(Key::originalIsbn), code);
+            for (const QString &key : keys)
+                EXPECT_EQ(result.value(key), perCode.answers.value(code).value(key)) << key.toStdString();
+        }
+    }
 }
 
 TEST_F(FetchSessionTest, OnlyASiteThatFoundSomethingSetsTheCountryAndARowOfNothingEndsNoData)
