@@ -504,7 +504,7 @@ public:
     // Makes one slice; true while texts are still to be made.
     bool makeQuickSearchTextSlice();
     // Whether the window's work after opening is done: the texts, the sorter's numbering, and the
-    // library's look-ups of names and roles, which the first item entered would otherwise make.
+    // library's index of role records, which the first item entered would otherwise make.
     bool hasDoneIdleWork() const;
 
 protected:
@@ -666,7 +666,8 @@ private:
     QStringList quickSearchScope() const;
     QTimer *m_quickSearchTextTimer = nullptr;
     QTimer *m_quickSearchSettlingTimer = nullptr;
-    // Makes the library's look-ups ahead once the texts are made (see prepareLookupSlice()).
+    // Files the library's role records ahead once the texts are made, a slice at a time (see
+    // VLManagedObjectContext::prepareLookups()).
     QTimer *m_lookupTimer = nullptr;
     bool m_lookupsPrepared = false;
 };

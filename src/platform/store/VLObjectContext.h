@@ -3,9 +3,9 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <utility>
-#include <deque>
 #include <vector>
 
 #include "platform/store/VLFetchRequest.h"
