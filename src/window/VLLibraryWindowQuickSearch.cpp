@@ -46,8 +46,12 @@ void VLLibraryWindow::setUpQuickSearchTexts()
     connect(m_lookupTimer, &QTimer::timeout, this, [this] {
         VLManagedObjectContext *library = document().managedObjectContext();
         m_lookupsPrepared = !library || library->prepareLookups(QDeadlineTimer(quickSearchSliceMilliseconds));
-        if (m_lookupsPrepared)
-            m_lookupTimer->stop();
+        if (!m_lookupsPrepared)
+            return;
+        m_lookupTimer->stop();
+        // Filing them grew tables whose earlier room was freed, which goes back to the system in a
+        // turn of its own.
+        QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
     });
     // The items are gone with the document.
     connect(&document(), &VLDocument::closing, m_lookupTimer, &QTimer::stop);
