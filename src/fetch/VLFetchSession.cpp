@@ -38,8 +38,15 @@ const QStringList &originalCodeKeys()
 bool isOriginalCodeKey(const QString &key)
 {
     static const QSet<QString> keys(originalCodeKeys().cbegin(), originalCodeKeys().cend());
-    static const QChar initial = originalCodeKeys().constFirst().front();
-    return !key.isEmpty() && key.front() == initial && keys.contains(key);
+    static const QString initials = [] {
+        QString letters;
+        for (const QString &original : originalCodeKeys()) {
+            if (!original.isEmpty() && !letters.contains(original.front()))
+                letters += original.front();
+        }
+        return letters;
+    }();
+    return !key.isEmpty() && initials.contains(key.front()) && keys.contains(key);
 }
 
 // Calls found(place in codeKeys, code) for each code the dictionary holds, in the dictionary's
@@ -126,7 +133,7 @@ qint64 refillResult(QVariantMap &result, std::vector<std::pair<QString, QVariant
         const QString &key = first->first;
         if (key == VLFetchManager::orderKey)
             order = first->second.toLongLong();
-        while (node != result.end() && node.key() != key && node.key() < key)
+        while (node != result.end() && node.key() < key)
             node = result.erase(node);
         if (node != result.end() && node.key() == key) {
             node.value() = std::move(first->second);
