@@ -3,15 +3,6 @@
 #include "model/VLNamedEntity.h"
 #include "model/VLRoleRecord.h"
 
-namespace {
-
-void removeRecord(QVarLengthArray<VLRoleRecord *, 1> &records, const VLRoleRecord *record)
-{
-    records.removeIf([record](const VLRoleRecord *each) { return each == record; });
-}
-
-} // namespace
-
 VLRoleRecordIndex::VLRoleRecordIndex(Registration isRegistered)
     : m_isRegistered(std::move(isRegistered))
 {
@@ -75,12 +66,12 @@ void VLRoleRecordIndex::file(VLRoleRecord *record, Filing next)
             return;
         if (current->keyed) {
             const auto records = m_recordsByKey.find(current->key);
-            removeRecord(*records, record);
+            records->removeOne(record);
             if (records->isEmpty())
                 m_recordsByKey.erase(records);
         }
         const auto linked = m_recordsByEntity.find(current->entity);
-        removeRecord(*linked, record);
+        linked->removeOne(record);
         if (linked->isEmpty())
             m_recordsByEntity.erase(linked);
         m_filings.erase(current);
