@@ -273,6 +273,8 @@ void VLItemCommands::duplicateItems()
     if (shownList)
         shownList->insertItemOids(intoLists);
     document().updateSmartListsWithItems(copies);
+    // The copies count in the browser's and the statistics line's figures as the items entered do.
+    document().updateMainCachesWithNewItems(copies);
     if (!copies.isEmpty())
         document().updateChangeCount();
     if (m_context.isListViewShown() && !searching)

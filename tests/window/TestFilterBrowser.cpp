@@ -285,4 +285,21 @@ TEST_F(FilterBrowser, ADuplicateStandsBelowItsSourceInTheFilteredItems)
     EXPECT_EQ(main.at(1), window->displayedOids().at(1));
 }
 
+// The copies count in the browser's figures and answer its filters as the items they copy.
+TEST_F(FilterBrowser, DuplicatesCountAndFilterAsTheirSources)
+{
+    window->toggleViewToSegment(VLLibraryWindow::ListViewMode);
+    const QString apple = item("an Apple a Day")->oid();
+    window->itemsTableView()->setFocus();
+    selectTableRows(window->itemsTableView(), {int(window->displayedOids().indexOf(apple))});
+    window->duplicateItems();
+    ASSERT_EQ(library.document->mainList()->itemOids().size(), 13);
+    window->toggleViewToSegment(VLLibraryWindow::FilterViewMode);
+    chooseAttribute("Locked");
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(cell(0).amount, 2u);
+    EXPECT_EQ(cell(1).total, 13u);
+    EXPECT_EQ(choose("Locked", "Yes"), QStringList({"an Apple a Day", "an Apple a Day"}));
+}
+
 } // namespace
