@@ -1,5 +1,7 @@
 #include "foundation/VLSharedTexts.h"
 
+#include <algorithm>
+
 namespace {
 
 // How many texts ahead the loops ask for their headers.
@@ -78,6 +80,19 @@ void VLSharedTexts::insert(QStringList &texts, const QList<Insertion> &insertion
     auto inside = insertions.cbegin();
     while (inside != insertions.cend() && inside->after >= count)
         ++inside;
+    // Each text on one side of the insertions moves by the slots they take: the texts above the
+    // highest towards the front, or those below the lowest towards the end, whichever are fewer.
+    // Copies made anywhere in a large list then move a quarter of it on average, not half.
+    if (inside != insertions.cend() && texts.isDetached()) {
+        const qsizetype above = inside->after + 1;
+        const qsizetype below = count - 1 - std::max<qsizetype>((insertions.cend() - 1)->after, -1);
+        if (above < below) {
+            insertFromTheFront(texts, inside, insertions.cend());
+            for (auto appended = insertions.cbegin(); appended != inside; ++appended)
+                texts.append(appended->text);
+            return;
+        }
+    }
     // A shared list is copied once, text by text, and the copy then grows as the list's own would.
     if (!texts.isDetached())
         texts = copy(texts, 0);
@@ -95,5 +110,24 @@ void VLSharedTexts::insert(QStringList &texts, const QList<Insertion> &insertion
         while (unmoved > below)
             slots[--free] = std::move(slots[--unmoved]);
         slots[--free] = insertion->text;
+    }
+}
+
+void VLSharedTexts::insertFromTheFront(
+    QStringList &texts, QList<Insertion>::const_iterator highest, QList<Insertion>::const_iterator end)
+{
+    // Filled from the front, the lowest place first: the free places taken before the texts (the
+    // room kept in front when there is some) move up through those above each insertion.
+    const qsizetype taken = end - highest;
+    texts.insert(0, taken, QString());
+    QString *slots = texts.data();
+    qsizetype free = 0;
+    qsizetype unmoved = taken;
+    for (auto insertion = end; insertion != highest;) {
+        --insertion;
+        const qsizetype through = std::max<qsizetype>(insertion->after + 1, 0) + taken;
+        while (unmoved < through)
+            slots[free++] = std::move(slots[unmoved++]);
+        slots[free++] = insertion->text;
     }
 }

@@ -29,7 +29,13 @@ struct VLSharedTexts
     // Puts each insertion's text after the text at its place, the insertions given from the
     // highest place down (a place past the end appends, in the order given; one before the first
     // puts the text first). A list that alone holds its texts grows in place, moving only the
-    // texts below the lowest insertion and never touching a text's header; a shared one is
-    // copied text by text once, whatever the number of insertions.
+    // texts above the highest insertion or those below the lowest, the fewer, and never touching a
+    // text's header; a shared one is copied text by text once, whatever the number of insertions.
     static void insert(QStringList &texts, const QList<Insertion> &insertions);
+
+private:
+    // The insertions from `highest` to `end`, each inside the list, put in by moving the texts above
+    // them towards the front.
+    static void insertFromTheFront(
+        QStringList &texts, QList<Insertion>::const_iterator highest, QList<Insertion>::const_iterator end);
 };

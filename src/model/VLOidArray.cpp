@@ -79,7 +79,9 @@ public:
         const auto begin = [&texts, &room, withRoom](qsizetype count) {
             if (withRoom)
                 room = VLOidArray::roomInFront(count);
-            texts.reserve(room + count);
+            // As much room again after them, for copies put in below their sources; never
+            // written until taken, it costs no memory before.
+            texts.reserve(room + count + room);
             // Null texts hold nothing; taking them off the front again leaves their places free.
             texts.resize(room);
         };

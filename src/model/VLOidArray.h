@@ -18,8 +18,8 @@ public:
     // list and a root that is no array give an empty list; elements that are no texts are left out.
     static QStringList fromData(const QVariant &data);
     static QStringList fromData(const QByteArray &data);
-    // The same, with roomInFront() free places before the oids: a list that gains items in front
-    // then grows without being moved.
+    // The same, with roomInFront() free places before the oids and as many after them: a list
+    // that gains items in front, or among the others, then grows without being moved.
     static QStringList fromDataWithRoomInFront(const QByteArray &data);
     // The free places kept before a list of `count` oids. Items added one by one (a save, a scanned
     // code) go in front without moving the rest; a large list keeps room in proportion, so that it

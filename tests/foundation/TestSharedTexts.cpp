@@ -110,6 +110,11 @@ TEST(SharedTexts, InsertedTextsGoAfterTheirPlacesAndTheOthersKeepTheirOrder)
         {"two after one place, the first given last", 2, {{0, "b"}, {0, "a"}}, {"text 0", "a", "b", "text 1"}},
         {"past the end, in the order given", 2, {{7, "x"}, {5, "y"}, {0, "a"}}, {"text 0", "a", "text 1", "x", "y"}},
         {"into nothing", 0, {{0, "x"}, {0, "y"}}, {"x", "y"}},
+        // Nearer the front than the end: the texts above them move instead of those below.
+        {"near the front, two after one place", 6, {{2, "c"}, {1, "b2"}, {1, "b1"}},
+            {"text 0", "text 1", "b1", "b2", "text 2", "c", "text 3", "text 4", "text 5"}},
+        {"first, near the front and past the end", 6, {{9, "x"}, {8, "y"}, {0, "a"}, {-1, "f"}},
+            {"f", "text 0", "a", "text 1", "text 2", "text 3", "text 4", "text 5", "x", "y"}},
     };
     for (const Case &c : cases) {
         for (const bool heldElsewhere : {false, true}) {
@@ -132,7 +137,8 @@ TEST(SharedTexts, InsertedTextsGoAfterTheirPlacesAndTheOthersKeepTheirOrder)
 }
 
 // A list that keeps gaining texts in the middle is not moved whole for each: it grows as an
-// appended list does.
+// appended list does, at either end. A text put in above the middle takes a free place in front,
+// so the first text then starts one place earlier without the list having moved.
 TEST(SharedTexts, ManyInsertionsOneByOneGrowTheListOnlyNowAndThen)
 {
     QStringList texts = someTexts(100);
@@ -143,7 +149,7 @@ TEST(SharedTexts, ManyInsertionsOneByOneGrowTheListOnlyNowAndThen)
         const qsizetype after = (added * 37) % texts.size();
         VLSharedTexts::insert(texts, {{after, QStringLiteral("new %1").arg(added)}});
         expected.insert(after + 1, QStringLiteral("new %1").arg(added));
-        if (texts.constData() != before)
+        if (texts.constData() != before && texts.constData() != before - 1)
             ++moves;
     }
     EXPECT_EQ(texts, expected);
