@@ -26,10 +26,12 @@ public:
 
     // What a display dictionary's values cannot say of themselves, by title: the precision
     // (VLDateBit) of a date read as a partial date, and the currency code a price was written with.
+    // Maps, not hashes: a row holds one or two of each, and a hash's first entry takes a block of
+    // over a kilobyte, which a large import then asks the allocator for once per row.
     struct DisplayDetails
     {
-        QHash<QString, qint64> dateBits;
-        QHash<QString, QString> currencies;
+        QMap<QString, qint64> dateBits;
+        QMap<QString, QString> currencies;
     };
 
     explicit VLImportLanding(VLDocument &document);
