@@ -424,10 +424,10 @@ VLBook *VLBook::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObj
 void VLBook::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QSet<QString> keys = {Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished,
-        Key::pages, Key::locClassification, Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects};
-    VLItem::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
-    transferKeys(keys, source, destination, orderDictionary, order);
+    static const QSet<QString> keys
+        = withTransferredKeys({Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished, Key::pages,
+            Key::locClassification, Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects});
+    transferDataWithKeys(keys, source, destination, orderDictionary, order);
     // Sites name authors without roles; the item takes them as authors with the empty role.
     const QVariant names = source.value(Key::authors);
     if (!names.isValid() || !claimKey(Key::authors, orderDictionary, order))

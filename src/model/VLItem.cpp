@@ -1547,10 +1547,11 @@ const QList<VLItem::ColumnTitle> displayColumns = {
 };
 
 // The keys of a fetched result that every kind merges; the price follows on its own.
-const QSet<QString> transferredKeys = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage,
-    VLAttributeKey::series, VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag,
-    VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format,
-    VLAttributeKey::productDescription, VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
+const QSet<QString> transferredKeys
+    = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::series,
+        VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
+        VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format, VLAttributeKey::productDescription,
+        VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
 
 // Cover formats: the record's format name and its file extension.
 struct CoverFormat
@@ -2185,18 +2186,53 @@ void VLItem::transferKeys(const QSet<QString> &keys, const QVariantMap &source, 
     QVariantMap &orderDictionary, qint64 order)
 {
     // A site's result holds a few of the many keys a kind merges, and a batch merges one result per
-    // site and code: the result is walked, and each of its keys found in the list by its hash.
+    // site and code: the result is walked, and each of its keys found in the list by its hash. The
+    // result, the orders and the destination all hold their keys sorted, so each key's place in the
+    // other two lies on from the place of the key before it: found by stepping on, not by a search
+    // from the root for every key, and handed to the insertion that needs no search of its own.
+    auto orderPlace = orderDictionary.begin();
+    const auto ordersEnd = orderDictionary.end();
+    auto destinationPlace = destination.begin();
+    const auto destinationEnd = destination.end();
     for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
         const QString &key = entry.key();
-        if (entry.value().isValid() && keys.contains(key) && claimKey(key, orderDictionary, order))
-            destination.insert(key, entry.value());
+        if (!entry.value().isValid() || !keys.contains(key))
+            continue;
+        int relation = -1;
+        while (orderPlace != ordersEnd && (relation = orderPlace.key().compare(key)) < 0)
+            ++orderPlace;
+        if (orderPlace != ordersEnd && relation == 0) {
+            if (orderPlace.value().toLongLong() <= order)
+                continue;
+            orderPlace.value() = order;
+        } else {
+            orderPlace = orderDictionary.insert(orderPlace, key, order);
+        }
+        relation = -1;
+        while (destinationPlace != destinationEnd && (relation = destinationPlace.key().compare(key)) < 0)
+            ++destinationPlace;
+        if (destinationPlace != destinationEnd && relation == 0)
+            destinationPlace.value() = entry.value();
+        else
+            destinationPlace = destination.insert(destinationPlace, key, entry.value());
     }
+}
+
+QSet<QString> VLItem::withTransferredKeys(const QSet<QString> &kindKeys)
+{
+    return QSet<QString>(transferredKeys).unite(kindKeys);
 }
 
 void VLItem::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    transferKeys(transferredKeys, source, destination, orderDictionary, order);
+    transferDataWithKeys(transferredKeys, source, destination, orderDictionary, order);
+}
+
+void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
+    QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeys(keys, source, destination, orderDictionary, order);
 
     // The price moves with its currency: the result's own, else its country's.
     const QVariant price = source.value(priceKey);

@@ -263,7 +263,7 @@ public:
     // is taken unless a result of the same or a lower (more preferred) order has already supplied
     // it; the order dictionary records, per key, the order of the result whose value the
     // destination holds ("price" stands for the price with its currency). The kinds add their own
-    // keys after the base's.
+    // keys to the base's.
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
     // The rule for each key of a kind's list. Each key is taken or left on its own, so the list is a
@@ -444,6 +444,13 @@ public:
     void setCarriedValue(const QString &key, const QVariant &value);
 
 protected:
+    // --- The kinds' merge of fetched results ---------------------------------------------------------
+    // The base's merged keys with a kind's, so that a kind walks a result once for both.
+    static QSet<QString> withTransferredKeys(const QSet<QString> &kindKeys);
+    // The base's merge over the keys given (the base's, or a kind's withTransferredKeys()).
+    static void transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
+        QVariantMap &orderDictionary, qint64 order);
+
     // --- The kinds' text forms -----------------------------------------------------------------------
     // A searched attribute of a kind: one text, or a list of texts searched as one text.
     struct SearchedKey

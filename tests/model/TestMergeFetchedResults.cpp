@@ -174,6 +174,70 @@ TEST(MergeFetchedResults, EachKindMergesItsOwnKeysAfterTheBase)
     }
 }
 
+TEST(MergeFetchedResults, AResultTakesItsPlaceAmongWhatTheRowAlreadyHolds)
+{
+    // A book's keys lie between the base's in key order ("isbn" after "imageUrl", "pages" after
+    // "originalLanguage"), and the row may hold values and orders on either side of the result's.
+    const QVariantList roles {QVariantMap {{"name", "Best Author"}, {"role", ""}}};
+    const struct
+    {
+        const char *name;
+        QVariantMap destination;
+        QVariantMap orders;
+        QVariantMap result;
+        qint64 order;
+        QVariantMap expected;
+        QVariantMap expectedOrders;
+    } cases[] = {
+        {"a first result takes its merged keys only", {}, {},
+            {{"genre", "G"}, {"imageUrl", "http://127.0.0.1/c.jpg"}, {"isbn", "0140449132"}, {"language", "en"},
+                {"order", 3}, {"originalIsbn", "0140449132"}, {"pages", 300}, {"publisher", "P"}, {"title", "T"}},
+            3,
+            {{"imageUrl", "http://127.0.0.1/c.jpg"}, {"isbn", "0140449132"}, {"language", "en"}, {"pages", 300},
+                {"publisher", "P"}, {"title", "T"}},
+            {{"imageUrl", 3}, {"isbn", 3}, {"language", 3}, {"pages", 3}, {"publisher", 3}, {"title", 3}}},
+        {"values without an order give way, the others stay around them",
+            {{"aaa", "kept first"}, {"format", "Old format"}, {"notes", "kept between"}, {"title", "Old"},
+                {"zzz", "kept last"}},
+            {}, {{"format", "F"}, {"pages", 12}, {"title", "T"}}, 2,
+            {{"aaa", "kept first"}, {"format", "F"}, {"notes", "kept between"}, {"pages", 12}, {"title", "T"},
+                {"zzz", "kept last"}},
+            {{"format", 2}, {"pages", 2}, {"title", 2}}},
+        {"better and equal orders keep their keys, worse ones give way",
+            {{"format", "Best format"}, {"language", "Equal language"}, {"pages", 1}, {"series", "Worse series"},
+                {"title", "Worse title"}},
+            {{"format", 1}, {"language", 2}, {"pages", 0}, {"series", 5}, {"title", 4}},
+            {{"format", "F"}, {"language", "L"}, {"pages", 99}, {"series", "S"}, {"title", "T"}, {"volumeNumber", "V"}},
+            2,
+            {{"format", "Best format"}, {"language", "Equal language"}, {"pages", 1}, {"series", "S"}, {"title", "T"},
+                {"volumeNumber", "V"}},
+            {{"format", 1}, {"language", 2}, {"pages", 0}, {"series", 2}, {"title", 2}, {"volumeNumber", 2}}},
+        {"no value is taken and claims nothing", {{"title", "Kept"}}, {{"title", 3}},
+            {{"pages", 5}, {"series", QVariant()}, {"title", QVariant()}}, 1, {{"pages", 5}, {"title", "Kept"}},
+            {{"pages", 1}, {"title", 3}}},
+        {"orders of keys the row holds under other keys", {{"authorRoleDicts", roles}, {"title", "Worse"}},
+            {{"authors", 1}, {"title", 4}},
+            {{"authors", QVariantList {"Other Author"}}, {"language", "L"}, {"title", "T"}}, 2,
+            {{"authorRoleDicts", roles}, {"language", "L"}, {"title", "T"}},
+            {{"authors", 1}, {"language", 2}, {"title", 2}}},
+        {"everything the row holds sorts after the result", {{"zzz", "kept"}}, {{"zzz", 1}},
+            {{"format", "F"}, {"title", "T"}}, 3, {{"format", "F"}, {"title", "T"}, {"zzz", "kept"}},
+            {{"format", 3}, {"title", 3}, {"zzz", 1}}},
+    };
+    const auto orders = [](const QVariantMap &numbers) {
+        QVariantMap orders;
+        for (auto entry = numbers.cbegin(); entry != numbers.cend(); ++entry)
+            orders.insert(entry.key(), entry.value().toLongLong());
+        return orders;
+    };
+    for (const auto &test : cases) {
+        Merge merge {&VLBook::transferDataFromSourceDictionary, test.destination, orders(test.orders)};
+        merge.add(test.result, test.order);
+        EXPECT_EQ(merge.destination, test.expected) << test.name;
+        EXPECT_EQ(merge.orders, orders(test.expectedOrders)) << test.name;
+    }
+}
+
 TEST(MergeFetchedResults, BookAuthorsBecomeRoleDictionariesOfTheBestSite)
 {
     Merge merge {&VLBook::transferDataFromSourceDictionary};
