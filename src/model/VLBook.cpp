@@ -429,13 +429,19 @@ void VLBook::transferDataFromSourceDictionary(
             Key::locClassification, Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects});
     transferDataWithKeys(keys, source, destination, orderDictionary, order);
     // Sites name authors without roles; the item takes them as authors with the empty role.
-    const QVariant names = source.value(Key::authors);
-    if (!names.isValid() || !claimKey(Key::authors, orderDictionary, order))
+    const auto names = source.constFind(Key::authors);
+    if (names == source.cend() || !names->isValid() || !claimKey(Key::authors, orderDictionary, order))
         return;
-    const QVariantList nameList = VLCategory::arrayValue(names);
+    // An author's dictionary is a copy of one without a name, whose two entries are copied as they
+    // lie rather than sorted in one by one.
+    static const QVariantMap unnamed {{Key::name, QString()}, {Key::role, QStringLiteral("")}};
+    const QVariantList nameList = VLCategory::arrayValue(*names);
     QVariantList roleDictionaries;
     roleDictionaries.reserve(nameList.size());
-    for (const QVariant &name : nameList)
-        roleDictionaries.append(QVariantMap {{Key::name, name.toString()}, {Key::role, QStringLiteral("")}});
+    for (const QVariant &name : nameList) {
+        QVariantMap author = unnamed;
+        author[Key::name] = name.toString();
+        roleDictionaries.append(author);
+    }
     destination.insert(Key::authorRoleDicts, roleDictionaries);
 }

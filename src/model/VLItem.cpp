@@ -2234,9 +2234,10 @@ void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &
 {
     transferKeys(keys, source, destination, orderDictionary, order);
 
-    // The price moves with its currency: the result's own, else its country's.
-    const QVariant price = source.value(priceKey);
-    if (!price.isValid() || !claimKey(priceKey, orderDictionary, order))
+    // The price moves with its currency: the result's own, else its country's. Most results have
+    // none: the price is looked at where it lies, and copied only once it is taken.
+    const auto price = source.constFind(priceKey);
+    if (price == source.cend() || !price->isValid() || !claimKey(priceKey, orderDictionary, order))
         return;
     if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
         destination.insert(priceLocaleCodeKey, currency);
@@ -2247,5 +2248,5 @@ void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &
         else
             destination.remove(priceLocaleCodeKey);
     }
-    destination.insert(priceKey, price);
+    destination.insert(priceKey, *price);
 }
