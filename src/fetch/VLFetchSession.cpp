@@ -34,7 +34,8 @@ const QStringList &originalCodeKeys()
 }
 
 // Looked up for every key of every result, nearly all of which are no code: those are told by
-// their first letter, without hashing the key.
+// their first letter, without hashing the key. The letters are a handful, compared in place: a
+// search of a text for a letter is a call of its own, at the cost of the rest of the look.
 bool isOriginalCodeKey(const QString &key)
 {
     static const QSet<QString> keys(originalCodeKeys().cbegin(), originalCodeKeys().cend());
@@ -46,7 +47,8 @@ bool isOriginalCodeKey(const QString &key)
         }
         return letters;
     }();
-    return !key.isEmpty() && initials.contains(key.front()) && keys.contains(key);
+    return !key.isEmpty() && std::find(initials.cbegin(), initials.cend(), key.front()) != initials.cend()
+        && keys.contains(key);
 }
 
 // Calls found(place in codeKeys, code) for each code the dictionary holds, in the dictionary's
@@ -66,6 +68,13 @@ template <class Found> void forEachCode(const QVariantMap &codes, Found &&found)
 
 bool holdsCode(const QVariantMap &codes)
 {
+    // A dictionary of a dropped or scanned list holds a code or two: walked, as for its row key.
+    if (codes.size() <= VLFetchSession::codeKeys.size()) {
+        bool found = false;
+        forEachCode(codes,
+            [&found](qsizetype, const QString &code) { found = found || VLCategory::containsNonWhitespace(code); });
+        return found;
+    }
     for (const QString &code : VLFetchSession::codeKeys) {
         if (VLCategory::containsNonWhitespace(codes.value(code).toString()))
             return true;
@@ -99,8 +108,11 @@ void appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, con
     bool foundSomething = false;
     for (auto entry = result.cbegin(); entry != result.cend(); ++entry) {
         const QString &key = entry.key();
-        if (key != VLFetchManager::orderKey && !isOriginalCodeKey(key)) {
-            if (isEmptyAnswer(entry.value()))
+        // A value that is there matters only until the result is known to have found something,
+        // usually with its first key: the rest of its keys are not told apart.
+        const bool empty = isEmptyAnswer(entry.value());
+        if ((empty || !foundSomething) && key != VLFetchManager::orderKey && !isOriginalCodeKey(key)) {
+            if (empty)
                 continue;
             if (key != VLAttributeKey::locale && key != VLAttributeKey::priceLocale)
                 foundSomething = true;
@@ -129,21 +141,25 @@ qint64 refillResult(QVariantMap &result, std::vector<std::pair<QString, QVariant
         result = QVariantMap();
     qint64 order = 0;
     auto node = result.begin();
+    const auto end = result.end();
     for (; first != last; ++first) {
         const QString &key = first->first;
         if (key == VLFetchManager::orderKey)
             order = first->second.toLongLong();
-        while (node != result.end() && node.key() < key)
+        // One comparison tells both whether to pass the node and whether it is the key's.
+        int relation = -1;
+        while (node != end && (relation = node.key().compare(key)) < 0)
             node = result.erase(node);
-        if (node != result.end() && node.key() == key) {
+        // The entry's value is let go here, its key (a constant text) with the other entries.
+        if (node != end && relation == 0) {
             node.value() = std::move(first->second);
             ++node;
         } else {
             node = std::next(result.insert(node, key, first->second));
+            first->second.clear();
         }
-        *first = {};
     }
-    result.erase(node, result.end());
+    result.erase(node, end);
     return order;
 }
 
@@ -426,7 +442,8 @@ void VLFetchSession::statusUpdated(const VLNotification &notification)
     Entry &entry = m_entries[size_t(index)];
     if (entry.row.count <= 0)
         return;
-    entry.row.status = notification.userInfo.value(VLFetcher::statusKey).toString();
+    const auto status = notification.userInfo.constFind(VLFetcher::statusKey);
+    entry.row.status = status == notification.userInfo.cend() ? QString() : status->toString();
     const QString key = entry.key;
     Q_EMIT rowStatusChanged(key);
 }

@@ -393,6 +393,18 @@ TEST_F(FetchSessionTest, OnlyASiteThatFoundSomethingSetsTheCountryAndARowOfNothi
             {{originalIsbn, "1"}}, noDataStatus()},
         {"a site that answered only empty values", {"P", typeX, 0, {{Key::title, ""}}}, {"Q", typeY, 1},
             {{originalIsbn, "1"}}, noDataStatus()},
+        // Where the find lies among the country and the empty values in key order.
+        {"a find before the country and an empty value after both", {"P", typeX, 0},
+            {"Q", typeY, 1, {{Key::authors, QVariantList {"Ann"}}, {Key::locale, "FR"}, {Key::title, ""}}},
+            {{originalIsbn, "1"},
+                {Key::authorRoleDicts, QVariantList {QVariantMap {{Key::name, "Ann"}, {Key::role, ""}}}},
+                {Key::locale, "FR"}},
+            okStatus()},
+        {"a find after the country with an empty value between", {"P", typeX, 0},
+            {"Q", typeY, 1, {{Key::locale, "FR"}, {Key::publisher, ""}, {Key::title, "T"}}},
+            {{originalIsbn, "1"}, {Key::locale, "FR"}, {Key::title, "T"}}, okStatus()},
+        {"an empty value after the country is no find", {"P", typeX, 0},
+            {"Q", typeY, 1, {{Key::locale, "FR"}, {Key::series, ""}}}, {{originalIsbn, "1"}}, noDataStatus()},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
