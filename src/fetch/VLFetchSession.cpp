@@ -454,19 +454,27 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     if (!manager || !m_runObjects.contains(manager))
         return;
     // The manager posts before it moves on, so its index is the row it answered for.
-    // Its three entries are read in one walk rather than looked up one by one.
-    Answer answer {m_generation, manager->idIndex(), qsizetype(m_answerEntries.size()), 0, {}, {}};
+    // Its three entries are read in one walk rather than looked up one by one, each where it is
+    // held: the copies would be let go again at once.
+    const auto firstEntry = qsizetype(m_answerEntries.size());
+    const QVariant *fetcher = nullptr;
+    const QVariant *count = nullptr;
     const QVariantMap &userInfo = notification.userInfo;
     for (auto entry = userInfo.cbegin(); entry != userInfo.cend(); ++entry) {
-        if (entry.key() == VLFetchManager::itemDictKey)
-            appendCleanedResult(m_answerEntries, entry.value().toMap());
-        else if (entry.key() == VLFetchManager::fetcherKey)
-            answer.fetcher = entry.value();
-        else if (entry.key() == VLFetchManager::countKey)
-            answer.count = entry.value();
+        if (entry.key() == VLFetchManager::itemDictKey) {
+            const QVariant &result = entry.value();
+            if (result.typeId() == QMetaType::QVariantMap)
+                appendCleanedResult(m_answerEntries, *static_cast<const QVariantMap *>(result.constData()));
+            else
+                appendCleanedResult(m_answerEntries, result.toMap());
+        } else if (entry.key() == VLFetchManager::fetcherKey) {
+            fetcher = &entry.value();
+        } else if (entry.key() == VLFetchManager::countKey) {
+            count = &entry.value();
+        }
     }
-    answer.entryCount = qsizetype(m_answerEntries.size()) - answer.firstEntry;
-    m_answers.push_back(std::move(answer));
+    m_answers.push_back({m_generation, manager->idIndex(), firstEntry, qsizetype(m_answerEntries.size()) - firstEntry,
+        fetcher ? *fetcher : QVariant(), count ? *count : QVariant()});
     // One queued call takes every answer that came before it runs: a queued call wakes the event
     // loop through the system, which costs about what merging an answer does.
     if (m_answersQueued)
@@ -482,7 +490,8 @@ void VLFetchSession::takeResults()
     // Taking a result may cancel, start again or delete the session.
     const QPointer<VLFetchSession> self(this);
     while (self && m_nextAnswer < m_answers.size()) {
-        const Answer answer = m_answers[m_nextAnswer++];
+        // Moved out: the answer is not read in its place again.
+        const Answer answer = std::move(m_answers[m_nextAnswer++]);
         if (answer.generation == m_generation)
             takeResult(answer);
     }
