@@ -94,8 +94,9 @@ int main(int argc, char **argv)
         laterBaseline.push_back(timed([&] {
             QList<const VLStoredObject *> stored;
             stored.reserve(count);
-            for (const VLMultipleAddTableModel::Row &entry : sheet.tableModel()->rows()) {
-                VLItem *item = document->itemFromAttributeDictionary(entry.codes());
+            const VLMultipleAddTableModel *model = sheet.tableModel();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                VLItem *item = document->itemFromAttributeDictionary(model->codesAt(row));
                 document->managedObjectContext()->registerObject(document->itemEntityName(), item);
                 stored << item;
             }

@@ -49,53 +49,66 @@ QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
     return entry;
 }
 
-QVariantMap VLMultipleAddTableModel::Row::codes() const
+QVariantMap VLMultipleAddTableModel::codesAt(int row) const
 {
-    if (place < 0)
-        return severalCodes;
-    return {{VLFetchSession::codeKeys.at(place), code}};
+    const Row &entry = m_rows.at(row);
+    if (entry.place < 0)
+        return m_severalCodes.at(entry.start);
+    return {{VLFetchSession::codeKeys.at(entry.place), codesOf(entry).code.toString()}};
 }
 
-QString VLMultipleAddTableModel::Row::codeFor(const QString &key) const
+QString VLMultipleAddTableModel::codeAt(int row, const QString &key) const
 {
-    if (place < 0)
-        return severalCodes.value(key).toString();
-    return VLFetchSession::codeKeys.at(place) == key ? code : QString();
+    const Row &entry = m_rows.at(row);
+    if (entry.place < 0)
+        return m_severalCodes.at(entry.start).value(key).toString();
+    return VLFetchSession::codeKeys.at(entry.place) == key ? codesOf(entry).code.toString() : QString();
 }
 
-VLMultipleAddTableModel::Row VLMultipleAddTableModel::rowOf(const QVariantMap &codeDictionary)
+QString VLMultipleAddTableModel::statusAt(int row) const
 {
-    Row row {{}, -1, {}, newStatus};
-    // Nearly every dictionary holds one code as text, which the row takes as it is: a long list
-    // then makes no entry per code.
+    return m_statuses.isEmpty() ? newStatus : m_statuses.at(row);
+}
+
+bool VLMultipleAddTableModel::takeApart(
+    const QVariantMap &codeDictionary, qint32 &place, QString &code, QVariantMap &several)
+{
+    // Nearly every dictionary holds one code as text, which is taken as it is: a long list then
+    // makes no entry per code.
     if (codeDictionary.size() == 1 && codeDictionary.first().typeId() == QMetaType::QString) {
-        const qsizetype place = VLFetchSession::codeKeys.indexOf(codeDictionary.firstKey());
+        place = qint32(VLFetchSession::codeKeys.indexOf(codeDictionary.firstKey()));
         if (place >= 0) {
-            const QString code = codeDictionary.first().toString();
-            if (!code.isEmpty())
-                row = {code, place, {}, newStatus};
-            return row;
+            code = codeDictionary.first().toString();
+            return !code.isEmpty();
         }
     }
     const QVariantMap entry = rowEntry(codeDictionary);
     if (entry.size() == 1) {
-        row.place = VLFetchSession::codeKeys.indexOf(entry.firstKey());
-        row.code = entry.first().toString();
-    } else {
-        row.severalCodes = entry;
+        place = qint32(VLFetchSession::codeKeys.indexOf(entry.firstKey()));
+        code = entry.first().toString();
+        return true;
     }
-    return row;
+    place = -1;
+    several = entry;
+    return !several.isEmpty();
 }
 
-size_t VLMultipleAddTableModel::hashOf(const Row &row)
+VLMultipleAddTableModel::Codes VLMultipleAddTableModel::codesOf(const Row &row) const
+{
+    if (row.place < 0)
+        return {-1, {}, &m_severalCodes.at(row.start)};
+    return {row.place, QStringView(m_codeTexts).sliced(row.start, row.length), nullptr};
+}
+
+size_t VLMultipleAddTableModel::hashOf(const Codes &codes)
 {
     // Seeded per run, so that no list can be made to crowd the index.
     size_t seed = QHashSeed::globalSeed();
     QtPrivate::QHashCombine combine;
-    if (row.place >= 0)
-        return combine(combine(seed, row.place), row.code);
+    if (codes.place >= 0)
+        return combine(combine(seed, codes.place), codes.code);
     // An entry holds only code texts; each is hashed where it is held, not copied out.
-    for (auto entry = row.severalCodes.cbegin(); entry != row.severalCodes.cend(); ++entry) {
+    for (auto entry = codes.several->cbegin(); entry != codes.several->cend(); ++entry) {
         seed = combine(seed, entry.key());
         const QVariant &value = entry.value();
         seed = value.typeId() == QMetaType::QString
@@ -105,18 +118,23 @@ size_t VLMultipleAddTableModel::hashOf(const Row &row)
     return seed;
 }
 
-bool VLMultipleAddTableModel::sameCodes(const Row &row, const Row &other)
+bool VLMultipleAddTableModel::sameCodes(const Codes &codes, const Codes &other)
 {
-    return row.place == other.place && row.code == other.code && row.severalCodes == other.severalCodes;
+    if (codes.place != other.place)
+        return false;
+    return codes.place >= 0 ? codes.code == other.code : *codes.several == *other.several;
 }
 
 bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 {
     // A code dictionary holds one code, so its codes name the one row that could hold it.
-    if (m_slots.isEmpty())
+    qint32 place = -1;
+    QString code;
+    QVariantMap several;
+    if (m_slots.isEmpty() || !takeApart(codeDictionary, place, code, several))
         return false;
-    const Row row = rowOf(codeDictionary);
-    return m_slots.at(slotOf(row, hashOf(row), {})).row >= 0;
+    const Codes codes {place, code, &several};
+    return m_slots.at(slotOf(codes, hashOf(codes), {})).row >= 0;
 }
 
 bool VLMultipleAddTableModel::addCode(const QVariantMap &codeDictionary)
@@ -137,19 +155,35 @@ qsizetype VLMultipleAddTableModel::addCodes(
     added.reserve(count);
     reserveIndex(m_rows.size() + count);
     // The index takes each new row's codes once, with the row it will have; the test for a
-    // duplicate, in the table or earlier in the list, is the same look-up.
+    // duplicate, in the table or earlier in the list, is the same look-up. A new row's code
+    // joins the texts at once, unseen until the row is inserted; each dictionary goes before the
+    // next is made.
     for (qsizetype index = 0; index < count; ++index) {
-        Row entry = rowOf(codeDictionaryAt(index));
-        if (entry.place < 0 && entry.severalCodes.isEmpty())
+        qint32 place = -1;
+        QString code;
+        QVariantMap several;
+        if (!takeApart(codeDictionaryAt(index), place, code, several)
+            || !indexRow({place, code, &several}, int(m_rows.size() + added.size()), added))
             continue;
-        if (indexRow(entry, int(m_rows.size() + added.size()), added))
-            added.append(std::move(entry));
+        if (place >= 0) {
+            // Room for the list's codes at the first one's length: the codes of a list are
+            // nearly always of one kind, and the texts then grow once rather than by copies.
+            if (added.isEmpty())
+                m_codeTexts.reserve(m_codeTexts.size() + (count - index) * code.size());
+            added.append({m_codeTexts.size(), qint32(code.size()), place});
+            m_codeTexts.append(code);
+        } else {
+            added.append({m_severalCodes.size(), 0, -1});
+            m_severalCodes.append(std::move(several));
+        }
     }
     if (added.isEmpty())
         return 0;
     forgetRowKeys();
     const int first = int(m_rows.size());
     beginInsertRows({}, first, first + int(added.size()) - 1);
+    if (!m_statuses.isEmpty())
+        m_statuses.insert(m_statuses.size(), added.size(), newStatus);
     // The first list of an empty table becomes the table, rather than a copy of it.
     if (m_rows.isEmpty())
         m_rows = std::move(added);
@@ -166,6 +200,8 @@ void VLMultipleAddTableModel::removeRowAt(int row)
     beginRemoveRows({}, row, row);
     forgetRowKeys();
     m_rows.removeAt(row);
+    if (!m_statuses.isEmpty())
+        m_statuses.removeAt(row);
     reindex();
     endRemoveRows();
 }
@@ -174,6 +210,9 @@ void VLMultipleAddTableModel::removeAll()
 {
     beginResetModel();
     m_rows.clear();
+    m_codeTexts.clear();
+    m_severalCodes.clear();
+    m_statuses.clear();
     m_slots.clear();
     forgetRowKeys();
     endResetModel();
@@ -183,8 +222,8 @@ QStringList VLMultipleAddTableModel::rowKeys() const
 {
     QStringList keys;
     keys.reserve(m_rows.size());
-    for (const Row &row : m_rows)
-        keys.append(VLFetchSession::rowKey(row.codes()));
+    for (int row = 0; row < m_rows.size(); ++row)
+        keys.append(VLFetchSession::rowKey(codesAt(row)));
     return keys;
 }
 
@@ -193,12 +232,14 @@ void VLMultipleAddTableModel::setStatus(const QString &rowKey, const QString &st
     if (m_rowKeyIndex.isEmpty()) {
         m_rowKeyIndex.reserve(m_rows.size());
         for (int index = 0; index < m_rows.size(); ++index)
-            m_rowKeyIndex.insert(VLFetchSession::rowKey(m_rows.at(index).codes()), index);
+            m_rowKeyIndex.insert(VLFetchSession::rowKey(codesAt(index)), index);
     }
     const int row = m_rowKeyIndex.value(rowKey, -1);
-    if (row < 0 || row >= m_rows.size() || m_rows.at(row).status == status)
+    if (row < 0 || row >= m_rows.size() || statusAt(row) == status)
         return;
-    m_rows[row].status = status;
+    if (m_statuses.isEmpty())
+        m_statuses.fill(newStatus, m_rows.size());
+    m_statuses[row] = status;
     const QModelIndex changed = index(row, int(m_columns.size()) - 1);
     Q_EMIT dataChanged(index(row, 0), changed);
 }
@@ -229,7 +270,7 @@ quint32 VLMultipleAddTableModel::hashPartOf(size_t hash)
     return quint32(quint64(hash) >> 32);
 }
 
-qsizetype VLMultipleAddTableModel::slotOf(const Row &row, size_t hash, const QList<Row> &added) const
+qsizetype VLMultipleAddTableModel::slotOf(const Codes &codes, size_t hash, const QList<Row> &added) const
 {
     const quint32 hashPart = hashPartOf(hash);
     const qsizetype mask = m_slots.size() - 1;
@@ -241,15 +282,15 @@ qsizetype VLMultipleAddTableModel::slotOf(const Row &row, size_t hash, const QLi
         if (slot.hashPart != hashPart)
             continue;
         const Row &other = slot.row < m_rows.size() ? m_rows.at(slot.row) : added.at(slot.row - m_rows.size());
-        if (sameCodes(other, row))
+        if (sameCodes(codesOf(other), codes))
             return place;
     }
 }
 
-bool VLMultipleAddTableModel::indexRow(const Row &row, int number, const QList<Row> &added)
+bool VLMultipleAddTableModel::indexRow(const Codes &codes, int number, const QList<Row> &added)
 {
-    const size_t hash = hashOf(row);
-    Slot &slot = m_slots[slotOf(row, hash, added)];
+    const size_t hash = hashOf(codes);
+    Slot &slot = m_slots[slotOf(codes, hash, added)];
     if (slot.row >= 0)
         return false;
     slot = {hashPartOf(hash), number};
@@ -271,7 +312,7 @@ void VLMultipleAddTableModel::reindex()
 {
     m_slots.fill(Slot());
     for (int index = 0; index < m_rows.size(); ++index)
-        indexRow(m_rows.at(index), index, {});
+        indexRow(codesOf(m_rows.at(index)), index, {});
 }
 
 void VLMultipleAddTableModel::forgetRowKeys()
@@ -293,15 +334,14 @@ QVariant VLMultipleAddTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
-    const Row &row = m_rows.at(index.row());
     const QString column = m_columns.at(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        const QString text = column == statusColumn ? row.status : row.codeFor(column);
+        const QString text = column == statusColumn ? statusAt(index.row()) : codeAt(index.row(), column);
         return text.isEmpty() ? QVariant() : QVariant(text);
     }
     case Qt::ForegroundRole:
-        return rowColor(isFinishedStatus(row.status));
+        return rowColor(isFinishedStatus(statusAt(index.row())));
     default:
         return {};
     }

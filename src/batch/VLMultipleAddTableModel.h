@@ -19,22 +19,6 @@ class VLMultipleAddTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    struct Row
-    {
-        // Nearly every row holds one code, kept as its text and the place of its key among the
-        // code keys: a list of thousands of codes then keeps little beside their texts. A row of
-        // several codes keeps them as a dictionary instead, and no code of its own.
-        QString code;
-        qsizetype place = -1;
-        QVariantMap severalCodes;
-        QString status;
-
-        // The row's codes as text under their code keys, the empty ones left out.
-        QVariantMap codes() const;
-        // Its code under a code key; empty when it has none.
-        QString codeFor(const QString &key) const;
-    };
-
     // The status of a row not yet looked up.
     static const QString newStatus;
     static const QString statusColumn;
@@ -62,7 +46,11 @@ public:
     void removeRowAt(int row);
     void removeAll();
 
-    const QList<Row> &rows() const { return m_rows; }
+    // A row's codes as text under their code keys, the empty ones left out.
+    QVariantMap codesAt(int row) const;
+    // A row's code under a code key; empty when it has none.
+    QString codeAt(int row, const QString &key) const;
+    QString statusAt(int row) const;
     QStringList rowKeys() const;
     // Sets the status of the row of that key, if there is one.
     void setStatus(const QString &rowKey, const QString &status);
@@ -78,6 +66,26 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // Nearly every row holds one code, kept among the texts of all such codes with the place of
+    // its key among the code keys: a list of thousands of codes then keeps no string and no
+    // dictionary per row. A row of several codes names its dictionary instead.
+    struct Row
+    {
+        // Where the code starts in m_codeTexts; for several codes, their place in m_severalCodes.
+        qsizetype start = 0;
+        qint32 length = 0;
+        // The place of the code's key in the code keys; -1 for several codes.
+        qint32 place = -1;
+    };
+
+    // A row's codes where they are held, in the table or in a dictionary being taken.
+    struct Codes
+    {
+        qint32 place = -1;
+        QStringView code;
+        const QVariantMap *several = nullptr;
+    };
+
     // A place in the index: part of the hash of a row's codes and the row's number, -1 when free.
     struct Slot
     {
@@ -85,18 +93,20 @@ private:
         int row = -1;
     };
 
-    // The row of a code dictionary, holding no code when the dictionary has none.
-    static Row rowOf(const QVariantMap &codeDictionary);
-    static size_t hashOf(const Row &row);
+    // The codes a row of the dictionary would hold: its one code as text and the place of its
+    // key, or its entry in `several`. Answers false when the dictionary holds no code.
+    static bool takeApart(const QVariantMap &codeDictionary, qint32 &place, QString &code, QVariantMap &several);
+    Codes codesOf(const Row &row) const;
+    static size_t hashOf(const Codes &codes);
     static quint32 hashPartOf(size_t hash);
-    static bool sameCodes(const Row &row, const Row &other);
+    static bool sameCodes(const Codes &codes, const Codes &other);
 
-    // The slot of the row holding the same codes, or the free one where the row would go. Rows
-    // from the table's end on are those of `added`.
-    qsizetype slotOf(const Row &row, size_t hash, const QList<Row> &added) const;
-    // Indexes the row under the number it has or will have and answers whether it did: not when
-    // a row holds the same codes.
-    bool indexRow(const Row &row, int number, const QList<Row> &added);
+    // The slot of the row holding the same codes, or the free one where such a row would go.
+    // Rows from the table's end on are those of `added`.
+    qsizetype slotOf(const Codes &codes, size_t hash, const QList<Row> &added) const;
+    // Indexes the codes under the row number they have or will have and answers whether it did:
+    // not when a row holds the same codes.
+    bool indexRow(const Codes &codes, int number, const QList<Row> &added);
     // Makes room in the index for that many rows, indexing the table's rows again if it grows.
     void reserveIndex(qsizetype rowCount);
     void reindex();
@@ -104,6 +114,12 @@ private:
 
     QStringList m_columns;
     QList<Row> m_rows;
+    // The texts of the one-code rows, one after the other. What a removed row held stays until
+    // the table is emptied: rows are removed by hand, one at a time.
+    QString m_codeTexts;
+    QList<QVariantMap> m_severalCodes;
+    // A status per row once one is set; until then every row is new.
+    QStringList m_statuses;
     // The rows by the hash of their codes, in one block of slots at most three quarters full:
     // a number per row rather than a copy of its codes, and no allocation per row, so a list of
     // thousands of codes touches little memory beside its rows. Rows whose hashes meet are told

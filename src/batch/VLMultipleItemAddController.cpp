@@ -403,9 +403,7 @@ bool VLMultipleItemAddController::acceptDrop(
 
 void VLMultipleItemAddController::takeFileCodes(const QString &text)
 {
-    // Each line as it stands: a file holds codes, not a reader's output. A line's text is made
-    // at its own size, since its row keeps it: a buffer grown for reuse would leave every row
-    // holding room it never uses.
+    // Each line as it stands: a file holds codes, not a reader's output.
     const QList<QStringView> lines = VLCategory::lineViews(text);
     m_model->addCodes(lines.size(), [this, &lines](qsizetype index) { return rawCodeDictionary(lines.at(index).toString()); });
 }
@@ -501,12 +499,13 @@ void VLMultipleItemAddController::save()
         addLater();
         return;
     }
-    if (isFetching() || m_model->rows().isEmpty())
+    const int rowCount = m_model->rowCount();
+    if (isFetching() || rowCount == 0)
         return;
     QList<QVariantMap> codeDictionaries;
-    codeDictionaries.reserve(m_model->rows().size());
-    for (const VLMultipleAddTableModel::Row &row : m_model->rows())
-        codeDictionaries.append(row.codes());
+    codeDictionaries.reserve(rowCount);
+    for (int row = 0; row < rowCount; ++row)
+        codeDictionaries.append(m_model->codesAt(row));
     // A fetch takes the sheet over: a series page still being read would add rows under it.
     dropReading();
     if (!m_session->start(codeDictionaries)) {
@@ -544,10 +543,11 @@ void VLMultipleItemAddController::addLater()
     if (!m_document)
         return;
     dropReading();
+    const int rowCount = m_model->rowCount();
     QList<VLItem *> items;
-    items.reserve(m_model->rows().size());
-    for (const VLMultipleAddTableModel::Row &row : m_model->rows()) {
-        if (VLItem *item = m_document->itemFromAttributeDictionary(row.codes()))
+    items.reserve(rowCount);
+    for (int row = 0; row < rowCount; ++row) {
+        if (VLItem *item = m_document->itemFromAttributeDictionary(m_model->codesAt(row)))
             items.append(item);
     }
     finishAdding(items);

@@ -88,8 +88,8 @@ public:
     QStringList column(const QString &key) const
     {
         QStringList texts;
-        for (const VLMultipleAddTableModel::Row &row : model()->rows())
-            texts << (key == VLMultipleAddTableModel::statusColumn ? row.status : row.codeFor(key));
+        for (int row = 0; row < model()->rowCount(); ++row)
+            texts << (key == VLMultipleAddTableModel::statusColumn ? model()->statusAt(row) : model()->codeAt(row, key));
         return texts;
     }
 

@@ -210,7 +210,7 @@ TEST_F(MultipleAddSheet, ARowHoldsOnlyItsCodesAsText)
         EXPECT_EQ(model->addCode(test.codeDictionary), test.added);
         ASSERT_EQ(model->rowCount(), before + (test.added ? 1 : 0));
         if (test.added) {
-            EXPECT_EQ(model->rows().constLast().codes(), test.codes);
+            EXPECT_EQ(model->codesAt(model->rowCount() - 1), test.codes);
             EXPECT_TRUE(model->hasCode(test.codeDictionary));
         }
     }
@@ -245,7 +245,7 @@ TEST_F(MultipleAddSheet, SeveralCodesMakeOneRow)
         EXPECT_EQ(model->addCode(test.codeDictionary), test.added);
         EXPECT_TRUE(model->hasCode(test.codeDictionary));
     }
-    EXPECT_EQ(model->rows().constFirst().codes(), both);
+    EXPECT_EQ(model->codesAt(0), both);
     EXPECT_EQ(library.column("isbn"), (QStringList {dune, dune}));
     EXPECT_EQ(library.column("lccn"), (QStringList {"85000002", ""}));
     EXPECT_EQ(model->rowKeys(), (QStringList {dune + "_85000002____", dune + "_____"}));
@@ -287,8 +287,8 @@ TEST_F(MultipleAddSheet, EveryRowAmongThousandsIsFoundByItsCodes)
         expected << lccn(number);
     }
     QList<QVariantMap> rows;
-    for (const VLMultipleAddTableModel::Row &row : model->rows())
-        rows << row.codes();
+    for (int row = 0; row < model->rowCount(); ++row)
+        rows << model->codesAt(row);
     EXPECT_EQ(rows, expected);
 
     model->removeRowAt(0);

@@ -97,9 +97,8 @@ int main(int argc, char **argv)
     if (!model)
         fail(QStringLiteral("the sheet lacks its table"));
     const bool shown = QTest::qWaitFor([model] {
-        const QList<VLMultipleAddTableModel::Row> &rows = model->rows();
-        return rows.size() == 3 && VLMultipleAddTableModel::isFinishedStatus(rows.at(0).status)
-            && rows.at(1).status != VLMultipleAddTableModel::newStatus;
+        return model->rowCount() == 3 && VLMultipleAddTableModel::isFinishedStatus(model->statusAt(0))
+            && model->statusAt(1) != VLMultipleAddTableModel::newStatus;
     });
     if (!shown)
         fail(QStringLiteral("the first row was not answered while the second waited"));
