@@ -51,18 +51,18 @@ QVariantMap VLMultipleAddTableModel::rowEntry(const QVariantMap &codeDictionary)
 
 QVariantMap VLMultipleAddTableModel::codesAt(int row) const
 {
-    const Row &entry = m_rows.at(row);
-    if (entry.place < 0)
-        return m_severalCodes.at(entry.start);
-    return {{VLFetchSession::codeKeys.at(entry.place), codesOf(entry).code.toString()}};
+    const Codes codes = codesOf(m_rows.at(row));
+    if (codes.dictionary)
+        return *codes.dictionary;
+    return {{VLFetchSession::codeKeys.at(codes.place), QString(codes.code)}};
 }
 
 QString VLMultipleAddTableModel::codeAt(int row, const QString &key) const
 {
-    const Row &entry = m_rows.at(row);
-    if (entry.place < 0)
-        return m_severalCodes.at(entry.start).value(key).toString();
-    return VLFetchSession::codeKeys.at(entry.place) == key ? codesOf(entry).code.toString() : QString();
+    const Codes codes = codesOf(m_rows.at(row));
+    if (codes.dictionary)
+        return codes.dictionary->value(key).toString();
+    return VLFetchSession::codeKeys.at(codes.place) == key ? QString(codes.code) : QString();
 }
 
 QString VLMultipleAddTableModel::statusAt(int row) const
@@ -71,33 +71,55 @@ QString VLMultipleAddTableModel::statusAt(int row) const
 }
 
 bool VLMultipleAddTableModel::takeApart(
-    const QVariantMap &codeDictionary, qint32 &place, QString &code, QVariantMap &several)
+    const QVariantMap &codeDictionary, int &place, QByteArray &latin1, QVariantMap &dictionary)
 {
-    // Nearly every dictionary holds one code as text, which is taken as it is: a long list then
-    // makes no entry per code.
+    // Nearly every dictionary holds one code as text, which is read where it is: a long list
+    // then makes no entry per code.
+    QString code;
+    place = -1;
     if (codeDictionary.size() == 1 && codeDictionary.first().typeId() == QMetaType::QString) {
-        place = qint32(VLFetchSession::codeKeys.indexOf(codeDictionary.firstKey()));
+        place = int(VLFetchSession::codeKeys.indexOf(codeDictionary.firstKey()));
         if (place >= 0) {
             code = codeDictionary.first().toString();
-            return !code.isEmpty();
+            if (code.isEmpty())
+                return false;
         }
     }
-    const QVariantMap entry = rowEntry(codeDictionary);
-    if (entry.size() == 1) {
-        place = qint32(VLFetchSession::codeKeys.indexOf(entry.firstKey()));
+    if (place < 0) {
+        const QVariantMap entry = rowEntry(codeDictionary);
+        if (entry.size() != 1) {
+            dictionary = entry;
+            return !entry.isEmpty();
+        }
+        place = int(VLFetchSession::codeKeys.indexOf(entry.firstKey()));
         code = entry.first().toString();
+    }
+    // Which way a code is kept depends on its text alone, so that the same code is always found.
+    if (quint64(code.size()) > Row::longestCode || !QtPrivate::isLatin1(code)) {
+        dictionary = {{VLFetchSession::codeKeys.at(place), code}};
+        place = -1;
         return true;
     }
-    place = -1;
-    several = entry;
-    return !several.isEmpty();
+    latin1.resize(code.size());
+    char *bytes = latin1.data();
+    for (const QChar character : QStringView(code))
+        *bytes++ = char(character.unicode());
+    return true;
 }
 
 VLMultipleAddTableModel::Codes VLMultipleAddTableModel::codesOf(const Row &row) const
 {
-    if (row.place < 0)
-        return {-1, {}, &m_severalCodes.at(row.start)};
-    return {row.place, QStringView(m_codeTexts).sliced(row.start, row.length), nullptr};
+    if (row.place == Row::dictionaryPlace)
+        return {-1, {}, &m_dictionaries.at(qsizetype(row.start))};
+    return {int(row.place), QLatin1StringView(m_codeTexts.constData() + row.start, qsizetype(row.length)), nullptr};
+}
+
+VLMultipleAddTableModel::Codes VLMultipleAddTableModel::codesOf(
+    int place, const QByteArray &latin1, const QVariantMap &dictionary)
+{
+    if (place < 0)
+        return {-1, {}, &dictionary};
+    return {place, QLatin1StringView(latin1), nullptr};
 }
 
 size_t VLMultipleAddTableModel::hashOf(const Codes &codes)
@@ -105,10 +127,10 @@ size_t VLMultipleAddTableModel::hashOf(const Codes &codes)
     // Seeded per run, so that no list can be made to crowd the index.
     size_t seed = QHashSeed::globalSeed();
     QtPrivate::QHashCombine combine;
-    if (codes.place >= 0)
+    if (!codes.dictionary)
         return combine(combine(seed, codes.place), codes.code);
     // An entry holds only code texts; each is hashed where it is held, not copied out.
-    for (auto entry = codes.several->cbegin(); entry != codes.several->cend(); ++entry) {
+    for (auto entry = codes.dictionary->cbegin(); entry != codes.dictionary->cend(); ++entry) {
         seed = combine(seed, entry.key());
         const QVariant &value = entry.value();
         seed = value.typeId() == QMetaType::QString
@@ -122,18 +144,18 @@ bool VLMultipleAddTableModel::sameCodes(const Codes &codes, const Codes &other)
 {
     if (codes.place != other.place)
         return false;
-    return codes.place >= 0 ? codes.code == other.code : *codes.several == *other.several;
+    return codes.dictionary ? *codes.dictionary == *other.dictionary : codes.code == other.code;
 }
 
 bool VLMultipleAddTableModel::hasCode(const QVariantMap &codeDictionary) const
 {
     // A code dictionary holds one code, so its codes name the one row that could hold it.
-    qint32 place = -1;
-    QString code;
-    QVariantMap several;
-    if (m_slots.isEmpty() || !takeApart(codeDictionary, place, code, several))
+    int place = -1;
+    QByteArray latin1;
+    QVariantMap dictionary;
+    if (m_slots.isEmpty() || !takeApart(codeDictionary, place, latin1, dictionary))
         return false;
-    const Codes codes {place, code, &several};
+    const Codes codes = codesOf(place, latin1, dictionary);
     return m_slots.at(slotOf(codes, hashOf(codes), {})).row >= 0;
 }
 
@@ -158,24 +180,24 @@ qsizetype VLMultipleAddTableModel::addCodes(
     // duplicate, in the table or earlier in the list, is the same look-up. A new row's code
     // joins the texts at once, unseen until the row is inserted; each dictionary goes before the
     // next is made.
+    QByteArray latin1;
     for (qsizetype index = 0; index < count; ++index) {
-        qint32 place = -1;
-        QString code;
-        QVariantMap several;
-        if (!takeApart(codeDictionaryAt(index), place, code, several)
-            || !indexRow({place, code, &several}, int(m_rows.size() + added.size()), added))
+        int place = -1;
+        QVariantMap dictionary;
+        if (!takeApart(codeDictionaryAt(index), place, latin1, dictionary)
+            || !indexRow(codesOf(place, latin1, dictionary), int(m_rows.size() + added.size()), added))
             continue;
-        if (place >= 0) {
-            // Room for the list's codes at the first one's length: the codes of a list are
-            // nearly always of one kind, and the texts then grow once rather than by copies.
-            if (added.isEmpty())
-                m_codeTexts.reserve(m_codeTexts.size() + (count - index) * code.size());
-            added.append({m_codeTexts.size(), qint32(code.size()), place});
-            m_codeTexts.append(code);
-        } else {
-            added.append({m_severalCodes.size(), 0, -1});
-            m_severalCodes.append(std::move(several));
+        if (place < 0) {
+            added.append({quint64(m_dictionaries.size()), 0, Row::dictionaryPlace});
+            m_dictionaries.append(std::move(dictionary));
+            continue;
         }
+        // Room for the list's codes at the first one's length: the codes of a list are nearly
+        // always of one kind, and the texts then grow once rather than by copies.
+        if (added.isEmpty())
+            m_codeTexts.reserve(m_codeTexts.size() + (count - index) * latin1.size());
+        added.append({quint64(m_codeTexts.size()), quint64(latin1.size()), quint64(place)});
+        m_codeTexts.append(latin1.constData(), latin1.size());
     }
     if (added.isEmpty())
         return 0;
@@ -211,7 +233,7 @@ void VLMultipleAddTableModel::removeAll()
     beginResetModel();
     m_rows.clear();
     m_codeTexts.clear();
-    m_severalCodes.clear();
+    m_dictionaries.clear();
     m_statuses.clear();
     m_slots.clear();
     forgetRowKeys();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QColor>
 #include <QHash>
 #include <QList>
@@ -66,24 +67,28 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // Nearly every row holds one code, kept among the texts of all such codes with the place of
-    // its key among the code keys: a list of thousands of codes then keeps no string and no
-    // dictionary per row. A row of several codes names its dictionary instead.
+    // Nearly every row holds one code of Latin-1 text, kept among the texts of all such codes
+    // with the place of its key among the code keys: a list of thousands of codes then keeps
+    // eight bytes and its code's characters per row, and no string or dictionary. A row of
+    // several codes, or of a code the texts cannot hold, names its dictionary instead.
     struct Row
     {
-        // Where the code starts in m_codeTexts; for several codes, their place in m_severalCodes.
-        qsizetype start = 0;
-        qint32 length = 0;
-        // The place of the code's key in the code keys; -1 for several codes.
-        qint32 place = -1;
+        static constexpr quint64 longestCode = 0xffff;
+        static constexpr quint64 dictionaryPlace = 0xff;
+        // Where the code starts in m_codeTexts; for a dictionary, its place in m_dictionaries.
+        quint64 start : 40;
+        quint64 length : 16;
+        // The place of the code's key among the code keys, or dictionaryPlace.
+        quint64 place : 8;
     };
 
-    // A row's codes where they are held, in the table or in a dictionary being taken.
+    // A row's codes where they are held, in the table or being taken.
     struct Codes
     {
-        qint32 place = -1;
-        QStringView code;
-        const QVariantMap *several = nullptr;
+        // The place of the code's key among the code keys; -1 for a dictionary.
+        int place = -1;
+        QLatin1StringView code;
+        const QVariantMap *dictionary = nullptr;
     };
 
     // A place in the index: part of the hash of a row's codes and the row's number, -1 when free.
@@ -93,10 +98,12 @@ private:
         int row = -1;
     };
 
-    // The codes a row of the dictionary would hold: its one code as text and the place of its
-    // key, or its entry in `several`. Answers false when the dictionary holds no code.
-    static bool takeApart(const QVariantMap &codeDictionary, qint32 &place, QString &code, QVariantMap &several);
+    // The codes a row of the dictionary would hold: its one code as Latin-1 text in `latin1` and
+    // the place of its key, or its entry in `dictionary`. Answers false when it holds no code.
+    static bool takeApart(
+        const QVariantMap &codeDictionary, int &place, QByteArray &latin1, QVariantMap &dictionary);
     Codes codesOf(const Row &row) const;
+    static Codes codesOf(int place, const QByteArray &latin1, const QVariantMap &dictionary);
     static size_t hashOf(const Codes &codes);
     static quint32 hashPartOf(size_t hash);
     static bool sameCodes(const Codes &codes, const Codes &other);
@@ -116,8 +123,8 @@ private:
     QList<Row> m_rows;
     // The texts of the one-code rows, one after the other. What a removed row held stays until
     // the table is emptied: rows are removed by hand, one at a time.
-    QString m_codeTexts;
-    QList<QVariantMap> m_severalCodes;
+    QByteArray m_codeTexts;
+    QList<QVariantMap> m_dictionaries;
     // A status per row once one is set; until then every row is new.
     QStringList m_statuses;
     // The rows by the hash of their codes, in one block of slots at most three quarters full:
