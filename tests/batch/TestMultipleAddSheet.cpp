@@ -221,6 +221,70 @@ TEST_F(MultipleAddSheet, ARowHoldsOnlyItsCodesAsText)
     EXPECT_EQ(library.column("status"), (QStringList {"-", "ok", "-"}));
 }
 
+// Codes of any characters and length are kept, shown, told apart and found again as they came,
+// and each row keeps its status while rows are added and removed around it.
+TEST_F(MultipleAddSheet, EveryCodeIsKeptAsItCame)
+{
+    VLMultipleAddTableModel *model = library.model();
+    const QString longest(65535, QLatin1Char('7'));
+    const QString tooLong = longest + QStringLiteral("8");
+    struct Case
+    {
+        const char *name;
+        QString key;
+        QString code;
+        bool added;
+    };
+    const Case cases[] = {
+        {"digits", "isbn", emma, true},
+        {"Latin-1 beyond ASCII", "isbn", QStringLiteral("Düné ÿ"), true},
+        {"other characters", "isbn", QStringLiteral("\u66f8\u7c4d-12\u00e9"), true},
+        {"a character outside the basic plane", "lccn", QStringLiteral("85\U0001F4DA"), true},
+        {"the longest kept as text", "upc", longest, true},
+        {"one character longer", "upc", tooLong, true},
+        {"other characters again", "isbn", QStringLiteral("\u66f8\u7c4d-12\u00e9"), false},
+        {"one character longer again", "upc", tooLong, false},
+        {"Latin-1 again", "isbn", QStringLiteral("Düné ÿ"), false},
+        {"the same text under another key", "lccn", QStringLiteral("Düné ÿ"), true},
+        {"a control character", "isbn", QStringLiteral("12	34"), true},
+    };
+    QStringList statuses;
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        const QVariantMap codes {{test.key, test.code}};
+        EXPECT_EQ(model->addCode(codes), test.added);
+        EXPECT_TRUE(model->hasCode(codes));
+        if (!test.added)
+            continue;
+        const int row = model->rowCount() - 1;
+        statuses << "-";
+        EXPECT_EQ(model->codesAt(row), codes);
+        EXPECT_EQ(model->codeAt(row, test.key), test.code);
+        const int column = int(model->columnCount()) - 1;
+        for (int shown = 0; shown < column; ++shown) {
+            const QString identifier = model->columnIdentifier(shown);
+            EXPECT_EQ(model->index(row, shown).data().toString(), identifier == test.key ? test.code : QString());
+        }
+        // A status set now stays with its row, whatever comes after.
+        if (row % 2 == 1) {
+            model->setStatus(model->rowKeys().at(row), QStringLiteral("ok"));
+            statuses.last() = "ok";
+        }
+        EXPECT_EQ(model->index(row, column).data().toString(), statuses.last());
+    }
+    EXPECT_EQ(library.column("status"), statuses);
+
+    const QStringList codes = library.column("isbn");
+    model->removeRowAt(1);
+    statuses.removeAt(1);
+    EXPECT_EQ(library.column("status"), statuses);
+    EXPECT_FALSE(model->hasCode({{"isbn", QStringLiteral("Düné ÿ")}}));
+    EXPECT_TRUE(model->hasCode({{"upc", tooLong}}));
+    EXPECT_EQ(model->addCodes({{{"isbn", dune}}, {{"isbn", emma}}, {{"isbn", QStringLiteral("Düné ÿ")}}}), 2);
+    EXPECT_EQ(library.column("status"), statuses + QStringList({"-", "-"}));
+    EXPECT_EQ(library.column("isbn"), codes.mid(0, 1) + codes.mid(2) + QStringList({dune, QStringLiteral("Düné ÿ")}));
+}
+
 // A row of several codes is one row, told apart from a row of any one of them, and found again
 // after another row is removed.
 TEST_F(MultipleAddSheet, SeveralCodesMakeOneRow)
