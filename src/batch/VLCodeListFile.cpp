@@ -24,6 +24,18 @@ bool VLCodeListFile::isCodeListFile(const QString &path)
 
 std::optional<QString> VLCodeListFile::readText(const QString &path)
 {
+    const std::optional<QByteArray> data = readData(path);
+    return data ? textFromData(*data) : std::nullopt;
+}
+
+std::optional<VLCodeListFile::Lines> VLCodeListFile::readLines(const QString &path)
+{
+    const std::optional<QByteArray> data = readData(path);
+    return data ? linesOfData(*data) : std::nullopt;
+}
+
+std::optional<QByteArray> VLCodeListFile::readData(const QString &path)
+{
     if (!isCodeListFile(path))
         return std::nullopt;
     QFile file(path);
@@ -40,7 +52,7 @@ std::optional<QString> VLCodeListFile::readText(const QString &path)
         data.append(file.read(sizeLimit + 1 - data.size()));
     if (data.size() > sizeLimit)
         return std::nullopt;
-    return textFromData(data);
+    return data;
 }
 
 std::optional<QStringList> VLCodeListFile::read(const QString &path)
@@ -68,4 +80,66 @@ std::optional<QStringList> VLCodeListFile::linesFromData(const QByteArray &data)
     if (!text)
         return std::nullopt;
     return VLCategory::componentsSeparatedByLineSeparators(*text);
+}
+
+std::optional<VLCodeListFile::Lines> VLCodeListFile::linesOfData(const QByteArray &data)
+{
+    // The whole is taken or refused before a line is given, as its text would be.
+    Lines lines(data);
+    bool empty = true;
+    while (lines.decodeNextPiece())
+        empty = empty && lines.m_piece.isEmpty();
+    if (!lines.m_valid || empty)
+        return std::nullopt;
+    lines.m_position = 0;
+    return lines;
+}
+
+VLCodeListFile::Lines::Lines(QByteArray data)
+    : m_data(std::move(data))
+{
+}
+
+qsizetype VLCodeListFile::Lines::expectedCount() const
+{
+    return m_data.count('\n') + 1;
+}
+
+bool VLCodeListFile::Lines::decodeNextPiece()
+{
+    // A piece ends after a newline byte, which no other character's bytes hold, so each piece
+    // is text of its own and a CR LF pair is never parted.
+    constexpr qsizetype pieceSize = 16 * 1024;
+    if (!m_valid || m_position >= m_data.size())
+        return false;
+    const qsizetype newline = m_data.indexOf('\n', m_position + pieceSize);
+    const qsizetype end = newline < 0 ? m_data.size() : newline + 1;
+    // Only the text's first character is read as a byte order mark; one starting a later piece
+    // is text.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        m_position == 0 ? QStringDecoder::Flag::Stateless
+                        : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QByteArrayView piece(m_data.constData() + m_position, end - m_position);
+    m_piece.resize(decoder.requiredSpace(piece.size()));
+    const QChar *pieceEnd = decoder.appendToBuffer(m_piece.data(), piece);
+    m_piece.resize(pieceEnd - m_piece.constData());
+    m_position = end;
+    m_valid = !decoder.hasError();
+    return m_valid;
+}
+
+bool VLCodeListFile::Lines::next(QStringView &line)
+{
+    while (m_next >= m_lines.size()) {
+        if (!decodeNextPiece())
+            return false;
+        m_lines = VLCategory::lineViews(m_piece);
+        // A piece but the last ends with its newline, so its last, empty line is no line of the
+        // file.
+        if (m_position < m_data.size() && !m_lines.isEmpty())
+            m_lines.removeLast();
+        m_next = 0;
+    }
+    line = m_lines.at(m_next++);
+    return true;
 }

@@ -173,18 +173,32 @@ qsizetype VLMultipleAddTableModel::addCodes(const QList<QVariantMap> &codeDictio
 qsizetype VLMultipleAddTableModel::addCodes(
     qsizetype count, const std::function<QVariantMap(qsizetype)> &codeDictionaryAt)
 {
+    qsizetype index = 0;
+    return addCodes(count, [count, &codeDictionaryAt, &index](QVariantMap &codeDictionary) {
+        if (index == count)
+            return false;
+        codeDictionary = codeDictionaryAt(index++);
+        return true;
+    });
+}
+
+qsizetype VLMultipleAddTableModel::addCodes(qsizetype expected, const std::function<bool(QVariantMap &)> &next)
+{
     QList<Row> added;
-    added.reserve(count);
-    reserveIndex(m_rows.size() + count);
+    added.reserve(expected);
+    reserveIndex(m_rows.size() + expected);
     // The index takes each new row's codes once, with the row it will have; the test for a
     // duplicate, in the table or earlier in the list, is the same look-up. A new row's code
     // joins the texts at once, unseen until the row is inserted; each dictionary goes before the
     // next is made.
     QByteArray latin1;
-    for (qsizetype index = 0; index < count; ++index) {
+    QVariantMap codeDictionary;
+    for (qsizetype taken = 0; next(codeDictionary); ++taken) {
+        if (m_rows.size() + added.size() >= m_slots.size() / 4 * 3)
+            reserveIndex(m_rows.size() + added.size() + 1, added);
         int place = -1;
         QVariantMap dictionary;
-        if (!takeApart(codeDictionaryAt(index), place, latin1, dictionary)
+        if (!takeApart(codeDictionary, place, latin1, dictionary)
             || !indexRow(codesOf(place, latin1, dictionary), int(m_rows.size() + added.size()), added))
             continue;
         if (place < 0) {
@@ -195,7 +209,7 @@ qsizetype VLMultipleAddTableModel::addCodes(
         // Room for the list's codes at the first one's length: the codes of a list are nearly
         // always of one kind, and the texts then grow once rather than by copies.
         if (added.isEmpty())
-            m_codeTexts.reserve(m_codeTexts.size() + (count - index) * latin1.size());
+            m_codeTexts.reserve(m_codeTexts.size() + std::max(expected - taken, qsizetype(1)) * latin1.size());
         added.append({quint64(m_codeTexts.size()), quint64(latin1.size()), quint64(place)});
         m_codeTexts.append(latin1.constData(), latin1.size());
     }
@@ -319,7 +333,7 @@ bool VLMultipleAddTableModel::indexRow(const Codes &codes, int number, const QLi
     return true;
 }
 
-void VLMultipleAddTableModel::reserveIndex(qsizetype rowCount)
+void VLMultipleAddTableModel::reserveIndex(qsizetype rowCount, const QList<Row> &added)
 {
     qsizetype size = 16;
     while (size / 4 * 3 < rowCount)
@@ -327,14 +341,16 @@ void VLMultipleAddTableModel::reserveIndex(qsizetype rowCount)
     if (size <= m_slots.size())
         return;
     m_slots.resize(size);
-    reindex();
+    reindex(added);
 }
 
-void VLMultipleAddTableModel::reindex()
+void VLMultipleAddTableModel::reindex(const QList<Row> &added)
 {
     m_slots.fill(Slot());
     for (int index = 0; index < m_rows.size(); ++index)
-        indexRow(codesOf(m_rows.at(index)), index, {});
+        indexRow(codesOf(m_rows.at(index)), index, added);
+    for (int index = 0; index < added.size(); ++index)
+        indexRow(codesOf(added.at(index)), int(m_rows.size()) + index, added);
 }
 
 void VLMultipleAddTableModel::forgetRowKeys()

@@ -44,6 +44,9 @@ public:
     // The same for `count` dictionaries made one at a time, each taken in before the next is
     // made, so a long list is never held as dictionaries all at once.
     qsizetype addCodes(qsizetype count, const std::function<QVariantMap(qsizetype)> &codeDictionaryAt);
+    // The same for dictionaries made one at a time until `next` answers false, where about
+    // `expected` are to come.
+    qsizetype addCodes(qsizetype expected, const std::function<bool(QVariantMap &)> &next);
     void removeRowAt(int row);
     void removeAll();
 
@@ -100,8 +103,7 @@ private:
 
     // The codes a row of the dictionary would hold: its one code as Latin-1 text in `latin1` and
     // the place of its key, or its entry in `dictionary`. Answers false when it holds no code.
-    static bool takeApart(
-        const QVariantMap &codeDictionary, int &place, QByteArray &latin1, QVariantMap &dictionary);
+    static bool takeApart(const QVariantMap &codeDictionary, int &place, QByteArray &latin1, QVariantMap &dictionary);
     Codes codesOf(const Row &row) const;
     static Codes codesOf(int place, const QByteArray &latin1, const QVariantMap &dictionary);
     static size_t hashOf(const Codes &codes);
@@ -114,9 +116,10 @@ private:
     // Indexes the codes under the row number they have or will have and answers whether it did:
     // not when a row holds the same codes.
     bool indexRow(const Codes &codes, int number, const QList<Row> &added);
-    // Makes room in the index for that many rows, indexing the table's rows again if it grows.
-    void reserveIndex(qsizetype rowCount);
-    void reindex();
+    // Makes room in the index for that many rows, indexing the table's rows and those of
+    // `added` again if it grows.
+    void reserveIndex(qsizetype rowCount, const QList<Row> &added = {});
+    void reindex(const QList<Row> &added = {});
     void forgetRowKeys();
 
     QStringList m_columns;

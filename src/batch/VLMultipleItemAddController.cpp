@@ -394,18 +394,23 @@ bool VLMultipleItemAddController::acceptDrop(
     const QUrl url = droppedUrl(data);
     if (!url.isLocalFile())
         return actOnDraggedInURL(url);
-    const std::optional<QString> text = VLCodeListFile::readText(url.toLocalFile());
-    if (!text)
+    std::optional<VLCodeListFile::Lines> lines = VLCodeListFile::readLines(url.toLocalFile());
+    if (!lines)
         return false;
-    takeFileCodes(*text);
+    takeFileCodes(*lines);
     return true;
 }
 
-void VLMultipleItemAddController::takeFileCodes(const QString &text)
+void VLMultipleItemAddController::takeFileCodes(VLCodeListFile::Lines &lines)
 {
     // Each line as it stands: a file holds codes, not a reader's output.
-    const QList<QStringView> lines = VLCategory::lineViews(text);
-    m_model->addCodes(lines.size(), [this, &lines](qsizetype index) { return rawCodeDictionary(lines.at(index).toString()); });
+    m_model->addCodes(lines.expectedCount(), [this, &lines](QVariantMap &codeDictionary) {
+        QStringView line;
+        if (!lines.next(line))
+            return false;
+        codeDictionary = rawCodeDictionary(line.toString());
+        return true;
+    });
 }
 
 void VLMultipleItemAddController::addRawCodes(const QStringList &codes)

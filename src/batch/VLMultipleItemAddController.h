@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "batch/VLCodeListFile.h"
 #include "widgets/VLGradientPanel.h"
 #include "widgets/VLTableViewDataSource.h"
 #include "window/VLBatchSheet.h"
@@ -102,7 +103,7 @@ private:
     void handleTouchCode(const QString &code);
     void startListening();
     void stopListening();
-    void takeFileCodes(const QString &text);
+    void takeFileCodes(VLCodeListFile::Lines &lines);
     // Rows for the codes that are not blank, taken into the table in one insertion.
     void addRawCodes(const QStringList &codes);
     // A blank code has no dictionary.

@@ -371,6 +371,30 @@ TEST_F(MultipleAddSheet, EveryRowAmongThousandsIsFoundByItsCodes)
     EXPECT_EQ(model->rowCount(), 2 * listed);
 }
 
+// A list may hold more codes than it seemed to (a file of CR line ends has one line by its
+// newlines): the index grows under the rows not yet inserted, and each is still found once.
+TEST_F(MultipleAddSheet, AListLongerThanExpectedIsIndexedWhole)
+{
+    VLMultipleAddTableModel *model = library.model();
+    const auto isbn = [](int number) { return QVariantMap {{"isbn", QString::number(number)}}; };
+    const int listed = 3000;
+    int made = 0;
+    const qsizetype added = model->addCodes(1, [&](QVariantMap &codes) {
+        if (made == 2 * listed)
+            return false;
+        codes = isbn(made++ % listed);
+        return true;
+    });
+    EXPECT_EQ(added, listed);
+    ASSERT_EQ(model->rowCount(), listed);
+    QList<int> wrong;
+    for (int number = 0; number < listed; ++number) {
+        if (model->codesAt(number) != isbn(number) || !model->hasCode(isbn(number)))
+            wrong << number;
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " rows wrong or not found";
+}
+
 TEST_F(MultipleAddSheet, AFileOverTheSizeLimitIsRefusedUnread)
 {
     QFile big(folder.filePath("big.txt"));
