@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -34,6 +35,15 @@
 namespace {
 
 constexpr int runs = 5;
+
+// The page faults of the process so far: the first touch of fresh memory is a large part of what
+// a drop costs, and is told apart from the work itself only by counting.
+double pageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt + usage.ru_majflt);
+}
 
 } // namespace
 
@@ -58,7 +68,7 @@ int main(int argc, char **argv)
     QMimeData dropped;
     dropped.setUrls({QUrl::fromLocalFile(list.fileName())});
 
-    std::vector<double> drop, dropBaseline, later, laterBaseline;
+    std::vector<double> drop, dropBaseline, later, laterBaseline, dropFaults;
     for (int run = 0; run < runs; ++run) {
         int index = 0;
         QString error;
@@ -76,11 +86,13 @@ int main(int argc, char **argv)
         sheet.clear();
         int row = -1;
         VLTableDropOperation operation = VLTableDropOperation::On;
+        const double faultsBefore = pageFaults();
         drop.push_back(timed([&] {
             if (sheet.validateDrop(nullptr, dropped, row, operation) == Qt::IgnoreAction
                 || !sheet.acceptDrop(nullptr, dropped, row, operation))
                 fail(QStringLiteral("the sheet refused the code list"));
         }));
+        dropFaults.push_back(pageFaults() - faultsBefore);
         if (sheet.tableModel()->rowCount() != count)
             fail(QStringLiteral("the sheet took %1 of %2 codes").arg(sheet.tableModel()->rowCount()).arg(count));
         dropBaseline.push_back(timed([&] {
@@ -113,6 +125,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("%d codes, medians of %d runs:\n", count, runs);
+    std::printf("%-34s %9.0f page faults\n", "a dropped code list", median(dropFaults));
     bool met = reportRatio("a dropped code list", drop, dropBaseline, "code dictionaries alone", 3.0);
     met = reportRatio("\"later\"", later, laterBaseline, "plain loop, one cache update", 1.5) && met;
     std::printf(met ? "every step within its goal\n" : "a step misses its goal\n");
