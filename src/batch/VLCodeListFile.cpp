@@ -102,7 +102,7 @@ VLCodeListFile::Lines::Lines(QByteArray data)
 
 qsizetype VLCodeListFile::Lines::expectedCount() const
 {
-    return m_data.count('\n') + 1;
+    return std::count(m_data.cbegin(), m_data.cend(), '\n') + 1;
 }
 
 bool VLCodeListFile::Lines::decodeNextPiece()

@@ -74,36 +74,38 @@ bool VLMultipleAddTableModel::takeApart(
     const QVariantMap &codeDictionary, int &place, QByteArray &latin1, QVariantMap &dictionary)
 {
     // Nearly every dictionary holds one code as text, which is read where it is: a long list
-    // then makes no entry per code.
-    QString code;
+    // then makes no entry and no copy per code.
+    QVariantMap entry;
+    const QString *code = nullptr;
     place = -1;
     if (codeDictionary.size() == 1 && codeDictionary.first().typeId() == QMetaType::QString) {
         place = int(VLFetchSession::codeKeys.indexOf(codeDictionary.firstKey()));
-        if (place >= 0) {
-            code = codeDictionary.first().toString();
-            if (code.isEmpty())
-                return false;
-        }
+        code = static_cast<const QString *>(codeDictionary.first().constData());
+        if (place >= 0 && code->isEmpty())
+            return false;
     }
     if (place < 0) {
-        const QVariantMap entry = rowEntry(codeDictionary);
+        entry = rowEntry(codeDictionary);
         if (entry.size() != 1) {
             dictionary = entry;
             return !entry.isEmpty();
         }
         place = int(VLFetchSession::codeKeys.indexOf(entry.firstKey()));
-        code = entry.first().toString();
+        code = static_cast<const QString *>(entry.first().constData());
     }
     // Which way a code is kept depends on its text alone, so that the same code is always found.
-    if (quint64(code.size()) > Row::longestCode || !QtPrivate::isLatin1(code)) {
-        dictionary = {{VLFetchSession::codeKeys.at(place), code}};
-        place = -1;
-        return true;
+    if (quint64(code->size()) <= Row::longestCode) {
+        latin1.resize(code->size());
+        char *bytes = latin1.data();
+        const QStringView text(*code);
+        auto character = text.cbegin();
+        for (; character != text.cend() && character->unicode() <= 0xff; ++character)
+            *bytes++ = char(character->unicode());
+        if (character == text.cend())
+            return true;
     }
-    latin1.resize(code.size());
-    char *bytes = latin1.data();
-    for (const QChar character : QStringView(code))
-        *bytes++ = char(character.unicode());
+    dictionary = {{VLFetchSession::codeKeys.at(place), *code}};
+    place = -1;
     return true;
 }
 
