@@ -1,5 +1,6 @@
 #include "batch/VLMultipleAddTableModel.h"
 
+#include "batch/VLCodeListFile.h"
 #include "fetch/VLFetchSession.h"
 #include "foundation/ApplicationCategory.h"
 #include "platform/VLLocalizedString.h"
@@ -193,6 +194,7 @@ qsizetype VLMultipleAddTableModel::addCodes(qsizetype expected, const std::funct
     // duplicate, in the table or earlier in the list, is the same look-up. A new row's code
     // joins the texts at once, unseen until the row is inserted; each dictionary goes before the
     // next is made.
+    bool reserved = false;
     QByteArray latin1;
     QVariantMap codeDictionary;
     for (qsizetype taken = 0; next(codeDictionary); ++taken) {
@@ -209,9 +211,13 @@ qsizetype VLMultipleAddTableModel::addCodes(qsizetype expected, const std::funct
             continue;
         }
         // Room for the list's codes at the first one's length: the codes of a list are nearly
-        // always of one kind, and the texts then grow once rather than by copies.
-        if (added.isEmpty())
-            m_codeTexts.reserve(m_codeTexts.size() + std::max(expected - taken, qsizetype(1)) * latin1.size());
+        // always of one kind, and the texts then grow once rather than by copies. A long first
+        // code claims no more than a list file can hold.
+        if (!reserved) {
+            const qsizetype room = std::max(expected - taken, qsizetype(1)) * latin1.size();
+            m_codeTexts.reserve(m_codeTexts.size() + std::min(room, qsizetype(VLCodeListFile::sizeLimit)));
+            reserved = true;
+        }
         added.append({quint64(m_codeTexts.size()), quint64(latin1.size()), quint64(place)});
         m_codeTexts.append(latin1.constData(), latin1.size());
     }
