@@ -460,6 +460,41 @@ TEST_F(ObjectStore, AVisitorReadsTheStoreWhileALongTableIsRead)
     }
 }
 
+// A reader that must let other work run stops a long read between two batches: the read ends
+// there without failing, however far ahead its threads had gone, and the store reads on.
+TEST_F(ObjectStore, AReadStoppedBetweenBatchesEndsThereWithoutFailing)
+{
+    constexpr int batch = VLObjectStore::rowsPerBatch;
+    constexpr int roles = batch * 12 + 7;
+    openContext();
+    fillPeopleAndRoles(storePath(), 3, roles);
+    QString error;
+    const auto store = VLObjectStore::open(storePath(), testModel(), &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    const VLEntityDescription &role = *testModel().entity(QStringLiteral("Role"));
+    // The last case asks on to the end.
+    for (const int batches : {1, 2, 12, 13}) {
+        SCOPED_TRACE(batches);
+        qint64 visited = 0;
+        int asked = 0;
+        EXPECT_TRUE(store->rows(
+            role,
+            [&visited](VLObjectStore::Row &row) {
+                ++visited;
+                EXPECT_EQ(row.row, visited);
+            },
+            &error, [&] { return ++asked < batches; }))
+            << error.toStdString();
+        EXPECT_EQ(asked, batches);
+        EXPECT_EQ(visited, std::min(batches * batch, roles));
+    }
+
+    auto context = openContext();
+    int asked = 0;
+    EXPECT_EQ(context->fetch({QStringLiteral("Role"), {}, {}, [&asked] { return ++asked < 2; }}).size(), 2 * batch);
+    EXPECT_EQ(all(*context, QStringLiteral("Role")).size(), roles);
+}
+
 TEST_F(ObjectStore, ATableThatBreaksPartWayIsReportedAfterTheRowsBeforeTheBreak)
 {
     constexpr int roles = VLObjectStore::rowsPerBatch * 20;

@@ -26,6 +26,9 @@ struct VLFetchRequest
     // None: saved objects in the order of their tables and rows, then new objects in the order
     // they were inserted.
     QList<SortKey> sortKeys = {};
+    // Asked between the batches of saved objects read, for a fetch of many that must let other work
+    // run meanwhile; false stops the read there, the fetch answering the objects read until then.
+    std::function<bool()> betweenBatches = {};
 
     // "key == value": numbers and booleans compare by number ("libraryFlag == 1" holds for true),
     // other values as they are; nothing equals only nothing.

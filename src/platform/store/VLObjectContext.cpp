@@ -96,9 +96,16 @@ QList<VLStoredObject *> VLObjectContext::fetch(const VLFetchRequest &request, QS
 
     QList<VLStoredObject *> found;
     if (m_store) {
+        // A read stopped in one entity's table reads no other.
+        bool stopped = false;
+        VLObjectStore::BatchEnd goOn;
+        if (request.betweenBatches)
+            goOn = [&] { return !(stopped = !request.betweenBatches()); };
         for (const VLEntityDescription *entity : m_model.concreteEntities(request.entityName)) {
+            if (stopped)
+                break;
             m_store->rows(
-                *entity, [&](VLObjectStore::Row &row) { found << materialize(*entity, row); }, error);
+                *entity, [&](VLObjectStore::Row &row) { found << materialize(*entity, row); }, error, goOn);
         }
     }
     for (VLStoredObject *object : std::as_const(m_inserted)) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -319,7 +320,8 @@ std::vector<VLObjectStore::Row> VLObjectStore::rowsFrom(const VLEntityDescriptio
     return made;
 }
 
-bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error)
+bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error,
+    const BatchEnd &goOn)
 {
     using Step = VLSqliteStatement::Step;
     // Held while a thread uses the connection, but not while the values are made or visited: a
@@ -350,10 +352,12 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
     VLBatchQueue<std::vector<Row>> made;
     std::thread reader;
     std::thread maker;
+    // Once the read is stopped, the reader steps no further than its batch under way.
+    std::atomic<bool> stopped = false;
     if (step == Step::Row) {
         try {
             reader = std::thread([&] {
-                while (step == Step::Row) {
+                while (step == Step::Row && !stopped) {
                     std::unique_lock readerUse(m_connectionLock);
                     VLRawRows rows = readRows();
                     readerUse.unlock();
@@ -372,9 +376,14 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
     }
     use.unlock();
 
-    const auto visit = [&visitor](std::vector<Row> rows) {
+    // The batches made after a stop are dropped as they come, so that the threads can end.
+    const auto visit = [&](std::vector<Row> rows) {
+        if (stopped)
+            return;
         for (Row &row : rows)
             visitor(row);
+        if (goOn && !goOn())
+            stopped = true;
     };
     visit(rowsFrom(entity, first));
     if (maker.joinable()) {
@@ -387,7 +396,7 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
     }
     if (reader.joinable())
         reader.join();
-    while (step == Step::Row) {
+    while (step == Step::Row && !stopped) {
         use.lock();
         const VLRawRows rows = readRows();
         use.unlock();
@@ -395,7 +404,7 @@ bool VLObjectStore::rows(const VLEntityDescription &entity, const RowVisitor &vi
     }
 
     use.lock();
-    if (step != Step::Done)
+    if (step != Step::Done && !(stopped && step == Step::Row))
         return fail(error, QStringLiteral("The objects of %1 cannot be read: %2").arg(entity.name(), failure));
     return true;
 }

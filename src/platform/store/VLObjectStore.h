@@ -50,11 +50,16 @@ public:
     QString path() const { return m_path; }
     const VLObjectModel &model() const { return m_model; }
 
+    // Asked on the calling thread after each batch of rows visited; false stops the read there.
+    using BatchEnd = std::function<bool()>;
+
     // Hands every row of a concrete entity's table to the visitor, in row order, on the calling
     // thread; false when the table cannot be read. A table of more than rowsPerBatch rows is read
     // on two threads of its own meanwhile, a few batches ahead: the visitor may read the store
-    // (rows(), row(), rowsLinkedTo()) but not write it.
-    bool rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error = nullptr);
+    // (rows(), row(), rowsLinkedTo()) but not write it. A read that `goOn` stopped is no failure:
+    // the rows visited until then are all it hands over.
+    bool rows(const VLEntityDescription &entity, const RowVisitor &visitor, QString *error = nullptr,
+        const BatchEnd &goOn = {});
     static constexpr int rowsPerBatch = 256;
     std::optional<Row> row(const VLEntityDescription &entity, qint64 row);
     // The rows whose relationship points to the destination row.
