@@ -347,6 +347,9 @@ VLDocument *AppController::openLibrary(const QString &path)
     const bool wasOpen = m_documents.documentForPath(path) != nullptr;
     VLDocument *document = m_documents.openDocument(path, &error);
     if (!document) {
+        // The person cancelled the open.
+        if (error.isEmpty())
+            return nullptr;
         if (!m_documents.presentError(error))
             showError(VLLocalizedString(QStringLiteral("The library could not be opened.")), error);
         return nullptr;

@@ -35,6 +35,19 @@ bool isTemporarySharingCopy(const VLDocument *document)
     return document->packagePath().contains(VLDocumentController::temporarySharingExportMarker);
 }
 
+// Reads what the library's window shows first ahead, the event loop running meanwhile, as
+// `answer` does it: the caches and the statistics figures, the longest part of making the window,
+// in slices, and the first statistics line, over the whole library, in a turn of its own. False
+// once the open is cancelled.
+bool readAheadForWindow(VLDocument &document, const std::function<bool()> &answer)
+{
+    if (!document.readAheadForFirstWindow(answer))
+        return false;
+    if (document.mainList())
+        document.itemStatisticsRuns(document.mainList()->itemOids());
+    return answer();
+}
+
 } // namespace
 
 VLDocumentController::VLDocumentController(VLUserDefaults &defaults, QObject *parent)
@@ -69,11 +82,20 @@ VLDocument *VLDocumentController::openDocument(const QString &path, QString *err
             opening->close();
         return nullptr;
     }
-    // The last step is the library's own window, made once the document is open.
-    document->loadInitialObjects([&opening](int done, int steps) {
-        if (opening)
-            opening->showProgress(done, steps + 1);
-    });
+    // The last step is the library's own window, made once the document is open. Closing the
+    // opening window meanwhile cancels the open, the document closing again.
+    VLDocument::LoadProgress progress;
+    if (opening)
+        progress = [&opening](int done, int steps) { return opening && opening->showProgress(done, steps + 1); };
+    const bool loaded = document->loadInitialObjects(progress)
+        && (!opening || readAheadForWindow(*document, [&opening] { return opening && opening->answer(); }));
+    if (!loaded) {
+        if (document->isOpen())
+            document->close();
+        if (error)
+            error->clear();
+        return nullptr;
+    }
     VLDocument *opened = document.get();
     m_documents.push_back({std::move(document), nullptr});
     if (opening)
@@ -287,8 +309,10 @@ void VLDocumentController::reopenArchivedDocuments()
         // unnoticed: the user hears of it, once for all of them.
         QString error;
         VLDocument *document = openDocument(QString::fromUtf8(bookmark), &error);
+        // One whose open the person cancelled is no failure.
         if (!document) {
-            failures.append(error.isEmpty() ? QString::fromUtf8(bookmark) : error);
+            if (!error.isEmpty())
+                failures.append(error);
             continue;
         }
         QWidget *window = makeWindowForDocument(document);

@@ -31,7 +31,8 @@ public:
     ~VLDocumentController() override;
 
     // The open document of the package, or the package opened, loaded and added to the documents
-    // and the recent list. Nothing (with the reason in `error`) when it cannot be opened.
+    // and the recent list. Nothing (with the reason in `error`) when it cannot be opened, and
+    // nothing with `error` emptied when the person cancelled the open by closing its opening window.
     VLDocument *openDocument(const QString &path, QString *error = nullptr);
     VLDocument *documentForPath(const QString &path) const;
     // Releases the document (unsaved changes are dropped: ask first with hasUnsavedChanges()).

@@ -1,9 +1,10 @@
 #include "app/VLLibraryOpeningWindow.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -14,6 +15,9 @@ namespace {
 
 // Long enough for a desktop to map a window; the open does not wait longer for a slow one.
 constexpr int exposeWaitMilliseconds = 500;
+// How long the open may keep the event loop waiting: well under what a person notices as a window
+// that does not answer, and long enough that the loop's own cost is lost in the open's.
+constexpr qint64 eventsEveryMilliseconds = 20;
 
 } // namespace
 
@@ -24,6 +28,7 @@ VLLibraryOpeningWindow::VLLibraryOpeningWindow(const QString &packagePath, QWidg
     const QString name = QFileInfo(packagePath).completeBaseName();
     setWindowTitle(name);
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
     auto *layout = new QVBoxLayout(this);
     layout->addStretch(1);
     auto *label = new QLabel(VLLocalizedString(QStringLiteral("Opening “%1”…")).arg(name), this);
@@ -50,15 +55,38 @@ void VLLibraryOpeningWindow::showNow()
     repaint();
 }
 
-void VLLibraryOpeningWindow::showProgress(int done, int steps)
+bool VLLibraryOpeningWindow::showProgress(int done, int steps)
 {
-    m_bar->setRange(0, steps);
-    m_bar->setValue(done);
-    repaint();
+    if (m_bar->maximum() != steps || m_bar->value() != done) {
+        m_bar->setRange(0, steps);
+        m_bar->setValue(done);
+        repaint();
+    }
+    return answer();
+}
+
+bool VLLibraryOpeningWindow::answer()
+{
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= eventsEveryMilliseconds) {
+        // Not what other programs ask of this one: a second open of the same library would start.
+        const QPointer<VLLibraryOpeningWindow> self(this);
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+        // Closed meanwhile, the window may be gone already.
+        if (!self)
+            return false;
+        m_sinceEvents.start();
+    }
+    return !m_closed;
 }
 
 void VLLibraryOpeningWindow::showDone()
 {
     m_bar->setValue(m_bar->maximum());
     repaint();
+}
+
+void VLLibraryOpeningWindow::closeEvent(QCloseEvent *event)
+{
+    m_closed = true;
+    QWidget::closeEvent(event);
 }

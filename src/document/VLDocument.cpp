@@ -476,16 +476,22 @@ bool VLDocument::isOpen() const
     return m_context != nullptr;
 }
 
-void VLDocument::loadInitialObjects(const std::function<void(int done, int steps)> &progress)
+bool VLDocument::loadInitialObjects(const LoadProgress &progress)
 {
     if (!m_context)
-        return;
+        return false;
     // The repair and main list, each record and named entity, the items and the other lists.
     const int steps = int(recordEntities.size() + namedEntities.size()) + 3;
     int done = 0;
+    bool goingOn = true;
+    const auto goOn = [&] { return goingOn = goingOn && (!progress || progress(done, steps)); };
     const auto step = [&] {
-        if (progress)
-            progress(++done, steps);
+        ++done;
+        return goOn();
+    };
+    const auto cancel = [this] {
+        close();
+        return false;
     };
     fixDatabase();
     VLManagedObjectContext &context = *m_context;
@@ -504,22 +510,38 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
                 m_mainCache->letGoOf(oids);
         }
     });
-    step();
+    if (!step())
+        return cancel();
 
+    // The tables of many rows are read in batches, the progress hearing of each.
     for (const QString &entity : recordEntities) {
-        context.fetch({entity});
-        step();
+        context.fetch({entity, {}, {}, goOn});
+        if (!step())
+            return cancel();
     }
     for (const QString &entity : namedEntities) {
-        context.updateOidObjectDictionaryWithObjects(context.fetch({entity}), entity);
-        step();
+        const QList<VLStoredObject *> named = context.fetch({entity, {}, {}, goOn});
+        if (!goingOn)
+            return cancel();
+        context.updateOidObjectDictionaryWithObjects(named, entity);
+        if (!step())
+            return cancel();
     }
-    if (m_kind)
-        context.updateOidObjectDictionaryWithObjects(context.fetch({itemEntityName()}), itemEntityName());
-    step();
+    if (m_kind) {
+        const QList<VLStoredObject *> items = context.fetch({itemEntityName(), {}, {}, goOn});
+        if (!goingOn)
+            return cancel();
+        context.updateOidObjectDictionaryWithObjects(items, itemEntityName());
+    }
+    if (!step())
+        return cancel();
 
-    if (m_mainList && m_kind)
+    // The long stretches that follow, each on a pass over every item, are heard of apart.
+    if (m_mainList && m_kind) {
         m_mainList->shareItemOidTexts(context, itemEntityName());
+        if (!goOn())
+            return cancel();
+    }
 
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(
@@ -528,11 +550,15 @@ void VLDocument::loadInitialObjects(const std::function<void(int done, int steps
         if (auto *list = dynamic_cast<VLList *>(object))
             m_itemLists << list;
     }
-    step();
+    if (!step())
+        return cancel();
     context.releaseSpareMemory();
     // Reading the rows freed as much as the objects keep, in holes among them.
     VLHeap::releaseFreePages();
+    if (!goOn())
+        return cancel();
     Q_EMIT itemListsReloaded();
+    return true;
 }
 
 // Repairs run on every load. Stores of earlier versions could gain a second record of a currency;

@@ -186,8 +186,12 @@ public:
     bool isOpen() const;
     // Repairs the store and reads the whole library into memory: the main list, the other lists
     // by their order, and every item, named entity and role record into the oid dictionary. The
-    // progress, when given, hears of each step done (done of steps, done from 1 to steps).
-    void loadInitialObjects(const std::function<void(int done, int steps)> &progress = {});
+    // progress, when given, hears of each step done (done of steps, done from 1 to steps), and
+    // while records, named entities and items are read, after each batch of them (done being the
+    // steps before); it may run the event loop meanwhile. Its answering false cancels the load:
+    // the document closes and answers false, as it does when no package is open.
+    using LoadProgress = std::function<bool(int done, int steps)>;
+    bool loadInitialObjects(const LoadProgress &progress = {});
     // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,
     // so that a window detaches. Unsaved changes are dropped; the caller asks to save before.
     void close();
@@ -399,6 +403,14 @@ public:
     // positions, the line is over those entries of the oids, in that order.
     QList<VLItemStatistics::Run> itemStatisticsRuns(
         const QStringList &oids, const std::vector<int> *positions = nullptr);
+    // Builds the main caches and reads every item's figures for the statistics line ahead of the
+    // library's first window, so that making the window costs no more than showing it: an open
+    // that lets the event loop run does it in slices. `goOn`, when given, is asked between slices;
+    // false stops the reading, which the window then does again whole, and the answer is false.
+    bool readAheadForFirstWindow(const std::function<bool()> &goOn = {});
+    // What a new window does instead of updateMainCaches(): nothing for the first one when the
+    // caches were read ahead for it and nothing changed since.
+    void updateMainCachesForNewWindow();
     // The number of items of the main list when the line was last built over it.
     qint64 totalItemCount() const { return m_totalItemCount; }
 
@@ -492,6 +504,9 @@ private:
     VLDocumentValueCache &valueCache(bool sub) const;
     // Applies a change to the main caches, the statistics line following it.
     void changeMainCaches(const std::function<void(VLDocumentValueCache &)> &change);
+    // Reads the statistics figures of every item unless they are those of the caches' generation;
+    // false when `goOn` stopped it.
+    bool prepareItemStatistics(const std::function<bool()> &goOn = {});
     mutable std::unique_ptr<VLDocumentValueCache> m_mainCache;
     mutable std::unique_ptr<VLDocumentValueCache> m_subCache;
     quint64 m_valueCachesGeneration = 0;
@@ -500,4 +515,6 @@ private:
     // drops them; items taken into the caches one by one are taken into them too.
     VLItemStatisticsTable m_statisticsTable;
     quint64 m_statisticsGeneration = 0;
+    // The caches' generation read ahead for the first window, until it takes them.
+    std::optional<quint64> m_readAheadGeneration;
 };

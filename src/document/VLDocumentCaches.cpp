@@ -160,17 +160,44 @@ QList<VLItemStatistics::Run> VLDocument::itemStatisticsRuns(const QStringList &o
         = {itemNameSingular(), itemNamePlural(), intCountKeyPath(), intCountSingularString(), intCountPluralString(),
             VLLocalizedString(QStringLiteral("total value")), VLLocalizedString(QStringLiteral("amount paid"))};
     const auto lookup = [this](const QString &oid) -> const VLStoredObject * { return itemForOid(oid); };
-    // Every keystroke of the quick search shows a new line: the figures are read once per change
-    // of the items rather than per hit.
-    if (!m_statisticsTable.isBuilt() || m_statisticsGeneration != m_valueCachesGeneration
-        || m_statisticsTable.subItemKeyPath() != words.subItemKeyPath) {
-        m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, words.subItemKeyPath);
-        m_statisticsGeneration = m_valueCachesGeneration;
-    }
+    prepareItemStatistics();
     const VLList *list = mainListOids ? m_mainList : nullptr;
     return VLItemStatistics::runs(positions ? m_statisticsTable.totalsAt(oids, *positions, lookup, list)
                                             : m_statisticsTable.totals(oids, lookup, list),
         VLItemStatistics::Switches::fromDictionary(m_settings.statisticsDisplayDictionary), words);
+}
+
+bool VLDocument::readAheadForFirstWindow(const std::function<bool()> &goOn)
+{
+    m_readAheadGeneration.reset();
+    updateMainCaches();
+    if (!prepareItemStatistics(goOn))
+        return false;
+    m_readAheadGeneration = m_valueCachesGeneration;
+    return true;
+}
+
+void VLDocument::updateMainCachesForNewWindow()
+{
+    const bool readAhead = m_readAheadGeneration == m_valueCachesGeneration;
+    m_readAheadGeneration.reset();
+    if (!readAhead)
+        updateMainCaches();
+}
+
+bool VLDocument::prepareItemStatistics(const std::function<bool()> &goOn)
+{
+    // Every keystroke of the quick search shows a new line: the figures are read once per change
+    // of the items rather than per hit.
+    const QString subItemKeyPath = intCountKeyPath();
+    if (m_statisticsTable.isBuilt() && m_statisticsGeneration == m_valueCachesGeneration
+        && m_statisticsTable.subItemKeyPath() == subItemKeyPath)
+        return true;
+    const auto lookup = [this](const QString &oid) -> const VLStoredObject * { return itemForOid(oid); };
+    if (!m_statisticsTable.rebuild(m_mainList ? m_mainList->itemOids() : QStringList(), lookup, subItemKeyPath, goOn))
+        return false;
+    m_statisticsGeneration = m_valueCachesGeneration;
+    return true;
 }
 
 namespace {

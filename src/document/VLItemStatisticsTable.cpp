@@ -6,18 +6,27 @@
 #include <algorithm>
 #include <utility>
 
-void VLItemStatisticsTable::rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath)
+bool VLItemStatisticsTable::rebuild(
+    const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath, const std::function<bool()> &goOn)
 {
+    // A few milliseconds of reading between two questions.
+    constexpr qsizetype itemsBetweenQuestions = 2048;
     clear();
     m_subItemKeyPath = subItemKeyPath;
     m_indexOfOid.reserve(oids.size());
-    for (const QString &oid : oids) {
+    for (qsizetype position = 0; position < oids.size(); ++position) {
+        if (goOn && position > 0 && position % itemsBetweenQuestions == 0 && !goOn()) {
+            clear();
+            return false;
+        }
+        const QString &oid = oids.at(position);
         if (m_indexOfOid.indexOf(oid) >= 0)
             continue;
         m_indexOfOid.insert(oid, int(m_amounts.size()));
         appendFigures(figuresOf(lookup(oid)));
     }
     m_built = true;
+    return true;
 }
 
 void VLItemStatisticsTable::clear()

@@ -32,7 +32,10 @@ public:
     using ItemLookup = std::function<const VLStoredObject *(const QString &oid)>;
 
     // Reads the figures of the oids' items, the sub-item count at the key path unless it is empty.
-    void rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath);
+    // `goOn`, when given, is asked after every so many items: its answering false leaves the table
+    // cleared, and rebuild() answers false.
+    bool rebuild(const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath,
+        const std::function<bool()> &goOn = {});
     void clear();
     // The item of the oid was inserted, changed or deleted: its figures are read again when next
     // totalled, by then as the item stands (a deleted one adds nothing). An oid the table was not

@@ -320,7 +320,7 @@ void VLLibraryWindow::setUpContent()
     m_listIndexes.clear();
 
     updateExpiredSmartLists();
-    library.updateMainCaches();
+    library.updateMainCachesForNewWindow();
 
     library.loadWindowDisplayDictionary();
     library.loadLayoutArray();

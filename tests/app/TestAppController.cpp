@@ -385,7 +385,8 @@ TEST(AppController, ALibraryChosenInTheOpenDialogOpensByDoubleClickOrChoose)
 }
 
 // Writes down, when a library's opening window is shown, how many libraries were open then, and
-// every step its bar shows.
+// every step its bar shows; closes it, as a person cancelling the open, when its bar shows the
+// step given.
 class OpeningWindowWatch : public QObject
 {
 public:
@@ -400,6 +401,7 @@ public:
     qsizetype librariesOpenWhenShown = -1;
     QList<int> steps;
     int maximum = 0;
+    int closeAtStep = -1;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -411,6 +413,8 @@ protected:
             QObject::connect(opening->progressBar(), &QProgressBar::valueChanged, this, [this, opening](int value) {
                 steps.append(value);
                 maximum = opening->progressBar()->maximum();
+                if (value == closeAtStep)
+                    opening->close();
             });
         }
         return false;
@@ -444,6 +448,50 @@ TEST(AppController, ALargeLibraryShowsAWindowAtOnceWithItsProgressUntilItsOwnIsU
     EXPECT_EQ(launch.documents.openingWindowForDocument(document), nullptr);
     // It gives way to the library's window.
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.window.isNull(); }));
+}
+
+TEST(AppController, ClosingTheOpeningWindowCancelsTheOpenAndLeavesNothingOpen)
+{
+    LibraryFolder folder;
+    Launch launch;
+    const QString path = folder.makeLibrary("Large");
+    launch.documents.setOpeningWindowThreshold(0);
+    {
+        OpeningWindowWatch watch(launch.documents);
+        // Once the store is repaired and the main list read, with the items still to come.
+        watch.closeAtStep = 1;
+        EXPECT_EQ(launch.controller.openLibrary(path), nullptr);
+        EXPECT_EQ(watch.steps, QList<int>({1})) << "nothing more read once cancelled";
+        EXPECT_TRUE(launch.documents.documents().isEmpty());
+        EXPECT_TRUE(launch.windows.isEmpty());
+        EXPECT_TRUE(launch.documents.recentDocumentPaths().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.window.isNull(); }));
+    }
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(),
+        [](const QWidget *widget) { return widget->isVisible() && qobject_cast<const QMessageBox *>(widget); }))
+        << "a cancelled open is no error";
+    // The library was let go of whole: it opens again.
+    OpeningWindowWatch watch(launch.documents);
+    VLDocument *document = launch.controller.openLibrary(path);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(watch.steps.last(), watch.maximum);
+    EXPECT_NE(launch.documents.windowForDocument(document), nullptr);
+}
+
+TEST(AppController, TheOpeningWindowRunsTheEventLoopAndSaysWhenItWasClosed)
+{
+    QPointer<VLLibraryOpeningWindow> opening = new VLLibraryOpeningWindow(QStringLiteral("Large.vlbooklib"));
+    opening->show();
+    bool ran = false;
+    QObject scope; // ends the timer before the local it writes to
+    QTimer::singleShot(0, &scope, [&ran] { ran = true; });
+    EXPECT_TRUE(opening->showProgress(1, 3));
+    EXPECT_TRUE(ran) << "the event loop ran within the step";
+    EXPECT_EQ(opening->progressBar()->value(), 1);
+    opening->close();
+    EXPECT_FALSE(opening->showProgress(2, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opening.isNull(); }));
 }
 
 TEST(AppController, ClosingTheLastWindowKeepsItsLibraryForTheNextLaunch)

@@ -3,6 +3,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include "model/VLItem.h"
 #include "model/VLList.h"
 #include "platform/store/VLObjectModel.h"
+#include "platform/store/VLObjectStore.h"
 
 using VLDocumentTest::snapshot;
 
@@ -424,6 +426,67 @@ TEST(DocumentLoading, ClosingAnnouncesItselfAndReleasesThePackage)
     EXPECT_FALSE(document->isOpen());
     EXPECT_EQ(document->itemForOid(QStringLiteral("x")), nullptr);
     EXPECT_FALSE(QFile::exists(package.filePath(VLDocument::lockFileName)));
+}
+
+// The progress hears of the load between its steps and between the batches of items read, and
+// may cancel it there: the document is then closed, holds nothing and leaves the package free.
+TEST(DocumentLoading, AProgressHearsOfEachBatchOfItemsAndMayCancelTheLoadAnywhere)
+{
+    constexpr int batches = 4;
+    constexpr int books = VLObjectStore::rowsPerBatch * (batches - 1) + 5;
+    LibraryPackage package;
+    QString firstOid;
+    package.change([&](VLManagedObjectContext &context) {
+        for (int index = 0; index < books; ++index) {
+            auto *book = context.insertNewObject<VLItem>("VLBook");
+            book->setValue("title", QStringLiteral("Book %1").arg(index));
+            if (index == 0)
+                firstOid = book->oid();
+        }
+    });
+    ASSERT_FALSE(firstOid.isEmpty());
+    const auto booksRead = [](const VLDocument &document) {
+        return document.managedObjectContext()->oidObjectDictionary().value("VLBook").size();
+    };
+    QList<std::pair<int, int>> heard;
+    {
+        auto document = VLDocument::documentForPackage(package.path());
+        ASSERT_TRUE(document->openPackage(package.path()));
+        EXPECT_TRUE(document->loadInitialObjects([&heard](int done, int steps) {
+            heard.append({done, steps});
+            return true;
+        }));
+        EXPECT_EQ(booksRead(*document), books);
+        EXPECT_NE(document->itemForOid(firstOid), nullptr);
+    }
+    ASSERT_FALSE(heard.isEmpty());
+    const int steps = heard.first().second;
+    EXPECT_EQ(heard.last(), std::pair(steps, steps));
+    EXPECT_TRUE(std::is_sorted(heard.cbegin(), heard.cend()));
+    // The items are read after the step before the last two is done, which is heard of again after
+    // each batch of them.
+    const std::pair readingItems(steps - 2, steps);
+    EXPECT_EQ(heard.count(readingItems), 1 + batches);
+
+    // Cancelled at the first step, after two batches of items and at the last step (counted from 1).
+    const qsizetype amidItems = heard.indexOf(readingItems) + 1 + 2;
+    for (const qsizetype cancelledAt : {qsizetype(1), amidItems, heard.size()}) {
+        SCOPED_TRACE(cancelledAt);
+        auto document = VLDocument::documentForPackage(package.path());
+        ASSERT_TRUE(document->openPackage(package.path()));
+        VLDocumentTest::NotificationRecorder closings(VLDocument::documentClosingNotification);
+        qsizetype asked = 0;
+        EXPECT_FALSE(document->loadInitialObjects([&](int, int) { return ++asked < cancelledAt; }));
+        EXPECT_EQ(asked, cancelledAt) << "nothing more read once cancelled";
+        EXPECT_FALSE(document->isOpen());
+        EXPECT_EQ(closings.objects.size(), 1);
+        EXPECT_EQ(document->mainList(), nullptr);
+        EXPECT_TRUE(document->itemLists().isEmpty());
+        EXPECT_EQ(document->itemForOid(firstOid), nullptr);
+        EXPECT_FALSE(QFile::exists(package.filePath(VLDocument::lockFileName)));
+    }
+    const auto reopened = package.open();
+    EXPECT_EQ(booksRead(*reopened), books);
 }
 
 TEST(DocumentLoading, NodeIdIsThePackagesInodeOrTheLargestNumber)

@@ -187,6 +187,41 @@ TEST_F(DocumentStatisticsLine, ItemsTakenInOneByOneReadAsARebuild)
     EXPECT_EQ(widerLine, document->itemStatisticsRuns(wider));
 }
 
+// The caches and figures read ahead for the first window in slices, whole or stopped part way,
+// give the line read at once; the first window alone takes them, and only while nothing changed.
+TEST_F(DocumentStatisticsLine, WhatIsReadAheadForTheFirstWindowGivesTheSameLine)
+{
+    auto document = openPricedBooks();
+    // Enough for three slices.
+    QList<VLItem *> books;
+    for (int index = 0; index < 4500; ++index)
+        books << book(*document, "Book", index % 7 + 0.5);
+    document->enterNewItems(books);
+    const Runs whole = rebuilt(*document);
+
+    int asked = 0;
+    EXPECT_FALSE(document->readAheadForFirstWindow([&asked] { return ++asked < 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(line(*document), whole) << "read again whole";
+    asked = 0;
+    EXPECT_TRUE(document->readAheadForFirstWindow([&asked] { return ++asked > 0; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(line(*document), whole);
+
+    quint64 generation = document->valueCachesGeneration();
+    document->updateMainCachesForNewWindow();
+    EXPECT_EQ(document->valueCachesGeneration(), generation) << "the first window takes what was read ahead";
+    document->updateMainCachesForNewWindow();
+    EXPECT_GT(document->valueCachesGeneration(), generation) << "the next one builds the caches";
+    EXPECT_TRUE(document->readAheadForFirstWindow());
+    books.first()->setValue("price", 100);
+    document->updateMainCachesWithItems({books.first()->oid()});
+    generation = document->valueCachesGeneration();
+    document->updateMainCachesForNewWindow();
+    EXPECT_GT(document->valueCachesGeneration(), generation) << "built again after a change";
+    EXPECT_EQ(line(*document), rebuilt(*document));
+}
+
 // The line lets go of the main list's oids while items are entered and follows them by the list's
 // stamps; once the list is set anew, its oids are looked up again, even when their number is what
 // the items entered would give.
