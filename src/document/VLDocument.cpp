@@ -521,27 +521,21 @@ bool VLDocument::loadInitialObjects(const LoadProgress &progress)
     }
     for (const QString &entity : namedEntities) {
         const QList<VLStoredObject *> named = context.fetch({entity, {}, {}, goOn});
-        if (!goingOn)
-            return cancel();
-        context.updateOidObjectDictionaryWithObjects(named, entity);
-        if (!step())
+        if (!goingOn || !context.updateOidObjectDictionaryWithObjects(named, entity, goOn) || !step())
             return cancel();
     }
     if (m_kind) {
         const QList<VLStoredObject *> items = context.fetch({itemEntityName(), {}, {}, goOn});
-        if (!goingOn)
+        if (!goingOn || !context.updateOidObjectDictionaryWithObjects(items, itemEntityName(), goOn))
             return cancel();
-        context.updateOidObjectDictionaryWithObjects(items, itemEntityName());
     }
     if (!step())
         return cancel();
 
-    // The long stretches that follow, each on a pass over every item, are heard of apart.
-    if (m_mainList && m_kind) {
-        m_mainList->shareItemOidTexts(context, itemEntityName());
-        if (!goOn())
-            return cancel();
-    }
+    // The long stretches that follow, each a pass over every item, are heard of apart, and
+    // within, after each slice of items.
+    if (m_mainList && m_kind && !(m_mainList->shareItemOidTexts(context, itemEntityName(), goOn) && goOn()))
+        return cancel();
 
     m_itemLists.clear();
     const QList<VLStoredObject *> lists = context.fetch(
@@ -554,8 +548,9 @@ bool VLDocument::loadInitialObjects(const LoadProgress &progress)
         return cancel();
     context.releaseSpareMemory();
     // Reading the rows freed as much as the objects keep, in holes among them.
-    VLHeap::releaseFreePages();
-    if (!goOn())
+    if (!progress)
+        VLHeap::releaseFreePages();
+    else if (!VLHeap::releaseFreePages(goOn))
         return cancel();
     Q_EMIT itemListsReloaded();
     return true;

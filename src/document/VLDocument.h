@@ -187,9 +187,10 @@ public:
     // Repairs the store and reads the whole library into memory: the main list, the other lists
     // by their order, and every item, named entity and role record into the oid dictionary. The
     // progress, when given, hears of each step done (done of steps, done from 1 to steps), and
-    // while records, named entities and items are read, after each batch of them (done being the
-    // steps before); it may run the event loop meanwhile. Its answering false cancels the load:
-    // the document closes and answers false, as it does when no package is open.
+    // while records, named entities and items are read and the passes over every item that follow
+    // them run, after each batch or slice (done being the steps before); it may run the event loop
+    // meanwhile. Its answering false cancels the load: the document closes and answers false, as
+    // it does when no package is open.
     using LoadProgress = std::function<bool(int done, int steps)>;
     bool loadInitialObjects(const LoadProgress &progress = {});
     // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,

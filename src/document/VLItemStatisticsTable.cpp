@@ -1,6 +1,7 @@
 #include "document/VLItemStatisticsTable.h"
 
 #include "foundation/VLSharedTexts.h"
+#include "platform/VLSlicedPass.h"
 #include "platform/store/VLStoredObject.h"
 
 #include <algorithm>
@@ -9,13 +10,11 @@
 bool VLItemStatisticsTable::rebuild(
     const QStringList &oids, const ItemLookup &lookup, const QString &subItemKeyPath, const std::function<bool()> &goOn)
 {
-    // A few milliseconds of reading between two questions.
-    constexpr qsizetype itemsBetweenQuestions = 2048;
     clear();
     m_subItemKeyPath = subItemKeyPath;
     m_indexOfOid.reserve(oids.size());
     for (qsizetype position = 0; position < oids.size(); ++position) {
-        if (goOn && position > 0 && position % itemsBetweenQuestions == 0 && !goOn()) {
+        if (!VLSlicedPass::goesOnTo(position, goOn)) {
             clear();
             return false;
         }

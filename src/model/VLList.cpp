@@ -111,9 +111,10 @@ void VLList::arrangeAfresh()
     m_putInAt.clear();
 }
 
-void VLList::shareItemOidTexts(const VLManagedObjectContext &library, const QString &itemEntityName)
+bool VLList::shareItemOidTexts(
+    const VLManagedObjectContext &library, const QString &itemEntityName, const std::function<bool()> &goOn)
 {
-    library.shareOidTexts(m_itemOids, itemEntityName);
+    return library.shareOidTexts(m_itemOids, itemEntityName, goOn);
 }
 
 void VLList::reorderItemOids(const QStringList &itemOids, const std::vector<int> &order)

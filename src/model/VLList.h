@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -85,8 +86,9 @@ public:
 
     // Holds each working oid that names an item of the library as the item's own text (see
     // VLManagedObjectContext::shareOidTexts()). The oids, their order, the data and the stamp stay
-    // as they are.
-    void shareItemOidTexts(const VLManagedObjectContext &library, const QString &itemEntityName);
+    // as they are. `goOn` may stop it part way, as there.
+    bool shareItemOidTexts(
+        const VLManagedObjectContext &library, const QString &itemEntityName, const std::function<bool()> &goOn = {});
 
     // Puts the item's oid at the front, whether or not the list already holds it, and announces
     // the change. The list's data is encoded once, before the next save, however many items are

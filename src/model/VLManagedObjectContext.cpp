@@ -15,6 +15,7 @@
 #include "platform/VLLocalizedString.h"
 #include "platform/VLPathComponent.h"
 #include "platform/VLPlainFile.h"
+#include "platform/VLSlicedPass.h"
 #include "platform/VLTemporaryFolder.h"
 #include <cerrno>
 #include <cstring>
@@ -135,15 +136,20 @@ VLManagedObject *VLManagedObjectContext::objectForEntity(const QString &entityNa
     return entry->value(oid, nullptr);
 }
 
-void VLManagedObjectContext::shareOidTexts(QStringList &oids, const QString &entityName) const
+bool VLManagedObjectContext::shareOidTexts(
+    QStringList &oids, const QString &entityName, const std::function<bool()> &goOn) const
 {
-    for (QString &oid : oids) {
+    for (qsizetype position = 0; position < oids.size(); ++position) {
+        if (!VLSlicedPass::goesOnTo(position, goOn))
+            return false;
+        QString &oid = oids[position];
         if (const VLManagedObject *object = objectForEntity(entityName, oid)) {
             // Only the very same text: an oid is written back as it was read.
             if (QString held = object->oid(); held == oid)
                 oid = std::move(held);
         }
     }
+    return true;
 }
 
 QList<VLManagedObject *> VLManagedObjectContext::objectsForEntity(
@@ -463,15 +469,17 @@ void VLManagedObjectContext::objectWasDeleted(VLStoredObject *object)
         updateRoleRecordIndexes(managed);
 }
 
-void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
-    const QList<VLStoredObject *> &objects, const QString &entityName)
+bool VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
+    const QList<VLStoredObject *> &objects, const QString &entityName, const std::function<bool()> &goOn)
 {
     if (entityName.isEmpty())
-        return;
+        return true;
     QHash<QString, VLManagedObject *> entry;
     entry.reserve(objects.size());
-    for (VLStoredObject *object : objects) {
-        auto *managed = dynamic_cast<VLManagedObject *>(object);
+    for (qsizetype position = 0; position < objects.size(); ++position) {
+        if (!VLSlicedPass::goesOnTo(position, goOn))
+            return false;
+        auto *managed = dynamic_cast<VLManagedObject *>(objects.at(position));
         if (!managed)
             continue;
         if (QString oid = managed->oid(); !oid.isEmpty())
@@ -484,6 +492,7 @@ void VLManagedObjectContext::updateOidObjectDictionaryWithObjects(
     OidTable &table = m_oidTables[entityName];
     table = OidTable();
     table.loaded = true;
+    return true;
 }
 
 VLStoredObject *VLManagedObjectContext::recordWithCode(const QString &entityName, const QString &code)

@@ -90,15 +90,19 @@ public:
     QList<VLManagedObject *> objectsForEntity(const QString &entityName, const QStringList &oids) const;
     // Holds each oid that names an object of the entity as that object's own text: a library names
     // its objects many times over (a keyword by every item that has it, an item by its main list),
-    // and oids read from stored data would otherwise each be a copy of their own.
-    void shareOidTexts(QStringList &oids, const QString &entityName) const;
+    // and oids read from stored data would otherwise each be a copy of their own. `goOn`, when
+    // given, is asked between slices of the oids: its false stops the pass there (the oids passed
+    // hold their object's text, the others their own) and shareOidTexts() answers false.
+    bool shareOidTexts(QStringList &oids, const QString &entityName, const std::function<bool()> &goOn = {}) const;
     // The same for oids given by their bits, every one a UUID's, into `objects`; false (and nothing
     // found) while the entity's objects cannot be found by bits yet: the texts find them then.
     bool objectsForUuids(const QString &entityName, const VLOidBits *bits, qsizetype count,
         QVarLengthArray<VLManagedObject *, 8> &objects) const;
     // Replaces the entity's entry by one made from the objects (a later object with the same oid
-    // wins; objects without an oid are left out).
-    void updateOidObjectDictionaryWithObjects(const QList<VLStoredObject *> &objects, const QString &entityName);
+    // wins; objects without an oid are left out). `goOn`, when given, is asked between slices of
+    // the objects: its false leaves the dictionary as it was and the answer is false.
+    bool updateOidObjectDictionaryWithObjects(
+        const QList<VLStoredObject *> &objects, const QString &entityName, const std::function<bool()> &goOn = {});
 
     // The named entity of the entity (an author, a keyword...) registered in the oid dictionary with
     // exactly this name, leaving out those deleted; nothing when there is none.

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <system_error>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -17,6 +22,26 @@ inline void releaseFreePages()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// The same on a thread of its own, for a caller that keeps a window answering: the release walks
+// every free block of the heap, a tenth of a second for a large library. `answer` is asked every
+// few milliseconds meanwhile and once after; false when it said false, the release done all the
+// same.
+inline bool releaseFreePages(const std::function<bool()> &answer)
+{
+    bool goingOn = true;
+#if defined(__GLIBC__)
+    try {
+        std::future<void> released = std::async(std::launch::async, [] { malloc_trim(0); });
+        while (released.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+            goingOn = goingOn && answer();
+    } catch (const std::system_error &) {
+        // No thread to spare: released here.
+        malloc_trim(0);
+    }
+#endif
+    return goingOn && answer();
 }
 
 } // namespace VLHeap

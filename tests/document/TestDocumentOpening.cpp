@@ -14,6 +14,7 @@
 #include "document/VLMovieDocument.h"
 #include "model/VLItem.h"
 #include "model/VLList.h"
+#include "platform/VLSlicedPass.h"
 #include "platform/store/VLObjectModel.h"
 #include "platform/store/VLObjectStore.h"
 
@@ -487,6 +488,92 @@ TEST(DocumentLoading, AProgressHearsOfEachBatchOfItemsAndMayCancelTheLoadAnywher
     }
     const auto reopened = package.open();
     EXPECT_EQ(booksRead(*reopened), books);
+}
+
+// A load cancelled within one of the passes over every item that follow their reading (their oid
+// dictionary made, the main list's oids taken as the items' own texts, the freed pages given back)
+// ends there as it does anywhere: the document is closed and holds nothing, the package is as it
+// was, and it loads whole again.
+TEST(DocumentLoading, ALoadCancelledWithinAPassOverEveryItemLeavesThePackageAsItWas)
+{
+    // Three slices of each pass.
+    constexpr int books = VLSlicedPass::elementsPerSlice * 2 + 5;
+    constexpr int itemBatches = (books + VLObjectStore::rowsPerBatch - 1) / VLObjectStore::rowsPerBatch;
+    LibraryPackage package;
+    QStringList listed;
+    package.change([&](VLManagedObjectContext &context) {
+        auto *main = dynamic_cast<VLList *>(
+            context.fetch({VLList::entityName, VLFetchRequest::keyEquals(VLList::libraryFlagKey, 1)}).value(0));
+        ASSERT_NE(main, nullptr);
+        for (int index = 0; index < books; ++index)
+            listed << context.insertNewObject<VLItem>("VLBook")->oid();
+        main->setItemOids(listed);
+        main->updateListData();
+    });
+    ASSERT_EQ(listed.size(), books);
+    QList<std::pair<int, int>> heard;
+    {
+        auto document = VLDocument::documentForPackage(package.path());
+        ASSERT_TRUE(document->openPackage(package.path()));
+        ASSERT_TRUE(document->loadInitialObjects([&heard](int done, int steps) {
+            heard.append({done, steps});
+            return true;
+        }));
+    }
+    const int steps = heard.first().second;
+    const auto timesHeard = [&heard, steps](int done) { return heard.count(std::pair(done, steps)); };
+    // After the step before the items, each batch of them, then each slice of their dictionary
+    // but the first; after the items' step, each slice of the main list's oids but the first and
+    // the pass's end; after the last step, while the pages are given back and once after.
+    ASSERT_EQ(timesHeard(steps - 2), 1 + itemBatches + 2);
+    ASSERT_EQ(timesHeard(steps - 1), 1 + 2 + 1);
+    ASSERT_GE(timesHeard(steps), 2);
+    const auto before = snapshot(package.path());
+
+    struct Case
+    {
+        const char *within;
+        int done; // the steps done, counted back from the last
+        int time; // the time it is heard of, from 1
+    };
+    const Case cases[] = {
+        {"the dictionary's second slice", 2, 1 + itemBatches + 1},
+        {"the dictionary's last slice", 2, 1 + itemBatches + 2},
+        {"the oids' second slice", 1, 2},
+        {"the oids' last slice", 1, 3},
+        {"the oids' pass ended", 1, 4},
+        {"the pages given back", 0, 2},
+    };
+    for (const Case &cancelled : cases) {
+        SCOPED_TRACE(cancelled.within);
+        auto document = VLDocument::documentForPackage(package.path());
+        ASSERT_TRUE(document->openPackage(package.path()));
+        VLDocumentTest::NotificationRecorder closings(VLDocument::documentClosingNotification);
+        const std::pair cancelAt(steps - cancelled.done, steps);
+        int times = 0;
+        bool heardAfter = false;
+        EXPECT_FALSE(document->loadInitialObjects([&](int done, int steps) {
+            heardAfter = heardAfter || times == cancelled.time;
+            return !(std::pair(done, steps) == cancelAt && ++times == cancelled.time);
+        }));
+        EXPECT_EQ(times, cancelled.time);
+        EXPECT_FALSE(heardAfter) << "nothing more done once cancelled";
+        EXPECT_FALSE(document->isOpen());
+        EXPECT_EQ(closings.objects.size(), 1);
+        EXPECT_EQ(document->mainList(), nullptr);
+        EXPECT_EQ(document->itemForOid(listed.first()), nullptr);
+        EXPECT_FALSE(QFile::exists(package.filePath(VLDocument::lockFileName)));
+        EXPECT_EQ(snapshot(package.path()), before);
+    }
+
+    const auto reopened = package.open();
+    ASSERT_NE(reopened->mainList(), nullptr);
+    const QStringList oids = reopened->mainList()->itemOids();
+    EXPECT_EQ(oids, listed);
+    EXPECT_TRUE(std::all_of(oids.cbegin(), oids.cend(), [&reopened](const QString &oid) {
+        const VLItem *item = reopened->itemForOid(oid);
+        return item && oid.isSharedWith(item->oid());
+    })) << "every oid the text of its item";
 }
 
 TEST(DocumentLoading, NodeIdIsThePackagesInodeOrTheLargestNumber)

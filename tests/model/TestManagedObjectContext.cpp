@@ -17,6 +17,7 @@
 #include "model/VLManagedObject.h"
 #include "model/VLManagedObjectContext.h"
 #include "model/VLOid.h"
+#include "platform/VLSlicedPass.h"
 #include "platform/VLTemporaryFolder.h"
 
 namespace {
@@ -220,6 +221,49 @@ TEST(ManagedObjectContext, UpdatingAnEntryReplacesIt)
 
     context.updateOidObjectDictionaryWithObjects({}, QStringLiteral("VLStory"));
     EXPECT_TRUE(context.oidObjectDictionary().contains(QStringLiteral("VLStory")));
+}
+
+// The passes over an entity's every object that a long open stops between slices: a dictionary
+// entry stopped part way is left as it was; oids stopped part way hold the texts of the objects
+// passed, the others their own, the same oids all the same.
+TEST(ManagedObjectContext, PassesOverEveryObjectStoppedBetweenSlicesChangeNoMoreThanTheyPassed)
+{
+    constexpr qsizetype slice = VLSlicedPass::elementsPerSlice;
+    Library library;
+    VLManagedObjectContext &context = library.context;
+    const QString keyword = QStringLiteral("VLKeyword");
+    QList<VLStoredObject *> keywords;
+    QStringList read; // as read from stored data: copies of the texts
+    for (qsizetype index = 0; index < slice + 3; ++index) {
+        keywords << context.insertNewObject(keyword);
+        const QString oid = dynamic_cast<VLManagedObject *>(keywords.last())->oid();
+        read << QString(oid.constData(), oid.size());
+    }
+    const auto sharedUpTo = [&](const QStringList &oids) {
+        qsizetype shared = 0;
+        while (shared < oids.size()
+            && oids.at(shared).isSharedWith(context.objectForEntity(keyword, oids.at(shared))->oid()))
+            ++shared;
+        return shared;
+    };
+    context.updateOidObjectDictionaryWithObjects(keywords.mid(0, 1), keyword);
+    int asked = 0;
+    EXPECT_FALSE(context.updateOidObjectDictionaryWithObjects(keywords, keyword, [&asked] { return ++asked > 1; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(context.oidObjectDictionary().value(keyword).size(), 1) << "left as it was";
+    EXPECT_TRUE(context.updateOidObjectDictionaryWithObjects(keywords, keyword, [] { return true; }));
+    EXPECT_EQ(context.oidObjectDictionary().value(keyword).size(), slice + 3);
+
+    QStringList oids = read;
+    asked = 0;
+    EXPECT_FALSE(context.shareOidTexts(oids, keyword, [&asked] { return ++asked > 1; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(oids, read);
+    EXPECT_EQ(sharedUpTo(oids), slice);
+    EXPECT_FALSE(oids.last().isSharedWith(context.objectForEntity(keyword, oids.last())->oid()));
+    EXPECT_TRUE(context.shareOidTexts(oids, keyword, [] { return true; }));
+    EXPECT_EQ(oids, read);
+    EXPECT_EQ(sharedUpTo(oids), slice + 3);
 }
 
 TEST(ImageStaging, SaveFilesStagedImagesIntoThePackage)
