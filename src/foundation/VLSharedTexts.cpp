@@ -1,6 +1,7 @@
 #include "foundation/VLSharedTexts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,6 +12,24 @@ void fetchHeader(const QString &text)
 {
     // The header sits just before the characters and is written to (its reference count).
     __builtin_prefetch(reinterpret_cast<const char *>(text.constData()) - sizeof(QArrayData), 1);
+}
+
+// Moves a run of texts to another place in the same list as plain bytes: a text is only a pointer
+// to its shared characters, so nothing else refers to where it lies. Several times faster than
+// moving them one by one, which also empties each text it leaves. The slots left behind still hold
+// the moved texts' bytes and are to be taken by `placeText` or by another run before the list is
+// read again.
+void moveRun(QString *from, qsizetype count, QString *to)
+{
+    static_assert(QTypeInfo<QString>::isRelocatable);
+    std::memmove(static_cast<void *>(to), static_cast<const void *>(from), std::size_t(count) * sizeof(QString));
+}
+
+// Puts a text into a slot left behind by `moveRun`, or into an empty one, without letting go of
+// what the slot held: that text now lies elsewhere, and an empty one holds nothing.
+void placeText(QString *slot, const QString &text)
+{
+    new (slot) QString(text);
 }
 
 } // namespace
@@ -107,9 +126,11 @@ void VLSharedTexts::insert(QStringList &texts, const QList<Insertion> &insertion
     qsizetype unmoved = count;
     for (auto insertion = inside; insertion != insertions.cend(); ++insertion) {
         const qsizetype below = std::max<qsizetype>(insertion->after + 1, 0);
-        while (unmoved > below)
-            slots[--free] = std::move(slots[--unmoved]);
-        slots[--free] = insertion->text;
+        const qsizetype moving = unmoved - below;
+        free -= moving;
+        unmoved = below;
+        moveRun(slots + unmoved, moving, slots + free);
+        placeText(slots + --free, insertion->text);
     }
 }
 
@@ -126,8 +147,9 @@ void VLSharedTexts::insertFromTheFront(
     for (auto insertion = end; insertion != highest;) {
         --insertion;
         const qsizetype through = std::max<qsizetype>(insertion->after + 1, 0) + taken;
-        while (unmoved < through)
-            slots[free++] = std::move(slots[unmoved++]);
-        slots[free++] = insertion->text;
+        moveRun(slots + unmoved, through - unmoved, slots + free);
+        free += through - unmoved;
+        unmoved = through;
+        placeText(slots + free++, insertion->text);
     }
 }
