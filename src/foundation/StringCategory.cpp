@@ -332,7 +332,11 @@ QList<QStringView> lineViews(QStringView text)
     lines.reserve(text.count(QLatin1Char('\n')) + 1);
     qsizetype lineStart = 0;
     while (true) {
-        const auto ending = std::find_if(text.cbegin() + lineStart, text.cend(), isLineEnding);
+        // Every line ending lies at or below a carriage return or at or above U+0085: the letters
+        // and digits between are passed over without a call each.
+        const auto ending = std::find_if(text.cbegin() + lineStart, text.cend(), [](QChar c) {
+            return (c.unicode() <= u'\r' || c.unicode() >= 0x85) && isLineEnding(c);
+        });
         const qsizetype lineEnd = ending - text.cbegin();
         lines.append(text.sliced(lineStart, lineEnd - lineStart));
         if (lineEnd == text.size())

@@ -266,6 +266,10 @@ TEST(StringCategory, LinesWithoutTheirEndings)
         {"a\r\r\nb", {"a", "", "b"}},
         {QString::fromUtf8("a\rb\u0085c\u2028d\u2029e"), {"a", "b", "c", "d", "e"}},
         {"one line", {"one line"}},
+        // Near the endings but none of them: tabs, vertical tabs and form feeds, the characters
+        // next to U+0085 and U+2028.
+        {QString::fromUtf8("a\tb\vc\fd\u0084e\u0086f\u2027g\u202ah"),
+            {QString::fromUtf8("a\tb\vc\fd\u0084e\u0086f\u2027g\u202ah")}},
     };
     for (const auto &[text, lines] : cases) {
         SCOPED_TRACE(text.toStdString());
