@@ -1547,11 +1547,10 @@ const QList<VLItem::ColumnTitle> displayColumns = {
 };
 
 // The keys of a fetched result that every kind merges; the price follows on its own.
-const QSet<QString> transferredKeys
-    = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::series,
-        VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
-        VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format, VLAttributeKey::productDescription,
-        VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
+const QStringList transferredKeys = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage,
+    VLAttributeKey::series, VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag,
+    VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format,
+    VLAttributeKey::productDescription, VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
 
 // Cover formats: the record's format name and its file extension.
 struct CoverFormat
@@ -2169,34 +2168,28 @@ bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictiona
     return found == orderDictionary.cend() || found.value().toLongLong() > order;
 }
 
-bool VLItem::claimKey(const QString &key, QVariantMap &orderDictionary, qint64 order)
-{
-    const auto found = orderDictionary.lowerBound(key);
-    if (found == orderDictionary.end() || found.key() != key) {
-        orderDictionary.insert(found, key, order);
-        return true;
-    }
-    if (found.value().toLongLong() <= order)
-        return false;
-    found.value() = order;
-    return true;
-}
-
-void VLItem::transferKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
+void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
     QVariantMap &orderDictionary, qint64 order)
 {
     // A site's result holds a few of the many keys a kind merges, and a batch merges one result per
-    // site and code: the result is walked, and each of its keys found in the list by its hash. The
-    // result, the orders and the destination all hold their keys sorted, so each key's place in the
-    // other two lies on from the place of the key before it: found by stepping on, not by a search
-    // from the root for every key, and handed to the insertion that needs no search of its own.
+    // site and code: the result is walked once, and each of its keys looked up among the kind's.
+    // The result, the orders and the destination all hold their keys sorted, so each key's place in
+    // the other two lies on from the place of the key before it: found by stepping on, not by a
+    // search from the root for every key, and handed to the insertion that needs no search of its
+    // own. The price and a converted key take their orders in the same step; their values, which go
+    // under other keys, are placed once the walk is done.
+    const QVariant *price = nullptr;
+    QVarLengthArray<std::pair<const VLMergedKeys::Entry *, const QVariant *>, 2> converted;
     auto orderPlace = orderDictionary.begin();
     const auto ordersEnd = orderDictionary.end();
     auto destinationPlace = destination.begin();
     const auto destinationEnd = destination.end();
     for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
         const QString &key = entry.key();
-        if (!entry.value().isValid() || !keys.contains(key))
+        if (!entry.value().isValid())
+            continue;
+        const VLMergedKeys::Entry *merged = keys.find(key);
+        if (!merged)
             continue;
         int relation = -1;
         while (orderPlace != ordersEnd && (relation = orderPlace.key().compare(key)) < 0)
@@ -2208,6 +2201,14 @@ void VLItem::transferKeys(const QSet<QString> &keys, const QVariantMap &source, 
         } else {
             orderPlace = orderDictionary.insert(orderPlace, key, order);
         }
+        if (merged->rule == VLMergedKeys::Rule::Price) {
+            price = &entry.value();
+            continue;
+        }
+        if (merged->rule == VLMergedKeys::Rule::Converted) {
+            converted.append({merged, &entry.value()});
+            continue;
+        }
         relation = -1;
         while (destinationPlace != destinationEnd && (relation = destinationPlace.key().compare(key)) < 0)
             ++destinationPlace;
@@ -2216,29 +2217,12 @@ void VLItem::transferKeys(const QSet<QString> &keys, const QVariantMap &source, 
         else
             destinationPlace = destination.insert(destinationPlace, key, entry.value());
     }
-}
-
-QSet<QString> VLItem::withTransferredKeys(const QSet<QString> &kindKeys)
-{
-    return QSet<QString>(transferredKeys).unite(kindKeys);
-}
-
-void VLItem::transferDataFromSourceDictionary(
-    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
-{
-    transferDataWithKeys(transferredKeys, source, destination, orderDictionary, order);
-}
-
-void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
-    QVariantMap &orderDictionary, qint64 order)
-{
-    transferKeys(keys, source, destination, orderDictionary, order);
-
-    // The price moves with its currency: the result's own, else its country's. Most results have
-    // none: the price is looked at where it lies, and copied only once it is taken.
-    const auto price = source.constFind(priceKey);
-    if (price == source.cend() || !price->isValid() || !claimKey(priceKey, orderDictionary, order))
+    for (const auto &[conversion, value] : converted)
+        destination.insert(conversion->destinationKey, conversion->convert(*value));
+    if (!price)
         return;
+
+    // The price moves with its currency: the result's own, else its country's.
     if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
         destination.insert(priceLocaleCodeKey, currency);
     } else if (const QVariant country = source.value(localeCodeKey); country.isValid()) {
@@ -2249,4 +2233,17 @@ void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &
             destination.remove(priceLocaleCodeKey);
     }
     destination.insert(priceKey, *price);
+}
+
+VLMergedKeys VLItem::withTransferredKeys(
+    const QStringList &kindKeys, const QList<VLMergedKeys::Conversion> &conversions)
+{
+    return VLMergedKeys(transferredKeys + kindKeys, priceKey, conversions);
+}
+
+void VLItem::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    static const VLMergedKeys keys = withTransferredKeys({});
+    transferKeys(keys, source, destination, orderDictionary, order);
 }

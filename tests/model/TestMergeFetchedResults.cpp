@@ -121,7 +121,7 @@ TEST(MergeFetchedResults, ThePriceBringsItsCurrency)
 TEST(MergeFetchedResults, KindsUseTheSameRuleForTheirKeys)
 {
     Merge merge;
-    const QSet<QString> keys {"publisher", "pages"};
+    const VLMergedKeys keys({"publisher", "pages"});
     VLItem::transferKeys(keys, {{"publisher", "Worse"}, {"pages", 100}}, merge.destination, merge.orders, 2);
     VLItem::transferKeys(keys, {{"publisher", "Better"}, {"genre", "G"}}, merge.destination, merge.orders, 1);
     EXPECT_EQ(merge.destination, (QVariantMap {{"publisher", "Better"}, {"pages", 100}}));
