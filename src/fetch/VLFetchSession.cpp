@@ -9,6 +9,7 @@
 
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetcher.h"
+#include "foundation/DictionaryCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLFetchSessionLibrary.h"
@@ -148,7 +149,7 @@ qint64 refillResult(QVariantMap &result, std::vector<std::pair<QString, QVariant
             order = first->second.toLongLong();
         // One comparison tells both whether to pass the node and whether it is the key's.
         int relation = -1;
-        while (node != end && (relation = node.key().compare(key)) < 0)
+        while (node != end && (relation = VLCategory::compareKeys(node.key(), key)) < 0)
             node = result.erase(node);
         // The entry's value is let go here, its key (a constant text) with the other entries.
         if (node != end && relation == 0) {

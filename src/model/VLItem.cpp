@@ -11,6 +11,7 @@
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/DateCategory.h"
+#include "foundation/DictionaryCategory.h"
 #include "foundation/ImageCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
@@ -2162,10 +2163,22 @@ bool VLItem::takeInCover(
 
 // --- Merge of fetched results -------------------------------------------------------------------------
 
+namespace {
+
+// An order as the merge records it, read where it lies: a conversion of its own costs as much as
+// the rest of a key's step.
+qint64 orderOf(const QVariant &recorded)
+{
+    return recorded.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(recorded.constData())
+                                                    : recorded.toLongLong();
+}
+
+} // namespace
+
 bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order)
 {
     const auto found = orderDictionary.constFind(key);
-    return found == orderDictionary.cend() || found.value().toLongLong() > order;
+    return found == orderDictionary.cend() || orderOf(found.value()) > order;
 }
 
 void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
@@ -2192,10 +2205,10 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
         if (!merged)
             continue;
         int relation = -1;
-        while (orderPlace != ordersEnd && (relation = orderPlace.key().compare(key)) < 0)
+        while (orderPlace != ordersEnd && (relation = VLCategory::compareKeys(orderPlace.key(), key)) < 0)
             ++orderPlace;
         if (orderPlace != ordersEnd && relation == 0) {
-            if (orderPlace.value().toLongLong() <= order)
+            if (orderOf(orderPlace.value()) <= order)
                 continue;
             orderPlace.value() = order;
         } else {
@@ -2210,7 +2223,8 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
             continue;
         }
         relation = -1;
-        while (destinationPlace != destinationEnd && (relation = destinationPlace.key().compare(key)) < 0)
+        while (
+            destinationPlace != destinationEnd && (relation = VLCategory::compareKeys(destinationPlace.key(), key)) < 0)
             ++destinationPlace;
         if (destinationPlace != destinationEnd && relation == 0)
             destinationPlace.value() = entry.value();
