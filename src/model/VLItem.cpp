@@ -2173,6 +2173,58 @@ qint64 orderOf(const QVariant &recorded)
                                                     : recorded.toLongLong();
 }
 
+// The place in a dictionary a merge reaches, stepping on from key to key in key order. A
+// dictionary that starts empty (a row's first result) is made as a plain sorted tree, each key set
+// at its end with one comparison and no search, and handed to the dictionary whole once the walk
+// is done: the dictionary's own insertion searches for the place twice.
+class MergePlace
+{
+public:
+    explicit MergePlace(QVariantMap &dictionary)
+        : m_dictionary(dictionary)
+    {
+        if (dictionary.isEmpty()) {
+            m_fresh.emplace();
+        } else {
+            m_place = dictionary.begin();
+            m_end = dictionary.end();
+        }
+    }
+
+    // The value held under the key, or null; the keys are asked for in key order.
+    QVariant *find(const QString &key)
+    {
+        if (m_fresh)
+            return nullptr;
+        int relation = -1;
+        while (m_place != m_end && (relation = VLCategory::compareKeys(m_place.key(), key)) < 0)
+            ++m_place;
+        return m_place != m_end && relation == 0 ? &m_place.value() : nullptr;
+    }
+
+    // The key last asked for, which was not found, with its value.
+    void insert(const QString &key, const QVariant &value)
+    {
+        if (m_fresh)
+            m_fresh->emplace_hint(m_fresh->end(), key, value);
+        else
+            m_place = m_dictionary.insert(m_place, key, value);
+    }
+
+    void finish()
+    {
+        if (m_fresh && !m_fresh->empty())
+            m_dictionary = QVariantMap(std::move(*m_fresh));
+        m_fresh.reset();
+    }
+
+private:
+    QVariantMap &m_dictionary;
+    std::optional<std::map<QString, QVariant>> m_fresh;
+    QVariantMap::iterator m_place;
+    QVariantMap::iterator m_end;
+};
+
 } // namespace
 
 bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order)
@@ -2193,10 +2245,8 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
     // under other keys, are placed once the walk is done.
     const QVariant *price = nullptr;
     QVarLengthArray<std::pair<const VLMergedKeys::Entry *, const QVariant *>, 2> converted;
-    auto orderPlace = orderDictionary.begin();
-    const auto ordersEnd = orderDictionary.end();
-    auto destinationPlace = destination.begin();
-    const auto destinationEnd = destination.end();
+    MergePlace orders(orderDictionary);
+    MergePlace values(destination);
     for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
         const QString &key = entry.key();
         if (!entry.value().isValid())
@@ -2204,33 +2254,25 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
         const VLMergedKeys::Entry *merged = keys.find(key);
         if (!merged)
             continue;
-        int relation = -1;
-        while (orderPlace != ordersEnd && (relation = VLCategory::compareKeys(orderPlace.key(), key)) < 0)
-            ++orderPlace;
-        if (orderPlace != ordersEnd && relation == 0) {
-            if (orderOf(orderPlace.value()) <= order)
+        if (QVariant *recorded = orders.find(key)) {
+            if (orderOf(*recorded) <= order)
                 continue;
-            orderPlace.value() = order;
+            *recorded = order;
         } else {
-            orderPlace = orderDictionary.insert(orderPlace, key, order);
+            orders.insert(key, order);
         }
         if (merged->rule == VLMergedKeys::Rule::Price) {
             price = &entry.value();
-            continue;
-        }
-        if (merged->rule == VLMergedKeys::Rule::Converted) {
+        } else if (merged->rule == VLMergedKeys::Rule::Converted) {
             converted.append({merged, &entry.value()});
-            continue;
+        } else if (QVariant *held = values.find(key)) {
+            *held = entry.value();
+        } else {
+            values.insert(key, entry.value());
         }
-        relation = -1;
-        while (
-            destinationPlace != destinationEnd && (relation = VLCategory::compareKeys(destinationPlace.key(), key)) < 0)
-            ++destinationPlace;
-        if (destinationPlace != destinationEnd && relation == 0)
-            destinationPlace.value() = entry.value();
-        else
-            destinationPlace = destination.insert(destinationPlace, key, entry.value());
     }
+    orders.finish();
+    values.finish();
     for (const auto &[conversion, value] : converted)
         destination.insert(conversion->destinationKey, conversion->convert(*value));
     if (!price)

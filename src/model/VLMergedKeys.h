@@ -52,7 +52,7 @@ public:
             return nullptr;
         for (size_t index = m_firstOfLength[size_t(length)]; index < m_firstOfLength[size_t(length) + 1]; ++index) {
             const Entry &entry = m_entries[index];
-            if (std::equal(key.cbegin(), key.cend(), entry.key.cbegin()))
+            if (entry.key.front() == key.front() && std::equal(key.cbegin(), key.cend(), entry.key.cbegin()))
                 return &entry;
         }
         return nullptr;
