@@ -9,6 +9,7 @@
 
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetcher.h"
+#include "foundation/DictionaryCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLFetchSessionLibrary.h"
@@ -148,7 +149,7 @@ qint64 refillResult(QVariantMap &result, std::vector<std::pair<QString, QVariant
             order = first->second.toLongLong();
         // One comparison tells both whether to pass the node and whether it is the key's.
         int relation = -1;
-        while (node != end && (relation = node.key().compare(key)) < 0)
+        while (node != end && (relation = VLCategory::compareKeys(node.key(), key)) < 0)
             node = result.erase(node);
         // The entry's value is let go here, its key (a constant text) with the other entries.
         if (node != end && relation == 0) {
@@ -521,11 +522,6 @@ void VLFetchSession::takeResult(const Answer &answer)
     QVariantMap result = std::exchange(m_result, {});
     const auto entries = m_answerEntries.begin() + answer.firstEntry;
     const qint64 order = refillResult(result, entries, entries + answer.entryCount);
-    // The row's codes stay in its attributes from its first result on: a merge takes out none.
-    if (entry.row.count == m_managers.size()) {
-        forEachCode(entry.row.codes,
-            [&](qsizetype code, const QString &asked) { entry.row.dict.insert(originalCodeKeys().at(code), asked); });
-    }
     // Which keys a result gave is told only to an owner that follows every result (the editor, the
     // scan window); a batch of thousands of rows is applied once it is complete.
     static const QMetaMethod resultMergedSignal = QMetaMethod::fromSignal(&VLFetchSession::resultMerged);
@@ -535,6 +531,13 @@ void VLFetchSession::takeResult(const Answer &answer)
     // whole at the merge's first change. Before, there are none unless two sites share an order.
     const QStringList heldBefore = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
     m_library->transferDataFromSourceDictionary(result, entry.row.dict, entry.orderDictionary, order);
+    // The row's codes stay in its attributes from its first result on: a merge takes out none, and
+    // merges no original code. They are added after the first merge, which then fills an empty
+    // dictionary, the quickest to fill.
+    if (entry.row.count == m_managers.size()) {
+        forEachCode(entry.row.codes,
+            [&](qsizetype code, const QString &asked) { entry.row.dict.insert(originalCodeKeys().at(code), asked); });
+    }
     QStringList taken = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
     if (!heldBefore.isEmpty())
         taken.removeIf([&heldBefore](const QString &key) { return heldBefore.contains(key); });

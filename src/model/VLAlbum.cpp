@@ -96,7 +96,7 @@ VLAlbum *VLAlbum::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
 void VLAlbum::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QSet<QString> keys
+    static const VLMergedKeys keys
         = withTransferredKeys({Key::label, Key::artists, Key::upc, Key::asin, Key::numberOfMedia, Key::tracks});
-    transferDataWithKeys(keys, source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
 }

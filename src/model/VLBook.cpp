@@ -17,6 +17,24 @@ namespace Key = VLAttributeKey;
 // A corporate author: shown by its name alone, never inverted.
 const QString corporateRole = QStringLiteral("ent.");
 
+// Author names as the role dictionaries of authors with the empty role. Each dictionary is made
+// in one piece, its two keys placed in order, rather than copied from an unnamed one and then
+// searched for its name.
+QVariant authorRoleDictionaries(const QVariant &names)
+{
+    static const QVariant emptyRole(QStringLiteral(""));
+    const QVariantList nameList = VLCategory::arrayValue(names);
+    QVariantList roleDictionaries;
+    roleDictionaries.reserve(nameList.size());
+    for (const QVariant &name : nameList) {
+        std::map<QString, QVariant> author;
+        author.emplace_hint(author.end(), Key::name, name.toString());
+        author.emplace_hint(author.end(), Key::role, emptyRole);
+        roleDictionaries.append(QVariant(QVariantMap(std::move(author))));
+    }
+    return roleDictionaries;
+}
+
 bool isRomanNumeral(QChar c)
 {
     return VLBook::romanNumeralArray().contains(QString(c.toUpper()));
@@ -424,24 +442,10 @@ VLBook *VLBook::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObj
 void VLBook::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QSet<QString> keys
-        = withTransferredKeys({Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished, Key::pages,
-            Key::locClassification, Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects});
-    transferDataWithKeys(keys, source, destination, orderDictionary, order);
     // Sites name authors without roles; the item takes them as authors with the empty role.
-    const auto names = source.constFind(Key::authors);
-    if (names == source.cend() || !names->isValid() || !claimKey(Key::authors, orderDictionary, order))
-        return;
-    // An author's dictionary is a copy of one without a name, whose two entries are copied as they
-    // lie rather than sorted in one by one.
-    static const QVariantMap unnamed {{Key::name, QString()}, {Key::role, QStringLiteral("")}};
-    const QVariantList nameList = VLCategory::arrayValue(*names);
-    QVariantList roleDictionaries;
-    roleDictionaries.reserve(nameList.size());
-    for (const QVariant &name : nameList) {
-        QVariantMap author = unnamed;
-        author[Key::name] = name.toString();
-        roleDictionaries.append(author);
-    }
-    destination.insert(Key::authorRoleDicts, roleDictionaries);
+    static const VLMergedKeys keys = withTransferredKeys(
+        {Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished, Key::pages, Key::locClassification,
+            Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects},
+        {{Key::authors, Key::authorRoleDicts, &authorRoleDictionaries}});
+    transferKeys(keys, source, destination, orderDictionary, order);
 }

@@ -181,7 +181,7 @@ VLComic *VLComic::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
 void VLComic::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QSet<QString> keys = withTransferredKeys({Key::publisher, Key::pages, Key::issueNumber, Key::stories,
+    static const VLMergedKeys keys = withTransferredKeys({Key::publisher, Key::pages, Key::issueNumber, Key::stories,
         Key::artistRoles, Key::artistRoleDicts, Key::characterRoles, Key::characterRoleDicts, Key::upc});
-    transferDataWithKeys(keys, source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
 }

@@ -11,6 +11,7 @@
 #include "foundation/ArrayCategory.h"
 #include "foundation/CalendarCategory.h"
 #include "foundation/DateCategory.h"
+#include "foundation/DictionaryCategory.h"
 #include "foundation/ImageCategory.h"
 #include "foundation/StringCategory.h"
 #include "foundation/VLDateUtil.h"
@@ -1547,11 +1548,10 @@ const QList<VLItem::ColumnTitle> displayColumns = {
 };
 
 // The keys of a fetched result that every kind merges; the price follows on its own.
-const QSet<QString> transferredKeys
-    = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::series,
-        VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag, VLAttributeKey::originalDatePublished,
-        VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format, VLAttributeKey::productDescription,
-        VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
+const QStringList transferredKeys = {VLAttributeKey::title, VLAttributeKey::language, VLAttributeKey::originalLanguage,
+    VLAttributeKey::series, VLAttributeKey::datePublished, VLAttributeKey::datePublishedBitFlag,
+    VLAttributeKey::originalDatePublished, VLAttributeKey::originalDatePublishedBitFlag, VLAttributeKey::format,
+    VLAttributeKey::productDescription, VLAttributeKey::locale, VLAttributeKey::imageUrl, VLAttributeKey::image};
 
 // Cover formats: the record's format name and its file extension.
 struct CoverFormat
@@ -2163,82 +2163,122 @@ bool VLItem::takeInCover(
 
 // --- Merge of fetched results -------------------------------------------------------------------------
 
+namespace {
+
+// An order as the merge records it, read where it lies: a conversion of its own costs as much as
+// the rest of a key's step.
+qint64 orderOf(const QVariant &recorded)
+{
+    return recorded.typeId() == QMetaType::LongLong ? *static_cast<const qlonglong *>(recorded.constData())
+                                                    : recorded.toLongLong();
+}
+
+// The place in a dictionary a merge reaches, stepping on from key to key in key order. A
+// dictionary that starts empty (a row's first result) is made as a plain sorted tree, each key set
+// at its end with one comparison and no search, and handed to the dictionary whole once the walk
+// is done: the dictionary's own insertion searches for the place twice.
+class MergePlace
+{
+public:
+    explicit MergePlace(QVariantMap &dictionary)
+        : m_dictionary(dictionary)
+    {
+        if (dictionary.isEmpty()) {
+            m_fresh.emplace();
+        } else {
+            m_place = dictionary.begin();
+            m_end = dictionary.end();
+        }
+    }
+
+    // The value held under the key, or null; the keys are asked for in key order.
+    QVariant *find(const QString &key)
+    {
+        if (m_fresh)
+            return nullptr;
+        int relation = -1;
+        while (m_place != m_end && (relation = VLCategory::compareKeys(m_place.key(), key)) < 0)
+            ++m_place;
+        return m_place != m_end && relation == 0 ? &m_place.value() : nullptr;
+    }
+
+    // The key last asked for, which was not found, with its value.
+    void insert(const QString &key, const QVariant &value)
+    {
+        if (m_fresh)
+            m_fresh->emplace_hint(m_fresh->end(), key, value);
+        else
+            m_place = m_dictionary.insert(m_place, key, value);
+    }
+
+    void finish()
+    {
+        if (m_fresh && !m_fresh->empty())
+            m_dictionary = QVariantMap(std::move(*m_fresh));
+        m_fresh.reset();
+    }
+
+private:
+    QVariantMap &m_dictionary;
+    std::optional<std::map<QString, QVariant>> m_fresh;
+    QVariantMap::iterator m_place;
+    QVariantMap::iterator m_end;
+};
+
+} // namespace
+
 bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order)
 {
     const auto found = orderDictionary.constFind(key);
-    return found == orderDictionary.cend() || found.value().toLongLong() > order;
+    return found == orderDictionary.cend() || orderOf(found.value()) > order;
 }
 
-bool VLItem::claimKey(const QString &key, QVariantMap &orderDictionary, qint64 order)
-{
-    const auto found = orderDictionary.lowerBound(key);
-    if (found == orderDictionary.end() || found.key() != key) {
-        orderDictionary.insert(found, key, order);
-        return true;
-    }
-    if (found.value().toLongLong() <= order)
-        return false;
-    found.value() = order;
-    return true;
-}
-
-void VLItem::transferKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
+void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
     QVariantMap &orderDictionary, qint64 order)
 {
     // A site's result holds a few of the many keys a kind merges, and a batch merges one result per
-    // site and code: the result is walked, and each of its keys found in the list by its hash. The
-    // result, the orders and the destination all hold their keys sorted, so each key's place in the
-    // other two lies on from the place of the key before it: found by stepping on, not by a search
-    // from the root for every key, and handed to the insertion that needs no search of its own.
-    auto orderPlace = orderDictionary.begin();
-    const auto ordersEnd = orderDictionary.end();
-    auto destinationPlace = destination.begin();
-    const auto destinationEnd = destination.end();
+    // site and code: the result is walked once, and each of its keys looked up among the kind's.
+    // The result, the orders and the destination all hold their keys sorted, so each key's place in
+    // the other two lies on from the place of the key before it: found by stepping on, not by a
+    // search from the root for every key, and handed to the insertion that needs no search of its
+    // own. The price and a converted key take their orders in the same step; their values, which go
+    // under other keys, are placed once the walk is done.
+    const QVariant *price = nullptr;
+    QVarLengthArray<std::pair<const VLMergedKeys::Entry *, const QVariant *>, 2> converted;
+    MergePlace orders(orderDictionary);
+    MergePlace values(destination);
     for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
         const QString &key = entry.key();
-        if (!entry.value().isValid() || !keys.contains(key))
+        if (!entry.value().isValid())
             continue;
-        int relation = -1;
-        while (orderPlace != ordersEnd && (relation = orderPlace.key().compare(key)) < 0)
-            ++orderPlace;
-        if (orderPlace != ordersEnd && relation == 0) {
-            if (orderPlace.value().toLongLong() <= order)
+        const VLMergedKeys::Entry *merged = keys.find(key);
+        if (!merged)
+            continue;
+        if (QVariant *recorded = orders.find(key)) {
+            if (orderOf(*recorded) <= order)
                 continue;
-            orderPlace.value() = order;
+            *recorded = order;
         } else {
-            orderPlace = orderDictionary.insert(orderPlace, key, order);
+            orders.insert(key, order);
         }
-        relation = -1;
-        while (destinationPlace != destinationEnd && (relation = destinationPlace.key().compare(key)) < 0)
-            ++destinationPlace;
-        if (destinationPlace != destinationEnd && relation == 0)
-            destinationPlace.value() = entry.value();
-        else
-            destinationPlace = destination.insert(destinationPlace, key, entry.value());
+        if (merged->rule == VLMergedKeys::Rule::Price) {
+            price = &entry.value();
+        } else if (merged->rule == VLMergedKeys::Rule::Converted) {
+            converted.append({merged, &entry.value()});
+        } else if (QVariant *held = values.find(key)) {
+            *held = entry.value();
+        } else {
+            values.insert(key, entry.value());
+        }
     }
-}
-
-QSet<QString> VLItem::withTransferredKeys(const QSet<QString> &kindKeys)
-{
-    return QSet<QString>(transferredKeys).unite(kindKeys);
-}
-
-void VLItem::transferDataFromSourceDictionary(
-    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
-{
-    transferDataWithKeys(transferredKeys, source, destination, orderDictionary, order);
-}
-
-void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
-    QVariantMap &orderDictionary, qint64 order)
-{
-    transferKeys(keys, source, destination, orderDictionary, order);
-
-    // The price moves with its currency: the result's own, else its country's. Most results have
-    // none: the price is looked at where it lies, and copied only once it is taken.
-    const auto price = source.constFind(priceKey);
-    if (price == source.cend() || !price->isValid() || !claimKey(priceKey, orderDictionary, order))
+    orders.finish();
+    values.finish();
+    for (const auto &[conversion, value] : converted)
+        destination.insert(conversion->destinationKey, conversion->convert(*value));
+    if (!price)
         return;
+
+    // The price moves with its currency: the result's own, else its country's.
     if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
         destination.insert(priceLocaleCodeKey, currency);
     } else if (const QVariant country = source.value(localeCodeKey); country.isValid()) {
@@ -2249,4 +2289,17 @@ void VLItem::transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &
             destination.remove(priceLocaleCodeKey);
     }
     destination.insert(priceKey, *price);
+}
+
+VLMergedKeys VLItem::withTransferredKeys(
+    const QStringList &kindKeys, const QList<VLMergedKeys::Conversion> &conversions)
+{
+    return VLMergedKeys(transferredKeys + kindKeys, priceKey, conversions);
+}
+
+void VLItem::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    static const VLMergedKeys keys = withTransferredKeys({});
+    transferKeys(keys, source, destination, orderDictionary, order);
 }

@@ -20,6 +20,7 @@
 
 #include "foundation/VLDatePattern.h"
 #include "model/VLManagedObject.h"
+#include "model/VLMergedKeys.h"
 #include "model/VLRoleRecord.h"
 #include "platform/store/VLKeyTable.h"
 
@@ -266,15 +267,12 @@ public:
     // keys to the base's.
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
-    // The rule for each key of a kind's list. Each key is taken or left on its own, so the list is a
-    // set: every key of a result is looked up in it.
-    static void transferKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
+    // The rule for each key of a kind's list, in one walk of the result. Each key is taken or left
+    // on its own, the price and a converted key by their own orders too.
+    static void transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
         QVariantMap &orderDictionary, qint64 order);
     // Whether a result of this order may still supply the key.
     static bool mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order);
-    // The same, and when it may, the order recorded for the key at once, in the one search of the
-    // order dictionary: the caller then takes the value.
-    static bool claimKey(const QString &key, QVariantMap &orderDictionary, qint64 order);
 
     // --- XML form -----------------------------------------------------------------------------------
     // The item's element: the opening line of its kind's tag, the body lines, the closing line.
@@ -445,11 +443,10 @@ public:
 
 protected:
     // --- The kinds' merge of fetched results ---------------------------------------------------------
-    // The base's merged keys with a kind's, so that a kind walks a result once for both.
-    static QSet<QString> withTransferredKeys(const QSet<QString> &kindKeys);
-    // The base's merge over the keys given (the base's, or a kind's withTransferredKeys()).
-    static void transferDataWithKeys(const QSet<QString> &keys, const QVariantMap &source, QVariantMap &destination,
-        QVariantMap &orderDictionary, qint64 order);
+    // The base's merged keys and the price with a kind's, so that a kind walks a result once for
+    // all of them (with transferKeys()).
+    static VLMergedKeys withTransferredKeys(
+        const QStringList &kindKeys, const QList<VLMergedKeys::Conversion> &conversions = {});
 
     // --- The kinds' text forms -----------------------------------------------------------------------
     // A searched attribute of a kind: one text, or a list of texts searched as one text.

@@ -171,7 +171,7 @@ VLMovie *VLMovie::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
 void VLMovie::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const QSet<QString> keys = withTransferredKeys({Key::studio, Key::directors, Key::actorRoles, Key::upc,
+    static const VLMergedKeys keys = withTransferredKeys({Key::studio, Key::directors, Key::actorRoles, Key::upc,
         Key::asin, Key::audienceRating, Key::aspectRatio, Key::regionCode, Key::duration, Key::numberOfMedia});
-    transferDataWithKeys(keys, source, destination, orderDictionary, order);
+    transferKeys(keys, source, destination, orderDictionary, order);
 }

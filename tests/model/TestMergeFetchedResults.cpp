@@ -121,7 +121,7 @@ TEST(MergeFetchedResults, ThePriceBringsItsCurrency)
 TEST(MergeFetchedResults, KindsUseTheSameRuleForTheirKeys)
 {
     Merge merge;
-    const QSet<QString> keys {"publisher", "pages"};
+    const VLMergedKeys keys({"publisher", "pages"});
     VLItem::transferKeys(keys, {{"publisher", "Worse"}, {"pages", 100}}, merge.destination, merge.orders, 2);
     VLItem::transferKeys(keys, {{"publisher", "Better"}, {"genre", "G"}}, merge.destination, merge.orders, 1);
     EXPECT_EQ(merge.destination, (QVariantMap {{"publisher", "Better"}, {"pages", 100}}));
@@ -220,6 +220,9 @@ TEST(MergeFetchedResults, AResultTakesItsPlaceAmongWhatTheRowAlreadyHolds)
             {{"authors", QVariantList {"Other Author"}}, {"language", "L"}, {"title", "T"}}, 2,
             {{"authorRoleDicts", roles}, {"language", "L"}, {"title", "T"}},
             {{"authors", 1}, {"language", 2}, {"title", 2}}},
+        {"orders without values: the values are placed anew, a better order kept", {}, {{"series", 1}, {"title", 4}},
+            {{"format", "F"}, {"series", "S"}, {"title", "T"}}, 2, {{"format", "F"}, {"title", "T"}},
+            {{"format", 2}, {"series", 1}, {"title", 2}}},
         {"everything the row holds sorts after the result", {{"zzz", "kept"}}, {{"zzz", 1}},
             {{"format", "F"}, {"title", "T"}}, 3, {{"format", "F"}, {"title", "T"}, {"zzz", "kept"}},
             {{"format", 3}, {"title", 3}, {"zzz", 1}}},
