@@ -1866,8 +1866,14 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
         VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished});
     copyOr(VLAttributeKey::usedFlag, false);
     copyOr(VLAttributeKey::rating, 0);
-    for (const QString &key : carriedImageKeys)
-        setValue(key, dictionary.value(key));
+    // A picture the dictionary does not carry clears one the item carries; most dictionaries
+    // carry none and most items hold none, and then there is nothing to set or clear.
+    for (const QString &key : carriedImageKeys) {
+        if (const auto carried = dictionary.constFind(key); carried != dictionary.cend())
+            setValue(key, *carried);
+        else if (m_rare && m_rare->carried.contains(key))
+            setValue(key, QVariant());
+    }
     updateCoverImageStatus();
     copy({VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription});
     setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
