@@ -1058,15 +1058,21 @@ void VLDocument::enterNewItems(const QList<VLItem *> &items)
     QList<const VLStoredObject *> stored;
     QStringList oids;
     for (VLItem *item : items) {
-        if (!item || item->entityName() != entity)
-            continue;
-        m_context->registerObject(entity, item);
-        entered << item;
-        stored << item;
-        oids << item->oid();
+        if (item && item->entityName() == entity)
+            entered << item;
     }
     if (entered.isEmpty())
         return;
+    // A large import enters its items at once: the tables they go into grow once.
+    stored.reserve(entered.size());
+    oids.reserve(entered.size());
+    m_context->reserveRegistrations(entity, entered.size());
+    m_oidsInserted.reserve(m_oidsInserted.size() + entered.size());
+    for (VLItem *item : std::as_const(entered)) {
+        m_context->registerObject(entity, item);
+        stored << item;
+        oids << item->oid();
+    }
     m_mainList->addItems(stored);
     for (const QString &oid : std::as_const(oids))
         insertOid(oid);

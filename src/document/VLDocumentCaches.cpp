@@ -92,6 +92,7 @@ void VLDocument::updateMainCachesWithItems(const QStringList &oids)
 void VLDocument::updateMainCachesWithNewItems(const QList<VLItem *> &items)
 {
     changeMainCaches([this, &items](VLDocumentValueCache &cache) {
+        cache.reserveNewItems(items.size());
         for (const VLItem *item : items) {
             cache.addNewItem(item->oid(), item);
             m_statisticsTable.itemChanged(item->oid());

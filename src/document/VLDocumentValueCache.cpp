@@ -213,6 +213,14 @@ void VLDocumentValueCache::addNewItem(const QString &oid, const VLStoredObject *
     }
 }
 
+void VLDocumentValueCache::reserveNewItems(qsizetype count)
+{
+    // The same cases as addNewItem(): only items that get a slot of their own take room.
+    if (count <= 0 || m_pendingInSource || !m_pendingOids.isEmpty() || !m_addedOids.isEmpty())
+        return;
+    m_slotOfOid.reserve(m_slotOfOid.size() + count);
+}
+
 void VLDocumentValueCache::removeItem(const QString &oid)
 {
     takeInOids();

@@ -62,6 +62,9 @@ public:
     // for. Unlike updateItem(), it needs no index of the oids handed over and reads the item only
     // for the attributes already read, so adding to a large library costs what it costs in a small one.
     void addNewItem(const QString &oid, const VLStoredObject *item);
+    // Room for this many items about to be added, made at once where addNewItem() would grow the
+    // cache's oid index item by item.
+    void reserveNewItems(qsizetype count);
     void removeItem(const QString &oid);
 
     // The distinct values of the attribute, texts in the user's language order without regard to

@@ -318,11 +318,6 @@ QString replaceString(const QString &text, const QString &target, const QString 
     return QString(text).replace(target, replacement, Qt::CaseSensitive);
 }
 
-bool isLineEnding(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-}
-
 QList<QStringView> lineViews(QStringView text)
 {
     QList<QStringView> lines;

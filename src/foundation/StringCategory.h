@@ -66,8 +66,11 @@ QString noSpaces(const QString &text);
 QString replaceString(const QString &text, const QString &target, const QString &replacement);
 
 // Whether the character ends a line: LF, CR, U+0085, U+2028 or U+2029 (a CR LF pair is one ending
-// made of two).
-bool isLineEnding(QChar c);
+// made of two). Inline: readers ask it of every character of a file.
+inline bool isLineEnding(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
 
 // The lines without their endings (LF, CR, CR LF, U+0085, U+2028, U+2029). A final line ending
 // gives a last, empty line; the empty text gives no line.

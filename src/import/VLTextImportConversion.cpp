@@ -427,6 +427,18 @@ QString VLTextImportConversion::currencyCode(const QString &text)
             return word;
         start = -1;
     }
+    // Most prices name no sign at all: a text that holds no sign's first character is passed over
+    // without looking for every sign in it.
+    static const QString firstCharacters = [] {
+        QString characters;
+        for (const auto &[sign, code] : signs) {
+            if (!characters.contains(sign.front()))
+                characters.append(sign.front());
+        }
+        return characters;
+    }();
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar character) { return firstCharacters.contains(character); }))
+        return {};
     for (const auto &[sign, code] : signs) {
         if (text.contains(sign))
             return code;

@@ -1171,22 +1171,45 @@ QStringList VLItem::roleOidArrayForIncomingArray(
         const QVariant name = dictionary.value(nameKey);
         if (!isNonBlankText(name))
             continue;
-        const QString role = roleOf(dictionary, missingRole);
-
-        QString oid;
-        if (VLManagedObjectContext *library = managedObjectContext();
-            library && library->roleRecordWithNameAndRole(roleEntityName, name.toString(), role, &oid)) {
-            oids.append(oid);
-            continue;
-        }
-        auto *made = dynamic_cast<VLRoleRecord *>(insertRegistered(roleEntityName));
-        if (!made)
-            continue;
-        made->setRole(role);
-        made->setNamedEntity(namedEntityWithName(name.toString(), namedEntityName));
-        oids.append(made->oid());
+        if (std::optional<QString> oid
+            = roleOidFor(name.toString(), roleOf(dictionary, missingRole), roleEntityName, namedEntityName))
+            oids.append(std::move(*oid));
     }
     return oids;
+}
+
+QStringList VLItem::roleOidArrayForNames(
+    const QVariantList &names, const QString &roleEntityName, MissingRole missingRole)
+{
+    const QString namedEntityName = VLRoleRecord::namedEntityName(roleEntityName);
+    if (namedEntityName.isEmpty())
+        return {};
+    // Each name read as a role dictionary that holds nothing else, without making one per name.
+    const QString role = roleOf(QVariantMap(), missingRole);
+    QStringList oids;
+    oids.reserve(names.size());
+    for (const QVariant &name : names) {
+        if (!isNonBlankText(name))
+            continue;
+        if (std::optional<QString> oid = roleOidFor(name.toString(), role, roleEntityName, namedEntityName))
+            oids.append(std::move(*oid));
+    }
+    return oids;
+}
+
+std::optional<QString> VLItem::roleOidFor(
+    const QString &name, const QString &role, const QString &roleEntityName, const QString &namedEntityName)
+{
+    QString oid;
+    if (VLManagedObjectContext *library = managedObjectContext();
+        library && library->roleRecordWithNameAndRole(roleEntityName, name, role, &oid))
+        return oid;
+    auto *made = dynamic_cast<VLRoleRecord *>(insertRegistered(roleEntityName));
+    if (!made)
+        return std::nullopt;
+    made->setRole(role);
+    made->setNamedEntity(namedEntityWithName(name, namedEntityName));
+    return made->oid();
 }
 
 QStringList VLItem::namesForOids(const QStringList &oids, const QString &entityName) const
@@ -1302,11 +1325,7 @@ QStringList VLItem::namedEntityOidsForRoleOids(const QStringList &oids, const QS
 
 QStringList VLItem::roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName)
 {
-    QVariantList dictionaries;
-    dictionaries.reserve(names.size());
-    for (const QVariant &name : names)
-        dictionaries.append(QVariantMap {{nameKey, name}});
-    return roleOidArrayForIncomingArray(dictionaries, roleEntityName, MissingRole::NoRole);
+    return roleOidArrayForNames(names, roleEntityName, MissingRole::NoRole);
 }
 
 void VLItem::addStoredValues(QVariantMap &dictionary, const QStringList &keys) const
@@ -1847,8 +1866,14 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
         VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished});
     copyOr(VLAttributeKey::usedFlag, false);
     copyOr(VLAttributeKey::rating, 0);
-    for (const QString &key : carriedImageKeys)
-        setValue(key, dictionary.value(key));
+    // A picture the dictionary does not carry clears one the item carries; most dictionaries
+    // carry none and most items hold none, and then there is nothing to set or clear.
+    for (const QString &key : carriedImageKeys) {
+        if (const auto carried = dictionary.constFind(key); carried != dictionary.cend())
+            setValue(key, *carried);
+        else if (m_rare && m_rare->carried.contains(key))
+            setValue(key, QVariant());
+    }
     updateCoverImageStatus();
     copy({VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription});
     setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
@@ -1877,21 +1902,29 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
 
 void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
 {
-    QVariant values = dictionary.value(row.key);
     const bool alternate = !row.alternateKey.isEmpty() && dictionary.contains(row.alternateKey)
         && (row.alternateWins || !dictionary.contains(row.key));
-    if (alternate) {
-        values = dictionary.value(row.alternateKey);
-        // Names given for a role list (a delimited-text row) are role dictionaries without a role,
-        // read by the list's own rule: kept, not lost.
-        if (row.alternateKey == namesKeyOf(row)) {
-            QVariantList roleDictionaries;
-            for (const QVariant &name : VLCategory::arrayValue(values))
-                roleDictionaries.append(QVariantMap {{nameKey, name}});
-            values = roleDictionaries;
-        }
+    if (!alternate) {
+        setList(row.key, VLCategory::arrayValue(dictionary.value(row.key)));
+        return;
     }
-    setList(row.key, VLCategory::arrayValue(values));
+    const QVariantList values = VLCategory::arrayValue(dictionary.value(row.alternateKey));
+    // Names given for a role list (a delimited-text row) are role dictionaries without a role,
+    // read by the list's own rule: kept, not lost.
+    if (row.alternateKey == namesKeyOf(row)) {
+        // As setList() would take them, without a dictionary made for each name.
+        if (const ListRow *listed = listRow(row.key); listed && !listed->roleEntity.isEmpty()) {
+            listOidsOf(*listed) = roleOidArrayForNames(values, listed->roleEntity, listed->missingRole);
+            updateListData(row.key);
+            return;
+        }
+        QVariantList roleDictionaries;
+        for (const QVariant &name : values)
+            roleDictionaries.append(QVariantMap {{nameKey, name}});
+        setList(row.key, roleDictionaries);
+        return;
+    }
+    setList(row.key, values);
 }
 
 VLItem::DisplayTitles VLItem::displayTitles() const

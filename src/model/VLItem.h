@@ -499,6 +499,8 @@ protected:
     // The oids of role records without a role for plain names (elements that are no texts or blank
     // are skipped); a record whose role is the empty text is another record.
     QStringList roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName);
+    // The same with a kind's rule for the missing role (a role list's names in a delimited-text row).
+    QStringList roleOidArrayForNames(const QVariantList &names, const QString &roleEntityName, MissingRole missingRole);
     // The key-table entry of a list under its key (or another name): it reads the exchange form
     // and sets the list from one.
     static VLKeyTable::Entry listEntry(const QString &listKey, const QString &entryKey = {});
@@ -542,6 +544,10 @@ private:
     VLLendingContext *lendingContextMadeIfNeeded();
     VLNamedEntity *namedEntityWithName(const QString &name, const QString &entityName);
     VLManagedObject *insertRegistered(const QString &entityName);
+    // The oid of the role record of the name and role, found or made and registered (its named
+    // entity too); nothing when none can be made.
+    std::optional<QString> roleOidFor(
+        const QString &name, const QString &role, const QString &roleEntityName, const QString &namedEntityName);
     const ListRow *listRow(const QString &key) const;
     // The position of the row in kindTable().lists.
     qsizetype listIndex(const ListRow &row) const;

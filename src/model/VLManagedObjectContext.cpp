@@ -244,6 +244,16 @@ void VLManagedObjectContext::registerObject(const QString &entityName, VLManaged
     }
 }
 
+void VLManagedObjectContext::reserveRegistrations(const QString &entityName, qsizetype count)
+{
+    if (entityName.isEmpty() || count <= 0)
+        return;
+    QHash<QString, VLManagedObject *> &entry = m_oidObjectDictionary[entityName];
+    entry.reserve(entry.size() + count);
+    if (const auto table = m_oidTables.find(entityName); table != m_oidTables.end() && table->built)
+        table->objects.reserve(entry.size() + count);
+}
+
 VLManagedObject *VLManagedObjectContext::unregisterObject(const QString &entityName, const QString &oid)
 {
     const auto entry = m_oidObjectDictionary.find(entityName);

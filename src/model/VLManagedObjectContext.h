@@ -72,6 +72,9 @@ public:
     const QHash<QString, QHash<QString, VLManagedObject *>> &oidObjectDictionary() const;
     // Puts an object into the oid dictionary under the entity name.
     void registerObject(const QString &entityName, VLManagedObject *object);
+    // Room for this many more objects of the entity, made at once before a batch is registered
+    // rather than by growing the dictionary again and again.
+    void reserveRegistrations(const QString &entityName, qsizetype count);
     // Takes the object of the oid out of the entity's entry and answers it; nothing when there was
     // none. The object itself stays as it is (deleting it is the caller's).
     VLManagedObject *unregisterObject(const QString &entityName, const QString &oid);
