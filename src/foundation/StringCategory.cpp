@@ -328,7 +328,7 @@ QList<QStringView> lineViews(QStringView text)
     qsizetype lineStart = 0;
     while (true) {
         // Every line ending lies at or below a carriage return or at or above U+0085: the letters
-        // and digits between are passed over without a call each.
+        // and digits between are passed over after one comparison each.
         const auto ending = std::find_if(text.cbegin() + lineStart, text.cend(), [](QChar c) {
             return (c.unicode() <= u'\r' || c.unicode() >= 0x85) && isLineEnding(c);
         });
