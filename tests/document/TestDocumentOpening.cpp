@@ -470,8 +470,11 @@ TEST(DocumentLoading, AProgressHearsOfEachBatchOfItemsAndMayCancelTheLoadAnywher
     EXPECT_EQ(heard.count(readingItems), 1 + batches);
 
     // Cancelled at the first step, after two batches of items and at the last step (counted from 1).
+    // The last step is heard of again, as often as the freed pages take to be given back, so it
+    // is counted to where it is first heard of.
     const qsizetype amidItems = heard.indexOf(readingItems) + 1 + 2;
-    for (const qsizetype cancelledAt : {qsizetype(1), amidItems, heard.size()}) {
+    const qsizetype lastStep = heard.indexOf(std::pair(steps, steps)) + 1;
+    for (const qsizetype cancelledAt : {qsizetype(1), amidItems, lastStep}) {
         SCOPED_TRACE(cancelledAt);
         auto document = VLDocument::documentForPackage(package.path());
         ASSERT_TRUE(document->openPackage(package.path()));
