@@ -90,6 +90,9 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+        // Written out before the time is set: bytes still buffered when the file closes would
+        // make its modification time the moment of closing.
+        EXPECT_TRUE(file.flush());
         if (modified.isValid()) {
             EXPECT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
         }
