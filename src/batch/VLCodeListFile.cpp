@@ -84,15 +84,12 @@ std::optional<QStringList> VLCodeListFile::linesFromData(const QByteArray &data)
 
 std::optional<VLCodeListFile::Lines> VLCodeListFile::linesOfData(const QByteArray &data)
 {
-    // The whole is taken or refused before a line is given, as its text would be.
-    Lines lines(data);
-    bool empty = true;
-    while (lines.decodeNextPiece())
-        empty = empty && lines.m_piece.isEmpty();
-    if (!lines.m_valid || empty)
+    // The whole is taken or refused before a line is given, as its text would be, without being
+    // decoded twice: bytes that are not UTF-8, or whose text is empty (none, or a byte order mark
+    // alone, which decoding drops), give nothing.
+    if (data.isEmpty() || data == "\xEF\xBB\xBF" || !QByteArrayView(data).isValidUtf8())
         return std::nullopt;
-    lines.m_position = 0;
-    return lines;
+    return Lines(data);
 }
 
 VLCodeListFile::Lines::Lines(QByteArray data)
