@@ -180,7 +180,7 @@ VLItemStatistics::Totals VLItemStatisticsTable::totals(
         const int index = m_indexOfOid.indexOf(oidAt(place));
         if (index < 0)
             return false;
-        m_listIndexes.lastFirst[place] = index;
+        m_listIndexes.lastFirst[qsizetype(place)] = index;
         m_listSums.addEntry(index, place, figuresAt(std::size_t(index)));
         return true;
     });
@@ -195,14 +195,14 @@ VLItemStatistics::Totals VLItemStatisticsTable::totalsAt(
 {
     readChangedItems(lookup);
     const bool keptBefore
-        = oids.isSharedWith(m_hitIndexes.oids) && m_hitIndexes.lastFirst.size() == std::size_t(oids.size());
+        = oids.isSharedWith(m_hitIndexes.oids) && m_hitIndexes.lastFirst.size() == oids.size();
     keepIndexesOf(m_hitIndexes, oids, list, nullptr);
     // A sorted list's items lie anywhere in the table, and a search's hits are most of the list
     // at its first letters: the figures are laid out once in the list's order, so that the hits,
     // in that order too, read them one after another.
     const bool subItems = !m_subItemKeyPath.isEmpty();
     if (!keptBefore || m_hitFiguresGeneration != m_figuresGeneration) {
-        const std::size_t count = m_hitIndexes.lastFirst.size();
+        const auto count = std::size_t(m_hitIndexes.lastFirst.size());
         m_hitAmounts.assign(count, {0.0, 0.0, notHeld, notHeld});
         m_hitSubItems.assign(subItems ? count : 0, 0);
         for (std::size_t place = 0; place < count; ++place) {
@@ -249,11 +249,11 @@ bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const
     const QStringList &was = kept.oids;
     const qsizetype count = oids.size();
     const qsizetype wasCount = was.size();
-    if (wasCount == 0 || kept.lastFirst.size() != std::size_t(wasCount))
+    if (wasCount == 0 || kept.lastFirst.size() != wasCount)
         return false;
     // Beyond this many differences walking both is no cheaper than looking every oid up.
     const qsizetype differencesFollowed = 64 + std::max(count, wasCount) / 64;
-    std::vector<int> lastFirst(static_cast<std::size_t>(count));
+    QList<int> lastFirst(count);
     struct Change
     {
         int index;
@@ -264,7 +264,7 @@ bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const
     qsizetype wasEntry = 0;
     while (entry < count || wasEntry < wasCount) {
         if (entry < count && wasEntry < wasCount && sameOid(oids.at(entry), was.at(wasEntry))) {
-            lastFirst[std::size_t(count - 1 - entry++)] = kept.indexAt(wasEntry++);
+            lastFirst[count - 1 - entry++] = kept.indexAt(wasEntry++);
             continue;
         }
         if (qsizetype(changes.size()) == differencesFollowed)
@@ -275,7 +275,7 @@ bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const
             changes.push_back({kept.indexAt(wasEntry++), true});
         } else {
             const int index = m_indexOfOid.indexOf(oids.at(entry));
-            lastFirst[std::size_t(count - 1 - entry++)] = index;
+            lastFirst[count - 1 - entry++] = index;
             changes.push_back({index, false});
         }
     }
@@ -291,9 +291,9 @@ bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const
         }
         // The places of the entries the table does not hold have moved with the others.
         sums->unheld.clear();
-        for (std::size_t place = 0; place < lastFirst.size(); ++place) {
-            if (lastFirst[place] < 0)
-                sums->unheld.push_back(place);
+        for (qsizetype place = 0; place < lastFirst.size(); ++place) {
+            if (lastFirst.at(place) < 0)
+                sums->unheld.push_back(std::size_t(place));
         }
     }
     kept.lastFirst = std::move(lastFirst);
@@ -303,25 +303,49 @@ bool VLItemStatisticsTable::followInsertionsAndRemovals(KeptIndexes &kept, const
 void VLItemStatisticsTable::followPutIn(
     KeptIndexes &kept, const QStringList &oids, const std::vector<qsizetype> &places, ListSums *sums)
 {
-    // In place, from the back of `lastFirst` (the front of the list): each kept index below an
-    // entry put in moves by its slot, as the list's own oids did.
-    std::vector<int> &lastFirst = kept.lastFirst;
-    const std::size_t count = std::size_t(oids.size());
-    std::size_t unmoved = lastFirst.size();
-    std::size_t free = count;
-    lastFirst.resize(count);
+    // In place, as the list's own oids moved: each kept index on one side of the entries put in
+    // moves once, by the slots put in between it and its end. Places in `lastFirst` run against
+    // positions in the list, so the highest position is the lowest place.
+    if (places.empty())
+        return;
+    QList<int> &lastFirst = kept.lastFirst;
+    const qsizetype count = oids.size();
+    const qsizetype taken = qsizetype(places.size());
+    const auto placeOf = [count](qsizetype position) { return count - 1 - position; };
     std::vector<std::size_t> putInPlaces;
     putInPlaces.reserve(places.size());
-    for (const qsizetype position : places) {
-        const std::size_t place = count - 1 - std::size_t(position);
-        const std::size_t moving = free - 1 - place;
-        std::move_backward(lastFirst.begin() + std::ptrdiff_t(unmoved - moving),
-            lastFirst.begin() + std::ptrdiff_t(unmoved), lastFirst.begin() + std::ptrdiff_t(free));
-        unmoved -= moving;
-        free = place;
+    if (placeOf(places.front()) < lastFirst.size() - placeOf(places.back())) {
+        // The indexes below the highest place move down into room made before the first.
+        lastFirst.insert(0, taken, -1);
+        int *slots = lastFirst.data();
+        qsizetype unmoved = taken;
+        qsizetype free = 0;
+        for (auto position = places.crbegin(); position != places.crend(); ++position) {
+            const qsizetype place = placeOf(*position);
+            std::move(slots + unmoved, slots + unmoved + (place - free), slots + free);
+            unmoved += place - free;
+            free = place + 1;
+            putInPlaces.push_back(std::size_t(place));
+        }
+    } else {
+        // The indexes above the lowest place move up into room made after the last.
+        qsizetype unmoved = lastFirst.size();
+        lastFirst.resize(count);
+        int *slots = lastFirst.data();
+        qsizetype free = count;
+        for (const qsizetype position : places) {
+            const qsizetype place = placeOf(position);
+            std::move_backward(slots + unmoved - (free - 1 - place), slots + unmoved, slots + free);
+            unmoved -= free - 1 - place;
+            free = place;
+        }
+        for (auto position = places.crbegin(); position != places.crend(); ++position)
+            putInPlaces.push_back(std::size_t(placeOf(*position)));
+    }
+    for (const std::size_t place : putInPlaces) {
+        const qsizetype position = count - 1 - qsizetype(place);
         const int index = m_indexOfOid.indexOf(oids.at(position));
-        lastFirst[place] = index;
-        putInPlaces.push_back(place);
+        lastFirst[qsizetype(place)] = index;
         if (sums && index >= 0)
             sums->addEntry(index, place, figuresAt(std::size_t(index)));
     }
@@ -329,7 +353,6 @@ void VLItemStatisticsTable::followPutIn(
         return;
     // The entries the table does not hold move up by the entries put in below them, and those put
     // in that it does not hold join them.
-    std::reverse(putInPlaces.begin(), putInPlaces.end());
     for (std::size_t &unheld : sums->unheld) {
         std::size_t below = 0;
         for (const std::size_t place : putInPlaces) {
@@ -340,7 +363,7 @@ void VLItemStatisticsTable::followPutIn(
         unheld += below;
     }
     for (const std::size_t place : putInPlaces) {
-        if (lastFirst[place] < 0)
+        if (lastFirst.at(qsizetype(place)) < 0)
             sums->unheld.push_back(place);
     }
 }
@@ -348,15 +371,15 @@ void VLItemStatisticsTable::followPutIn(
 void VLItemStatisticsTable::keepIndexesOf(
     KeptIndexes &kept, const QStringList &oids, const VLList *list, ListSums *sums)
 {
-    if (oids.isSharedWith(kept.oids) && kept.lastFirst.size() == std::size_t(oids.size()))
+    if (oids.isSharedWith(kept.oids) && kept.lastFirst.size() == oids.size())
         return;
     const std::optional<VLList::Stamp> stamp
         = list && list->count() == oids.size() ? std::optional(list->stamp()) : std::nullopt;
     qsizetype added = stamp && kept.stamp
-        ? VLList::addedInFrontSince(*kept.stamp, qsizetype(kept.lastFirst.size()), *stamp, oids.size())
+        ? VLList::addedInFrontSince(*kept.stamp, kept.lastFirst.size(), *stamp, oids.size())
         : -1;
     if (added < 0 && stamp && kept.stamp) {
-        if (const auto places = list->insertedSince(*kept.stamp, qsizetype(kept.lastFirst.size()))) {
+        if (const auto places = list->insertedSince(*kept.stamp, kept.lastFirst.size())) {
             followPutIn(kept, oids, *places, sums);
             added = 0;
         }
@@ -370,7 +393,7 @@ void VLItemStatisticsTable::keepIndexesOf(
         added = 0;
     if (added < 0) {
         kept.lastFirst.clear();
-        kept.lastFirst.reserve(std::size_t(oids.size()));
+        kept.lastFirst.reserve(oids.size());
         if (sums)
             *sums = {};
         added = oids.size();
@@ -378,7 +401,7 @@ void VLItemStatisticsTable::keepIndexesOf(
     // The entries gained in front, the one nearest the entries kept first.
     for (qsizetype position = added - 1; position >= 0; --position) {
         const int index = m_indexOfOid.indexOf(oids.at(position));
-        const std::size_t place = kept.lastFirst.size();
+        const auto place = std::size_t(kept.lastFirst.size());
         kept.lastFirst.push_back(index);
         if (sums)
             sums->addEntry(index, place, index >= 0 ? figuresAt(std::size_t(index)) : Figures {});

@@ -96,11 +96,13 @@ private:
     {
         // Empty once let go of.
         QStringList oids;
-        // The last entry's first, so that the entries an array gains in front go at the end.
-        std::vector<int> lastFirst;
+        // The last entry's first, so that the entries an array gains in front go at the end. A
+        // QList, for the room it keeps before its first index: an entry put in among the others
+        // moves those on whichever side of it is shorter.
+        QList<int> lastFirst;
         std::optional<VLList::Stamp> stamp;
 
-        int indexAt(qsizetype position) const { return lastFirst[lastFirst.size() - 1 - std::size_t(position)]; }
+        int indexAt(qsizetype position) const { return lastFirst.at(lastFirst.size() - 1 - position); }
     };
     // What the entries of the list passed last to totals() add up to, kept as it changes.
     struct ListSums

@@ -276,4 +276,64 @@ TEST_F(DocumentStatisticsLine, CopiesPutInAmongTheItemsReadAsARebuild)
     EXPECT_EQ(document->totalItemCount(), 7);
 }
 
+// Copies put in near either end of the list, or several at once, leave every other entry's
+// figures at its entry: the line over each entry, and the line once an entry is taken out,
+// read as after a rebuild.
+TEST_F(DocumentStatisticsLine, CopiesPutInNearEitherEndLeaveEachEntrysFiguresInPlace)
+{
+    auto document = openPricedBooks();
+    QList<VLItem *> books;
+    for (int index = 0; index < 12; ++index)
+        books << book(*document, "Book", index + 1);
+    document->enterNewItems(books);
+    VLManagedObjectContext &context = *document->managedObjectContext();
+    double price = 0;
+    const auto copied = [&] {
+        VLItem *item = book(*document, "Copy", price += 100);
+        context.registerObject(document->itemEntityName(), item);
+        return item->oid();
+    };
+    // The line over each entry alone: an entry given another's figures reads as that one.
+    const auto eachEntry = [&] {
+        const QStringList oids = document->mainList()->itemOids();
+        QList<Runs> lines;
+        for (int position = 0; position < oids.size(); ++position) {
+            const std::vector<int> positions = {position};
+            lines << document->itemStatisticsRuns(oids, &positions);
+        }
+        return lines;
+    };
+    const struct
+    {
+        const char *where;
+        QList<qsizetype> after;
+    } cases[] = {
+        {"near the front", {0}},
+        {"first of all", {-1}},
+        {"near the back", {10}},
+        {"last of all", {99}},
+        {"several, from the highest place down", {11, 6, 2}},
+    };
+    for (const auto &copies : cases) {
+        line(*document);
+        eachEntry();
+        QList<VLSharedTexts::Insertion> insertions;
+        for (const qsizetype after : copies.after)
+            insertions << VLSharedTexts::Insertion {after, copied()};
+        document->mainList()->insertItemOids(insertions);
+        const Runs followedLine = line(*document);
+        const QList<Runs> followedEntries = eachEntry();
+        // Taking an entry out walks the kept figures beside the list.
+        const QStringList withCopies = document->mainList()->itemOids();
+        QStringList withoutOne = withCopies;
+        withoutOne.removeAt(withoutOne.size() / 3);
+        document->mainList()->setItemOids(withoutOne);
+        const Runs followedWithoutOne = line(*document);
+        EXPECT_EQ(followedWithoutOne, rebuilt(*document)) << copies.where;
+        document->mainList()->setItemOids(withCopies);
+        EXPECT_EQ(followedLine, rebuilt(*document)) << copies.where;
+        EXPECT_EQ(followedEntries, eachEntry()) << copies.where;
+    }
+}
+
 } // namespace
