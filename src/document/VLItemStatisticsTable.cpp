@@ -391,9 +391,15 @@ void VLItemStatisticsTable::keepIndexesOf(
     }
     if (added < 0 && followInsertionsAndRemovals(kept, oids, sums))
         added = 0;
+    // Built anew with room on either side, taken off the front once filled: the first copies put
+    // in on either side of an entry then move the indexes without moving them all to a larger
+    // block.
+    qsizetype padding = 0;
     if (added < 0) {
-        kept.lastFirst.clear();
-        kept.lastFirst.reserve(oids.size());
+        padding = oids.size() / 8;
+        kept.lastFirst = QList<int>();
+        kept.lastFirst.reserve(padding + oids.size() + padding);
+        kept.lastFirst.resize(padding);
         if (sums)
             *sums = {};
         added = oids.size();
@@ -401,11 +407,12 @@ void VLItemStatisticsTable::keepIndexesOf(
     // The entries gained in front, the one nearest the entries kept first.
     for (qsizetype position = added - 1; position >= 0; --position) {
         const int index = m_indexOfOid.indexOf(oids.at(position));
-        const auto place = std::size_t(kept.lastFirst.size());
+        const auto place = std::size_t(kept.lastFirst.size() - padding);
         kept.lastFirst.push_back(index);
         if (sums)
             sums->addEntry(index, place, index >= 0 ? figuresAt(std::size_t(index)) : Figures {});
     }
+    kept.lastFirst.remove(0, padding);
     // Often the last holder of the list's earlier oids.
     QStringList earlier = std::exchange(kept.oids, oids);
     VLSharedTexts::release(earlier);
