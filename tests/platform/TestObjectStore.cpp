@@ -784,6 +784,48 @@ TEST_F(ObjectStore, PermanentIdsAreNeverReused)
     EXPECT_EQ(context->existingObject({QStringLiteral("Record"), firstRow}), nullptr);
 }
 
+TEST_F(ObjectStore, NewRowsAreNumberedInOrderPastEveryNumberGivenWhateverColumnsTheyFill)
+{
+    const QString text = QStringLiteral("text");
+    const QString count = QStringLiteral("count");
+    auto context = openContext();
+    VLStoredObject *gone = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+    const qint64 highest = gone->objectId().row;
+    context->deleteObject(gone);
+    ASSERT_TRUE(context->save());
+
+    // Runs of rows that fill the same columns, longer and shorter than one statement takes, and
+    // rows that fill none.
+    QList<VLStoredObject *> records;
+    for (int index = 0; index < 150; ++index) {
+        VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+        if (index < 70 || index % 3 == 0)
+            record->setValue(text, QStringLiteral("record %1").arg(index));
+        if (index >= 40 && index % 2 == 1)
+            record->setValue(count, index);
+        records << record;
+    }
+    QString error;
+    ASSERT_TRUE(context->save(&error)) << error.toStdString();
+    for (qsizetype index = 0; index < records.size(); ++index)
+        ASSERT_EQ(records.at(index)->objectId().row, highest + 1 + index) << index;
+
+    auto reader = openContext();
+    const QList<VLStoredObject *> read = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(read.size(), records.size());
+    for (qsizetype index = 0; index < read.size(); ++index) {
+        const VLStoredObject *record = read.at(index);
+        EXPECT_EQ(record->objectId(), records.at(index)->objectId()) << index;
+        EXPECT_EQ(record->value(text), records.at(index)->value(text)) << index;
+        EXPECT_EQ(record->value(count), records.at(index)->value(count)) << index;
+    }
+    // The next save goes on from the last number given.
+    VLStoredObject *next = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(next->objectId().row, highest + 1 + records.size());
+}
+
 TEST_F(ObjectStore, FetchSeesPendingChangesAndChildEntities)
 {
     {

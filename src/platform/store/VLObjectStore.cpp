@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -454,6 +455,8 @@ std::vector<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
 
 bool VLObjectStore::begin(QString *error)
 {
+    // Another connection may have added rows since the last transaction.
+    m_nextRows.clear();
     if (!m_database.begin())
         return fail(error, QStringLiteral("The library store cannot be written: %1").arg(m_database.lastError()));
     return true;
@@ -483,70 +486,133 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
 {
     const qsizetype attributeCount = entity.attributes().size();
     const qsizetype linkCount = std::min(qsizetype(links.size()), entity.relationships().size());
-    // The key: the entity, then each filled column's position, two bytes each.
+    const auto typeOf = [&entity](qsizetype index) {
+        return index < entity.attributes().size() ? entity.attributes().at(index).type : VLAttributeType::Data;
+    };
     const VLEntityDescription *entityAddress = &entity;
     std::string key(reinterpret_cast<const char *>(&entityAddress), sizeof entityAddress);
     const auto addColumn = [&key](qsizetype column) {
         key.push_back(char(column & 0xff));
         key.push_back(char((column >> 8) & 0xff));
     };
-    const auto typeOf = [&entity](qsizetype index) {
-        return index < entity.attributes().size() ? entity.attributes().at(index).type : VLAttributeType::Data;
-    };
-    attributes.forEach(typeOf, [&addColumn](qsizetype index, const QVariant &) { addColumn(index); });
+    bool known = true;
+    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &) {
+        known = known && index < attributeCount;
+        addColumn(index);
+    });
     for (qsizetype index = 0; index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
             addColumn(attributeCount + index);
     }
+    const auto refuse = [&](const QString &reason) -> std::optional<qint64> {
+        fail(error, QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), reason));
+        return std::nullopt;
+    };
+    if (!known)
+        return refuse(QStringLiteral("it holds a value of no attribute"));
 
-    std::unique_ptr<VLSqliteStatement> &insert = m_insertions[key];
-    if (insert && insert->isValid()) {
-        insert->reset();
-    } else {
-        QStringList columns;
-        attributes.forEach(
-            typeOf, [&](qsizetype index, const QVariant &) { columns << quoted(entity.attributes().at(index).name); });
-        for (qsizetype index = 0; index < linkCount; ++index) {
-            if (links[size_t(index)] > 0)
-                columns << quoted(entity.relationships().at(index).name);
-        }
-        const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(entity.name()))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(entity.name()), columns.join(QStringLiteral(", ")),
-                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        insert = std::make_unique<VLSqliteStatement>(m_database.prepare(sql));
-    }
+    // Each row's number and values, as many rows to a statement as SQLite takes parameters for.
+    const qsizetype columns = 1 + qsizetype(key.size() - sizeof entityAddress) / 2;
+    constexpr qsizetype rowsPerStatement = 32;
+    const qsizetype rowsAtMost = std::clamp<qsizetype>(m_database.parameterLimit() / columns, 1, rowsPerStatement);
+    if ((m_pending.count > 0 && (m_pending.key != key || m_pending.count >= rowsAtMost)) && !finishInsertions(error))
+        return std::nullopt;
+    const std::optional<qint64> row = nextRow(entity);
+    if (!row)
+        return refuse(QStringLiteral("no row number is left"));
 
-    bool inserted = insert->isValid();
-    int parameter = 1;
+    m_pending.entity = &entity;
+    m_pending.key = std::move(key);
+    m_pending.values.push_back(*row);
     attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
-        if (!inserted)
-            return;
-        if (index >= attributeCount) {
-            inserted = false;
-            return;
-        }
-        const QVariant column = columnValue(entity.attributes().at(index).type, value);
+        QVariant column = columnValue(entity.attributes().at(index).type, value);
         makeRoomFor(column);
-        inserted = insert->bind(parameter++, column);
+        m_pending.values.push_back(std::move(column));
     });
-    for (qsizetype index = 0; inserted && index < linkCount; ++index) {
+    for (qsizetype index = 0; index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
-            inserted = insert->bind(parameter++, QVariant(links[size_t(index)]));
+            m_pending.values.emplace_back(links[size_t(index)]);
     }
+    ++m_pending.count;
+    m_nextRows[&entity] = *row < std::numeric_limits<qint64>::max() ? *row + 1 : 0;
+    return row;
+}
+
+bool VLObjectStore::finishInsertions(QString *error)
+{
+    if (m_pending.count == 0)
+        return true;
+    PendingRows pending = std::exchange(m_pending, {});
+    std::string statementKey = pending.key;
+    statementKey.push_back(char(pending.count & 0xff));
+    statementKey.push_back(char((pending.count >> 8) & 0xff));
+    std::unique_ptr<VLSqliteStatement> &insert = m_insertions[statementKey];
+    if (insert && insert->isValid())
+        insert->reset();
+    else
+        insert = std::make_unique<VLSqliteStatement>(
+            m_database.prepare(insertionSql(*pending.entity, pending.key, pending.count)));
+    bool inserted = insert->isValid();
+    for (std::size_t index = 0; inserted && index < pending.values.size(); ++index)
+        inserted = insert->bind(int(index) + 1, pending.values[index]);
     inserted = inserted && insert->run();
     insert->reset();
     if (!inserted) {
-        fail(error,
-            QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
-        return std::nullopt;
+        // The numbers given to the rows not written are free again.
+        m_nextRows.erase(pending.entity);
+        return fail(error,
+            QStringLiteral("A new object of %1 cannot be stored: %2")
+                .arg(pending.entity->name(), m_database.lastError()));
     }
-    return m_database.lastInsertRowId();
+    return true;
+}
+
+std::optional<qint64> VLObjectStore::nextRow(const VLEntityDescription &entity)
+{
+    const auto known = m_nextRows.find(&entity);
+    if (known != m_nextRows.end())
+        return known->second > 0 ? std::optional(known->second) : std::nullopt;
+    const QString table = quoted(entity.name());
+    const QString key = quoted(VLObjectModel::primaryKeyColumn());
+    // A table made without AUTOINCREMENT, in a file without its sequence table, numbers from its
+    // largest row alone.
+    VLSqliteStatement largest
+        = m_database.prepare(QStringLiteral("SELECT max(coalesce((SELECT max(%1) FROM %2), 0), "
+                                            "coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0))")
+                                 .arg(key, table));
+    if (largest.isValid())
+        largest.bind(1, entity.name());
+    else
+        largest = m_database.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(key, table));
+    if (largest.step() != VLSqliteStatement::Step::Row)
+        return std::nullopt;
+    const qint64 last = largest.integer(0);
+    // SQLite answers "full" rather than reuse a number; 0 stands for that here.
+    const qint64 next = last < std::numeric_limits<qint64>::max() ? std::max<qint64>(last, 0) + 1 : 0;
+    m_nextRows.emplace(&entity, next);
+    return next > 0 ? std::optional(next) : std::nullopt;
+}
+
+QString VLObjectStore::insertionSql(const VLEntityDescription &entity, const std::string &key, qsizetype rows) const
+{
+    QStringList columns {quoted(VLObjectModel::primaryKeyColumn())};
+    const qsizetype attributeCount = entity.attributes().size();
+    for (std::size_t at = sizeof(const VLEntityDescription *); at + 1 < key.size(); at += 2) {
+        const qsizetype column = qsizetype(quint8(key[at])) | (qsizetype(quint8(key[at + 1])) << 8);
+        columns << quoted(column < attributeCount ? entity.attributes().at(column).name
+                                                  : entity.relationships().at(column - attributeCount).name);
+    }
+    const QString row
+        = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(quoted(entity.name()), columns.join(QStringLiteral(", ")),
+            QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
 bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, const Values &values, QString *error)
 {
+    if (!finishInsertions(error))
+        return false;
     if (values.isEmpty())
         return true;
     QStringList assignments;
@@ -573,6 +639,8 @@ bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, con
 
 bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QString *error)
 {
+    if (!finishInsertions(error))
+        return false;
     VLSqliteStatement &remove
         = cachedStatement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                               .arg(quoted(entity.name()), quoted(VLObjectModel::primaryKeyColumn())));
@@ -603,6 +671,8 @@ bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QSt
 
 bool VLObjectStore::commit(QString *error)
 {
+    if (!finishInsertions(error))
+        return false;
     if (m_commitGate && !m_commitGate())
         return fail(error, QStringLiteral("The save was stopped before it was committed."));
     if (!m_database.commit())
@@ -612,6 +682,8 @@ bool VLObjectStore::commit(QString *error)
 
 void VLObjectStore::rollback()
 {
+    m_pending = {};
+    m_nextRows.clear();
     m_database.rollback();
 }
 
