@@ -983,6 +983,42 @@ TEST_F(ObjectStore, FailedSaveRollsBackAndKeepsEveryChangePending)
     EXPECT_EQ(records.first()->value(QStringLiteral("text")), QStringLiteral("after"));
 }
 
+// A save of many new rows writes them on a thread of its own, a few statements behind; a row it
+// cannot write there fails the save as one written here would.
+TEST_F(ObjectStore, ASaveWhoseNewRowsCannotAllBeWrittenWritesNoneAndKeepsThemPending)
+{
+    auto context = openContext();
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        ASSERT_TRUE(database.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Record WHEN NEW.count = 99 "
+                                                    "BEGIN SELECT RAISE(ABORT, 'the row is refused'); END")));
+    }
+    QList<VLStoredObject *> records;
+    for (int index = 0; index < 200; ++index) {
+        records << context->insertNewObject(QStringLiteral("Record"));
+        records.last()->setValue(QStringLiteral("count"), index);
+    }
+    QString error;
+    ASSERT_FALSE(context->save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("the row is refused"))) << error.toStdString();
+    EXPECT_EQ(context->insertedObjects(), records);
+    EXPECT_FALSE(records.first()->hasPermanentId());
+    EXPECT_TRUE(all(*openContext(), QStringLiteral("Record")).isEmpty());
+
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        ASSERT_TRUE(database.execute(QStringLiteral("DROP TRIGGER refuse")));
+    }
+    ASSERT_TRUE(context->save(&error)) << error.toStdString();
+    auto reader = openContext();
+    const QList<VLStoredObject *> read = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(read.size(), records.size());
+    EXPECT_EQ(read.last()->value(QStringLiteral("count")), 199);
+    EXPECT_EQ(read.last()->objectId(), records.last()->objectId());
+}
+
 TEST_F(ObjectStore, ReopeningAfterAnInterruptedSaveGivesTheLastCommittedState)
 {
     auto context = openContext();

@@ -112,6 +112,13 @@ VLObjectStore::VLObjectStore(const QString &path, const VLObjectModel &model)
 {
 }
 
+VLObjectStore::~VLObjectStore()
+{
+    // Rows handed to the writing thread and not written by a commit go with the transaction.
+    m_pending = {};
+    finishInsertions(nullptr);
+}
+
 std::unique_ptr<VLObjectStore> VLObjectStore::open(const QString &path, const VLObjectModel &model, QString *error)
 {
     if (!model.isValid()) {
@@ -128,6 +135,7 @@ std::unique_ptr<VLObjectStore> VLObjectStore::open(const QString &path, const VL
     }
     if (!store->prepareSchema(error))
         return nullptr;
+    store->m_parameterLimit = store->m_database.parameterLimit();
     return store;
 }
 
@@ -474,7 +482,8 @@ bool VLObjectStore::bindValues(
             column = value.toLongLong() > 0 ? QVariant(value.toLongLong()) : QVariant();
         else
             return false;
-        makeRoomFor(column);
+        if (column.typeId() == QMetaType::QByteArray)
+            makeRoomFor(column.toByteArray().size());
         if (!statement.bind(index++, column))
             return false;
     }
@@ -511,60 +520,102 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
     if (!known)
         return refuse(QStringLiteral("it holds a value of no attribute"));
 
+    // The first row of an entity asks the connection for its number, which the writing thread
+    // must have let go of.
+    if (!m_nextRows.contains(&entity) && !finishInsertions(error))
+        return std::nullopt;
     // Each row's number and values, as many rows to a statement as SQLite takes parameters for.
     const qsizetype columns = 1 + qsizetype(key.size() - sizeof entityAddress) / 2;
     constexpr qsizetype rowsPerStatement = 32;
-    const qsizetype rowsAtMost = std::clamp<qsizetype>(m_database.parameterLimit() / columns, 1, rowsPerStatement);
-    if ((m_pending.count > 0 && (m_pending.key != key || m_pending.count >= rowsAtMost)) && !finishInsertions(error))
+    const qsizetype rowsAtMost = std::clamp<qsizetype>(m_parameterLimit / columns, 1, rowsPerStatement);
+    if ((m_pending.count > 0 && (m_pending.key != key || m_pending.count >= rowsAtMost)) && !handOver(error))
         return std::nullopt;
     const std::optional<qint64> row = nextRow(entity);
     if (!row)
         return refuse(QStringLiteral("no row number is left"));
 
+    // Made ready for binding here, while the rows before are written.
+    VLSqliteStatement::Values &values = m_pending.values;
+    const qsizetype taken = values.size();
+    bool bindable = values.append(*row);
+    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
+        bindable = bindable && values.append(columnValue(entity.attributes().at(index).type, value));
+    });
+    for (qsizetype index = 0; bindable && index < linkCount; ++index) {
+        if (links[size_t(index)] > 0)
+            bindable = values.append(qlonglong(links[size_t(index)]));
+    }
+    if (!bindable) {
+        values.truncate(taken);
+        return refuse(QStringLiteral("it holds a value the store cannot write"));
+    }
     m_pending.entity = &entity;
     m_pending.key = std::move(key);
-    m_pending.values.push_back(*row);
-    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
-        QVariant column = columnValue(entity.attributes().at(index).type, value);
-        makeRoomFor(column);
-        m_pending.values.push_back(std::move(column));
-    });
-    for (qsizetype index = 0; index < linkCount; ++index) {
-        if (links[size_t(index)] > 0)
-            m_pending.values.emplace_back(links[size_t(index)]);
-    }
     ++m_pending.count;
     m_nextRows[&entity] = *row < std::numeric_limits<qint64>::max() ? *row + 1 : 0;
     return row;
 }
 
+bool VLObjectStore::handOver(QString *error)
+{
+    PendingRows rows = std::exchange(m_pending, {});
+    // A save of a few rows writes them here; one of many rows starts a thread that writes them
+    // while this one makes the next rows' values.
+    if (!m_writer && m_handedOver++ > 0) {
+        m_writer = std::make_unique<Writer>();
+        try {
+            m_writer->thread = std::thread([this, writer = m_writer.get()] {
+                while (std::optional<PendingRows> rows = writer->batches.take()) {
+                    if (writer->failure.isEmpty()) {
+                        const std::lock_guard use(m_connectionLock);
+                        writer->failure = writeRows(*rows);
+                    }
+                }
+            });
+        } catch (const std::system_error &) {
+            m_writer.reset();
+        }
+    }
+    if (m_writer) {
+        m_writer->batches.put(std::move(rows));
+        return true;
+    }
+    const QString failure = writeRows(rows);
+    return failure.isEmpty() || fail(error, failure);
+}
+
 bool VLObjectStore::finishInsertions(QString *error)
 {
-    if (m_pending.count == 0)
-        return true;
-    PendingRows pending = std::exchange(m_pending, {});
-    std::string statementKey = pending.key;
-    statementKey.push_back(char(pending.count & 0xff));
-    statementKey.push_back(char((pending.count >> 8) & 0xff));
+    bool written = m_pending.count == 0 || handOver(error);
+    m_handedOver = 0;
+    if (m_writer) {
+        m_writer->batches.finish();
+        m_writer->thread.join();
+        if (!m_writer->failure.isEmpty())
+            written = fail(error, m_writer->failure);
+        m_writer.reset();
+    }
+    return written;
+}
+
+QString VLObjectStore::writeRows(const PendingRows &rows)
+{
+    std::string statementKey = rows.key;
+    statementKey.push_back(char(rows.count & 0xff));
+    statementKey.push_back(char((rows.count >> 8) & 0xff));
     std::unique_ptr<VLSqliteStatement> &insert = m_insertions[statementKey];
     if (insert && insert->isValid())
         insert->reset();
     else
-        insert = std::make_unique<VLSqliteStatement>(
-            m_database.prepare(insertionSql(*pending.entity, pending.key, pending.count)));
-    bool inserted = insert->isValid();
-    for (std::size_t index = 0; inserted && index < pending.values.size(); ++index)
-        inserted = insert->bind(int(index) + 1, pending.values[index]);
-    inserted = inserted && insert->run();
+        insert
+            = std::make_unique<VLSqliteStatement>(m_database.prepare(insertionSql(*rows.entity, rows.key, rows.count)));
+    makeRoomFor(rows.values.longestData());
+    const bool inserted = insert->isValid() && insert->bindAll(rows.values) && insert->run();
     insert->reset();
-    if (!inserted) {
-        // The numbers given to the rows not written are free again.
-        m_nextRows.erase(pending.entity);
-        return fail(error,
-            QStringLiteral("A new object of %1 cannot be stored: %2")
-                .arg(pending.entity->name(), m_database.lastError()));
-    }
-    return true;
+    if (!inserted)
+        return QStringLiteral("A new object of %1 cannot be stored: %2")
+            .arg(rows.entity->name(), m_database.lastError());
+    return {};
 }
 
 std::optional<qint64> VLObjectStore::nextRow(const VLEntityDescription &entity)
@@ -683,6 +734,7 @@ bool VLObjectStore::commit(QString *error)
 void VLObjectStore::rollback()
 {
     m_pending = {};
+    finishInsertions(nullptr);
     m_nextRows.clear();
     m_database.rollback();
 }
@@ -741,11 +793,10 @@ QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &col
     return {};
 }
 
-void VLObjectStore::makeRoomFor(const QVariant &column)
+void VLObjectStore::makeRoomFor(qint64 dataBytes)
 {
     // The statement reads the pages of the value it replaces and writes the new one's.
-    if (column.typeId() == QMetaType::QByteArray)
-        m_database.reservePageCache(2 * qint64(column.toByteArray().size()));
+    m_database.reservePageCache(2 * dataBytes);
 }
 
 bool VLObjectStore::replacesLongData(const VLEntityDescription &entity, const Values &values)

@@ -9,9 +9,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/store/VLBatchQueue.h"
 #include "platform/store/VLObjectModel.h"
 #include "platform/store/VLSqliteDatabase.h"
 
@@ -46,6 +48,7 @@ public:
     // file that is not a database, or a database of another program is refused, with the reason
     // in `error`.
     static std::unique_ptr<VLObjectStore> open(const QString &path, const VLObjectModel &model, QString *error);
+    ~VLObjectStore();
 
     QString path() const { return m_path; }
     const VLObjectModel &model() const { return m_model; }
@@ -115,9 +118,24 @@ private:
     // statement than SQLite's page cache holds by default. SQLite would then write the changed
     // pages and sync its journal in the middle of the save, and read them back, before the commit
     // wrote them again; the cache is given room for the value instead.
-    void makeRoomFor(const QVariant &column);
+    void makeRoomFor(qint64 dataBytes);
     // Whether the values replace a binary value longer than a page, whose old pages are then freed.
     static bool replacesLongData(const VLEntityDescription &entity, const Values &values);
+    // New rows not written yet, all of one entity and filling the same columns: the entity's
+    // address and each filled column's position (two bytes each), and then each row's number and
+    // column values in turn.
+    struct PendingRows
+    {
+        const VLEntityDescription *entity = nullptr;
+        std::string key;
+        qsizetype count = 0;
+        VLSqliteStatement::Values values;
+    };
+    // Passes the pending rows on to be written: to the writing thread when there is one, else
+    // written here.
+    bool handOver(QString *error);
+    // Writes the rows through the connection; the reason when they cannot be, else nothing.
+    QString writeRows(const PendingRows &rows);
     // The number SQLite's AUTOINCREMENT gives the entity's next new row: one past the largest the
     // table has, or ever had; nothing when no number is left.
     std::optional<qint64> nextRow(const VLEntityDescription &entity);
@@ -136,17 +154,21 @@ private:
     // Insertions by entity, the columns they fill and their number of rows, found without writing
     // their text: a save of many new rows asks for them again and again.
     std::unordered_map<std::string, std::unique_ptr<VLSqliteStatement>> m_insertions;
-    // New rows not written yet, all of one entity and filling the same columns: the entity's
-    // address and each filled column's position (two bytes each), and then each row's number and
-    // column values in turn.
-    struct PendingRows
-    {
-        const VLEntityDescription *entity = nullptr;
-        std::string key;
-        qsizetype count = 0;
-        std::vector<QVariant> values;
-    };
     PendingRows m_pending;
+    // While a save hands over many new rows, the thread that writes them. The connection is its
+    // alone until finishInsertions() ends it: every other use of the connection on the store's
+    // thread ends it first, and threads reading a table (see rows()) take turns with it.
+    struct Writer
+    {
+        VLBatchQueue<PendingRows> batches;
+        std::thread thread;
+        // The first batch's that could not be written; the thread writes none after it.
+        QString failure;
+    };
+    std::unique_ptr<Writer> m_writer;
+    // Batches handed over since the last finishInsertions().
+    qsizetype m_handedOver = 0;
+    int m_parameterLimit = 999;
     // The next new row's number of each entity given rows in this transaction.
     std::unordered_map<const VLEntityDescription *, qint64> m_nextRows;
 };
