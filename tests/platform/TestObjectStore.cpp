@@ -784,6 +784,48 @@ TEST_F(ObjectStore, PermanentIdsAreNeverReused)
     EXPECT_EQ(context->existingObject({QStringLiteral("Record"), firstRow}), nullptr);
 }
 
+TEST_F(ObjectStore, NewRowsAreNumberedInOrderPastEveryNumberGivenWhateverColumnsTheyFill)
+{
+    const QString text = QStringLiteral("text");
+    const QString count = QStringLiteral("count");
+    auto context = openContext();
+    VLStoredObject *gone = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+    const qint64 highest = gone->objectId().row;
+    context->deleteObject(gone);
+    ASSERT_TRUE(context->save());
+
+    // Runs of rows that fill the same columns, longer and shorter than one statement takes, and
+    // rows that fill none.
+    QList<VLStoredObject *> records;
+    for (int index = 0; index < 150; ++index) {
+        VLStoredObject *record = context->insertNewObject(QStringLiteral("Record"));
+        if (index < 70 || index % 3 == 0)
+            record->setValue(text, QStringLiteral("record %1").arg(index));
+        if (index >= 40 && index % 2 == 1)
+            record->setValue(count, index);
+        records << record;
+    }
+    QString error;
+    ASSERT_TRUE(context->save(&error)) << error.toStdString();
+    for (qsizetype index = 0; index < records.size(); ++index)
+        ASSERT_EQ(records.at(index)->objectId().row, highest + 1 + index) << index;
+
+    auto reader = openContext();
+    const QList<VLStoredObject *> read = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(read.size(), records.size());
+    for (qsizetype index = 0; index < read.size(); ++index) {
+        const VLStoredObject *record = read.at(index);
+        EXPECT_EQ(record->objectId(), records.at(index)->objectId()) << index;
+        EXPECT_EQ(record->value(text), records.at(index)->value(text)) << index;
+        EXPECT_EQ(record->value(count), records.at(index)->value(count)) << index;
+    }
+    // The next save goes on from the last number given.
+    VLStoredObject *next = context->insertNewObject(QStringLiteral("Record"));
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(next->objectId().row, highest + 1 + records.size());
+}
+
 TEST_F(ObjectStore, FetchSeesPendingChangesAndChildEntities)
 {
     {
@@ -939,6 +981,42 @@ TEST_F(ObjectStore, FailedSaveRollsBackAndKeepsEveryChangePending)
     const QList<VLStoredObject *> records = all(*reader, QStringLiteral("Record"));
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records.first()->value(QStringLiteral("text")), QStringLiteral("after"));
+}
+
+// A save of many new rows writes them on a thread of its own, a few statements behind; a row it
+// cannot write there fails the save as one written here would.
+TEST_F(ObjectStore, ASaveWhoseNewRowsCannotAllBeWrittenWritesNoneAndKeepsThemPending)
+{
+    auto context = openContext();
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        ASSERT_TRUE(database.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Record WHEN NEW.count = 99 "
+                                                    "BEGIN SELECT RAISE(ABORT, 'the row is refused'); END")));
+    }
+    QList<VLStoredObject *> records;
+    for (int index = 0; index < 200; ++index) {
+        records << context->insertNewObject(QStringLiteral("Record"));
+        records.last()->setValue(QStringLiteral("count"), index);
+    }
+    QString error;
+    ASSERT_FALSE(context->save(&error));
+    EXPECT_TRUE(error.contains(QStringLiteral("the row is refused"))) << error.toStdString();
+    EXPECT_EQ(context->insertedObjects(), records);
+    EXPECT_FALSE(records.first()->hasPermanentId());
+    EXPECT_TRUE(all(*openContext(), QStringLiteral("Record")).isEmpty());
+
+    {
+        VLSqliteDatabase database;
+        ASSERT_TRUE(database.open(storePath()));
+        ASSERT_TRUE(database.execute(QStringLiteral("DROP TRIGGER refuse")));
+    }
+    ASSERT_TRUE(context->save(&error)) << error.toStdString();
+    auto reader = openContext();
+    const QList<VLStoredObject *> read = all(*reader, QStringLiteral("Record"));
+    ASSERT_EQ(read.size(), records.size());
+    EXPECT_EQ(read.last()->value(QStringLiteral("count")), 199);
+    EXPECT_EQ(read.last()->objectId(), records.last()->objectId());
 }
 
 TEST_F(ObjectStore, ReopeningAfterAnInterruptedSaveGivesTheLastCommittedState)

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QPoint>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "platform/store/VLSqliteDatabase.h"
 
@@ -116,6 +118,62 @@ TEST(SqliteDatabase, BoundValuesAreWrittenAsTheyWereBound)
         EXPECT_EQ(select.column(3).toString(), QStringLiteral("blob"));
     }
     EXPECT_EQ(select.step(), VLSqliteStatement::Step::Done);
+}
+
+// Values made ready for binding ahead are written as bind() writes each alone, of the same kind;
+// a value bind() refuses is refused and leaves the values taken before it as they were.
+TEST(SqliteDatabase, ValuesReadyForBindingAreWrittenAsBindWritesThem)
+{
+    QTemporaryDir folder;
+    VLSqliteDatabase database;
+    ASSERT_TRUE(database.open(folder.filePath(QStringLiteral("data.sql")))) << database.lastError().toStdString();
+    ASSERT_TRUE(database.execute(QStringLiteral("CREATE TABLE t (a)")));
+    struct Case
+    {
+        QVariant value;
+        const char *kind;
+    };
+    const Case cases[] = {
+        {QVariant(), "null"},
+        {QStringLiteral(""), "text"},
+        {QStringLiteral("Ünïcödé ✓"), "text"},
+        {QByteArray(""), "blob"},
+        {QByteArray("\x00\x01", 2), "blob"},
+        {true, "integer"},
+        {qlonglong(-7), "integer"},
+        {quint64(12), "integer"},
+        {2.5, "real"},
+        {QVariant(QMetaType(QMetaType::QString)), "null"},
+    };
+    const qsizetype count = std::size(cases);
+    VLSqliteStatement::Values ready;
+    for (const Case &c : cases)
+        ASSERT_TRUE(ready.append(c.value)) << c.value.typeName();
+    ASSERT_FALSE(ready.append(std::numeric_limits<quint64>::max()));
+    ASSERT_FALSE(ready.append(QPoint(1, 2)));
+    EXPECT_EQ(ready.size(), count);
+    // Taken and dropped again, as a row that cannot be written is.
+    ASSERT_TRUE(ready.append(QStringLiteral("dropped")));
+    ready.truncate(count);
+
+    const QStringList places(count, QStringLiteral("(?)"));
+    VLSqliteStatement together
+        = database.prepare(QStringLiteral("INSERT INTO t (a) VALUES %1").arg(places.join(QLatin1Char(','))));
+    ASSERT_TRUE(together.bindAll(ready) && together.run()) << database.lastError().toStdString();
+    VLSqliteStatement alone = database.prepare(QStringLiteral("INSERT INTO t (a) VALUES (?)"));
+    for (const Case &c : cases) {
+        ASSERT_TRUE(alone.bind(1, c.value) && alone.run()) << c.value.typeName();
+        alone.reset();
+    }
+    VLSqliteStatement select = database.prepare(QStringLiteral("SELECT a, typeof(a) FROM t ORDER BY rowid"));
+    QList<std::pair<QVariant, QString>> written;
+    while (select.step() == VLSqliteStatement::Step::Row)
+        written.append({select.column(0), select.column(1).toString()});
+    ASSERT_EQ(written.size(), 2 * count);
+    for (qsizetype index = 0; index < count; ++index) {
+        EXPECT_EQ(written.at(index), written.at(index + count)) << index;
+        EXPECT_EQ(written.at(index).second, QLatin1String(cases[index].kind)) << index;
+    }
 }
 
 } // namespace

@@ -295,6 +295,8 @@ bool VLObjectContext::insertNewRows(QHash<const VLStoredObject *, qint64> &newRo
                 linkedLater << object;
         }
     }
+    if (!m_store->finishInsertions(error))
+        return false;
     for (const VLStoredObject *object : std::as_const(linkedLater)) {
         VLObjectStore::Values links;
         for (qsizetype index = 0; index < object->referenceCount(); ++index) {

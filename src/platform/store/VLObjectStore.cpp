@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <system_error>
 #include <thread>
 
@@ -111,6 +112,13 @@ VLObjectStore::VLObjectStore(const QString &path, const VLObjectModel &model)
 {
 }
 
+VLObjectStore::~VLObjectStore()
+{
+    // Rows handed to the writing thread and not written by a commit go with the transaction.
+    m_pending = {};
+    finishInsertions(nullptr);
+}
+
 std::unique_ptr<VLObjectStore> VLObjectStore::open(const QString &path, const VLObjectModel &model, QString *error)
 {
     if (!model.isValid()) {
@@ -127,6 +135,7 @@ std::unique_ptr<VLObjectStore> VLObjectStore::open(const QString &path, const VL
     }
     if (!store->prepareSchema(error))
         return nullptr;
+    store->m_parameterLimit = store->m_database.parameterLimit();
     return store;
 }
 
@@ -454,6 +463,8 @@ std::vector<VLObjectStore::Row> VLObjectStore::rowsLinkedTo(
 
 bool VLObjectStore::begin(QString *error)
 {
+    // Another connection may have added rows since the last transaction.
+    m_nextRows.clear();
     if (!m_database.begin())
         return fail(error, QStringLiteral("The library store cannot be written: %1").arg(m_database.lastError()));
     return true;
@@ -471,7 +482,8 @@ bool VLObjectStore::bindValues(
             column = value.toLongLong() > 0 ? QVariant(value.toLongLong()) : QVariant();
         else
             return false;
-        makeRoomFor(column);
+        if (column.typeId() == QMetaType::QByteArray)
+            makeRoomFor(column.toByteArray().size());
         if (!statement.bind(index++, column))
             return false;
     }
@@ -483,70 +495,175 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
 {
     const qsizetype attributeCount = entity.attributes().size();
     const qsizetype linkCount = std::min(qsizetype(links.size()), entity.relationships().size());
-    // The key: the entity, then each filled column's position, two bytes each.
+    const auto typeOf = [&entity](qsizetype index) {
+        return index < entity.attributes().size() ? entity.attributes().at(index).type : VLAttributeType::Data;
+    };
     const VLEntityDescription *entityAddress = &entity;
     std::string key(reinterpret_cast<const char *>(&entityAddress), sizeof entityAddress);
     const auto addColumn = [&key](qsizetype column) {
         key.push_back(char(column & 0xff));
         key.push_back(char((column >> 8) & 0xff));
     };
-    const auto typeOf = [&entity](qsizetype index) {
-        return index < entity.attributes().size() ? entity.attributes().at(index).type : VLAttributeType::Data;
-    };
-    attributes.forEach(typeOf, [&addColumn](qsizetype index, const QVariant &) { addColumn(index); });
+    bool known = true;
+    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &) {
+        known = known && index < attributeCount;
+        addColumn(index);
+    });
     for (qsizetype index = 0; index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
             addColumn(attributeCount + index);
     }
-
-    std::unique_ptr<VLSqliteStatement> &insert = m_insertions[key];
-    if (insert && insert->isValid()) {
-        insert->reset();
-    } else {
-        QStringList columns;
-        attributes.forEach(
-            typeOf, [&](qsizetype index, const QVariant &) { columns << quoted(entity.attributes().at(index).name); });
-        for (qsizetype index = 0; index < linkCount; ++index) {
-            if (links[size_t(index)] > 0)
-                columns << quoted(entity.relationships().at(index).name);
-        }
-        const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(entity.name()))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(entity.name()), columns.join(QStringLiteral(", ")),
-                      QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        insert = std::make_unique<VLSqliteStatement>(m_database.prepare(sql));
-    }
-
-    bool inserted = insert->isValid();
-    int parameter = 1;
-    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
-        if (!inserted)
-            return;
-        if (index >= attributeCount) {
-            inserted = false;
-            return;
-        }
-        const QVariant column = columnValue(entity.attributes().at(index).type, value);
-        makeRoomFor(column);
-        inserted = insert->bind(parameter++, column);
-    });
-    for (qsizetype index = 0; inserted && index < linkCount; ++index) {
-        if (links[size_t(index)] > 0)
-            inserted = insert->bind(parameter++, QVariant(links[size_t(index)]));
-    }
-    inserted = inserted && insert->run();
-    insert->reset();
-    if (!inserted) {
-        fail(error,
-            QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), m_database.lastError()));
+    const auto refuse = [&](const QString &reason) -> std::optional<qint64> {
+        fail(error, QStringLiteral("A new object of %1 cannot be stored: %2").arg(entity.name(), reason));
         return std::nullopt;
+    };
+    if (!known)
+        return refuse(QStringLiteral("it holds a value of no attribute"));
+
+    // The first row of an entity asks the connection for its number, which the writing thread
+    // must have let go of.
+    if (!m_nextRows.contains(&entity) && !finishInsertions(error))
+        return std::nullopt;
+    // Each row's number and values, as many rows to a statement as SQLite takes parameters for.
+    const qsizetype columns = 1 + qsizetype(key.size() - sizeof entityAddress) / 2;
+    constexpr qsizetype rowsPerStatement = 32;
+    const qsizetype rowsAtMost = std::clamp<qsizetype>(m_parameterLimit / columns, 1, rowsPerStatement);
+    if ((m_pending.count > 0 && (m_pending.key != key || m_pending.count >= rowsAtMost)) && !handOver(error))
+        return std::nullopt;
+    const std::optional<qint64> row = nextRow(entity);
+    if (!row)
+        return refuse(QStringLiteral("no row number is left"));
+
+    // Made ready for binding here, while the rows before are written.
+    VLSqliteStatement::Values &values = m_pending.values;
+    const qsizetype taken = values.size();
+    bool bindable = values.append(*row);
+    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
+        bindable = bindable && values.append(columnValue(entity.attributes().at(index).type, value));
+    });
+    for (qsizetype index = 0; bindable && index < linkCount; ++index) {
+        if (links[size_t(index)] > 0)
+            bindable = values.append(qlonglong(links[size_t(index)]));
     }
-    return m_database.lastInsertRowId();
+    if (!bindable) {
+        values.truncate(taken);
+        return refuse(QStringLiteral("it holds a value the store cannot write"));
+    }
+    m_pending.entity = &entity;
+    m_pending.key = std::move(key);
+    ++m_pending.count;
+    m_nextRows[&entity] = *row < std::numeric_limits<qint64>::max() ? *row + 1 : 0;
+    return row;
+}
+
+bool VLObjectStore::handOver(QString *error)
+{
+    PendingRows rows = std::exchange(m_pending, {});
+    // A save of a few rows writes them here; one of many rows starts a thread that writes them
+    // while this one makes the next rows' values.
+    if (!m_writer && m_handedOver++ > 0) {
+        m_writer = std::make_unique<Writer>();
+        try {
+            m_writer->thread = std::thread([this, writer = m_writer.get()] {
+                while (std::optional<PendingRows> rows = writer->batches.take()) {
+                    if (writer->failure.isEmpty()) {
+                        const std::lock_guard use(m_connectionLock);
+                        writer->failure = writeRows(*rows);
+                    }
+                }
+            });
+        } catch (const std::system_error &) {
+            m_writer.reset();
+        }
+    }
+    if (m_writer) {
+        m_writer->batches.put(std::move(rows));
+        return true;
+    }
+    const QString failure = writeRows(rows);
+    return failure.isEmpty() || fail(error, failure);
+}
+
+bool VLObjectStore::finishInsertions(QString *error)
+{
+    bool written = m_pending.count == 0 || handOver(error);
+    m_handedOver = 0;
+    if (m_writer) {
+        m_writer->batches.finish();
+        m_writer->thread.join();
+        if (!m_writer->failure.isEmpty())
+            written = fail(error, m_writer->failure);
+        m_writer.reset();
+    }
+    return written;
+}
+
+QString VLObjectStore::writeRows(const PendingRows &rows)
+{
+    std::string statementKey = rows.key;
+    statementKey.push_back(char(rows.count & 0xff));
+    statementKey.push_back(char((rows.count >> 8) & 0xff));
+    std::unique_ptr<VLSqliteStatement> &insert = m_insertions[statementKey];
+    if (insert && insert->isValid())
+        insert->reset();
+    else
+        insert
+            = std::make_unique<VLSqliteStatement>(m_database.prepare(insertionSql(*rows.entity, rows.key, rows.count)));
+    makeRoomFor(rows.values.longestData());
+    const bool inserted = insert->isValid() && insert->bindAll(rows.values) && insert->run();
+    insert->reset();
+    if (!inserted)
+        return QStringLiteral("A new object of %1 cannot be stored: %2")
+            .arg(rows.entity->name(), m_database.lastError());
+    return {};
+}
+
+std::optional<qint64> VLObjectStore::nextRow(const VLEntityDescription &entity)
+{
+    const auto known = m_nextRows.find(&entity);
+    if (known != m_nextRows.end())
+        return known->second > 0 ? std::optional(known->second) : std::nullopt;
+    const QString table = quoted(entity.name());
+    const QString key = quoted(VLObjectModel::primaryKeyColumn());
+    // A table made without AUTOINCREMENT, in a file without its sequence table, numbers from its
+    // largest row alone.
+    VLSqliteStatement largest
+        = m_database.prepare(QStringLiteral("SELECT max(coalesce((SELECT max(%1) FROM %2), 0), "
+                                            "coalesce((SELECT seq FROM sqlite_sequence WHERE name = ?), 0))")
+                                 .arg(key, table));
+    if (largest.isValid())
+        largest.bind(1, entity.name());
+    else
+        largest = m_database.prepare(QStringLiteral("SELECT coalesce(max(%1), 0) FROM %2").arg(key, table));
+    if (largest.step() != VLSqliteStatement::Step::Row)
+        return std::nullopt;
+    const qint64 last = largest.integer(0);
+    // SQLite answers "full" rather than reuse a number; 0 stands for that here.
+    const qint64 next = last < std::numeric_limits<qint64>::max() ? std::max<qint64>(last, 0) + 1 : 0;
+    m_nextRows.emplace(&entity, next);
+    return next > 0 ? std::optional(next) : std::nullopt;
+}
+
+QString VLObjectStore::insertionSql(const VLEntityDescription &entity, const std::string &key, qsizetype rows) const
+{
+    QStringList columns {quoted(VLObjectModel::primaryKeyColumn())};
+    const qsizetype attributeCount = entity.attributes().size();
+    for (std::size_t at = sizeof(const VLEntityDescription *); at + 1 < key.size(); at += 2) {
+        const qsizetype column = qsizetype(quint8(key[at])) | (qsizetype(quint8(key[at + 1])) << 8);
+        columns << quoted(column < attributeCount ? entity.attributes().at(column).name
+                                                  : entity.relationships().at(column - attributeCount).name);
+    }
+    const QString row
+        = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(quoted(entity.name()), columns.join(QStringLiteral(", ")),
+            QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
 bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, const Values &values, QString *error)
 {
+    if (!finishInsertions(error))
+        return false;
     if (values.isEmpty())
         return true;
     QStringList assignments;
@@ -573,6 +690,8 @@ bool VLObjectStore::updateRow(const VLEntityDescription &entity, qint64 row, con
 
 bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QString *error)
 {
+    if (!finishInsertions(error))
+        return false;
     VLSqliteStatement &remove
         = cachedStatement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                               .arg(quoted(entity.name()), quoted(VLObjectModel::primaryKeyColumn())));
@@ -603,6 +722,8 @@ bool VLObjectStore::deleteRow(const VLEntityDescription &entity, qint64 row, QSt
 
 bool VLObjectStore::commit(QString *error)
 {
+    if (!finishInsertions(error))
+        return false;
     if (m_commitGate && !m_commitGate())
         return fail(error, QStringLiteral("The save was stopped before it was committed."));
     if (!m_database.commit())
@@ -612,6 +733,9 @@ bool VLObjectStore::commit(QString *error)
 
 void VLObjectStore::rollback()
 {
+    m_pending = {};
+    finishInsertions(nullptr);
+    m_nextRows.clear();
     m_database.rollback();
 }
 
@@ -669,11 +793,10 @@ QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &col
     return {};
 }
 
-void VLObjectStore::makeRoomFor(const QVariant &column)
+void VLObjectStore::makeRoomFor(qint64 dataBytes)
 {
     // The statement reads the pages of the value it replaces and writes the new one's.
-    if (column.typeId() == QMetaType::QByteArray)
-        m_database.reservePageCache(2 * qint64(column.toByteArray().size()));
+    m_database.reservePageCache(2 * dataBytes);
 }
 
 bool VLObjectStore::replacesLongData(const VLEntityDescription &entity, const Values &values)

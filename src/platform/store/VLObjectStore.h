@@ -9,9 +9,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/store/VLBatchQueue.h"
 #include "platform/store/VLObjectModel.h"
 #include "platform/store/VLSqliteDatabase.h"
 
@@ -46,6 +48,7 @@ public:
     // file that is not a database, or a database of another program is refused, with the reason
     // in `error`.
     static std::unique_ptr<VLObjectStore> open(const QString &path, const VLObjectModel &model, QString *error);
+    ~VLObjectStore();
 
     QString path() const { return m_path; }
     const VLObjectModel &model() const { return m_model; }
@@ -69,9 +72,16 @@ public:
     // Writing happens between begin() and commit() or rollback().
     bool begin(QString *error);
     // A new row with the attributes that have a value (as an object holds them) and the links by
-    // relationship index (0 or missing: no link); the new row's number.
+    // relationship index (0 or missing: no link); the new row's number, the one SQLite would give
+    // it. The row is written together with the next new rows of its entity that fill the same
+    // columns, by finishInsertions() at the latest, which the other writes and the commit call
+    // first (reads do not see it before): one statement of many rows costs SQLite little more
+    // than one of a single row.
     std::optional<qint64> insertRow(const VLEntityDescription &entity, const VLAttributeValues &attributes,
         const std::vector<qint64> &links, QString *error);
+    // Writes the new rows insertRow() holds back; false when they cannot be, and the transaction
+    // is then to be rolled back.
+    bool finishInsertions(QString *error);
     bool updateRow(const VLEntityDescription &entity, qint64 row, const Values &values, QString *error);
     // Deletes the row and unlinks every to-one relationship of the store that pointed to it.
     bool deleteRow(const VLEntityDescription &entity, qint64 row, QString *error);
@@ -108,9 +118,29 @@ private:
     // statement than SQLite's page cache holds by default. SQLite would then write the changed
     // pages and sync its journal in the middle of the save, and read them back, before the commit
     // wrote them again; the cache is given room for the value instead.
-    void makeRoomFor(const QVariant &column);
+    void makeRoomFor(qint64 dataBytes);
     // Whether the values replace a binary value longer than a page, whose old pages are then freed.
     static bool replacesLongData(const VLEntityDescription &entity, const Values &values);
+    // New rows not written yet, all of one entity and filling the same columns: the entity's
+    // address and each filled column's position (two bytes each), and then each row's number and
+    // column values in turn.
+    struct PendingRows
+    {
+        const VLEntityDescription *entity = nullptr;
+        std::string key;
+        qsizetype count = 0;
+        VLSqliteStatement::Values values;
+    };
+    // Passes the pending rows on to be written: to the writing thread when there is one, else
+    // written here.
+    bool handOver(QString *error);
+    // Writes the rows through the connection; the reason when they cannot be, else nothing.
+    QString writeRows(const PendingRows &rows);
+    // The number SQLite's AUTOINCREMENT gives the entity's next new row: one past the largest the
+    // table has, or ever had; nothing when no number is left.
+    std::optional<qint64> nextRow(const VLEntityDescription &entity);
+    // An insertion of `rows` rows filling the row number and the columns a pending key names.
+    QString insertionSql(const VLEntityDescription &entity, const std::string &key, qsizetype rows) const;
     bool fail(QString *error, const QString &what) const;
 
     QString m_path;
@@ -121,7 +151,24 @@ private:
     std::mutex m_connectionLock;
     std::function<bool()> m_commitGate;
     std::unordered_map<QString, std::unique_ptr<VLSqliteStatement>> m_statements;
-    // Insertions by entity and the columns they fill, found without writing their text: a save of
-    // many new rows asks for them once per row.
+    // Insertions by entity, the columns they fill and their number of rows, found without writing
+    // their text: a save of many new rows asks for them again and again.
     std::unordered_map<std::string, std::unique_ptr<VLSqliteStatement>> m_insertions;
+    PendingRows m_pending;
+    // While a save hands over many new rows, the thread that writes them. The connection is its
+    // alone until finishInsertions() ends it: every other use of the connection on the store's
+    // thread ends it first, and threads reading a table (see rows()) take turns with it.
+    struct Writer
+    {
+        VLBatchQueue<PendingRows> batches;
+        std::thread thread;
+        // The first batch's that could not be written; the thread writes none after it.
+        QString failure;
+    };
+    std::unique_ptr<Writer> m_writer;
+    // Batches handed over since the last finishInsertions().
+    qsizetype m_handedOver = 0;
+    int m_parameterLimit = 999;
+    // The next new row's number of each entity given rows in this transaction.
+    std::unordered_map<const VLEntityDescription *, qint64> m_nextRows;
 };

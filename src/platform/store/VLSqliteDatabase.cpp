@@ -130,9 +130,10 @@ void VLSqliteDatabase::rollback()
         execute(QStringLiteral("ROLLBACK"));
 }
 
-qint64 VLSqliteDatabase::lastInsertRowId() const
+int VLSqliteDatabase::parameterLimit() const
 {
-    return m_database ? sqlite3_last_insert_rowid(m_database) : 0;
+    // Without a connection, the limit of SQLite builds before 3.32.
+    return m_database ? sqlite3_limit(m_database, SQLITE_LIMIT_VARIABLE_NUMBER, -1) : 999;
 }
 
 QString VLSqliteDatabase::lastError() const

@@ -48,7 +48,8 @@ public:
     bool commit();
     void rollback();
 
-    qint64 lastInsertRowId() const;
+    // The most parameters one statement may have.
+    int parameterLimit() const;
     QString lastError() const;
     // Whether the last call failed because another connection held the file locked past the
     // busy time-out.

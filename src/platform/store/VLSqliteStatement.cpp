@@ -1,5 +1,6 @@
 #include "platform/store/VLSqliteStatement.h"
 
+#include <algorithm>
 #include <limits>
 #include <sqlite3.h>
 #include <utility>
@@ -41,31 +42,36 @@ bool VLSqliteStatement::isValid() const
 
 bool VLSqliteStatement::bind(int index, const QVariant &value)
 {
-    if (!m_statement)
+    Values one;
+    if (!m_statement || !one.append(value))
         return false;
-    int result = SQLITE_MISUSE;
+    m_bound.push_back(std::move(one.m_bytes));
+    return bindValue(index, one.m_values.front(), m_bound.back().constData());
+}
+
+bool VLSqliteStatement::Values::append(const QVariant &value)
+{
+    Value made;
+    const auto takeBytes = [&](const QByteArray &bytes, int kind) {
+        made.kind = kind;
+        made.from = m_bytes.size();
+        made.size = bytes.size();
+        m_bytes += bytes;
+    };
     if (!value.isValid() || value.isNull()) {
-        result = sqlite3_bind_null(m_statement, index);
+        made.kind = SQLITE_NULL;
     } else {
         switch (value.typeId()) {
-        case QMetaType::QString: {
-            QByteArray text = value.toString().toUtf8();
-            // An empty text is bound as an empty TEXT value, never as NULL.
-            result = sqlite3_bind_text64(m_statement, index, text.isEmpty() ? "" : text.constData(),
-                sqlite3_uint64(text.size()), SQLITE_STATIC, SQLITE_UTF8);
-            m_bound.push_back(std::move(text));
+        case QMetaType::QString:
+            takeBytes(value.toString().toUtf8(), SQLITE_TEXT);
             break;
-        }
-        case QMetaType::QByteArray: {
-            QByteArray bytes = value.toByteArray();
-            result = bytes.isEmpty() ? sqlite3_bind_zeroblob(m_statement, index, 0)
-                                     : sqlite3_bind_blob64(m_statement, index, bytes.constData(),
-                                         sqlite3_uint64(bytes.size()), SQLITE_STATIC);
-            m_bound.push_back(std::move(bytes));
+        case QMetaType::QByteArray:
+            takeBytes(value.toByteArray(), SQLITE_BLOB);
+            m_longestData = std::max(m_longestData, made.size);
             break;
-        }
         case QMetaType::Bool:
-            result = sqlite3_bind_int64(m_statement, index, value.toBool() ? 1 : 0);
+            made.kind = SQLITE_INTEGER;
+            made.integer = value.toBool() ? 1 : 0;
             break;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -73,20 +79,77 @@ bool VLSqliteStatement::bind(int index, const QVariant &value)
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
-            result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            made.kind = SQLITE_INTEGER;
+            made.integer = value.toLongLong();
             break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
-            if (value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-                result = sqlite3_bind_int64(m_statement, index, value.toLongLong());
+            if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                return false;
+            made.kind = SQLITE_INTEGER;
+            made.integer = value.toLongLong();
             break;
         case QMetaType::Double:
         case QMetaType::Float:
-            result = sqlite3_bind_double(m_statement, index, value.toDouble());
+            made.kind = SQLITE_FLOAT;
+            made.real = value.toDouble();
             break;
         default:
+            return false;
+        }
+    }
+    m_values.push_back(made);
+    return true;
+}
+
+void VLSqliteStatement::Values::truncate(qsizetype count)
+{
+    for (std::size_t index = std::size_t(std::max<qsizetype>(count, 0)); index < m_values.size(); ++index) {
+        if (m_values[index].kind == SQLITE_TEXT || m_values[index].kind == SQLITE_BLOB) {
+            m_bytes.truncate(m_values[index].from);
             break;
         }
+    }
+    if (count < size())
+        m_values.resize(std::size_t(std::max<qsizetype>(count, 0)));
+}
+
+bool VLSqliteStatement::bindAll(const Values &values)
+{
+    for (std::size_t index = 0; index < values.m_values.size(); ++index) {
+        if (!bindValue(int(index) + 1, values.m_values[index], values.m_bytes.constData()))
+            return false;
+    }
+    return true;
+}
+
+bool VLSqliteStatement::bindValue(int index, const Values::Value &value, const char *bytes)
+{
+    if (!m_statement)
+        return false;
+    int result = SQLITE_MISUSE;
+    switch (value.kind) {
+    case SQLITE_NULL:
+        result = sqlite3_bind_null(m_statement, index);
+        break;
+    case SQLITE_INTEGER:
+        result = sqlite3_bind_int64(m_statement, index, value.integer);
+        break;
+    case SQLITE_FLOAT:
+        result = sqlite3_bind_double(m_statement, index, value.real);
+        break;
+    case SQLITE_TEXT:
+        // An empty text is bound as an empty TEXT value, never as NULL.
+        result = sqlite3_bind_text64(m_statement, index, value.size == 0 ? "" : bytes + value.from,
+            sqlite3_uint64(value.size), SQLITE_STATIC, SQLITE_UTF8);
+        break;
+    case SQLITE_BLOB:
+        result = value.size == 0
+            ? sqlite3_bind_zeroblob(m_statement, index, 0)
+            : sqlite3_bind_blob64(m_statement, index, bytes + value.from, sqlite3_uint64(value.size), SQLITE_STATIC);
+        break;
+    default:
+        break;
     }
     return result == SQLITE_OK;
 }

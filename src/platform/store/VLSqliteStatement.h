@@ -35,6 +35,39 @@ public:
     // Binds the values to the parameters 1, 2, ... in order.
     bool bindAll(const QVariantList &values);
 
+    // Values made ready for binding, perhaps on another thread than the one that binds them:
+    // numbers as they are, and the bytes of texts (as UTF-8) and data one after another in one
+    // buffer, so that binding many reads one block of memory rather than the objects that held
+    // them.
+    class Values
+    {
+    public:
+        // Takes the value as bind() would; false, taking nothing, for one bind() refuses.
+        bool append(const QVariant &value);
+        qsizetype size() const { return qsizetype(m_values.size()); }
+        // Keeps the first `count` values.
+        void truncate(qsizetype count);
+        // The size of the longest data taken.
+        qsizetype longestData() const { return m_longestData; }
+
+    private:
+        friend class VLSqliteStatement;
+        struct Value
+        {
+            int kind = 0;
+            qint64 integer = 0;
+            double real = 0;
+            qsizetype from = 0;
+            qsizetype size = 0;
+        };
+        std::vector<Value> m_values;
+        QByteArray m_bytes;
+        qsizetype m_longestData = 0;
+    };
+    // Binds the values to the parameters 1, 2, ... in order. Their bytes are read where they are,
+    // so the values must outlast the statement's next reset().
+    bool bindAll(const Values &values);
+
     Step step();
     // Steps until the statement is done; false when a step fails.
     bool run();
@@ -66,6 +99,8 @@ public:
     static QByteArray dataOf(QByteArrayView bytes);
 
 private:
+    bool bindValue(int index, const Values::Value &value, const char *bytes);
+
     sqlite3_stmt *m_statement = nullptr;
     // The bytes bound since the last reset. SQLite would otherwise copy each text and data it is
     // given, and a library's list is data of several megabytes.
