@@ -83,11 +83,7 @@ public:
         return fetchers;
     }
     bool shouldFetchCoverImages() const override { return false; }
-    void transferDataFromSourceDictionary(
-        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const override
-    {
-        VLBook::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
-    }
+    const VLMergedKeys &mergedKeys() const override { return VLBook::mergedKeys(); }
 };
 
 QList<QVariantMap> rowsOf(int count)

@@ -1087,18 +1087,24 @@ std::vector<std::unique_ptr<VLSiteFetcher>> VLDocument::makeFetchers() const
     return VLFetcherRegistry::makeFetchers(fetchers());
 }
 
+const VLMergedKeys &VLDocument::mergedKeys() const
+{
+    using Keys = const VLMergedKeys &(*)();
+    static const QHash<const VLDocumentKind *, Keys> kindKeys = {
+        {&VLDocumentKind::book(), VLBook::mergedKeys},
+        {&VLDocumentKind::album(), VLAlbum::mergedKeys},
+        {&VLDocumentKind::movie(), VLMovie::mergedKeys},
+        {&VLDocumentKind::comic(), VLComic::mergedKeys},
+    };
+    static const VLMergedKeys none({});
+    const Keys keys = kindKeys.value(m_kind);
+    return keys ? keys() : none;
+}
+
 void VLDocument::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const
 {
-    using Transfer = void (*)(const QVariantMap &, QVariantMap &, QVariantMap &, qint64);
-    static const QHash<const VLDocumentKind *, Transfer> transfers = {
-        {&VLDocumentKind::book(), VLBook::transferDataFromSourceDictionary},
-        {&VLDocumentKind::album(), VLAlbum::transferDataFromSourceDictionary},
-        {&VLDocumentKind::movie(), VLMovie::transferDataFromSourceDictionary},
-        {&VLDocumentKind::comic(), VLComic::transferDataFromSourceDictionary},
-    };
-    if (const Transfer transfer = transfers.value(m_kind))
-        transfer(source, destination, orderDictionary, order);
+    VLItem::transferKeys(mergedKeys(), source, destination, orderDictionary, order);
 }
 
 QVariantMap VLDocument::codeDictionaryFromDraggedInURL(const QUrl &url) const

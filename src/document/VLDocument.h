@@ -349,10 +349,12 @@ public:
     // New fetchers for the active sites (makeFetchers over fetchers()), for a fetch session.
     std::vector<std::unique_ptr<VLSiteFetcher>> makeFetchers() const override;
     bool shouldFetchCoverImages() const override { return m_settings.shouldFetchCoverImages; }
+    // The keys the kind merges from a fetched result; none for no kind.
+    const VLMergedKeys &mergedKeys() const override;
     // Merges one fetched result into the attributes collected for a code, a lower order winning;
     // nothing for no kind.
     void transferDataFromSourceDictionary(
-        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const override;
+        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const;
 
     // Window side: links and texts dropped on the list sidebar. A drop is accepted when the link
     // holds a code of the kind; acting on it hands the code to the handler the window installed

@@ -4,15 +4,16 @@
 #include <QPointer>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 
 #include "fetch/VLFetchManager.h"
 #include "fetch/VLFetcher.h"
-#include "foundation/DictionaryCategory.h"
 #include "foundation/StringCategory.h"
 #include "model/VLAttributeKeys.h"
 #include "model/VLFetchSessionLibrary.h"
+#include "model/VLItem.h"
 #include "platform/VLLocalizedString.h"
 #include "platform/VLNotificationCenter.h"
 
@@ -100,19 +101,23 @@ bool isEmptyAnswer(const QVariant &value)
     }
 }
 
-// The result as a row takes it, appended to the entries: empty answers left out, and the site's
-// country (with the currency that would come with it) only from a site that found something beyond
-// the codes it was asked: a catalogue that found nothing must not set a new item's country.
-void appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, const QVariantMap &result)
+// The result as a row takes it, appended to the entries, and its order: empty answers left out,
+// and the site's country (with the currency that would come with it) only from a site that found
+// something beyond the codes it was asked: a catalogue that found nothing must not set a new
+// item's country.
+qint64 appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, const QVariantMap &result)
 {
     const auto first = qsizetype(entries.size());
     bool foundSomething = false;
+    qint64 order = 0;
     for (auto entry = result.cbegin(); entry != result.cend(); ++entry) {
         const QString &key = entry.key();
         // A value that is there matters only until the result is known to have found something,
         // usually with its first key: the rest of its keys are not told apart.
         const bool empty = isEmptyAnswer(entry.value());
-        if ((empty || !foundSomething) && key != VLFetchManager::orderKey && !isOriginalCodeKey(key)) {
+        if (key == VLFetchManager::orderKey) {
+            order = entry.value().toLongLong();
+        } else if ((empty || !foundSomething) && !isOriginalCodeKey(key)) {
             if (empty)
                 continue;
             if (key != VLAttributeKey::locale && key != VLAttributeKey::priceLocale)
@@ -128,40 +133,17 @@ void appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, con
                           }),
             entries.end());
     }
+    return order;
 }
 
-// Refills the result with the entries, moved in, and answers its order. The results of one site
-// name the same keys and come one after another, so a result nearly always takes over the nodes
-// of the one before it: a result made anew asked for a node per key, at more than the cost of the
-// rest of its merge, and gave them all back after.
-qint64 refillResult(QVariantMap &result, std::vector<std::pair<QString, QVariant>>::iterator first,
-    std::vector<std::pair<QString, QVariant>>::iterator last)
+// The entries as a dictionary, for an owner that follows every result.
+QVariantMap dictionaryOf(VLFetchedEntries entries)
 {
-    // Shared with an owner that kept the result before: that one stays as it was merged.
-    if (!result.isDetached())
-        result = QVariantMap();
-    qint64 order = 0;
-    auto node = result.begin();
-    const auto end = result.end();
-    for (; first != last; ++first) {
-        const QString &key = first->first;
-        if (key == VLFetchManager::orderKey)
-            order = first->second.toLongLong();
-        // One comparison tells both whether to pass the node and whether it is the key's.
-        int relation = -1;
-        while (node != end && (relation = VLCategory::compareKeys(node.key(), key)) < 0)
-            node = result.erase(node);
-        // The entry's value is let go here, its key (a constant text) with the other entries.
-        if (node != end && relation == 0) {
-            node.value() = std::move(first->second);
-            ++node;
-        } else {
-            node = std::next(result.insert(node, key, first->second));
-            first->second.clear();
-        }
-    }
-    result.erase(node, end);
-    return order;
+    // Already in key order: each is placed at the end with one comparison and no search.
+    std::map<QString, QVariant> dictionary;
+    for (const auto &[key, value] : entries)
+        dictionary.emplace_hint(dictionary.end(), key, value);
+    return QVariantMap(std::move(dictionary));
 }
 
 // The row's own codes are no data a site found.
@@ -460,14 +442,15 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     const auto firstEntry = qsizetype(m_answerEntries.size());
     const QVariant *fetcher = nullptr;
     const QVariant *count = nullptr;
+    qint64 order = 0;
     const QVariantMap &userInfo = notification.userInfo;
     for (auto entry = userInfo.cbegin(); entry != userInfo.cend(); ++entry) {
         if (entry.key() == VLFetchManager::itemDictKey) {
             const QVariant &result = entry.value();
             if (result.typeId() == QMetaType::QVariantMap)
-                appendCleanedResult(m_answerEntries, *static_cast<const QVariantMap *>(result.constData()));
+                order = appendCleanedResult(m_answerEntries, *static_cast<const QVariantMap *>(result.constData()));
             else
-                appendCleanedResult(m_answerEntries, result.toMap());
+                order = appendCleanedResult(m_answerEntries, result.toMap());
         } else if (entry.key() == VLFetchManager::fetcherKey) {
             fetcher = &entry.value();
         } else if (entry.key() == VLFetchManager::countKey) {
@@ -475,7 +458,7 @@ void VLFetchSession::managerDone(const VLNotification &notification)
         }
     }
     m_answers.push_back({m_generation, manager->idIndex(), firstEntry, qsizetype(m_answerEntries.size()) - firstEntry,
-        fetcher ? *fetcher : QVariant(), count ? *count : QVariant()});
+        order, fetcher ? *fetcher : QVariant(), count ? *count : QVariant()});
     // One queued call takes every answer that came before it runs: a queued call wakes the event
     // loop through the system, which costs about what merging an answer does.
     if (m_answersQueued)
@@ -505,7 +488,6 @@ void VLFetchSession::clearAnswers()
     m_answers.clear();
     m_answerEntries.clear();
     m_nextAnswer = 0;
-    m_result = QVariantMap();
 }
 
 void VLFetchSession::takeResult(const Answer &answer)
@@ -517,11 +499,12 @@ void VLFetchSession::takeResult(const Answer &answer)
     if (entry.row.count <= 0)
         return;
 
-    // Made in the dictionary of the result before it, whose values it replaces: the values the row
-    // does not take are freed one result at a time.
-    QVariantMap result = std::exchange(m_result, {});
-    const auto entries = m_answerEntries.begin() + answer.firstEntry;
-    const qint64 order = refillResult(result, entries, entries + answer.entryCount);
+    // Merged straight from the entries as they are held: a dictionary refilled with them for every
+    // result took a fifth of the time a result was taken in.
+    const auto firstEntry = m_answerEntries.begin() + answer.firstEntry;
+    const auto lastEntry = firstEntry + answer.entryCount;
+    const VLFetchedEntries result(m_answerEntries.data() + answer.firstEntry, size_t(answer.entryCount));
+    const qint64 order = answer.order;
     // Which keys a result gave is told only to an owner that follows every result (the editor, the
     // scan window); a batch of thousands of rows is applied once it is complete.
     static const QMetaMethod resultMergedSignal = QMetaMethod::fromSignal(&VLFetchSession::resultMerged);
@@ -530,7 +513,7 @@ void VLFetchSession::takeResult(const Answer &answer)
     // of that order now that were not before; a copy of the orders to compare with would be copied
     // whole at the merge's first change. Before, there are none unless two sites share an order.
     const QStringList heldBefore = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
-    m_library->transferDataFromSourceDictionary(result, entry.row.dict, entry.orderDictionary, order);
+    VLItem::transferKeys(m_library->mergedKeys(), result, entry.row.dict, entry.orderDictionary, order);
     // The row's codes stay in its attributes from its first result on: a merge takes out none, and
     // merges no original code. They are added after the first merge, which then fills an empty
     // dictionary, the quickest to fill.
@@ -554,12 +537,12 @@ void VLFetchSession::takeResult(const Answer &answer)
     const auto stillCurrent = [&] { return self && generation == m_generation; };
     QVariantMap merged;
     if (resultsFollowed) {
-        merged = {{VLFetchManager::fetcherKey, answer.fetcher}, {VLFetchManager::itemDictKey, result},
+        merged = {{VLFetchManager::fetcherKey, answer.fetcher}, {VLFetchManager::itemDictKey, dictionaryOf(result)},
             {VLFetchManager::countKey, answer.count}};
     }
-    // Given back before any signal, which may end the session; an owner that keeps what was merged
-    // shares it, and the next result is then made in a dictionary of its own.
-    m_result = std::move(result);
+    // The values the row does not take are freed one result at a time, and before any signal, which
+    // may end the session.
+    std::for_each(firstEntry, lastEntry, [](std::pair<QString, QVariant> &held) { held.second = QVariant(); });
     if (resultsFollowed)
         Q_EMIT resultMerged(key, merged, taken);
     if (!rowComplete || !stillCurrent())

@@ -130,6 +130,7 @@ private:
         // The result's place in m_answerEntries, in key order.
         qsizetype firstEntry = 0;
         qsizetype entryCount = 0;
+        qint64 order = 0;
         // The rest of the manager's userInfo.
         QVariant fetcher;
         QVariant count;
@@ -168,7 +169,4 @@ private:
     size_t m_nextAnswer = 0;
     std::vector<std::pair<QString, QVariant>> m_answerEntries;
     bool m_answersQueued = false;
-    // The dictionary the answer being taken is merged from, kept with its nodes for the next one;
-    // emptied with the answers.
-    QVariantMap m_result;
 };

@@ -93,10 +93,15 @@ VLAlbum *VLAlbum::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
     return dynamic_cast<VLAlbum *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLAlbum")));
 }
 
-void VLAlbum::transferDataFromSourceDictionary(
-    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+const VLMergedKeys &VLAlbum::mergedKeys()
 {
     static const VLMergedKeys keys
         = withTransferredKeys({Key::label, Key::artists, Key::upc, Key::asin, Key::numberOfMedia, Key::tracks});
-    transferKeys(keys, source, destination, orderDictionary, order);
+    return keys;
+}
+
+void VLAlbum::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeys(mergedKeys(), source, destination, orderDictionary, order);
 }

@@ -20,6 +20,8 @@ public:
     // Merges one fetched result: the keys every item merges, then the album's own (see VLItem).
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+    // The keys that merge takes.
+    static const VLMergedKeys &mergedKeys();
 
     // --- Item overrides -----------------------------------------------------------------------------
     // The artists and the tracks, two plain lists.

@@ -439,13 +439,18 @@ VLBook *VLBook::itemFromAttributeDictionary(const QVariantMap &dictionary, VLObj
     return dynamic_cast<VLBook *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLBook")));
 }
 
-void VLBook::transferDataFromSourceDictionary(
-    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+const VLMergedKeys &VLBook::mergedKeys()
 {
     // Sites name authors without roles; the item takes them as authors with the empty role.
     static const VLMergedKeys keys = withTransferredKeys(
         {Key::publisher, Key::volumeNumber, Key::editionNumber, Key::placePublished, Key::pages, Key::locClassification,
             Key::deweyClassNumber, Key::isbn, Key::lccn, Key::locSubjects},
         {{Key::authors, Key::authorRoleDicts, &authorRoleDictionaries}});
-    transferKeys(keys, source, destination, orderDictionary, order);
+    return keys;
+}
+
+void VLBook::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeys(mergedKeys(), source, destination, orderDictionary, order);
 }

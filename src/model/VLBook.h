@@ -29,6 +29,8 @@ public:
     // Merges one fetched result: the keys every item merges, then the book's own (see VLItem).
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+    // The keys that merge takes.
+    static const VLMergedKeys &mergedKeys();
 
     // --- Class values -------------------------------------------------------------------------------
     // Six digits at least, zero-padded: the number part of the volume sort key.

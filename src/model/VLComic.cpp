@@ -178,10 +178,15 @@ VLComic *VLComic::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
     return dynamic_cast<VLComic *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLComic")));
 }
 
-void VLComic::transferDataFromSourceDictionary(
-    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+const VLMergedKeys &VLComic::mergedKeys()
 {
     static const VLMergedKeys keys = withTransferredKeys({Key::publisher, Key::pages, Key::issueNumber, Key::stories,
         Key::artistRoles, Key::artistRoleDicts, Key::characterRoles, Key::characterRoleDicts, Key::upc});
-    transferKeys(keys, source, destination, orderDictionary, order);
+    return keys;
+}
+
+void VLComic::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeys(mergedKeys(), source, destination, orderDictionary, order);
 }

@@ -23,6 +23,8 @@ public:
     // Merges one fetched result: the keys every item merges, then the comic's own (see VLItem).
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+    // The keys that merge takes.
+    static const VLMergedKeys &mergedKeys();
 
     // --- Class values -------------------------------------------------------------------------------
     // The 25 grades of the collectors' scale, best ("GM") first, poorest ("PR") last.

@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "model/VLMergedKeys.h"
 #include "model/VLSiteFetcher.h"
 
 // What a fetch session asks of the library it looks items up for: fetchers of its own for the
-// library's active sites, whether covers are wanted, and how the library's kind merges one
-// fetched result. The library document answers it; the fetch layer stands beside the document
+// library's active sites, whether covers are wanted, and which keys the library's kind merges from
+// a fetched result. The library document answers it; the fetch layer stands beside the document
 // and reaches it only through this.
 class VLFetchSessionLibrary
 {
@@ -21,8 +22,7 @@ public:
     virtual std::vector<std::unique_ptr<VLSiteFetcher>> makeFetchers() const = 0;
     // Whether fetched results should bring covers.
     virtual bool shouldFetchCoverImages() const = 0;
-    // Moves one result's values into the attributes collected for an item, a lower order winning
-    // (VLItem::transferDataFromSourceDictionary over the kind's keys).
-    virtual void transferDataFromSourceDictionary(
-        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const = 0;
+    // The keys the library's kind merges from a result into the attributes collected for an item,
+    // a lower order winning (by VLItem::transferKeys).
+    virtual const VLMergedKeys &mergedKeys() const = 0;
 };

@@ -2266,7 +2266,65 @@ bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictiona
     return found == orderDictionary.cend() || orderOf(found.value()) > order;
 }
 
-void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
+namespace {
+
+// A result's entries in key order and the value of one key, for a result held as a dictionary or
+// as a run of entries alike.
+QVariantMap::const_iterator beginOf(const QVariantMap &source)
+{
+    return source.cbegin();
+}
+
+QVariantMap::const_iterator endOf(const QVariantMap &source)
+{
+    return source.cend();
+}
+
+const QString &keyOf(QVariantMap::const_iterator entry)
+{
+    return entry.key();
+}
+
+const QVariant &valueOf(QVariantMap::const_iterator entry)
+{
+    return entry.value();
+}
+
+QVariant valueIn(const QVariantMap &source, const QString &key)
+{
+    return source.value(key);
+}
+
+const std::pair<QString, QVariant> *beginOf(VLFetchedEntries source)
+{
+    return source.data();
+}
+
+const std::pair<QString, QVariant> *endOf(VLFetchedEntries source)
+{
+    return source.data() + source.size();
+}
+
+const QString &keyOf(const std::pair<QString, QVariant> *entry)
+{
+    return entry->first;
+}
+
+const QVariant &valueOf(const std::pair<QString, QVariant> *entry)
+{
+    return entry->second;
+}
+
+// Asked only for the currency of a price: a result's few entries are walked.
+QVariant valueIn(VLFetchedEntries source, const QString &key)
+{
+    const auto found = std::find_if(
+        source.begin(), source.end(), [&key](const std::pair<QString, QVariant> &entry) { return entry.first == key; });
+    return found != source.end() ? found->second : QVariant();
+}
+
+template <class Source>
+void transferKeysFrom(const VLMergedKeys &keys, const Source &source, QVariantMap &destination,
     QVariantMap &orderDictionary, qint64 order)
 {
     // A site's result holds a few of the many keys a kind merges, and a batch merges one result per
@@ -2280,9 +2338,10 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
     QVarLengthArray<std::pair<const VLMergedKeys::Entry *, const QVariant *>, 2> converted;
     MergePlace orders(orderDictionary);
     MergePlace values(destination);
-    for (auto entry = source.cbegin(); entry != source.cend(); ++entry) {
-        const QString &key = entry.key();
-        if (!entry.value().isValid())
+    for (auto entry = beginOf(source); entry != endOf(source); ++entry) {
+        const QString &key = keyOf(entry);
+        const QVariant &value = valueOf(entry);
+        if (!value.isValid())
             continue;
         const VLMergedKeys::Entry *merged = keys.find(key);
         if (!merged)
@@ -2295,13 +2354,13 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
             orders.insert(key, order);
         }
         if (merged->rule == VLMergedKeys::Rule::Price) {
-            price = &entry.value();
+            price = &value;
         } else if (merged->rule == VLMergedKeys::Rule::Converted) {
-            converted.append({merged, &entry.value()});
+            converted.append({merged, &value});
         } else if (QVariant *held = values.find(key)) {
-            *held = entry.value();
+            *held = value;
         } else {
-            values.insert(key, entry.value());
+            values.insert(key, value);
         }
     }
     orders.finish();
@@ -2312,9 +2371,9 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
         return;
 
     // The price moves with its currency: the result's own, else its country's.
-    if (const QVariant currency = source.value(priceLocaleCodeKey); currency.isValid()) {
+    if (const QVariant currency = valueIn(source, priceLocaleCodeKey); currency.isValid()) {
         destination.insert(priceLocaleCodeKey, currency);
-    } else if (const QVariant country = source.value(localeCodeKey); country.isValid()) {
+    } else if (const QVariant country = valueIn(source, localeCodeKey); country.isValid()) {
         const QString tableCurrency = VLLocaleTables::currencyOfCountry(country.toString());
         if (!tableCurrency.isNull())
             destination.insert(priceLocaleCodeKey, tableCurrency);
@@ -2324,15 +2383,34 @@ void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, Q
     destination.insert(priceKey, *price);
 }
 
+} // namespace
+
+void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
+    QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeysFrom(keys, source, destination, orderDictionary, order);
+}
+
+void VLItem::transferKeys(const VLMergedKeys &keys, VLFetchedEntries source, QVariantMap &destination,
+    QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeysFrom(keys, source, destination, orderDictionary, order);
+}
+
 VLMergedKeys VLItem::withTransferredKeys(
     const QStringList &kindKeys, const QList<VLMergedKeys::Conversion> &conversions)
 {
     return VLMergedKeys(transferredKeys + kindKeys, priceKey, conversions);
 }
 
+const VLMergedKeys &VLItem::mergedKeys()
+{
+    static const VLMergedKeys keys = withTransferredKeys({});
+    return keys;
+}
+
 void VLItem::transferDataFromSourceDictionary(
     const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
 {
-    static const VLMergedKeys keys = withTransferredKeys({});
-    transferKeys(keys, source, destination, orderDictionary, order);
+    transferKeys(mergedKeys(), source, destination, orderDictionary, order);
 }

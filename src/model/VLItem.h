@@ -267,9 +267,15 @@ public:
     // keys to the base's.
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+    // The keys the base merges and the price, which the kinds add theirs to.
+    static const VLMergedKeys &mergedKeys();
     // The rule for each key of a kind's list, in one walk of the result. Each key is taken or left
     // on its own, the price and a converted key by their own orders too.
     static void transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
+        QVariantMap &orderDictionary, qint64 order);
+    // The same for a result held as its entries in key order, which need not be made a dictionary
+    // first.
+    static void transferKeys(const VLMergedKeys &keys, VLFetchedEntries source, QVariantMap &destination,
         QVariantMap &orderDictionary, qint64 order);
     // Whether a result of this order may still supply the key.
     static bool mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order);

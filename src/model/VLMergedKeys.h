@@ -6,7 +6,13 @@
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
+#include <span>
+#include <utility>
 #include <vector>
+
+// A fetched result as a run of its entries in key order, as a fetch session holds it while the
+// result waits to be merged.
+using VLFetchedEntries = std::span<const std::pair<QString, QVariant>>;
 
 // The keys of a fetched result that a kind merges into an item, and how each is taken: as it
 // comes, as the price that brings its currency, or turned into the value of another key (a book's

@@ -168,10 +168,15 @@ VLMovie *VLMovie::itemFromAttributeDictionary(const QVariantMap &dictionary, VLO
     return dynamic_cast<VLMovie *>(VLItem::itemFromAttributeDictionary(dictionary, context, QStringLiteral("VLMovie")));
 }
 
-void VLMovie::transferDataFromSourceDictionary(
-    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+const VLMergedKeys &VLMovie::mergedKeys()
 {
     static const VLMergedKeys keys = withTransferredKeys({Key::studio, Key::directors, Key::actorRoles, Key::upc,
         Key::asin, Key::audienceRating, Key::aspectRatio, Key::regionCode, Key::duration, Key::numberOfMedia});
-    transferKeys(keys, source, destination, orderDictionary, order);
+    return keys;
+}
+
+void VLMovie::transferDataFromSourceDictionary(
+    const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order)
+{
+    transferKeys(mergedKeys(), source, destination, orderDictionary, order);
 }

@@ -22,6 +22,8 @@ public:
     // Merges one fetched result: the keys every item merges, then the movie's own (see VLItem).
     static void transferDataFromSourceDictionary(
         const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order);
+    // The keys that merge takes.
+    static const VLMergedKeys &mergedKeys();
 
     // --- Item overrides -----------------------------------------------------------------------------
     // The directors (a plain list) and the cast (a role list without a role for a missing one;

@@ -35,11 +35,7 @@ public:
         return fetchers;
     }
     bool shouldFetchCoverImages() const override { return covers; }
-    void transferDataFromSourceDictionary(
-        const QVariantMap &source, QVariantMap &destination, QVariantMap &orderDictionary, qint64 order) const override
-    {
-        VLBook::transferDataFromSourceDictionary(source, destination, orderDictionary, order);
-    }
+    const VLMergedKeys &mergedKeys() const override { return VLBook::mergedKeys(); }
 
     QList<ScriptedSite> sites;
     bool covers = false;

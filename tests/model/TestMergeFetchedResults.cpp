@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "model/VLAlbum.h"
 #include "model/VLBook.h"
@@ -260,3 +262,47 @@ TEST(MergeFetchedResults, BookAuthorsBecomeRoleDictionariesOfTheBestSite)
 }
 
 } // namespace
+
+TEST(MergeFetchedResults, AResultHeldAsItsEntriesMergesAsItsDictionaryDoes)
+{
+    // A fetch session merges a waiting result from its entries in key order, never made a
+    // dictionary: each merge must leave the attributes and orders its dictionary would.
+    const QVariantList roles {QVariantMap {{"name", "Held"}, {"role", ""}}};
+    const struct
+    {
+        const char *name;
+        QVariantMap destination;
+        QVariantMap orders;
+        QVariantMap result;
+        qint64 order;
+    } cases[] = {
+        {"a first result", {}, {},
+            {{"authors", QVariantList {"A", "B"}}, {"genre", "G"}, {"order", 2}, {"originalIsbn", "1"}, {"pages", 3},
+                {"title", "T"}},
+            2},
+        {"around what the row holds, better orders kept",
+            {{"aaa", "first"}, {"authorRoleDicts", roles}, {"title", "Old"}, {"zzz", "last"}},
+            {{"authors", qint64(1)}, {"title", qint64(4)}},
+            {{"authors", QVariantList {"Worse"}}, {"format", "F"}, {"series", QVariant()}, {"title", "T"}}, 2},
+        {"a price with its own currency", {}, {}, {{"locale", "US"}, {"price", 5.0}, {"priceLocale", "CAD"}}, 1},
+        {"a price with its country's currency", {{"priceLocale", "EUR"}}, {}, {{"locale", "GB"}, {"price", 5.0}}, 1},
+        {"a country without a currency", {{"priceLocale", "EUR"}}, {}, {{"locale", "XX"}, {"price", 5.0}}, 1},
+        {"a worse price", {{"price", 7.0}, {"priceLocale", "USD"}}, {{"price", qint64(1)}},
+            {{"price", 6.0}, {"priceLocale", "GBP"}}, 2},
+        {"nothing at all", {{"title", "Kept"}}, {{"title", qint64(0)}}, {}, 3},
+    };
+    for (const auto &test : cases) {
+        Merge asDictionary {&VLBook::transferDataFromSourceDictionary, test.destination, test.orders};
+        asDictionary.add(test.result, test.order);
+
+        std::vector<std::pair<QString, QVariant>> entries;
+        for (auto entry = test.result.cbegin(); entry != test.result.cend(); ++entry)
+            entries.emplace_back(entry.key(), entry.value());
+        QVariantMap destination = test.destination;
+        QVariantMap orders = test.orders;
+        VLItem::transferKeys(VLBook::mergedKeys(), entries, destination, orders, test.order);
+
+        EXPECT_EQ(destination, asDictionary.destination) << test.name;
+        EXPECT_EQ(orders, asDictionary.orders) << test.name;
+    }
+}
