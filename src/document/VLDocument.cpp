@@ -1022,6 +1022,11 @@ VLItem *VLDocument::itemFromAttributeDictionary(const QVariantMap &dictionary) c
     return m_kind ? VLItem::itemFromAttributeDictionary(dictionary, m_context.get(), itemEntityName()) : nullptr;
 }
 
+VLItem *VLDocument::newItemForDictionary() const
+{
+    return m_kind ? VLItem::newItemForDictionary(m_context.get(), itemEntityName()) : nullptr;
+}
+
 VLItem *VLDocument::newItemFromFetchedRow(const QVariantMap &row) const
 {
     return newItemFromFetchedRow(row, VLNewItemCover::ofFetchedRow(row));

@@ -328,6 +328,9 @@ public:
     // A new item of the library's kind in its context with the dictionary's attributes. It joins
     // no list and nothing records it: the caller adds it, reports it and marks the change.
     VLItem *itemFromAttributeDictionary(const QVariantMap &dictionary) const;
+    // A new item of the library's kind for VLItem::handleDictionary() to fill, which must come
+    // next (VLItem::newItemForDictionary()); like the above, it joins nothing yet.
+    VLItem *newItemForDictionary() const;
     // The one way a row of looked-up attributes becomes a new item, whoever looked it up (the scan
     // window, Add Multiple Items, the item editor): each code the row was asked with
     // ("originalIsbn"...) is also stored under its plain key, so the code given wins over a site's

@@ -40,9 +40,10 @@ VLImportLanding::VLImportLanding(VLDocument &document)
 {
 }
 
+// Every record lands through handleDictionary(), which sets the new-item defaults itself.
 VLItem *VLImportLanding::newItem()
 {
-    return m_document.itemFromAttributeDictionary({});
+    return m_document.newItemForDictionary();
 }
 
 void VLImportLanding::landed(VLItem *item)

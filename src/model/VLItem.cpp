@@ -4,6 +4,7 @@
 #include <QCalendar>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
@@ -337,14 +338,24 @@ const VLKeyTable &VLItem::keyTable() const
     return table;
 }
 
+namespace {
+
+// Set while an item is made for handleDictionary() to fill: the defaults that call sets from the
+// dictionary, whatever it holds, are then not set first only to be overwritten.
+thread_local bool defaultsLeftToDictionary = false;
+
+} // namespace
+
 void VLItem::awakeFromInsert()
 {
     // In UTC: the local time costs a look at the time-zone files, for every new item and again when
     // it is saved; the dates are given in local time when read.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const std::pair<QString, QVariant> defaults[] = {
+    const std::pair<QString, QVariant> dates[] = {
         {VLAttributeKey::dateAdded, now},
         {VLAttributeKey::dateModified, now},
+    };
+    const std::pair<QString, QVariant> defaults[] = {
         {VLAttributeKey::copies, 1},
         {VLAttributeKey::rating, 0},
         {VLAttributeKey::usedFlag, false},
@@ -352,20 +363,27 @@ void VLItem::awakeFromInsert()
         {VLAttributeKey::lockedFlag, false},
         {VLAttributeKey::signedFlag, false},
     };
+    const bool withDefaults = !defaultsLeftToDictionary;
     const KindTable &kind = kindTable();
     // The oid and the values below in one block, rather than a block for each growth.
-    reserveStoredValues(1 + qsizetype(std::size(defaults)) + kind.insertDefaults.size());
+    reserveStoredValues(1 + qsizetype(std::size(dates)) + (withDefaults ? qsizetype(std::size(defaults)) : 0)
+        + kind.insertDefaults.size());
     VLManagedObject::awakeFromInsert();
-    for (const auto &[key, value] : defaults)
+    for (const auto &[key, value] : dates)
         setStoredValue(key, value);
-    setObject(localeKey, defaultLocaleInManagedObjectContext(context()));
-    setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
-    setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
+    if (withDefaults) {
+        for (const auto &[key, value] : defaults)
+            setStoredValue(key, value);
+        setObject(localeKey, defaultLocaleInManagedObjectContext(context()));
+        setObject(priceLocaleKey, defaultPriceLocaleInManagedObjectContext(context()));
+        setObject(pricePaidLocaleKey, defaultPricePaidLocaleInManagedObjectContext(context()));
+    }
     m_keywordOids.reset();
     for (auto value = kind.insertDefaults.cbegin(); value != kind.insertDefaults.cend(); ++value)
         setStoredValue(value.key(), value.value());
     m_listOids.reset();
-    updateAttributes();
+    if (withDefaults)
+        updateAttributes();
 }
 
 void VLItem::awakeFromFetch()
@@ -1702,17 +1720,34 @@ bool isStoreBookkeeping(const VLEntityDescription *entity, const QString &key)
 
 } // namespace
 
+namespace {
+
+bool isItemEntity(const VLObjectContext *context, const QString &entityName)
+{
+    const VLEntityDescription *entity = context ? context->model().entity(entityName) : nullptr;
+    return entity && entity->isKindOf(QStringLiteral("VLItem"));
+}
+
+} // namespace
+
 VLItem *VLItem::itemFromAttributeDictionary(
     const QVariantMap &dictionary, VLObjectContext *context, const QString &entityName)
 {
-    const VLEntityDescription *entity = context ? context->model().entity(entityName) : nullptr;
-    if (!entity || !entity->isKindOf(QStringLiteral("VLItem")))
+    if (!isItemEntity(context, entityName))
         return nullptr;
     auto *item = context->insertNewObject<VLItem>(entityName);
     // A new item has its derived values already; an empty dictionary would only make them again.
     if (item && !dictionary.isEmpty())
         item->takeAttributesFromDictionary(dictionary);
     return item;
+}
+
+VLItem *VLItem::newItemForDictionary(VLObjectContext *context, const QString &entityName)
+{
+    if (!isItemEntity(context, entityName))
+        return nullptr;
+    const QScopedValueRollback leaving(defaultsLeftToDictionary, true);
+    return context->insertNewObject<VLItem>(entityName);
 }
 
 QVariantMap VLItem::dictionary() const

@@ -228,6 +228,12 @@ public:
     static VLItem *itemFromAttributeDictionary(
         const QVariantMap &dictionary, VLObjectContext *context, const QString &entityName);
 
+    // A new item of the entity in the context with its oid, its dates added and modified and the
+    // kind's insert defaults, but not the defaults handleDictionary() sets from any dictionary
+    // (copies, flags, rating, country and currencies): handleDictionary() must fill it before
+    // anything else reads it. Nothing for an unknown entity or one that is no item.
+    static VLItem *newItemForDictionary(VLObjectContext *context, const QString &entityName);
+
     // Applies a dictionary: sets each key whose value differs from the item's (a key the item does
     // not have changes nothing but counts as a change), clears the keys named under "allKeys" that
     // the dictionary lacks, stores a blank product code as no code, marks the item modified when

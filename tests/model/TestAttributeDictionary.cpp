@@ -704,3 +704,50 @@ TEST(AttributeDictionary, StoreLinksAndOidListsAreNeitherSetNorCleared)
 }
 
 } // namespace
+
+// An item made for an import leaves the new-item defaults to handleDictionary(), which sets them
+// whatever the dictionary holds: it ends as one made with every default and then filled.
+TEST(AttributeDictionary, AnItemMadeForADictionaryEndsAsANewItemFilledWithIt)
+{
+    struct Case
+    {
+        const char *name;
+        QVariantMap dictionary;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"every base value", everyBaseValue()},
+        {"a few values",
+            {{"title", "The Sea"}, {"copies", 3}, {"locale", "fr"}, {"dateUsed", noonOn(2020, 1, 2)},
+                {"authors", QVariantList {"Ann Lee", "Bo Park"}}}},
+    };
+    const auto withoutDates = [](QVariantMap dictionary) {
+        dictionary.remove(QStringLiteral("dateAdded"));
+        dictionary.remove(QStringLiteral("dateModified"));
+        return dictionary;
+    };
+    for (const char *entity : {"VLBook", "VLAlbum", "VLMovie", "VLComic"}) {
+        for (const Case &each : cases) {
+            LibraryFixture library;
+            VLObjectContext *context = library.context.get();
+            const QString entityName = QString::fromLatin1(entity);
+            VLItem *filled = VLItem::itemFromAttributeDictionary({}, context, entityName);
+            VLItem *made = VLItem::newItemForDictionary(context, entityName);
+            ASSERT_NE(made, nullptr) << entity;
+            filled->handleDictionary(each.dictionary);
+            made->handleDictionary(each.dictionary);
+            EXPECT_EQ(withoutDates(made->dictionary()), withoutDates(filled->dictionary())) << entity << each.name;
+            EXPECT_EQ(made->titleWithoutLeadingArticle(), filled->titleWithoutLeadingArticle()) << entity << each.name;
+            for (const char *relationship : {"toLocale", "toPriceLocale", "toPricePaidLocale"}) {
+                EXPECT_EQ(
+                    made->object(QString::fromLatin1(relationship)), filled->object(QString::fromLatin1(relationship)))
+                    << entity << each.name << relationship;
+            }
+            EXPECT_TRUE(made->value(QStringLiteral("dateAdded")).toDateTime().isValid()) << entity << each.name;
+            EXPECT_FALSE(made->oid().isEmpty()) << entity << each.name;
+        }
+    }
+    LibraryFixture library;
+    EXPECT_EQ(VLItem::newItemForDictionary(library.context.get(), QStringLiteral("VLList")), nullptr);
+    EXPECT_EQ(VLItem::newItemForDictionary(nullptr, QStringLiteral("VLBook")), nullptr);
+}
