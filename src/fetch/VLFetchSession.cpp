@@ -156,17 +156,15 @@ bool holdsFoundData(const QVariantMap &dict)
     return false;
 }
 
-// The keys whose value came from a result of the order.
-QStringList keysOfOrder(const QVariantMap &orders, qint64 order)
+// The keys whose value came from a result of the order, in key order.
+QStringList keysOfOrder(const VLMergedKeys &merged, VLMergeOrders orders, qint64 order)
 {
     QStringList keys;
-    for (auto entry = orders.cbegin(); entry != orders.cend(); ++entry) {
-        if (entry.value().toLongLong() != order)
-            continue;
-        if (keys.isEmpty())
-            keys.reserve(orders.size());
-        keys << entry.key();
+    for (size_t slot = 0; slot < orders.size(); ++slot) {
+        if (orders[slot] == order)
+            keys << merged.keyAt(qsizetype(slot));
     }
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -310,7 +308,7 @@ bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
         if (entryIndex.contains(key))
             continue;
         entryIndex.insert(key, qsizetype(entries.size()));
-        entries.push_back({key, {dictionary, {}, waitingStatus, 0}, {}});
+        entries.push_back({key, {dictionary, {}, waitingStatus, 0}});
         codes << dictionary;
     }
     if (entries.empty() || !formManagers())
@@ -321,6 +319,7 @@ bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
     m_nothingFoundStatus = VLLocalizedString(QStringLiteral("no data"));
     m_entries = std::move(entries);
     m_entryIndex = std::move(entryIndex);
+    m_orders.assign(m_entries.size() * size_t(m_library->mergedKeys().count()), VLMergedKeys::noOrder);
     for (Entry &entry : m_entries)
         entry.row.count = m_managers.size();
     m_rowsOwed = qsizetype(m_entries.size());
@@ -512,8 +511,11 @@ void VLFetchSession::takeResult(const Answer &answer)
     // A merge only records the result's order for the keys it takes, so the keys it took are those
     // of that order now that were not before; a copy of the orders to compare with would be copied
     // whole at the merge's first change. Before, there are none unless two sites share an order.
-    const QStringList heldBefore = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
-    VLItem::transferKeys(m_library->mergedKeys(), result, entry.row.dict, entry.orderDictionary, order);
+    const VLMergedKeys &mergedKeys = m_library->mergedKeys();
+    const auto slots = size_t(mergedKeys.count());
+    const VLMergeOrders orders(m_orders.data() + size_t(index) * slots, slots);
+    const QStringList heldBefore = resultsFollowed ? keysOfOrder(mergedKeys, orders, order) : QStringList();
+    VLItem::transferKeys(mergedKeys, result, entry.row.dict, orders, order);
     // The row's codes stay in its attributes from its first result on: a merge takes out none, and
     // merges no original code. They are added after the first merge, which then fills an empty
     // dictionary, the quickest to fill.
@@ -521,7 +523,7 @@ void VLFetchSession::takeResult(const Answer &answer)
         forEachCode(entry.row.codes,
             [&](qsizetype code, const QString &asked) { entry.row.dict.insert(originalCodeKeys().at(code), asked); });
     }
-    QStringList taken = resultsFollowed ? keysOfOrder(entry.orderDictionary, order) : QStringList();
+    QStringList taken = resultsFollowed ? keysOfOrder(mergedKeys, orders, order) : QStringList();
     if (!heldBefore.isEmpty())
         taken.removeIf([&heldBefore](const QString &key) { return heldBefore.contains(key); });
     const bool rowComplete = --entry.row.count == 0;

@@ -114,8 +114,6 @@ private:
     {
         QString key;
         Row row;
-        // Attribute key -> the order of the result whose value the row holds.
-        QVariantMap orderDictionary;
     };
 
     // A manager's answer, waiting for the later pass that takes it. Its result is held as the row
@@ -150,6 +148,9 @@ private:
 
     std::vector<Entry> m_entries;
     QHash<QString, qsizetype> m_entryIndex;
+    // Each row's orders (the merged keys' many slots) in turn, in one block: kept as a dictionary
+    // per row they were a third of the allocations a row holds, scattered over the heap.
+    std::vector<qint64> m_orders;
 
     // The run.
     QList<VLFetcher *> m_fetchers;

@@ -2358,9 +2358,62 @@ QVariant valueIn(VLFetchedEntries source, const QString &key)
     return found != source.end() ? found->second : QVariant();
 }
 
-template <class Source>
-void transferKeysFrom(const VLMergedKeys &keys, const Source &source, QVariantMap &destination,
-    QVariantMap &orderDictionary, qint64 order)
+// The orders a merge records, held as a dictionary stepped through in key order, or by the keys'
+// slots. Each answers whether a result of the order takes the key, and records it if so.
+class OrdersByKey
+{
+public:
+    explicit OrdersByKey(QVariantMap &orderDictionary)
+        : m_place(orderDictionary)
+    {
+    }
+
+    bool take(const QString &key, const VLMergedKeys::Entry *, qint64 order)
+    {
+        if (QVariant *recorded = m_place.find(key)) {
+            if (orderOf(*recorded) <= order)
+                return false;
+            *recorded = order;
+        } else {
+            m_place.insert(key, order);
+        }
+        return true;
+    }
+
+    void finish() { m_place.finish(); }
+
+private:
+    MergePlace m_place;
+};
+
+class OrdersBySlot
+{
+public:
+    OrdersBySlot(const VLMergedKeys &keys, VLMergeOrders orders)
+        : m_keys(keys)
+        , m_orders(orders)
+    {
+    }
+
+    bool take(const QString &, const VLMergedKeys::Entry *merged, qint64 order)
+    {
+        qint64 &recorded = m_orders[size_t(m_keys.slotOf(merged))];
+        if (recorded != VLMergedKeys::noOrder && recorded <= order)
+            return false;
+        recorded = order;
+        return true;
+    }
+
+    void finish() { }
+
+private:
+    const VLMergedKeys &m_keys;
+    VLMergeOrders m_orders;
+};
+
+template <class Source, class Orders>
+void transferKeysFrom(
+    const VLMergedKeys &keys, const Source &source, QVariantMap &destination, Orders &&orders, qint64 order)
 {
     // A site's result holds a few of the many keys a kind merges, and a batch merges one result per
     // site and code: the result is walked once, and each of its keys looked up among the kind's.
@@ -2371,7 +2424,6 @@ void transferKeysFrom(const VLMergedKeys &keys, const Source &source, QVariantMa
     // under other keys, are placed once the walk is done.
     const QVariant *price = nullptr;
     QVarLengthArray<std::pair<const VLMergedKeys::Entry *, const QVariant *>, 2> converted;
-    MergePlace orders(orderDictionary);
     MergePlace values(destination);
     for (auto entry = beginOf(source); entry != endOf(source); ++entry) {
         const QString &key = keyOf(entry);
@@ -2381,13 +2433,8 @@ void transferKeysFrom(const VLMergedKeys &keys, const Source &source, QVariantMa
         const VLMergedKeys::Entry *merged = keys.find(key);
         if (!merged)
             continue;
-        if (QVariant *recorded = orders.find(key)) {
-            if (orderOf(*recorded) <= order)
-                continue;
-            *recorded = order;
-        } else {
-            orders.insert(key, order);
-        }
+        if (!orders.take(key, merged, order))
+            continue;
         if (merged->rule == VLMergedKeys::Rule::Price) {
             price = &value;
         } else if (merged->rule == VLMergedKeys::Rule::Converted) {
@@ -2423,13 +2470,13 @@ void transferKeysFrom(const VLMergedKeys &keys, const Source &source, QVariantMa
 void VLItem::transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
     QVariantMap &orderDictionary, qint64 order)
 {
-    transferKeysFrom(keys, source, destination, orderDictionary, order);
+    transferKeysFrom(keys, source, destination, OrdersByKey(orderDictionary), order);
 }
 
-void VLItem::transferKeys(const VLMergedKeys &keys, VLFetchedEntries source, QVariantMap &destination,
-    QVariantMap &orderDictionary, qint64 order)
+void VLItem::transferKeys(
+    const VLMergedKeys &keys, VLFetchedEntries source, QVariantMap &destination, VLMergeOrders orders, qint64 order)
 {
-    transferKeysFrom(keys, source, destination, orderDictionary, order);
+    transferKeysFrom(keys, source, destination, OrdersBySlot(keys, orders), order);
 }
 
 VLMergedKeys VLItem::withTransferredKeys(

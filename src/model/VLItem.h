@@ -280,9 +280,9 @@ public:
     static void transferKeys(const VLMergedKeys &keys, const QVariantMap &source, QVariantMap &destination,
         QVariantMap &orderDictionary, qint64 order);
     // The same for a result held as its entries in key order, which need not be made a dictionary
-    // first.
+    // first, with the orders held by the keys' slots.
     static void transferKeys(const VLMergedKeys &keys, VLFetchedEntries source, QVariantMap &destination,
-        QVariantMap &orderDictionary, qint64 order);
+        VLMergeOrders orders, qint64 order);
     // Whether a result of this order may still supply the key.
     static bool mayTransferKey(const QString &key, const QVariantMap &orderDictionary, qint64 order);
 

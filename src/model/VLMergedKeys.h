@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -13,6 +14,11 @@
 // A fetched result as a run of its entries in key order, as a fetch session holds it while the
 // result waits to be merged.
 using VLFetchedEntries = std::span<const std::pair<QString, QVariant>>;
+
+// Per merged key, by its slot in the kind's keys, the order of the result whose value a row holds,
+// or VLMergedKeys::noOrder: a fetch session keeps its rows' orders side by side in one block rather
+// than as a dictionary of a handful of separately allocated entries per row.
+using VLMergeOrders = std::span<qint64>;
 
 // The keys of a fetched result that a kind merges into an item, and how each is taken: as it
 // comes, as the price that brings its currency, or turned into the value of another key (a book's
@@ -45,6 +51,9 @@ public:
         QVariant (*convert)(const QVariant &value) = nullptr;
     };
 
+    // A slot that no result has filled yet. Sites' orders are their small places in the user's list.
+    static constexpr qint64 noOrder = std::numeric_limits<qint64>::max();
+
     // A key named twice is merged by the last rule given for it: the price over a plain key, a
     // conversion over both.
     explicit VLMergedKeys(
@@ -63,6 +72,11 @@ public:
         }
         return nullptr;
     }
+
+    // The number of keys, and so of slots in a row's orders.
+    qsizetype count() const { return qsizetype(m_entries.size()); }
+    qsizetype slotOf(const Entry *entry) const { return entry - m_entries.data(); }
+    const QString &keyAt(qsizetype slot) const { return m_entries[size_t(slot)].key; }
 
 private:
     void add(const Entry &entry);

@@ -298,9 +298,18 @@ TEST(MergeFetchedResults, AResultHeldAsItsEntriesMergesAsItsDictionaryDoes)
         std::vector<std::pair<QString, QVariant>> entries;
         for (auto entry = test.result.cbegin(); entry != test.result.cend(); ++entry)
             entries.emplace_back(entry.key(), entry.value());
+        // The orders by slot, as a fetch session holds them, read back as a dictionary.
+        const VLMergedKeys &keys = VLBook::mergedKeys();
+        std::vector<qint64> slots(size_t(keys.count()), VLMergedKeys::noOrder);
+        for (auto recorded = test.orders.cbegin(); recorded != test.orders.cend(); ++recorded)
+            slots[size_t(keys.slotOf(keys.find(recorded.key())))] = recorded.value().toLongLong();
         QVariantMap destination = test.destination;
-        QVariantMap orders = test.orders;
-        VLItem::transferKeys(VLBook::mergedKeys(), entries, destination, orders, test.order);
+        VLItem::transferKeys(keys, entries, destination, slots, test.order);
+        QVariantMap orders;
+        for (qsizetype slot = 0; slot < keys.count(); ++slot) {
+            if (slots[size_t(slot)] != VLMergedKeys::noOrder)
+                orders.insert(keys.keyAt(slot), slots[size_t(slot)]);
+        }
 
         EXPECT_EQ(destination, asDictionary.destination) << test.name;
         EXPECT_EQ(orders, asDictionary.orders) << test.name;
