@@ -1890,7 +1890,6 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     setCodeRecordFromDictionary(
         dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext);
     copy({VLAttributeKey::title});
-    updateTitleWithoutLeadingArticle();
     copy({VLAttributeKey::genre, VLAttributeKey::source, VLAttributeKey::copies, VLAttributeKey::price});
     setCodeRecordFromDictionary(
         dictionary, priceLocaleKey, priceLocaleCodeKey, priceLocaleEntity, defaultPriceLocaleInManagedObjectContext);
@@ -1909,7 +1908,6 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
         else if (m_rare && m_rare->carried.contains(key))
             setValue(key, QVariant());
     }
-    updateCoverImageStatus();
     copy({VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription});
     setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
     copyOr(VLAttributeKey::signedFlag, false);
@@ -1918,7 +1916,6 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copy({VLAttributeKey::location, VLAttributeKey::dateObtained});
     copyOr(VLAttributeKey::dateObtainedBitFlag, 0);
     copy({VLAttributeKey::series});
-    updateOverdueStatus();
     if (storedValue(dateUsedKey).isValid())
         setStoredValue(usedFlagKey, true);
     copyOr(VLAttributeKey::dateUsedBitFlag, 0);
@@ -1931,6 +1928,8 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
         take(key, QVariant(), [this](const QString &name, const QVariant &value) { setStoredValue(name, value); });
     for (const ListRow &row : kind.lists)
         takeList(dictionary, row);
+    // The derived values (the title without its article, the overdue and cover flags and the
+    // kind's own) only read what was set above, so they are worked out once, here.
     updateAttributes();
     fitStoredValues();
 }
