@@ -365,9 +365,12 @@ void VLItem::awakeFromInsert()
     };
     const bool withDefaults = !defaultsLeftToDictionary;
     const KindTable &kind = kindTable();
-    // The oid and the values below in one block, rather than a block for each growth.
-    reserveStoredValues(1 + qsizetype(std::size(dates)) + (withDefaults ? qsizetype(std::size(defaults)) : 0)
-        + kind.insertDefaults.size());
+    // The oid and the values below in one block, rather than a block for each growth; an item
+    // made for a dictionary has room for the dictionary's values from the start.
+    if (withDefaults)
+        reserveStoredValues(1 + qsizetype(std::size(dates)) + qsizetype(std::size(defaults)) + kind.insertDefaults.size());
+    else
+        reserveStoredValues();
     VLManagedObject::awakeFromInsert();
     for (const auto &[key, value] : dates)
         setStoredValue(key, value);
