@@ -1904,12 +1904,28 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copyOr(VLAttributeKey::usedFlag, false);
     copyOr(VLAttributeKey::rating, 0);
     // A picture the dictionary does not carry clears one the item carries; most dictionaries
-    // carry none and most items hold none, and then there is nothing to set or clear.
-    for (const QString &key : carriedImageKeys) {
-        if (const auto carried = dictionary.constFind(key); carried != dictionary.cend())
-            setValue(key, *carried);
-        else if (m_rare && m_rare->carried.contains(key))
-            setValue(key, QVariant());
+    // carry none and most items hold none, and then there is nothing to set or clear. The keys
+    // share their beginning, so one search of the sorted keys tells whether the dictionary holds
+    // any of them.
+    static const QString carriedPrefix = [] {
+        QString prefix = carriedImageKeys.first();
+        for (const QString &key : carriedImageKeys) {
+            qsizetype shared = 0;
+            while (shared < prefix.size() && shared < key.size() && prefix.at(shared) == key.at(shared))
+                ++shared;
+            prefix.truncate(shared);
+        }
+        return prefix;
+    }();
+    const auto firstCarried = dictionary.lowerBound(carriedPrefix);
+    const bool mayCarry = firstCarried != dictionary.cend() && firstCarried.key().startsWith(carriedPrefix);
+    if (mayCarry || (m_rare && !m_rare->carried.isEmpty())) {
+        for (const QString &key : carriedImageKeys) {
+            if (const auto carried = dictionary.constFind(key); carried != dictionary.cend())
+                setValue(key, *carried);
+            else if (m_rare && m_rare->carried.contains(key))
+                setValue(key, QVariant());
+        }
     }
     copy({VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription});
     setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
