@@ -1389,16 +1389,22 @@ qsizetype VLItem::listIndex(const ListRow &row) const
     return &row - kindTable().lists.constData();
 }
 
-QStringList &VLItem::listOidsOf(const ListRow &row)
+void VLItem::replaceListOids(const ListRow &row, QStringList oids)
 {
-    return listOidsAt(listIndex(row));
+    // The texts held before are not read from the data only to be dropped: a new item has none.
+    listSlot(listIndex(row)) = std::move(oids);
+}
+
+std::optional<QStringList> &VLItem::listSlot(qsizetype index) const
+{
+    if (!m_listOids)
+        m_listOids = std::make_unique<std::optional<QStringList>[]>(std::size_t(kindTable().lists.size()));
+    return m_listOids[std::size_t(index)];
 }
 
 QStringList &VLItem::listOidsAt(qsizetype index) const
 {
-    if (!m_listOids)
-        m_listOids = std::make_unique<std::optional<QStringList>[]>(std::size_t(kindTable().lists.size()));
-    std::optional<QStringList> &list = m_listOids[std::size_t(index)];
+    std::optional<QStringList> &list = listSlot(index);
     if (!list)
         list = VLOidArray::fromData(listData(index));
     return *list;
@@ -1474,9 +1480,9 @@ void VLItem::setList(const QString &key, const QVariantList &values)
     const ListRow *row = listRow(key);
     if (!row)
         return;
-    listOidsOf(*row)
-        = (row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
-                                     : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
+    replaceListOids(*row,
+        row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
+                                  : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
     updateListData(key);
 }
 
@@ -1485,7 +1491,7 @@ void VLItem::setListNames(const QString &key, const QVariantList &names)
     const ListRow *row = listRow(key);
     if (!row || row->roleEntity.isEmpty())
         return;
-    listOidsOf(*row) = roleOidArrayForNames(names, row->roleEntity);
+    replaceListOids(*row, roleOidArrayForNames(names, row->roleEntity));
     updateListData(key);
 }
 
@@ -1967,7 +1973,7 @@ void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
     if (row.alternateKey == namesKeyOf(row)) {
         // As setList() would take them, without a dictionary made for each name.
         if (const ListRow *listed = listRow(row.key); listed && !listed->roleEntity.isEmpty()) {
-            listOidsOf(*listed) = roleOidArrayForNames(values, listed->roleEntity, listed->missingRole);
+            replaceListOids(*listed, roleOidArrayForNames(values, listed->roleEntity, listed->missingRole));
             updateListData(row.key);
             return;
         }
