@@ -1336,8 +1336,11 @@ QStringList VLItem::namedEntityOidsForRoleOids(const QStringList &oids, const QS
     const VLManagedObjectContext *library = managedObjectContext();
     if (!library)
         return entityOids;
-    for (const VLManagedObject *object : library->objectsForEntity(roleEntityName, oids)) {
-        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
+    // Every save of a library that may have lost a use asks this of every item.
+    const QList<VLManagedObject *> records = library->objectsForEntity(roleEntityName, oids);
+    entityOids.reserve(records.size());
+    for (const VLManagedObject *object : records) {
+        const VLRoleRecord *record = object->asRoleRecord();
         if (const VLNamedEntity *entity = record ? record->namedEntity() : nullptr)
             entityOids.append(entity->oid());
     }
