@@ -368,7 +368,8 @@ void VLItem::awakeFromInsert()
     // The oid and the values below in one block, rather than a block for each growth; an item
     // made for a dictionary has room for the dictionary's values from the start.
     if (withDefaults)
-        reserveStoredValues(1 + qsizetype(std::size(dates)) + qsizetype(std::size(defaults)) + kind.insertDefaults.size());
+        reserveStoredValues(
+            1 + qsizetype(std::size(dates)) + qsizetype(std::size(defaults)) + kind.insertDefaults.size());
     else
         reserveStoredValues();
     VLManagedObject::awakeFromInsert();

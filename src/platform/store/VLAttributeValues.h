@@ -82,10 +82,8 @@ public:
     // each attribute with a value.
     template <class TypeOf, class Visit> void forEach(TypeOf &&typeOf, Visit &&visit) const
     {
-        forEachHeld(
-            [&](qsizetype index, qint64 held, bool isFlag) {
-                visit(index, isFlag ? QVariant(held != 0) : numberValue(held, typeOf(index)));
-            },
+        forEachHeld([&](qsizetype index, qint64 held,
+                        bool isFlag) { visit(index, isFlag ? QVariant(held != 0) : numberValue(held, typeOf(index))); },
             visit);
     }
 
