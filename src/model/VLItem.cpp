@@ -1899,6 +1899,9 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
             copyOr(key, QVariant());
     };
 
+    // A whole number is held as a qlonglong; a fallback given as one is taken without a conversion.
+    static const QVariant zero = qlonglong(0);
+
     reserveStoredValues();
     setCodeRecordFromDictionary(
         dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext);
@@ -1912,7 +1915,7 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copy({VLAttributeKey::format, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::dateUsed,
         VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished});
     copyOr(VLAttributeKey::usedFlag, false);
-    copyOr(VLAttributeKey::rating, 0);
+    copyOr(VLAttributeKey::rating, zero);
     // A picture the dictionary does not carry clears one the item carries; most dictionaries
     // carry none and most items hold none, and then there is nothing to set or clear. The keys
     // share their beginning, so one search of the sorted keys tells whether the dictionary holds
@@ -1943,13 +1946,13 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     // An imported item without the key is not owned, unlike a new one.
     copyOr(VLAttributeKey::ownedFlag, false);
     copy({VLAttributeKey::location, VLAttributeKey::dateObtained});
-    copyOr(VLAttributeKey::dateObtainedBitFlag, 0);
+    copyOr(VLAttributeKey::dateObtainedBitFlag, zero);
     copy({VLAttributeKey::series});
     if (storedValue(dateUsedKey).isValid())
         setStoredValue(usedFlagKey, true);
-    copyOr(VLAttributeKey::dateUsedBitFlag, 0);
-    copyOr(VLAttributeKey::datePublishedBitFlag, 0);
-    copyOr(VLAttributeKey::originalDatePublishedBitFlag, 0);
+    copyOr(VLAttributeKey::dateUsedBitFlag, zero);
+    copyOr(VLAttributeKey::datePublishedBitFlag, zero);
+    copyOr(VLAttributeKey::originalDatePublishedBitFlag, zero);
     copyOr(VLAttributeKey::lockedFlag, false);
 
     const KindTable &kind = kindTable();
