@@ -455,7 +455,9 @@ bool VLTextImportConversion::isCodeTitle(const QString &title)
 
 QString VLTextImportConversion::codeValue(const QString &text)
 {
+    // Room for every character at once rather than growing with the digits of every row's code.
     QString code;
+    code.reserve(text.size());
     for (const QChar character : text) {
         if (isDecimalDigit(character))
             code.append(character);

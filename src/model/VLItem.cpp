@@ -365,9 +365,13 @@ void VLItem::awakeFromInsert()
     };
     const bool withDefaults = !defaultsLeftToDictionary;
     const KindTable &kind = kindTable();
-    // The oid and the values below in one block, rather than a block for each growth.
-    reserveStoredValues(1 + qsizetype(std::size(dates)) + (withDefaults ? qsizetype(std::size(defaults)) : 0)
-        + kind.insertDefaults.size());
+    // The oid and the values below in one block, rather than a block for each growth; an item
+    // made for a dictionary has room for the dictionary's values from the start.
+    if (withDefaults)
+        reserveStoredValues(
+            1 + qsizetype(std::size(dates)) + qsizetype(std::size(defaults)) + kind.insertDefaults.size());
+    else
+        reserveStoredValues();
     VLManagedObject::awakeFromInsert();
     for (const auto &[key, value] : dates)
         setStoredValue(key, value);
@@ -1333,8 +1337,11 @@ QStringList VLItem::namedEntityOidsForRoleOids(const QStringList &oids, const QS
     const VLManagedObjectContext *library = managedObjectContext();
     if (!library)
         return entityOids;
-    for (const VLManagedObject *object : library->objectsForEntity(roleEntityName, oids)) {
-        const auto *record = dynamic_cast<const VLRoleRecord *>(object);
+    // Every save of a library that may have lost a use asks this of every item.
+    const QList<VLManagedObject *> records = library->objectsForEntity(roleEntityName, oids);
+    entityOids.reserve(records.size());
+    for (const VLManagedObject *object : records) {
+        const VLRoleRecord *record = object->asRoleRecord();
         if (const VLNamedEntity *entity = record ? record->namedEntity() : nullptr)
             entityOids.append(entity->oid());
     }
@@ -1386,16 +1393,22 @@ qsizetype VLItem::listIndex(const ListRow &row) const
     return &row - kindTable().lists.constData();
 }
 
-QStringList &VLItem::listOidsOf(const ListRow &row)
+void VLItem::replaceListOids(const ListRow &row, QStringList oids)
 {
-    return listOidsAt(listIndex(row));
+    // The texts held before are not read from the data only to be dropped: a new item has none.
+    listSlot(listIndex(row)) = std::move(oids);
+}
+
+std::optional<QStringList> &VLItem::listSlot(qsizetype index) const
+{
+    if (!m_listOids)
+        m_listOids = std::make_unique<std::optional<QStringList>[]>(std::size_t(kindTable().lists.size()));
+    return m_listOids[std::size_t(index)];
 }
 
 QStringList &VLItem::listOidsAt(qsizetype index) const
 {
-    if (!m_listOids)
-        m_listOids = std::make_unique<std::optional<QStringList>[]>(std::size_t(kindTable().lists.size()));
-    std::optional<QStringList> &list = m_listOids[std::size_t(index)];
+    std::optional<QStringList> &list = listSlot(index);
     if (!list)
         list = VLOidArray::fromData(listData(index));
     return *list;
@@ -1471,9 +1484,9 @@ void VLItem::setList(const QString &key, const QVariantList &values)
     const ListRow *row = listRow(key);
     if (!row)
         return;
-    listOidsOf(*row)
-        = (row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
-                                     : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
+    replaceListOids(*row,
+        row->roleEntity.isEmpty() ? oidArrayForIncomingArray(values, row->entity)
+                                  : roleOidArrayForIncomingArray(values, row->roleEntity, row->missingRole));
     updateListData(key);
 }
 
@@ -1482,7 +1495,7 @@ void VLItem::setListNames(const QString &key, const QVariantList &names)
     const ListRow *row = listRow(key);
     if (!row || row->roleEntity.isEmpty())
         return;
-    listOidsOf(*row) = roleOidArrayForNames(names, row->roleEntity);
+    replaceListOids(*row, roleOidArrayForNames(names, row->roleEntity));
     updateListData(key);
 }
 
@@ -1886,11 +1899,13 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
             copyOr(key, QVariant());
     };
 
+    // A whole number is held as a qlonglong; a fallback given as one is taken without a conversion.
+    static const QVariant zero = qlonglong(0);
+
     reserveStoredValues();
     setCodeRecordFromDictionary(
         dictionary, localeKey, localeCodeKey, localeEntity, defaultLocaleInManagedObjectContext);
     copy({VLAttributeKey::title});
-    updateTitleWithoutLeadingArticle();
     copy({VLAttributeKey::genre, VLAttributeKey::source, VLAttributeKey::copies, VLAttributeKey::price});
     setCodeRecordFromDictionary(
         dictionary, priceLocaleKey, priceLocaleCodeKey, priceLocaleEntity, defaultPriceLocaleInManagedObjectContext);
@@ -1900,30 +1915,44 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
     copy({VLAttributeKey::format, VLAttributeKey::language, VLAttributeKey::originalLanguage, VLAttributeKey::dateUsed,
         VLAttributeKey::datePublished, VLAttributeKey::originalDatePublished});
     copyOr(VLAttributeKey::usedFlag, false);
-    copyOr(VLAttributeKey::rating, 0);
+    copyOr(VLAttributeKey::rating, zero);
     // A picture the dictionary does not carry clears one the item carries; most dictionaries
-    // carry none and most items hold none, and then there is nothing to set or clear.
-    for (const QString &key : carriedImageKeys) {
-        if (const auto carried = dictionary.constFind(key); carried != dictionary.cend())
-            setValue(key, *carried);
-        else if (m_rare && m_rare->carried.contains(key))
-            setValue(key, QVariant());
+    // carry none and most items hold none, and then there is nothing to set or clear. The keys
+    // share their beginning, so one search of the sorted keys tells whether the dictionary holds
+    // any of them.
+    static const QString carriedPrefix = [] {
+        QString prefix = carriedImageKeys.first();
+        for (const QString &key : carriedImageKeys) {
+            qsizetype shared = 0;
+            while (shared < prefix.size() && shared < key.size() && prefix.at(shared) == key.at(shared))
+                ++shared;
+            prefix.truncate(shared);
+        }
+        return prefix;
+    }();
+    const auto firstCarried = dictionary.lowerBound(carriedPrefix);
+    const bool mayCarry = firstCarried != dictionary.cend() && firstCarried.key().startsWith(carriedPrefix);
+    if (mayCarry || (m_rare && !m_rare->carried.isEmpty())) {
+        for (const QString &key : carriedImageKeys) {
+            if (const auto carried = dictionary.constFind(key); carried != dictionary.cend())
+                setValue(key, *carried);
+            else if (m_rare && m_rare->carried.contains(key))
+                setValue(key, QVariant());
+        }
     }
-    updateCoverImageStatus();
     copy({VLAttributeKey::notes, VLAttributeKey::condition, VLAttributeKey::productDescription});
     setKeywords(VLCategory::deepMutableCopy(VLCategory::arrayValue(dictionary.value(keywordsKey))));
     copyOr(VLAttributeKey::signedFlag, false);
     // An imported item without the key is not owned, unlike a new one.
     copyOr(VLAttributeKey::ownedFlag, false);
     copy({VLAttributeKey::location, VLAttributeKey::dateObtained});
-    copyOr(VLAttributeKey::dateObtainedBitFlag, 0);
+    copyOr(VLAttributeKey::dateObtainedBitFlag, zero);
     copy({VLAttributeKey::series});
-    updateOverdueStatus();
     if (storedValue(dateUsedKey).isValid())
         setStoredValue(usedFlagKey, true);
-    copyOr(VLAttributeKey::dateUsedBitFlag, 0);
-    copyOr(VLAttributeKey::datePublishedBitFlag, 0);
-    copyOr(VLAttributeKey::originalDatePublishedBitFlag, 0);
+    copyOr(VLAttributeKey::dateUsedBitFlag, zero);
+    copyOr(VLAttributeKey::datePublishedBitFlag, zero);
+    copyOr(VLAttributeKey::originalDatePublishedBitFlag, zero);
     copyOr(VLAttributeKey::lockedFlag, false);
 
     const KindTable &kind = kindTable();
@@ -1931,6 +1960,8 @@ void VLItem::handleDictionary(const QVariantMap &dictionary)
         take(key, QVariant(), [this](const QString &name, const QVariant &value) { setStoredValue(name, value); });
     for (const ListRow &row : kind.lists)
         takeList(dictionary, row);
+    // The derived values (the title without its article, the overdue and cover flags and the
+    // kind's own) only read what was set above, so they are worked out once, here.
     updateAttributes();
     fitStoredValues();
 }
@@ -1949,7 +1980,7 @@ void VLItem::takeList(const QVariantMap &dictionary, const ListRow &row)
     if (row.alternateKey == namesKeyOf(row)) {
         // As setList() would take them, without a dictionary made for each name.
         if (const ListRow *listed = listRow(row.key); listed && !listed->roleEntity.isEmpty()) {
-            listOidsOf(*listed) = roleOidArrayForNames(values, listed->roleEntity, listed->missingRole);
+            replaceListOids(*listed, roleOidArrayForNames(values, listed->roleEntity, listed->missingRole));
             updateListData(row.key);
             return;
         }

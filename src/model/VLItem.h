@@ -563,9 +563,12 @@ private:
     const ListRow *listRow(const QString &key) const;
     // The position of the row in kindTable().lists.
     qsizetype listIndex(const ListRow &row) const;
-    QStringList &listOidsOf(const ListRow &row);
-    // The texts of the list at the index, read from its data the first time and kept; listOidsOf()
-    // changes them.
+    // Gives the list new texts; its data is written by updateListData().
+    void replaceListOids(const ListRow &row, QStringList oids);
+    // The kept texts of the list at the index, if any, the table of them made the first time.
+    std::optional<QStringList> &listSlot(qsizetype index) const;
+    // The texts of the list at the index, read from its data the first time and kept;
+    // replaceListOids() changes them.
     QStringList &listOidsAt(qsizetype index) const;
     // The stored data of the list at the index.
     QByteArray listData(qsizetype index) const;

@@ -29,12 +29,6 @@ bool forEachCarriable(const QString &text, Keep keep)
 
 } // namespace
 
-bool isCarriableCharacter(char32_t code)
-{
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-        || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
-}
-
 QString strippedOfForbiddenCharacters(const QString &text)
 {
     if (isCarriable(text))

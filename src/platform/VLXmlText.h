@@ -13,7 +13,12 @@ namespace VLXmlText {
 // back as itself.
 inline constexpr char carriageReturnReference[] = "&#13;";
 
-bool isCarriableCharacter(char32_t character);
+// In the header: readers ask it of every character of a file they take in.
+inline bool isCarriableCharacter(char32_t code)
+{
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
+        || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
 
 QString strippedOfForbiddenCharacters(const QString &text);
 

@@ -117,6 +117,49 @@ TEST(BinaryPropertyListWriter, UuidsGivenByTheirBitsAreWrittenAsTheirTextsAndRea
     }
 }
 
+// A UUID text is read only when every digit is a lower-case hexadecimal one and the dashes are
+// where they belong; a character in any place is tried as UTF-16 and as Latin-1.
+TEST(BinaryPropertyListWriter, UuidTextsReadOnlyWithLowerCaseDigitsAndTheirDashes)
+{
+    const QString text = QStringLiteral("0f1e2d3c-4b5a-4697-a8b9-cadbecfd0e1f");
+    quint64 high = 0;
+    quint64 low = 0;
+    ASSERT_TRUE(VLUuidText::read(QStringView(text), high, low));
+    EXPECT_EQ(high, 0x0f1e2d3c4b5a4697ull);
+    EXPECT_EQ(low, 0xa8b9cadbecfd0e1full);
+    // Characters beside the digits' and letters' ranges, and ones whose low bits look like them.
+    const char16_t tried[] = {u'0', u'9', u'a', u'f', u'/', u':', u'`', u'g', u'A', u'F', u'-', u' ', 0, 0x7f, 0x80,
+        0xb0, 0xe1, 0x130, 0x161, 0x660, 0xff10, 0xff41, 0xffff};
+    const auto isLowerHex = [](char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); };
+    for (qsizetype place = 0; place < text.size(); ++place) {
+        const bool dash = place == 8 || place == 13 || place == 18 || place == 23;
+        for (const char16_t character : tried) {
+            QString changed = text;
+            changed[place] = QChar(character);
+            const bool expected = dash ? character == u'-' : isLowerHex(character);
+            quint64 readHigh = 0;
+            quint64 readLow = 0;
+            const bool read = VLUuidText::read(QStringView(changed), readHigh, readLow);
+            EXPECT_EQ(read, expected) << place << " " << int(character);
+            if (read) {
+                char written[VLUuidText::length];
+                VLUuidText::write(readHigh, readLow, written);
+                EXPECT_EQ(QLatin1StringView(written, VLUuidText::length), changed) << place;
+            }
+            if (character < 0x100) {
+                const QByteArray latin1 = changed.toLatin1();
+                quint64 latinHigh = 0;
+                quint64 latinLow = 0;
+                EXPECT_EQ(VLUuidText::read(QLatin1StringView(latin1), latinHigh, latinLow), expected)
+                    << place << " " << int(character);
+                EXPECT_EQ(std::pair(latinHigh, latinLow), read ? std::pair(readHigh, readLow) : std::pair(0ull, 0ull));
+            }
+        }
+    }
+    EXPECT_FALSE(VLUuidText::read(QStringView(text).chopped(1), high, low));
+    EXPECT_FALSE(VLUuidText::read(QStringView(text + u'0'), high, low));
+}
+
 struct RefusedCase
 {
     const char *name;

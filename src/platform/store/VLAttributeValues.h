@@ -82,14 +82,24 @@ public:
     // each attribute with a value.
     template <class TypeOf, class Visit> void forEach(TypeOf &&typeOf, Visit &&visit) const
     {
+        forEachHeld([&](qsizetype index, qint64 held,
+                        bool isFlag) { visit(index, isFlag ? QVariant(held != 0) : numberValue(held, typeOf(index))); },
+            visit);
+    }
+
+    // The same without making a QVariant of a number or a flag: visitNumber(index, held, isFlag)
+    // for each of them, given as it is held (a flag as 0 or 1, a number as heldNumber() gives it),
+    // and visit(index, value) for each other value.
+    template <class VisitNumber, class Visit> void forEachHeld(VisitNumber &&visitNumber, Visit &&visit) const
+    {
         qsizetype place = 0;
         qsizetype number = 0;
         for (quint64 bits = m_bits; bits != 0; bits &= bits - 1) {
             const int index = std::countr_zero(bits);
             if ((m_flagBits >> index) & 1)
-                visit(qsizetype(index), QVariant(bool((m_numberBits >> index) & 1)));
+                visitNumber(qsizetype(index), qint64((m_numberBits >> index) & 1), true);
             else if ((m_numberBits >> index) & 1)
-                visit(qsizetype(index), numberValue(m_block.numbers()[number++], typeOf(qsizetype(index))));
+                visitNumber(qsizetype(index), m_block.numbers()[number++], false);
             else
                 visit(qsizetype(index), m_block.values()[place++]);
         }

@@ -12,15 +12,25 @@ namespace {
 // More bytes than any array of longestCompact UUIDs takes: longer data is not read at all.
 constexpr qsizetype longestCompactBytes = 4096;
 
+// The bytes of an empty list of UUIDs. Most items have some of their lists empty: each of them is
+// held and written out again as the same bytes, which need not be read or made anew every time.
+const QByteArray &emptyArrayBytes()
+{
+    static const QByteArray bytes = VLBinaryPropertyListWriter::uuidTextArray(nullptr, 0);
+    return bytes;
+}
+
 // The held form of data when it is UUIDs.
 std::optional<QVariant> held(QByteArrayView data)
 {
+    // An empty list is held without any room at all.
+    if (data == emptyArrayBytes())
+        return QVariant::fromValue(VLCompactData::Uuids {});
     VLBinaryPropertyListWriter::UuidHalves halves;
     if (data.size() > longestCompactBytes || !VLBinaryPropertyListWriter::uuidHalvesOfTextArray(data, halves)
         || halves.size() > 2 * VLCompactData::longestCompact)
         return std::nullopt;
     const auto *bytes = reinterpret_cast<const char *>(halves.constData());
-    // An empty list is held without any room at all.
     return QVariant::fromValue(VLCompactData::Uuids {
         halves.isEmpty() ? QByteArray() : QByteArray(bytes, halves.size() * qsizetype(sizeof(quint64)))});
 }
@@ -52,6 +62,8 @@ QVariant VLCompactData::expanded(const QVariant &value)
     if (!isCompact(value))
         return value;
     const QByteArray &halves = static_cast<const Uuids *>(value.constData())->halves;
+    if (halves.isEmpty())
+        return emptyArrayBytes();
     std::array<quint64, 2 * longestCompact> aligned;
     Q_ASSERT(std::size_t(halves.size()) <= sizeof aligned);
     std::memcpy(aligned.data(), halves.constData(), std::size_t(halves.size()));

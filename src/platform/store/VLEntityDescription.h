@@ -80,6 +80,8 @@ public:
     const VLAttributeDescription *attribute(const QString &name) const;
     // The position of an attribute in attributes(), or -1.
     qsizetype attributeIndex(const QString &name) const;
+    // How many attributes an object holds as numbers (see VLAttributeValues::isNumberType).
+    qsizetype numberAttributeCount() const { return m_numberAttributeCount; }
     // Every to-one relationship, inherited ones first.
     const QList<VLRelationshipDescription> &relationships() const { return m_relationships; }
     const VLRelationshipDescription *relationship(const QString &name) const;
@@ -105,5 +107,6 @@ private:
     VLNameTable m_attributeIndex;
     VLNameTable m_relationshipIndex;
     VLNameTable m_inverseIndex;
+    qsizetype m_numberAttributeCount = 0;
     VLObjectFactory m_factory = nullptr;
 };

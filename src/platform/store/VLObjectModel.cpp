@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/store/VLAttributeValues.h"
+
 namespace {
 
 bool isReservedEntityName(const QString &name)
@@ -108,6 +110,11 @@ const VLEntityDescription *VLObjectModel::resolve(
         seen << property;
     }
     indexByName(entity->m_attributes, entity->m_attributeIndex);
+    // Only the first 64 attributes are held as numbers.
+    for (qsizetype index = 0; index < std::min<qsizetype>(entity->m_attributes.size(), 64); ++index) {
+        if (VLAttributeValues::isNumberType(entity->m_attributes.at(index).type))
+            ++entity->m_numberAttributeCount;
+    }
     indexByName(entity->m_relationships, entity->m_relationshipIndex);
 
     resolving.removeLast();

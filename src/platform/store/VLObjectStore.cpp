@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -495,9 +496,6 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
 {
     const qsizetype attributeCount = entity.attributes().size();
     const qsizetype linkCount = std::min(qsizetype(links.size()), entity.relationships().size());
-    const auto typeOf = [&entity](qsizetype index) {
-        return index < entity.attributes().size() ? entity.attributes().at(index).type : VLAttributeType::Data;
-    };
     const VLEntityDescription *entityAddress = &entity;
     std::string key(reinterpret_cast<const char *>(&entityAddress), sizeof entityAddress);
     const auto addColumn = [&key](qsizetype column) {
@@ -505,10 +503,12 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
         key.push_back(char((column >> 8) & 0xff));
     };
     bool known = true;
-    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &) {
+    const auto addAttribute = [&](qsizetype index) {
         known = known && index < attributeCount;
         addColumn(index);
-    });
+    };
+    attributes.forEachHeld([&](qsizetype index, qint64, bool) { addAttribute(index); },
+        [&](qsizetype index, const QVariant &) { addAttribute(index); });
     for (qsizetype index = 0; index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
             addColumn(attributeCount + index);
@@ -537,13 +537,19 @@ std::optional<qint64> VLObjectStore::insertRow(const VLEntityDescription &entity
     // Made ready for binding here, while the rows before are written.
     VLSqliteStatement::Values &values = m_pending.values;
     const qsizetype taken = values.size();
-    bool bindable = values.append(*row);
-    attributes.forEach(typeOf, [&](qsizetype index, const QVariant &value) {
-        bindable = bindable && values.append(columnValue(entity.attributes().at(index).type, value));
-    });
+    values.appendInteger(*row);
+    bool bindable = true;
+    // Numbers and flags go in as they are held, without a QVariant made of each on the way.
+    attributes.forEachHeld(
+        [&](qsizetype index, qint64 held, bool isFlag) {
+            appendHeldNumber(values, isFlag ? VLAttributeType::Boolean : entity.attributes().at(index).type, held);
+        },
+        [&](qsizetype index, const QVariant &value) {
+            bindable = bindable && values.append(columnValue(entity.attributes().at(index).type, value));
+        });
     for (qsizetype index = 0; bindable && index < linkCount; ++index) {
         if (links[size_t(index)] > 0)
-            bindable = values.append(qlonglong(links[size_t(index)]));
+            values.appendInteger(links[size_t(index)]);
     }
     if (!bindable) {
         values.truncate(taken);
@@ -763,6 +769,26 @@ QVariant VLObjectStore::columnValue(VLAttributeType type, const QVariant &value)
         return VLCompactData::expanded(value).toByteArray();
     }
     return {};
+}
+
+void VLObjectStore::appendHeldNumber(VLSqliteStatement::Values &values, VLAttributeType type, qint64 held)
+{
+    // As columnValue() writes the value VLAttributeValues holds so: a flag as 0 or 1, an integer
+    // as it is, a decimal by its bits, a date as its milliseconds since 1970 in UTC.
+    switch (type) {
+    case VLAttributeType::Decimal:
+        values.appendReal(std::bit_cast<double>(held));
+        return;
+    case VLAttributeType::Date:
+        values.appendReal(double(held) / 1000.0);
+        return;
+    case VLAttributeType::Boolean:
+    case VLAttributeType::Integer:
+    case VLAttributeType::Text:
+    case VLAttributeType::Data:
+        values.appendInteger(held);
+        return;
+    }
 }
 
 QVariant VLObjectStore::attributeValue(VLAttributeType type, const QVariant &column)

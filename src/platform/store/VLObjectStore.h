@@ -100,6 +100,10 @@ public:
     static QVariant attributeValue(VLAttributeType type, const QVariant &column);
 
 private:
+    // Takes a number or a flag of an attribute of the type, as VLAttributeValues holds it, as
+    // columnValue() would take the value it stands for.
+    static void appendHeldNumber(VLSqliteStatement::Values &values, VLAttributeType type, qint64 held);
+
     VLObjectStore(const QString &path, const VLObjectModel &model);
 
     bool prepareSchema(QString *error);

@@ -70,36 +70,48 @@ bool VLSqliteStatement::Values::append(const QVariant &value)
             m_longestData = std::max(m_longestData, made.size);
             break;
         case QMetaType::Bool:
-            made.kind = SQLITE_INTEGER;
-            made.integer = value.toBool() ? 1 : 0;
-            break;
+            appendInteger(value.toBool() ? 1 : 0);
+            return true;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::Long:
         case QMetaType::LongLong:
         case QMetaType::Short:
         case QMetaType::UShort:
-            made.kind = SQLITE_INTEGER;
-            made.integer = value.toLongLong();
-            break;
+            appendInteger(value.toLongLong());
+            return true;
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
                 return false;
-            made.kind = SQLITE_INTEGER;
-            made.integer = value.toLongLong();
-            break;
+            appendInteger(value.toLongLong());
+            return true;
         case QMetaType::Double:
         case QMetaType::Float:
-            made.kind = SQLITE_FLOAT;
-            made.real = value.toDouble();
-            break;
+            appendReal(value.toDouble());
+            return true;
         default:
             return false;
         }
     }
     m_values.push_back(made);
     return true;
+}
+
+void VLSqliteStatement::Values::appendInteger(qint64 integer)
+{
+    Value made;
+    made.kind = SQLITE_INTEGER;
+    made.integer = integer;
+    m_values.push_back(made);
+}
+
+void VLSqliteStatement::Values::appendReal(double real)
+{
+    Value made;
+    made.kind = SQLITE_FLOAT;
+    made.real = real;
+    m_values.push_back(made);
 }
 
 void VLSqliteStatement::Values::truncate(qsizetype count)

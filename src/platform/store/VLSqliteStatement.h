@@ -44,6 +44,9 @@ public:
     public:
         // Takes the value as bind() would; false, taking nothing, for one bind() refuses.
         bool append(const QVariant &value);
+        // Takes a whole number or another number, as append() takes one in a QVariant.
+        void appendInteger(qint64 integer);
+        void appendReal(double real);
         qsizetype size() const { return qsizetype(m_values.size()); }
         // Keeps the first `count` values.
         void truncate(qsizetype count);

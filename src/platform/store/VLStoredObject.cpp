@@ -178,8 +178,12 @@ void VLStoredObject::reserveStoredValues()
 {
     // Few objects hold more than half their entity's attributes; room for all of them would be a
     // block large enough to be slow to find among the heap's holes while thousands are taken in.
-    if (m_entity)
-        m_values.reserve(m_entity->attributes().size() / 2);
+    // The numbers take eight bytes each, and room for all of them spares the block moving as
+    // they come one by one (a dictionary sets most of them, if only to zero).
+    if (m_entity) {
+        const qsizetype numbers = m_entity->numberAttributeCount();
+        m_values.reserve(m_entity->attributes().size() / 2 + numbers, numbers);
+    }
 }
 
 void VLStoredObject::fitStoredValues()
