@@ -1,5 +1,6 @@
 #include "import/VLTextImportConversion.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVarLengthArray>
@@ -135,6 +136,9 @@ struct VLTextImportConversion::DateReading
     VLDatePattern day;
     VLDatePattern month;
     VLDatePattern year;
+    // The fields read so far and what they gave. A file's dates repeat (days read, days bought),
+    // and a date in local time asks the system's time-zone settings each time it is made.
+    mutable QHash<QString, std::optional<PartialDate>> read;
 };
 
 namespace {
@@ -182,7 +186,7 @@ QList<VLTextImportConversion::DateReading> VLTextImportConversion::dateReadings(
         const VLDateFormatObject fields = VLDateUtil::dateFormatObject(format.dateFormat);
         readings.append({VLDateUtil::standardDateFormatterForDateBit(VLDateBitDay, fields),
             VLDateUtil::standardDateFormatterForDateBit(VLDateBitMonth, fields),
-            VLDateUtil::standardDateFormatterForDateBit(VLDateBitYear, fields)});
+            VLDateUtil::standardDateFormatterForDateBit(VLDateBitYear, fields), {}});
     }
     return readings;
 }
@@ -218,6 +222,23 @@ std::optional<VLTextImportConversion::PartialDate> partialDate(
             return VLTextImportConversion::PartialDate {date, VLDateBitYear};
     }
     return std::nullopt;
+}
+
+// Enough for the distinct dates of a large file; past it, the reading starts again rather than
+// growing without end.
+constexpr qsizetype mostDatesKept = 1 << 12;
+
+std::optional<VLTextImportConversion::PartialDate> keptPartialDate(
+    QHash<QString, std::optional<VLTextImportConversion::PartialDate>> &kept, const QString &text,
+    const VLDatePattern &day, const VLDatePattern &month, const VLDatePattern &year)
+{
+    if (const auto known = kept.constFind(text); known != kept.cend())
+        return *known;
+    std::optional<VLTextImportConversion::PartialDate> date = partialDate(text, day, month, year);
+    if (kept.size() >= mostDatesKept)
+        kept.clear();
+    kept.insert(text, date);
+    return date;
 }
 
 QVariantList listValue(const QVariant &held, const QString &field, const QString &delimiter)
@@ -257,7 +278,8 @@ VLTextImportConversion::ConvertedRow VLTextImportConversion::convertedRow(
             if (index < 0 || index >= readings.size())
                 continue;
             const DateReading &reading = readings.at(index);
-            if (const std::optional<PartialDate> date = partialDate(field, reading.day, reading.month, reading.year)) {
+            if (const std::optional<PartialDate> date
+                = keptPartialDate(reading.read, field, reading.day, reading.month, reading.year)) {
                 display.insert(target, date->date);
                 converted.details.dateBits.insert(target, date->dateBit);
             }

@@ -1131,7 +1131,8 @@ QStringList VLItem::oidArrayForDataKey(const QString &dataKey) const
 
 void VLItem::writeOidArray(const QStringList &oids, const QString &dataKey)
 {
-    setStoredValue(dataKey, VLOidArray::toData(oids));
+    // The bytes VLOidArray::toData() would write, held as the oids' bits without writing them.
+    setStoredTextArray(dataKey, oids);
 }
 
 VLManagedObject *VLItem::insertRegistered(const QString &entityName)

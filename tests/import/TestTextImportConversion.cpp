@@ -213,6 +213,25 @@ TEST(TextImportConversion, ADateColumnReadsWithItsChosenFormat)
     EXPECT_EQ(dictionaries.first().value("Date Obtained").toDateTime().date(), QDate(2020, 12, 31));
 }
 
+// A file's dates repeat; each field still reads by its own column's format, every time it comes.
+TEST(TextImportConversion, RepeatedDatesReadByTheirColumnsFormatEachTime)
+{
+    QList<Mapping> mappings = {checked("Bought", "Date Obtained", 0), checked("Finished", "Date Read", 1)};
+    const Row same = {{"Bought", "03/04/2020"}, {"Finished", "03/04/2020"}};
+    const Row unreadable = {{"Bought", "31/04/2020"}, {"Finished", "2020"}};
+    const QList<QVariantMap> dictionaries
+        = Conversion::displayDictionaries(mappings, {same, unreadable, same, unreadable, same}, bookAttributes());
+    ASSERT_EQ(dictionaries.size(), 5);
+    for (qsizetype index = 0; index < dictionaries.size(); index += 2) {
+        EXPECT_EQ(dictionaries.at(index).value("Date Obtained").toDateTime().date(), QDate(2020, 3, 4)) << index;
+        EXPECT_EQ(dictionaries.at(index).value("Date Read").toDateTime().date(), QDate(2020, 4, 3)) << index;
+    }
+    for (qsizetype index = 1; index < dictionaries.size(); index += 2) {
+        EXPECT_FALSE(dictionaries.at(index).contains("Date Obtained")) << index;
+        EXPECT_EQ(dictionaries.at(index).value("Date Read").toDateTime(), Conversion::dateValue("2020", 1)) << index;
+    }
+}
+
 struct PartialDateCase
 {
     qsizetype format;

@@ -292,6 +292,56 @@ TEST_F(ObjectStore, ListsOfUuidsReadCompareAndSaveAsTheBytesTheyWere)
     EXPECT_EQ(named(*again, cases[0].name)->value(key), QVariant(changed));
 }
 
+// A list set from its texts is held, compared and saved as the bytes of those texts would be.
+TEST_F(ObjectStore, ListsSetFromTheirTextsAreHeldAsTheirBytesWouldBe)
+{
+    const QStringList two = uuidTexts(2);
+    struct TextsCase
+    {
+        const char *name;
+        QStringList texts;
+        bool heldAsUuids;
+    };
+    const TextsCase cases[] = {
+        {"two", two, true},
+        {"repeated", two + two + two.mid(0, 1), true},
+        {"none", {}, true},
+        {"the most held so", uuidTexts(64), true},
+        {"one more", uuidTexts(65), false},
+        {"upper case", {two.at(0), two.at(1).toUpper()}, false},
+        {"no oid", {QStringLiteral("Dune")}, false},
+    };
+    const QString key = QStringLiteral("bytes");
+    auto writer = openContext();
+    for (const TextsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = VLBinaryPropertyListWriter::textArray(c.texts);
+        VLStoredObject *byTexts = writer->insertNewObject(QStringLiteral("Record"));
+        VLStoredObject *byBytes = writer->insertNewObject(QStringLiteral("Record"));
+        ASSERT_TRUE(byTexts->setStoredValue(QStringLiteral("text"), QString::fromLatin1(c.name)));
+        ASSERT_TRUE(byTexts->setStoredTextArray(key, c.texts));
+        ASSERT_TRUE(byBytes->setStoredValue(key, bytes));
+        EXPECT_EQ(byTexts->storedValue(key).toByteArray(), bytes);
+        EXPECT_EQ(byTexts->heldUuids(key).has_value(), c.heldAsUuids);
+        EXPECT_EQ(byTexts->heldUuids(key), byBytes->heldUuids(key));
+    }
+    ASSERT_TRUE(writer->save());
+    auto reader = openContext();
+    for (const TextsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<VLStoredObject *> found = reader->fetch(
+            {QStringLiteral("Record"), VLFetchRequest::keyEquals(QStringLiteral("text"), QString::fromLatin1(c.name))});
+        ASSERT_EQ(found.size(), 1);
+        VLStoredObject *record = found.first();
+        EXPECT_EQ(record->value(key), QVariant(VLBinaryPropertyListWriter::textArray(c.texts)));
+        // The same texts again are no change.
+        EXPECT_TRUE(record->setStoredTextArray(key, c.texts));
+        EXPECT_FALSE(record->hasChanges());
+    }
+    // Nor is a key that is no data attribute given the bytes.
+    EXPECT_FALSE(writer->insertNewObject(QStringLiteral("Record"))->setStoredTextArray(QStringLiteral("count"), two));
+}
+
 // Rows are read straight from SQLite's columns; whatever kind of value a column holds (a store
 // written by another program, or by hand), they read as the general conversion of the column.
 TEST_F(ObjectStore, RowsReadEveryKindOfColumnAsTheGeneralConversionDoes)

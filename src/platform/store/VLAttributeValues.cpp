@@ -1,5 +1,7 @@
 #include "platform/store/VLAttributeValues.h"
 
+#include "platform/store/VLLocalTime.h"
+
 #include <QDateTime>
 #include <algorithm>
 #include <memory>
@@ -161,11 +163,13 @@ bool VLAttributeValues::heldNumber(const QVariant &value, VLAttributeType type, 
     case VLAttributeType::Date: {
         if (value.typeId() != QMetaType::QDateTime)
             return false;
-        // A date is the same moment in any time zone; it reads back in UTC.
+        // A date is the same moment in any time zone; it reads back in UTC. A date in local time
+        // (one read from a file) is converted through the kept answers: Qt asks the system's
+        // time-zone settings again for each one, and the dates of a library repeat.
         const auto &date = *static_cast<const QDateTime *>(data);
         if (!date.isValid())
             return false;
-        held = date.toMSecsSinceEpoch();
+        held = VLLocalTime::toMSecsSinceEpoch(date);
         return true;
     }
     case VLAttributeType::Boolean:

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/VLBinaryPropertyListWriter.h"
+#include "platform/VLUuidText.h"
 #include "platform/store/VLSqliteStatement.h"
 
 namespace {
@@ -55,6 +56,29 @@ void VLCompactData::compact(QVariant &value)
         return;
     if (std::optional<QVariant> uuids = held(value.toByteArray()))
         value = *std::move(uuids);
+}
+
+std::optional<QVariant> VLCompactData::ofTextArray(const QStringList &texts)
+{
+    // No list of up to longestCompact UUIDs is written in more than longestCompactBytes, so
+    // the count alone tells whether held() would hold the bytes as UUIDs.
+    if (texts.size() > longestCompact)
+        return std::nullopt;
+    if (texts.isEmpty())
+        return QVariant::fromValue(Uuids {});
+    constexpr qsizetype uuidSize = 2 * sizeof(quint64);
+    QByteArray halves(texts.size() * uuidSize, Qt::Uninitialized);
+    char *into = halves.data();
+    for (const QString &text : texts) {
+        quint64 high = 0;
+        quint64 low = 0;
+        if (!VLUuidText::read(text, high, low))
+            return std::nullopt;
+        std::memcpy(into, &high, sizeof high);
+        std::memcpy(into + sizeof high, &low, sizeof low);
+        into += uuidSize;
+    }
+    return QVariant::fromValue(Uuids {std::move(halves)});
 }
 
 QVariant VLCompactData::expanded(const QVariant &value)

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QMetaType>
+#include <QStringList>
 #include <QTypeInfo>
 #include <QVariant>
+#include <optional>
 
 // How an object holds a data attribute's value in memory. A short list of oids (an item's
 // keywords, its authors) is stored as a binary property list of UUID texts, some forty bytes an
@@ -31,6 +33,10 @@ bool isCompact(const QVariant &value);
 QVariant fromBytes(QByteArrayView data);
 // Turns a data value (a QByteArray) into its held form, in place.
 void compact(QVariant &value);
+// What compact() makes of the bytes VLBinaryPropertyListWriter::textArray() writes for the texts,
+// read from the texts themselves rather than from those bytes; nothing when the bytes would not be
+// held as UUIDs (a text that is no UUID's, or too many of them).
+std::optional<QVariant> ofTextArray(const QStringList &texts);
 // The bytes of a data attribute's held value, as the object gives them.
 QVariant expanded(const QVariant &value);
 

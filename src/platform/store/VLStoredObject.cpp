@@ -1,5 +1,6 @@
 #include "platform/store/VLStoredObject.h"
 
+#include "platform/VLBinaryPropertyListWriter.h"
 #include "platform/store/VLCompactData.h"
 #include "platform/store/VLCompactText.h"
 #include "platform/store/VLLocalTime.h"
@@ -164,12 +165,28 @@ bool VLStoredObject::setAttributeValue(qsizetype index, const QVariant &value)
         VLCompactText::compact(*converted);
     else if (attribute.type == VLAttributeType::Data)
         VLCompactData::compact(*converted);
-    if (m_values.isEqual(index, attribute.type, *converted))
+    return setHeldValue(index, attribute.type, *std::move(converted));
+}
+
+bool VLStoredObject::setStoredTextArray(const QString &key, const QStringList &texts)
+{
+    const qsizetype index = m_entity ? m_entity->attributeIndex(key) : -1;
+    if (index >= 0 && m_state != State::Gone && m_state != State::Detached
+        && m_entity->attributes().at(index).type == VLAttributeType::Data) {
+        if (std::optional<QVariant> held = VLCompactData::ofTextArray(texts))
+            return setHeldValue(index, VLAttributeType::Data, *std::move(held));
+    }
+    return setStoredValue(key, VLBinaryPropertyListWriter::textArray(texts));
+}
+
+bool VLStoredObject::setHeldValue(qsizetype index, VLAttributeType type, QVariant held)
+{
+    if (m_values.isEqual(index, type, held))
         return true;
-    if (!converted->isValid())
+    if (!held.isValid())
         m_values.erase(index);
     else
-        m_values.set(index, attribute.type, std::move(*converted));
+        m_values.set(index, type, std::move(held));
     markChanged(index);
     return true;
 }

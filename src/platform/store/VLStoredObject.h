@@ -77,6 +77,10 @@ public:
     // A relationship takes QVariant::fromValue<VLStoredObject *>(object): a QVariant made from a
     // pointer to a subclass is another type and is refused (setObject() takes any subclass).
     bool setStoredValue(const QString &key, const QVariant &value);
+    // setStoredValue() of the bytes VLBinaryPropertyListWriter::textArray() writes for the texts.
+    // A list of UUIDs (an item's oids) is held as their bits straight from the texts, without the
+    // bytes being written only to be read back.
+    bool setStoredTextArray(const QString &key, const QStringList &texts);
 
     // The object a to-one relationship points to, or nothing.
     VLStoredObject *object(const QString &relationship) const;
@@ -151,6 +155,8 @@ private:
     // class's table reads, as its value need not be the attribute's.
     QVariant heldValue(const QString &key, VLAttributeType type) const;
     VLStoredObject *object(qsizetype relationshipIndex) const;
+    // Sets the attribute at `index` to a value already in its held form.
+    bool setHeldValue(qsizetype index, VLAttributeType type, QVariant held);
     // Changed keys are numbered as the entity's attributes, then its relationships.
     void markChanged(qsizetype key);
     bool isChanged(qsizetype key) const;
