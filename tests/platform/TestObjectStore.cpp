@@ -233,25 +233,41 @@ QStringList uuidTexts(int count)
     return texts;
 }
 
+// Lists of texts, and whether the bytes of each are held as its UUIDs' bits.
+struct OidListCase
+{
+    const char *name;
+    QStringList texts;
+    bool heldAsUuids;
+};
+
+QList<OidListCase> oidListCases()
+{
+    const QStringList two = uuidTexts(2);
+    return {
+        {"two", two, true},
+        {"repeated", two + two + two.mid(0, 1), true},
+        {"none", {}, true},
+        {"the most held so", uuidTexts(64), true},
+        {"one more", uuidTexts(65), false},
+        {"upper case", {two.at(0), two.at(1).toUpper()}, false},
+        {"no oid", {QStringLiteral("Dune")}, false},
+    };
+}
+
 // Lists of oids are held as their UUIDs' bits; what is read and written is still their bytes.
 TEST_F(ObjectStore, ListsOfUuidsReadCompareAndSaveAsTheBytesTheyWere)
 {
-    const QStringList two = uuidTexts(2);
     struct DataCase
     {
         const char *name;
         QByteArray bytes;
         bool heldAsUuids;
     };
-    const DataCase cases[] = {
-        {"two", VLBinaryPropertyListWriter::textArray(two), true},
-        {"repeated", VLBinaryPropertyListWriter::textArray(two + two + two.mid(0, 1)), true},
-        {"none", VLBinaryPropertyListWriter::textArray({}), true},
-        {"the most held so", VLBinaryPropertyListWriter::textArray(uuidTexts(64)), true},
-        {"one more", VLBinaryPropertyListWriter::textArray(uuidTexts(65)), false},
-        {"upper case", VLBinaryPropertyListWriter::textArray({two.at(0).toUpper()}), false},
-        {"other bytes", QByteArray("bplist00 and more"), false},
-    };
+    QList<DataCase> cases;
+    for (const OidListCase &list : oidListCases())
+        cases.append({list.name, VLBinaryPropertyListWriter::textArray(list.texts), list.heldAsUuids});
+    cases.append({"other bytes", QByteArray("bplist00 and more"), false});
     const QString key = QStringLiteral("bytes");
     {
         auto writer = openContext();
@@ -295,25 +311,10 @@ TEST_F(ObjectStore, ListsOfUuidsReadCompareAndSaveAsTheBytesTheyWere)
 // A list set from its texts is held, compared and saved as the bytes of those texts would be.
 TEST_F(ObjectStore, ListsSetFromTheirTextsAreHeldAsTheirBytesWouldBe)
 {
-    const QStringList two = uuidTexts(2);
-    struct TextsCase
-    {
-        const char *name;
-        QStringList texts;
-        bool heldAsUuids;
-    };
-    const TextsCase cases[] = {
-        {"two", two, true},
-        {"repeated", two + two + two.mid(0, 1), true},
-        {"none", {}, true},
-        {"the most held so", uuidTexts(64), true},
-        {"one more", uuidTexts(65), false},
-        {"upper case", {two.at(0), two.at(1).toUpper()}, false},
-        {"no oid", {QStringLiteral("Dune")}, false},
-    };
+    const QList<OidListCase> cases = oidListCases();
     const QString key = QStringLiteral("bytes");
     auto writer = openContext();
-    for (const TextsCase &c : cases) {
+    for (const OidListCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = VLBinaryPropertyListWriter::textArray(c.texts);
         VLStoredObject *byTexts = writer->insertNewObject(QStringLiteral("Record"));
@@ -327,7 +328,7 @@ TEST_F(ObjectStore, ListsSetFromTheirTextsAreHeldAsTheirBytesWouldBe)
     }
     ASSERT_TRUE(writer->save());
     auto reader = openContext();
-    for (const TextsCase &c : cases) {
+    for (const OidListCase &c : cases) {
         SCOPED_TRACE(c.name);
         const QList<VLStoredObject *> found = reader->fetch(
             {QStringLiteral("Record"), VLFetchRequest::keyEquals(QStringLiteral("text"), QString::fromLatin1(c.name))});
@@ -339,7 +340,8 @@ TEST_F(ObjectStore, ListsSetFromTheirTextsAreHeldAsTheirBytesWouldBe)
         EXPECT_FALSE(record->hasChanges());
     }
     // Nor is a key that is no data attribute given the bytes.
-    EXPECT_FALSE(writer->insertNewObject(QStringLiteral("Record"))->setStoredTextArray(QStringLiteral("count"), two));
+    EXPECT_FALSE(
+        writer->insertNewObject(QStringLiteral("Record"))->setStoredTextArray(QStringLiteral("count"), uuidTexts(2)));
 }
 
 // Rows are read straight from SQLite's columns; whatever kind of value a column holds (a store
