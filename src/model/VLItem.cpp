@@ -2335,51 +2335,21 @@ bool VLItem::mayTransferKey(const QString &key, const QVariantMap &orderDictiona
 
 namespace {
 
-// A result's entries in key order and the value of one key, for a result held as a dictionary or
-// as a run of entries alike.
-QVariantMap::const_iterator beginOf(const QVariantMap &source)
+// A result's entries in key order as pairs of key and value, and the value of one key, for a result
+// held as a dictionary or as a run of entries alike.
+auto entriesOf(const QVariantMap &source)
 {
-    return source.cbegin();
+    return source.asKeyValueRange();
 }
 
-QVariantMap::const_iterator endOf(const QVariantMap &source)
+VLFetchedEntries entriesOf(VLFetchedEntries source)
 {
-    return source.cend();
-}
-
-const QString &keyOf(QVariantMap::const_iterator entry)
-{
-    return entry.key();
-}
-
-const QVariant &valueOf(QVariantMap::const_iterator entry)
-{
-    return entry.value();
+    return source;
 }
 
 QVariant valueIn(const QVariantMap &source, const QString &key)
 {
     return source.value(key);
-}
-
-const std::pair<QString, QVariant> *beginOf(VLFetchedEntries source)
-{
-    return source.data();
-}
-
-const std::pair<QString, QVariant> *endOf(VLFetchedEntries source)
-{
-    return source.data() + source.size();
-}
-
-const QString &keyOf(const std::pair<QString, QVariant> *entry)
-{
-    return entry->first;
-}
-
-const QVariant &valueOf(const std::pair<QString, QVariant> *entry)
-{
-    return entry->second;
 }
 
 // Asked only for the currency of a price: a result's few entries are walked.
@@ -2457,9 +2427,7 @@ void transferKeysFrom(
     const QVariant *price = nullptr;
     QVarLengthArray<std::pair<const VLMergedKeys::Entry *, const QVariant *>, 2> converted;
     MergePlace values(destination);
-    for (auto entry = beginOf(source); entry != endOf(source); ++entry) {
-        const QString &key = keyOf(entry);
-        const QVariant &value = valueOf(entry);
+    for (const auto &[key, value] : entriesOf(source)) {
         if (!value.isValid())
             continue;
         const VLMergedKeys::Entry *merged = keys.find(key);
