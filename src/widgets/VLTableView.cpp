@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <algorithm>
 #include <tuple>
 
@@ -104,9 +105,127 @@ void VLTableView::commitEditing()
     Q_EMIT delegate->closeEditor(editor);
 }
 
+int VLTableView::rowTop(int row) const
+{
+    if (!m_uniformRowHeights)
+        return rowViewportPosition(row);
+    // -1 outside the rows, as the header answers.
+    if (row < 0 || row >= verticalHeader()->count())
+        return -1;
+    return row * verticalHeader()->defaultSectionSize() - verticalOffset();
+}
+
+int VLTableView::rowAtY(int y) const
+{
+    if (!m_uniformRowHeights)
+        return rowAt(y);
+    const int height = verticalHeader()->defaultSectionSize();
+    const qint64 position = qint64(y) + verticalOffset();
+    if (height <= 0 || position < 0)
+        return -1;
+    const qint64 row = position / height;
+    return row < verticalHeader()->count() ? int(row) : -1;
+}
+
 QRect VLTableView::rectOfRow(int row) const
 {
-    return QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    return QRect(0, rowTop(row), viewport()->width(), rowHeight(row));
+}
+
+QModelIndex VLTableView::indexAt(const QPoint &point) const
+{
+    if (!m_uniformRowHeights)
+        return QTableView::indexAt(point);
+    // A layout still pending is done first, as the table's own answer does.
+    const_cast<VLTableView *>(this)->executeDelayedItemsLayout();
+    const int row = rowAtY(point.y());
+    const int column = columnAt(point.x());
+    return row >= 0 && column >= 0 ? model()->index(row, column, rootIndex()) : QModelIndex();
+}
+
+QRect VLTableView::visualRect(const QModelIndex &index) const
+{
+    if (!m_uniformRowHeights)
+        return QTableView::visualRect(index);
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isIndexHidden(index))
+        return {};
+    const_cast<VLTableView *>(this)->executeDelayedItemsLayout();
+    // The grid takes the last pixel of each cell's width and height.
+    const int grid = showGrid() ? 1 : 0;
+    return QRect(columnViewportPosition(index.column()), rowTop(index.row()), columnWidth(index.column()) - grid,
+        rowHeight(index.row()) - grid);
+}
+
+QRegion VLTableView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    if (!m_uniformRowHeights)
+        return QTableView::visualRegionForSelection(selection);
+    // The table draws a selection across the whole row, past the last column too.
+    QRegion region;
+    const QRect shown = viewport()->rect();
+    for (const QItemSelectionRange &range : selection) {
+        if (range.parent() != rootIndex() || !range.isValid())
+            continue;
+        region += (VLTableView::rectOfRow(range.top()) | VLTableView::rectOfRow(range.bottom())) & shown;
+    }
+    return region;
+}
+
+void VLTableView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    // What follows is the table's own placing for scrolling by the pixel, the rows placed by their
+    // height.
+    if (!m_uniformRowHeights || verticalScrollMode() != ScrollPerPixel || horizontalScrollMode() != ScrollPerPixel) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || isRowHidden(index.row())
+        || isColumnHidden(index.column()))
+        return;
+    const QHeaderView *columns = horizontalHeader();
+    const int viewportWidth = viewport()->width();
+    const int left = columns->sectionPosition(index.column());
+    const int width = columns->sectionSize(index.column());
+    if (hint == PositionAtCenter)
+        horizontalScrollBar()->setValue(left - (viewportWidth - width) / 2);
+    else if (left - columns->offset() < 0 || width > viewportWidth)
+        horizontalScrollBar()->setValue(left);
+    else if (left - columns->offset() + width > viewportWidth)
+        horizontalScrollBar()->setValue(left - viewportWidth + width);
+
+    const int viewportHeight = viewport()->height();
+    const int top = index.row() * verticalHeader()->defaultSectionSize();
+    const int height = rowHeight(index.row());
+    if (hint == EnsureVisible) {
+        if (top - verticalOffset() < 0 || height > viewportHeight)
+            hint = PositionAtTop;
+        else if (top - verticalOffset() + height > viewportHeight)
+            hint = PositionAtBottom;
+    }
+    if (hint == PositionAtTop)
+        verticalScrollBar()->setValue(top);
+    else if (hint == PositionAtBottom)
+        verticalScrollBar()->setValue(top - viewportHeight + height);
+    else if (hint == PositionAtCenter)
+        verticalScrollBar()->setValue(top - (viewportHeight - height) / 2);
+    update(index);
+}
+
+QModelIndex VLTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Only paging asks where rows lie; the other moves go by the rows' order.
+    const QModelIndex current = currentIndex();
+    const bool paging = cursorAction == MovePageUp || cursorAction == MovePageDown;
+    if (!m_uniformRowHeights || !paging || !current.isValid())
+        return QTableView::moveCursor(cursorAction, modifiers);
+    const int rows = model()->rowCount(rootIndex());
+    if (rows == 0 || model()->columnCount(rootIndex()) == 0)
+        return {};
+    // A viewport's height from the current row's far edge, else the first or the last row.
+    const QRect rect = visualRect(current);
+    const bool up = cursorAction == MovePageUp;
+    const int row = up ? rowAtY(rect.bottom() - viewport()->height()) : rowAtY(rect.top() + viewport()->height());
+    return model()->index(row >= 0 ? row : (up ? 0 : rows - 1), current.column(), rootIndex());
 }
 
 VLRange VLTableView::rowsInRect(const QRect &rect) const
@@ -114,10 +233,10 @@ VLRange VLTableView::rowsInRect(const QRect &rect) const
     const int rows = model() ? model()->rowCount(rootIndex()) : 0;
     if (rows == 0 || rect.isEmpty())
         return {};
-    int first = rowAt(std::max(rect.top(), 0));
+    int first = rowAtY(std::max(rect.top(), 0));
     if (first < 0)
         return {};
-    int last = rowAt(rect.bottom());
+    int last = rowAtY(rect.bottom());
     if (last < 0)
         last = rows - 1;
     if (last < first)
@@ -434,7 +553,7 @@ void VLTableView::registerForDraggedTypes(const QStringList &types)
 
 std::pair<int, VLTableDropOperation> VLTableView::proposedDrop(const QPoint &position) const
 {
-    const int row = rowAt(position.y());
+    const int row = rowAtY(position.y());
     if (row < 0) {
         const int rows = model() ? model()->rowCount(rootIndex()) : 0;
         return {rows, VLTableDropOperation::Above};

@@ -52,6 +52,16 @@ public:
     // Whether selections are drawn as a gradient block; only the gradient tables can turn it on.
     bool usesGradientSelection() const { return m_usesGradientSelection; }
 
+    // Whether every row is the vertical header's default height, none hidden and none spanning
+    // others. Rows are then placed by that height alone: the header sums its positions over every
+    // row again after each change in their number, which in a table of many rows costs more than
+    // the rest of adding one. Off at first.
+    bool hasUniformRowHeights() const { return m_uniformRowHeights; }
+    void setUniformRowHeights(bool uniform) { m_uniformRowHeights = uniform; }
+
+    // The row at a height of the viewport; -1 below the last row or above the first.
+    int rowAtY(int y) const;
+
     // A row's rectangle across the viewport, in viewport coordinates.
     virtual QRect rectOfRow(int row) const;
 
@@ -96,6 +106,10 @@ public:
     void setDataSource(VLTableViewDataSource *dataSource) { m_dataSource = dataSource; }
     void setDelegate(VLTableViewDelegate *delegate) { m_delegate = delegate; }
 
+    QModelIndex indexAt(const QPoint &point) const override;
+    QRect visualRect(const QModelIndex &index) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -108,6 +122,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
     // The steps of drawing, in this order: the background, the selection under the cells (as
     // gradient blocks once a gradient table turns them on), the cells, and what lies over them
@@ -130,6 +146,9 @@ protected:
     void setHasBreakBetweenGradientSelectedRows(bool hasBreak);
 
 private:
+    // The top of a row in viewport coordinates, shown or not; -1 outside the rows.
+    int rowTop(int row) const;
+
     // The window's colours for a gradient selection while the user works in the table; nothing when
     // the fixed inactive colours are used.
     std::optional<VLGradientColors> activeGradientColors() const;
@@ -151,5 +170,6 @@ private:
     bool m_selectionGradientIsContiguous = false;
     bool m_usesDisabledGradientSelectionOnly = false;
     bool m_hasBreakBetweenGradientSelectedRows = false;
+    bool m_uniformRowHeights = false;
     QStringList m_draggedTypes;
 };

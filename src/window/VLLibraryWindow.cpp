@@ -281,6 +281,8 @@ void VLLibraryWindow::configureItemTable(VLColoredRowTableView *table)
     table->verticalHeader()->hide();
     table->verticalHeader()->setMinimumSectionSize(1);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every row has the library's one row height and none is hidden.
+    table->setUniformRowHeights(true);
     table->horizontalHeader()->setSectionsMovable(true);
     table->horizontalHeader()->setStretchLastSection(false);
     table->horizontalHeader()->setMinimumSectionSize(10);
