@@ -70,7 +70,6 @@ const QString codeKey = QStringLiteral("code");
 const QString oidKey = QStringLiteral("oid");
 const QString priceLocaleEntity = QStringLiteral("VLPriceLocale");
 const QString keywordEntity = QStringLiteral("VLKeyword");
-const QString keywordOidsKey = QStringLiteral("keywordOids");
 // A currency that stores made before it was offered lack.
 const QString addedCurrencyCode = QStringLiteral("HKD");
 
@@ -727,16 +726,15 @@ QVariantMap VLDocument::oidChangeDictionary() const
         {oidsDeletedKey, itemOids(m_context->deletedObjects())}};
 }
 
-QSet<QString> VLDocument::oidsUsedByItems(const QString &itemKey) const
+QSet<const VLManagedObject *> VLDocument::objectsUsedByItems() const
 {
-    QSet<QString> used;
+    QSet<const VLManagedObject *> used;
     if (!m_kind)
         return used;
     const QString itemEntity = itemEntityName();
-    const auto addOidsOf = [&](const VLStoredObject *item) {
-        const QStringList oids = item->value(itemKey).toStringList();
-        for (const QString &oid : oids)
-            used.insert(oid);
+    const auto addObjectsOf = [&](const VLStoredObject *object) {
+        if (const auto *item = dynamic_cast<const VLItem *>(object))
+            item->addListedObjects(used);
     };
     const auto &dictionary = std::as_const(*m_context).oidObjectDictionary();
     const auto items = dictionary.constFind(itemEntity);
@@ -744,7 +742,7 @@ QSet<QString> VLDocument::oidsUsedByItems(const QString &itemKey) const
         // A new item is read once, below, with every other one made since the last save.
         for (const VLManagedObject *item : *items) {
             if (!item->isInserted())
-                addOidsOf(item);
+                addObjectsOf(item);
         }
     }
     // An item made or changed since the last save refers to what it lists even before its maker
@@ -752,20 +750,17 @@ QSet<QString> VLDocument::oidsUsedByItems(const QString &itemKey) const
     for (const QList<VLStoredObject *> &pending : {m_context->insertedObjects(), m_context->updatedObjects()}) {
         for (const VLStoredObject *object : pending) {
             if (object->entityName() == itemEntity)
-                addOidsOf(object);
+                addObjectsOf(object);
         }
     }
     return used;
 }
 
-void VLDocument::pruneEntity(const QString &entityName, const QString &itemKey)
+void VLDocument::pruneEntity(const QString &entityName, const QSet<const VLManagedObject *> &used)
 {
     const QHash<QString, VLManagedObject *> entry = m_context->oidObjectDictionary().value(entityName);
-    if (entry.isEmpty())
-        return;
-    const QSet<QString> used = oidsUsedByItems(itemKey);
     for (auto object = entry.cbegin(); object != entry.cend(); ++object) {
-        if (!used.contains(object.key()) && object.value()) {
+        if (object.value() && !used.contains(object.value())) {
             m_context->deleteObject(object.value());
             m_context->unregisterObject(entityName, object.key());
         }
@@ -776,10 +771,16 @@ void VLDocument::prune()
 {
     if (!m_context)
         return;
-    pruneEntity(keywordEntity, keywordOidsKey);
-    if (m_kind) {
-        for (const VLDocumentKind::PruneEntry &entry : m_kind->pruneEntries)
-            pruneEntity(entry.entityName, entry.itemKey);
+    QStringList entityNames {keywordEntity};
+    if (m_kind)
+        entityNames += m_kind->prunedEntities;
+    const auto &dictionary = std::as_const(*m_context).oidObjectDictionary();
+    // The items are read once for every kind of record, and not at all when there are none.
+    if (std::any_of(entityNames.cbegin(), entityNames.cend(),
+            [&dictionary](const QString &entityName) { return !dictionary.value(entityName).isEmpty(); })) {
+        const QSet<const VLManagedObject *> used = objectsUsedByItems();
+        for (const QString &entityName : entityNames)
+            pruneEntity(entityName, used);
     }
     m_hasPruned = true;
 }
@@ -794,8 +795,8 @@ bool VLDocument::pruneMayFindSomething() const
         return true;
     QSet<QString> prunedEntities {keywordEntity};
     if (m_kind) {
-        for (const VLDocumentKind::PruneEntry &entry : m_kind->pruneEntries)
-            prunedEntities.insert(entry.entityName);
+        for (const QString &entityName : m_kind->prunedEntities)
+            prunedEntities.insert(entityName);
     }
     const QString itemEntity = itemEntityName();
     for (const VLStoredObject *object : m_context->insertedObjects()) {

@@ -38,6 +38,7 @@ class VLDocumentWindow;
 class VLDocumentValueCache;
 class VLItem;
 class VLList;
+class VLManagedObject;
 class VLManagedObjectContext;
 class VLSmartList;
 class VLNumberFormatter;
@@ -463,9 +464,11 @@ private:
     VLDocument(const VLDocumentKind *kind, QObject *parent);
     void setEdited(bool edited);
     void fixDatabase();
-    void pruneEntity(const QString &entityName, const QString &itemKey);
+    // Deletes the records of the entity that are not among the used objects.
+    void pruneEntity(const QString &entityName, const QSet<const VLManagedObject *> &used);
     bool pruneMayFindSomething() const;
-    QSet<QString> oidsUsedByItems(const QString &itemKey) const;
+    // Every keyword, named entity and role record that some item refers to.
+    QSet<const VLManagedObject *> objectsUsedByItems() const;
     QString displayFilePath() const;
     QString layoutsFilePath() const;
     QString localized(const QString &key) const;

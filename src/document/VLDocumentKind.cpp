@@ -25,9 +25,7 @@ const VLDocumentKind &VLDocumentKind::book()
         .xmlTagNamePlural = QStringLiteral("books"),
         .packageExtension = QStringLiteral("vlbooklib"),
         .libraryKindText = QStringLiteral("Vellumo 2 Book Library"),
-        .pruneEntries = {{QStringLiteral("VLAuthor"), QStringLiteral("authorOids")},
-            {QStringLiteral("VLAuthorRole"), QStringLiteral("authorRoleOids")},
-            {QStringLiteral("VLSubject"), QStringLiteral("subjectOids")}},
+        .prunedEntities = {QStringLiteral("VLAuthor"), QStringLiteral("VLAuthorRole"), QStringLiteral("VLSubject")},
     };
     return kind;
 }
@@ -52,8 +50,7 @@ const VLDocumentKind &VLDocumentKind::album()
         .xmlTagNamePlural = QStringLiteral("albums"),
         .packageExtension = QStringLiteral("vlmusiclib"),
         .libraryKindText = QStringLiteral("Vellumo 2 Music Library"),
-        .pruneEntries = {{QStringLiteral("VLMusicalArtist"), QStringLiteral("artistOids")},
-            {QStringLiteral("VLTrack"), QStringLiteral("trackOids")}},
+        .prunedEntities = {QStringLiteral("VLMusicalArtist"), QStringLiteral("VLTrack")},
     };
     return kind;
 }
@@ -78,9 +75,7 @@ const VLDocumentKind &VLDocumentKind::movie()
         .xmlTagNamePlural = QStringLiteral("movies"),
         .packageExtension = QStringLiteral("vlmovielib"),
         .libraryKindText = QStringLiteral("Vellumo 2 Movie Library"),
-        .pruneEntries = {{QStringLiteral("VLDirector"), QStringLiteral("directorOids")},
-            {QStringLiteral("VLActor"), QStringLiteral("actorOids")},
-            {QStringLiteral("VLActorRole"), QStringLiteral("actorRoleOids")}},
+        .prunedEntities = {QStringLiteral("VLDirector"), QStringLiteral("VLActor"), QStringLiteral("VLActorRole")},
     };
     return kind;
 }
@@ -106,11 +101,8 @@ const VLDocumentKind &VLDocumentKind::comic()
         .xmlTagNamePlural = QStringLiteral("comics"),
         .packageExtension = QStringLiteral("vlcomiclib"),
         .libraryKindText = QStringLiteral("Vellumo 2 Comic Library"),
-        .pruneEntries = {{QStringLiteral("VLStory"), QStringLiteral("storyOids")},
-            {QStringLiteral("VLGraphicalArtist"), QStringLiteral("artistOids")},
-            {QStringLiteral("VLGraphicalArtistRole"), QStringLiteral("artistRoleOids")},
-            {QStringLiteral("VLCharacter"), QStringLiteral("characterOids")},
-            {QStringLiteral("VLCharacterRole"), QStringLiteral("characterRoleOids")}},
+        .prunedEntities = {QStringLiteral("VLStory"), QStringLiteral("VLGraphicalArtist"),
+            QStringLiteral("VLGraphicalArtistRole"), QStringLiteral("VLCharacter"), QStringLiteral("VLCharacterRole")},
     };
     return kind;
 }

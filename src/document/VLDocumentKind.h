@@ -10,14 +10,6 @@
 // the row of its kind and the kinds' classes only choose their row.
 struct VLDocumentKind
 {
-    // A kind of named entity or role record and the item key that answers the oids of such
-    // objects that an item uses.
-    struct PruneEntry
-    {
-        QString entityName;
-        QString itemKey;
-    };
-
     QString itemType;
     QString mediaDragType;
     QString localeArrayKey;
@@ -39,8 +31,9 @@ struct VLDocumentKind
     QString packageExtension;
     // What the library finder reports as the kind of such a package ("Vellumo 2 Book Library").
     QString libraryKindText;
-    // The kind's own entries, pruned after the keywords that every kind prunes.
-    QList<PruneEntry> pruneEntries;
+    // The named entities and role records of the kind's lists that a save deletes when no item
+    // uses them any more, pruned after the keywords that every kind prunes.
+    QStringList prunedEntities;
 
     // "VL" and the item type: the entity of the kind's items.
     QString itemEntityName() const;

@@ -1480,6 +1480,38 @@ QStringList VLItem::listNamedEntityOids(const QString &key) const
     return namedEntityOidsForRoleOids(listOids(key), row->roleEntity);
 }
 
+void VLItem::addListedObjects(QSet<const VLManagedObject *> &objects) const
+{
+    const VLManagedObjectContext *library = managedObjectContext();
+    if (!library)
+        return;
+    // Read from the stored data, which every change of a list writes and the save stores, by the
+    // oids' bits; through the texts where the data holds an oid that is no UUID or the library
+    // cannot find the entity's objects by bits yet.
+    const auto storedObjects = [&](const QString &dataKey, const QString &entity, const auto &texts) {
+        if (auto found = objectsByBits(*this, dataKey, entity, *library))
+            return *std::move(found);
+        const QList<VLManagedObject *> found = library->objectsForEntity(entity, texts());
+        return QVarLengthArray<VLManagedObject *, 8>(found.cbegin(), found.cend());
+    };
+    for (const VLManagedObject *keyword :
+        storedObjects(keywordDataKey, keywordEntity, [this] { return keywordOids(); }))
+        objects.insert(keyword);
+    const QList<ListRow> &lists = kindTable().lists;
+    for (qsizetype index = 0; index < lists.size(); ++index) {
+        const ListRow &row = lists.at(index);
+        const QString &listed = row.roleEntity.isEmpty() ? row.entity : row.roleEntity;
+        for (const VLManagedObject *object :
+            storedObjects(row.dataKey, listed, [this, index] { return listOidsAt(index); })) {
+            objects.insert(object);
+            if (const VLRoleRecord *record = object->asRoleRecord()) {
+                if (const VLNamedEntity *entity = record->namedEntity())
+                    objects.insert(entity);
+            }
+        }
+    }
+}
+
 void VLItem::setList(const QString &key, const QVariantList &values)
 {
     const ListRow *row = listRow(key);

@@ -438,6 +438,11 @@ public:
     QVariantList roleList(const QString &key) const;
     // The oid of each role record's named entity, in order.
     QStringList listNamedEntityOids(const QString &key) const;
+    // Adds to the set every object the item refers to: its keywords, the entries of its lists
+    // (named entities or role records) and the named entities behind its role records. They are
+    // found by their oids' bits where they can be, without a text of each oid, since every save
+    // that may have lost a use asks this of every item.
+    void addListedObjects(QSet<const VLManagedObject *> &objects) const;
     // A plain list from names, a role list from role dictionaries (read by the row's missing-role
     // rule); the data attribute is written.
     void setList(const QString &key, const QVariantList &values);

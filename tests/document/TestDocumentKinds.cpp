@@ -123,19 +123,80 @@ TEST(DocumentKinds, ThePackageExtensionChoosesTheKind)
     }
 }
 
-// Every prune entry names an entity of the store and a key that the kind's items answer with a
-// list of oids.
-TEST(DocumentKinds, PruneEntriesNameStoredEntitiesAndItemOidLists)
+// Every pruned entity is one that the kind's items list, and the objects of it that an item is
+// found to use are those whose oids it answers under the entity's oid key, both as the item was
+// made (its lists held as texts) and as the saved library reads it again (held as their data).
+TEST(DocumentKinds, PrunedEntitiesAreTheObjectsThatItemsListByOid)
 {
-    for (const VLDocumentKind *kind : VLDocumentKind::all()) {
+    const auto roles = [](const char *name, const char *role) {
+        return QVariantList {QVariantMap {{"name", QString::fromUtf8(name)}, {"role", QString::fromUtf8(role)}}};
+    };
+    struct Case
+    {
+        const VLDocumentKind *kind;
+        QVariantMap lists;
+        // Each pruned entity (the keywords first) and the item key that answers the oids it uses.
+        QList<std::pair<QString, QString>> oidKeys;
+    };
+    const Case cases[] = {
+        {&VLDocumentKind::book(),
+            {{"keywords", QStringList {"kept"}}, {"authorRoleDicts", roles("Ann", "Editor")},
+                {"locSubjects", QStringList {"History"}}},
+            {{"VLKeyword", "keywordOids"}, {"VLAuthor", "authorOids"}, {"VLAuthorRole", "authorRoleOids"},
+                {"VLSubject", "subjectOids"}}},
+        {&VLDocumentKind::album(),
+            {{"keywords", QStringList {"kept"}}, {"artists", QStringList {"Band"}},
+                {"tracks", QStringList {"Opening"}}},
+            {{"VLKeyword", "keywordOids"}, {"VLMusicalArtist", "artistOids"}, {"VLTrack", "trackOids"}}},
+        {&VLDocumentKind::movie(),
+            {{"keywords", QStringList {"kept"}}, {"directors", QStringList {"Dee"}},
+                {"actorRoleDicts", roles("Ash", "Lead")}},
+            {{"VLKeyword", "keywordOids"}, {"VLDirector", "directorOids"}, {"VLActor", "actorOids"},
+                {"VLActorRole", "actorRoleOids"}}},
+        {&VLDocumentKind::comic(),
+            {{"keywords", QStringList {"kept"}}, {"stories", QStringList {"Origins"}},
+                {"artistRoleDicts", roles("Ink", "Inker")}, {"characterRoleDicts", roles("Hero", "Lead")}},
+            {{"VLKeyword", "keywordOids"}, {"VLStory", "storyOids"}, {"VLGraphicalArtist", "artistOids"},
+                {"VLGraphicalArtistRole", "artistRoleOids"}, {"VLCharacter", "characterOids"},
+                {"VLCharacterRole", "characterRoleOids"}}},
+    };
+    for (const Case &test : cases) {
+        const QString itemEntity = test.kind->itemEntityName();
+        QStringList pruned {QStringLiteral("VLKeyword")};
+        pruned += test.kind->prunedEntities;
+        QStringList covered;
+        for (const auto &[entity, key] : test.oidKeys)
+            covered.append(entity);
+        EXPECT_EQ(covered, pruned) << itemEntity.toStdString();
+
         LibraryFixture library;
-        VLItem *item = library.insertItem(kind->itemEntityName());
-        ASSERT_NE(item, nullptr) << kind->itemType.toStdString();
-        for (const VLDocumentKind::PruneEntry &entry : kind->pruneEntries) {
-            EXPECT_NE(library.context->insertNewObject(entry.entityName), nullptr) << entry.entityName.toStdString();
-            EXPECT_EQ(item->value(entry.itemKey).typeId(), QMetaType::QStringList) << entry.itemKey.toStdString();
+        VLItem *made = library.insertItem(itemEntity);
+        ASSERT_NE(made, nullptr) << itemEntity.toStdString();
+        for (auto list = test.lists.cbegin(); list != test.lists.cend(); ++list)
+            made->setValue(list.key(), list.value());
+        const QString oid = made->oid();
+        ASSERT_TRUE(library.save());
+        const auto reopened = library.reopened();
+        for (const auto &[context, item] : {std::pair {library.context.get(), made},
+                 std::pair {reopened.get(), dynamic_cast<VLItem *>(reopened->objectForEntity(itemEntity, oid))}}) {
+            ASSERT_NE(item, nullptr) << itemEntity.toStdString();
+            // Asked first, so that no oid's text is read before it.
+            QSet<const VLManagedObject *> used;
+            item->addListedObjects(used);
+            for (const auto &[entity, key] : test.oidKeys) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(itemEntity, entity, context == reopened.get() ? "reopened" : "made")
+                                 .toStdString());
+                QSet<const VLManagedObject *> found = used;
+                found.removeIf([&entity](const VLManagedObject *object) { return object->entityName() != entity; });
+                QSet<const VLManagedObject *> listed;
+                for (const QString &listedOid : item->value(key).toStringList())
+                    listed.insert(context->objectForEntity(entity, listedOid));
+                EXPECT_EQ(listed.size(), 1);
+                EXPECT_FALSE(listed.contains(nullptr));
+                EXPECT_EQ(found, listed);
+            }
         }
-        EXPECT_EQ(item->value(QStringLiteral("keywordOids")).typeId(), QMetaType::QStringList);
     }
 }
 
