@@ -543,8 +543,9 @@ void VLFetchSession::takeResult(const Answer &answer)
             {VLFetchManager::countKey, answer.count}};
     }
     // The values the row does not take are freed one result at a time, and before any signal, which
-    // may end the session.
-    std::for_each(firstEntry, lastEntry, [](std::pair<QString, QVariant> &held) { held.second = QVariant(); });
+    // may end the session. Cleared in place: assigning a null value builds and swaps a temporary,
+    // whose halves are written and read back at once, a stall on every entry.
+    std::for_each(firstEntry, lastEntry, [](std::pair<QString, QVariant> &held) { held.second.clear(); });
     if (resultsFollowed)
         Q_EMIT resultMerged(key, merged, taken);
     if (!rowComplete || !stillCurrent())
