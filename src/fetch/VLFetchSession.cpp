@@ -456,8 +456,17 @@ void VLFetchSession::managerDone(const VLNotification &notification)
             count = &entry.value();
         }
     }
-    m_answers.push_back({m_generation, manager->idIndex(), firstEntry, qsizetype(m_answerEntries.size()) - firstEntry,
-        order, fetcher ? *fetcher : QVariant(), count ? *count : QVariant()});
+    // Filled in its place: an answer built aside and moved in writes each of its values twice.
+    Answer &answer = m_answers.emplace_back();
+    answer.generation = m_generation;
+    answer.index = manager->idIndex();
+    answer.firstEntry = firstEntry;
+    answer.entryCount = qsizetype(m_answerEntries.size()) - firstEntry;
+    answer.order = order;
+    if (fetcher)
+        answer.fetcher = *fetcher;
+    if (count)
+        answer.count = *count;
     // One queued call takes every answer that came before it runs: a queued call wakes the event
     // loop through the system, which costs about what merging an answer does.
     if (m_answersQueued)
@@ -532,11 +541,6 @@ void VLFetchSession::takeResult(const Answer &answer)
         --m_rowsOwed;
     }
 
-    // Each signal may cancel, start again or delete the session.
-    const QString key = entry.key;
-    const quint64 generation = m_generation;
-    const QPointer<VLFetchSession> self(this);
-    const auto stillCurrent = [&] { return self && generation == m_generation; };
     QVariantMap merged;
     if (resultsFollowed) {
         merged = {{VLFetchManager::fetcherKey, answer.fetcher}, {VLFetchManager::itemDictKey, dictionaryOf(result)},
@@ -546,6 +550,16 @@ void VLFetchSession::takeResult(const Answer &answer)
     // may end the session. Cleared in place: assigning a null value builds and swaps a temporary,
     // whose halves are written and read back at once, a stall on every entry.
     std::for_each(firstEntry, lastEntry, [](std::pair<QString, QVariant> &held) { held.second.clear(); });
+    // Most results of a batch end no row and are told to no one: they need no guard against what a
+    // signal may do, nor a copy of the row key, which lies apart from the row.
+    if (!resultsFollowed && !rowComplete)
+        return;
+
+    // Each signal may cancel, start again or delete the session.
+    const QString key = entry.key;
+    const quint64 generation = m_generation;
+    const QPointer<VLFetchSession> self(this);
+    const auto stillCurrent = [&] { return self && generation == m_generation; };
     if (resultsFollowed)
         Q_EMIT resultMerged(key, merged, taken);
     if (!rowComplete || !stillCurrent())
