@@ -122,10 +122,12 @@ struct Promises
     // Whether the value is kept for the merge, recording its order if it may be taken.
     bool keep(const QString &key, qint64 order) const
     {
-        // The country is read again with a price of the same result, whatever its own order.
-        static const QString &country = VLAttributeKey::locale;
+        // The country and the currency are read again with a price of the same result, whatever
+        // their own orders; no merge reads any other key it does not take ("order", the codes).
         const VLMergedKeys::Entry *merged = keys.find(key);
-        if (!merged || key == country)
+        if (!merged)
+            return !leaveOut || key == VLAttributeKey::priceLocale;
+        if (key == VLAttributeKey::locale)
             return true;
         qint64 &promised = orders[size_t(keys.slotOf(merged))];
         if (promised != VLMergedKeys::noOrder && promised <= order)
