@@ -68,6 +68,12 @@ template <class Found> void forEachCode(const QVariantMap &codes, Found &&found)
     }
 }
 
+const QMetaMethod &resultMergedSignal()
+{
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&VLFetchSession::resultMerged);
+    return signal;
+}
+
 bool holdsCode(const QVariantMap &codes)
 {
     // A dictionary of a dropped or scanned list holds a code or two: walked, as for its row key.
@@ -101,28 +107,62 @@ bool isEmptyAnswer(const QVariant &value)
     }
 }
 
+// Per merged key of a row, the best order among the results that came for it so far and hold a
+// value for the key. The results are merged in the order they came, so a value of a result whose
+// order is no better is certain to be left by the merge.
+struct Promises
+{
+    const VLMergedKeys &keys;
+    // The row's orders, one slot per merged key.
+    qint64 *orders = nullptr;
+    // Whether the values certain to be left may be let go now: not when the owner is handed every
+    // result whole.
+    bool leaveOut = false;
+
+    // Whether the value is kept for the merge, recording its order if it may be taken.
+    bool keep(const QString &key, qint64 order) const
+    {
+        // The country and the currency are read again with a price of the same result, whatever
+        // their own orders; no merge reads any other key it does not take ("order", the codes).
+        const VLMergedKeys::Entry *merged = keys.find(key);
+        if (!merged)
+            return !leaveOut || key == VLAttributeKey::priceLocale;
+        if (key == VLAttributeKey::locale)
+            return true;
+        qint64 &promised = orders[size_t(keys.slotOf(merged))];
+        if (promised != VLMergedKeys::noOrder && promised <= order)
+            return !leaveOut;
+        promised = order;
+        return true;
+    }
+};
+
 // The result as a row takes it, appended to the entries, and its order: empty answers left out,
 // and the site's country (with the currency that would come with it) only from a site that found
 // something beyond the codes it was asked: a catalogue that found nothing must not set a new
-// item's country.
-qint64 appendCleanedResult(std::vector<std::pair<QString, QVariant>> &entries, const QVariantMap &result)
+// item's country. Values a better result that came before will supply are left out when they may
+// be: let go at once by the manager that made them, rather than all of a batch's at once later,
+// cold and in a burst that outruns the allocator's caches.
+qint64 appendCleanedResult(
+    std::vector<std::pair<QString, QVariant>> &entries, const QVariantMap &result, const Promises &promises)
 {
     const auto first = qsizetype(entries.size());
     bool foundSomething = false;
-    qint64 order = 0;
+    const auto orderEntry = result.constFind(VLFetchManager::orderKey);
+    const qint64 order = orderEntry != result.cend() ? orderEntry->toLongLong() : 0;
     for (auto entry = result.cbegin(); entry != result.cend(); ++entry) {
         const QString &key = entry.key();
         // A value that is there matters only until the result is known to have found something,
         // usually with its first key: the rest of its keys are not told apart.
         const bool empty = isEmptyAnswer(entry.value());
-        if (key == VLFetchManager::orderKey) {
-            order = entry.value().toLongLong();
-        } else if ((empty || !foundSomething) && !isOriginalCodeKey(key)) {
+        if ((empty || !foundSomething) && key != VLFetchManager::orderKey && !isOriginalCodeKey(key)) {
             if (empty)
                 continue;
             if (key != VLAttributeKey::locale && key != VLAttributeKey::priceLocale)
                 foundSomething = true;
         }
+        if (promises.orders && !promises.keep(key, order))
+            continue;
         entries.emplace_back(key, entry.value());
     }
     if (!foundSomething) {
@@ -320,6 +360,7 @@ bool VLFetchSession::start(const QList<QVariantMap> &codeDictionaries)
     m_entries = std::move(entries);
     m_entryIndex = std::move(entryIndex);
     m_orders.assign(m_entries.size() * size_t(m_library->mergedKeys().count()), VLMergedKeys::noOrder);
+    m_promisedOrders.assign(m_orders.size(), VLMergedKeys::noOrder);
     for (Entry &entry : m_entries)
         entry.row.count = m_managers.size();
     m_rowsOwed = qsizetype(m_entries.size());
@@ -442,14 +483,22 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     const QVariant *fetcher = nullptr;
     const QVariant *count = nullptr;
     qint64 order = 0;
+    const qsizetype index = manager->idIndex();
+    const bool whole = isSignalConnected(resultMergedSignal());
+    const VLMergedKeys &mergedKeys = m_library->mergedKeys();
+    Promises promises {mergedKeys, nullptr, !whole};
+    if (index >= 0 && index < qsizetype(m_entries.size()))
+        promises.orders = m_promisedOrders.data() + size_t(index) * size_t(mergedKeys.count());
     const QVariantMap &userInfo = notification.userInfo;
     for (auto entry = userInfo.cbegin(); entry != userInfo.cend(); ++entry) {
         if (entry.key() == VLFetchManager::itemDictKey) {
             const QVariant &result = entry.value();
-            if (result.typeId() == QMetaType::QVariantMap)
-                order = appendCleanedResult(m_answerEntries, *static_cast<const QVariantMap *>(result.constData()));
-            else
-                order = appendCleanedResult(m_answerEntries, result.toMap());
+            if (result.typeId() == QMetaType::QVariantMap) {
+                order = appendCleanedResult(
+                    m_answerEntries, *static_cast<const QVariantMap *>(result.constData()), promises);
+            } else {
+                order = appendCleanedResult(m_answerEntries, result.toMap(), promises);
+            }
         } else if (entry.key() == VLFetchManager::fetcherKey) {
             fetcher = &entry.value();
         } else if (entry.key() == VLFetchManager::countKey) {
@@ -459,7 +508,8 @@ void VLFetchSession::managerDone(const VLNotification &notification)
     // Filled in its place: an answer built aside and moved in writes each of its values twice.
     Answer &answer = m_answers.emplace_back();
     answer.generation = m_generation;
-    answer.index = manager->idIndex();
+    answer.index = index;
+    answer.whole = whole;
     answer.firstEntry = firstEntry;
     answer.entryCount = qsizetype(m_answerEntries.size()) - firstEntry;
     answer.order = order;
@@ -515,8 +565,7 @@ void VLFetchSession::takeResult(const Answer &answer)
     const qint64 order = answer.order;
     // Which keys a result gave is told only to an owner that follows every result (the editor, the
     // scan window); a batch of thousands of rows is applied once it is complete.
-    static const QMetaMethod resultMergedSignal = QMetaMethod::fromSignal(&VLFetchSession::resultMerged);
-    const bool resultsFollowed = isSignalConnected(resultMergedSignal);
+    const bool resultsFollowed = answer.whole && isSignalConnected(resultMergedSignal());
     // A merge only records the result's order for the keys it takes, so the keys it took are those
     // of that order now that were not before; a copy of the orders to compare with would be copied
     // whole at the merge's first change. Before, there are none unless two sites share an order.

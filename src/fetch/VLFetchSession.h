@@ -98,10 +98,10 @@ public:
 Q_SIGNALS:
     // A fetcher working on the row reported, or the row completed.
     void rowStatusChanged(const QString &rowKey);
-    // One manager's result was merged into the row. The userInfo is the manager's done
-    // notification's, its "itemDict" cleaned as the row took it (empty texts and lists left out,
-    // no "locale" from a result that found nothing); takenKeys are the order-dictionary keys the
-    // row took from it.
+    // One manager's result was merged into the row; told of the results that came while the signal
+    // was connected. The userInfo is the manager's done notification's, its "itemDict" cleaned as
+    // the row took it (empty texts and lists left out, no "locale" from a result that found
+    // nothing); takenKeys are the order-dictionary keys the row took from it.
     void resultMerged(const QString &rowKey, const QVariantMap &userInfo, const QStringList &takenKeys);
     // Every manager has answered for the row; its status is "ok", or "no data" when no site found
     // anything beyond its codes.
@@ -125,6 +125,9 @@ private:
     {
         quint64 generation = 0;
         qsizetype index = -1;
+        // Whether the result is held whole, for an owner that follows every result, rather than
+        // without the values that a better result before it will supply.
+        bool whole = true;
         // The result's place in m_answerEntries, in key order.
         qsizetype firstEntry = 0;
         qsizetype entryCount = 0;
@@ -151,6 +154,9 @@ private:
     // Each row's orders (the merged keys' many slots) in turn, in one block: kept as a dictionary
     // per row they were a third of the allocations a row holds, scattered over the heap.
     std::vector<qint64> m_orders;
+    // The same in the order the results come, merged or still waiting: the best order of those
+    // that hold each key, which a waiting value no better than it will never replace.
+    std::vector<qint64> m_promisedOrders;
 
     // The run.
     QList<VLFetcher *> m_fetchers;

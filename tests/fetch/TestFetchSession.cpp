@@ -280,6 +280,19 @@ TEST_F(FetchSessionTest, ResultsMergeBySiteOrderWhateverTheirArrival)
         {"a price with its currency, the lower order first", {1, {{Key::price, 12.0}, {Key::locale, "GB"}}},
             {3, {{Key::price, 10.0}, {Key::priceLocale, "EUR"}}},
             {{Key::price, 12.0}, {Key::priceLocale, "GBP"}, {Key::locale, "GB"}}, {{Key::locale, Key::price}, {}}},
+        {"a price with its own currency", {1, {{Key::price, 5.0}, {Key::priceLocale, "CAD"}}},
+            {3, {{Key::title, "T"}}}, {{Key::price, 5.0}, {Key::priceLocale, "CAD"}, {Key::title, "T"}},
+            {{Key::locale, Key::price}, {Key::title}}},
+        // A worse result's country is left, yet still gives the currency of the price it brings.
+        {"a price of the worse order with its own country", {1, {{Key::title, "One"}}},
+            {3, {{Key::price, 10.0}, {Key::locale, "GB"}, {Key::title, "Three"}}},
+            {{Key::title, "One"}, {Key::locale, "US"}, {Key::price, 10.0}, {Key::priceLocale, "GBP"}},
+            {{Key::locale, Key::title}, {Key::price}}},
+        {"authors of the worse order", {1, {{Key::authors, QVariantList {"Ann"}}}},
+            {3, {{Key::authors, QVariantList {"Bob"}}, {Key::title, "T"}}},
+            {{Key::authorRoleDicts, QVariantList {QVariantMap {{Key::name, "Ann"}, {Key::role, ""}}}},
+                {Key::title, "T"}},
+            {{Key::authors, Key::locale}, {Key::title}}},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
