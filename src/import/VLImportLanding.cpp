@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QVarLengthArray>
 #include <algorithm>
 
 #include "document/VLDocument.h"
@@ -123,22 +124,61 @@ QStringList VLImportLanding::keysOfTitle(const QString &title) const
     return keys;
 }
 
-VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDictionary, const DisplayDetails &details)
+bool VLImportLanding::DisplayRow::isEmpty() const
+{
+    return std::none_of(values.cbegin(), values.cend(), [](const QVariant &value) { return value.isValid(); });
+}
+
+void VLImportLanding::setDisplayRowTitles(const QStringList &titles)
+{
+    m_rowTitles = titles;
+    m_rowLayout.reset();
+}
+
+const VLImportLanding::RowLayout &VLImportLanding::rowLayout(const DisplayTitles &titles)
+{
+    if (!m_rowLayout) {
+        RowLayout layout;
+        layout.columnCount = titles.columns.common.size() + titles.columns.kind.size();
+        for (const QString &title : std::as_const(m_rowTitles))
+            layout.columns.append(titles.columns.columnsOfTitle.value(title));
+        layout.locale = m_rowTitles.indexOf(titles.locale);
+        layout.dateAdded = m_rowTitles.indexOf(titles.dateAdded);
+        layout.lentOut = m_rowTitles.indexOf(titles.lentOut);
+        layout.lentToName = m_rowTitles.indexOf(titles.lentToName);
+        layout.lentToEmail = m_rowTitles.indexOf(titles.lentToEmail);
+        layout.dateLent = m_rowTitles.indexOf(titles.dateLent);
+        layout.dateDue = m_rowTitles.indexOf(titles.dateDue);
+        m_rowLayout = std::move(layout);
+    }
+    return *m_rowLayout;
+}
+
+VLItem *VLImportLanding::landDisplayRow(DisplayRow row)
 {
     VLItem *item = newItem();
     if (!item)
         return nullptr;
     const DisplayTitles &titles = displayTitles(*item);
+    const RowLayout &layout = rowLayout(titles);
+    // A title the row does not have reads as an invalid value, as a missing key would.
+    static const QVariant none;
+    const auto valueAt = [&row](qsizetype place) -> const QVariant & {
+        return place >= 0 && place < row.values.size() ? row.values.at(place) : none;
+    };
 
-    // Country codes are kept in upper case; "de" in a file means the same country as "DE". The
-    // dictionary is copied only then: a row without a locale is read as it stands.
-    std::optional<QVariantMap> withLocale;
-    if (const auto locale = displayDictionary.constFind(titles.locale); locale != displayDictionary.cend()) {
-        withLocale = displayDictionary;
-        withLocale->insert(titles.locale, locale->toString().trimmed().toUpper());
+    // Country codes are kept in upper case; "de" in a file means the same country as "DE".
+    if (layout.locale >= 0 && layout.locale < row.values.size() && row.values.at(layout.locale).isValid())
+        row.values[layout.locale] = row.values.at(layout.locale).toString().trimmed().toUpper();
+    QVarLengthArray<const QVariant *, 128> given(layout.columnCount);
+    std::fill(given.begin(), given.end(), nullptr);
+    for (qsizetype place = 0; place < row.values.size() && place < layout.columns.size(); ++place) {
+        if (const QVariant &value = row.values.at(place); value.isValid()) {
+            for (const qsizetype column : layout.columns.at(place))
+                given[column] = &value;
+        }
     }
-    const QVariantMap &display = withLocale ? *withLocale : displayDictionary;
-    QVariantMap attributes = item->dictionaryFromDisplayDictionary(display, titles.columns);
+    QVariantMap attributes = item->dictionaryFromDisplayColumns(given.constData(), titles.columns);
     // The same values through the same keys, each beside the attribute it qualifies.
     const auto addDetails = [&](const auto &values, const QHash<QString, QString> &detailKeys) {
         for (auto value = values.cbegin(); value != values.cend(); ++value) {
@@ -148,19 +188,19 @@ VLItem *VLImportLanding::landDisplayDictionary(const QVariantMap &displayDiction
             }
         }
     };
-    addDetails(details.dateBits, precisionKeys());
-    addDetails(details.currencies, currencyKeys());
+    addDetails(row.details.dateBits, precisionKeys());
+    addDetails(row.details.currencies, currencyKeys());
     item->handleDictionary(attributes);
 
-    if (const QDateTime added = dateIn(display, titles.dateAdded); added.isValid())
+    if (const QDateTime added = valueAt(layout.dateAdded).toDateTime(); added.isValid())
         item->setValue(VLAttributeKey::dateAdded, added);
 
-    if (display.value(titles.lentOut).toBool()) {
+    if (valueAt(layout.lentOut).toBool()) {
         item->setLentOutFlag(true);
-        item->setLentToName(display.value(titles.lentToName).toString());
-        item->setLentToEmail(display.value(titles.lentToEmail).toString());
-        item->setDateLent(dateIn(display, titles.dateLent));
-        item->setDateDue(dateIn(display, titles.dateDue));
+        item->setLentToName(valueAt(layout.lentToName).toString());
+        item->setLentToEmail(valueAt(layout.lentToEmail).toString());
+        item->setDateLent(valueAt(layout.dateLent).toDateTime());
+        item->setDateDue(valueAt(layout.dateDue).toDateTime());
     }
     // Worked out after the loan is made, so that a loan already due is shown as overdue at once.
     item->updateOverdueStatus();

@@ -34,6 +34,16 @@ public:
         QMap<QString, QString> currencies;
     };
 
+    // A row of the delimited-text form: its values by the place of their titles among those given
+    // to setDisplayRowTitles(), an invalid value where the row gives a title none.
+    struct DisplayRow
+    {
+        QList<QVariant> values;
+        DisplayDetails details;
+
+        bool isEmpty() const;
+    };
+
     explicit VLImportLanding(VLDocument &document);
 
     // Whether every landed record is made owned (the default); otherwise a record is owned only when
@@ -52,13 +62,16 @@ public:
     // way a library of this program's first version is brought in), lent by the loan's
     // "lentToName", "lentToEmail", "dateLent" and "dateDue" when it has them.
     VLItem *landAttributeDictionary(const QVariantMap &attributes, const QVariantMap &loan, const Cover &cover);
-    // A display dictionary (localised column titles -> values) as a new item. Copies and owned
-    // are left to the dictionary; a true "Lent Out" lends the item to "Lent To Name" and "Lent To
-    // Email" from "Date Lent" to "Date Due"; "Date Added" is the date it was added; a "Locale"
-    // names its country by code, case aside. A partial date keeps its precision and a price the
-    // currency it was written with, where the details give them; other prices are in the
-    // library's default currency.
-    VLItem *landDisplayDictionary(const QVariantMap &displayDictionary, const DisplayDetails &details = {});
+    // The localised column titles the values of every display row stand under, by place; given
+    // once, before the first row.
+    void setDisplayRowTitles(const QStringList &titles);
+    // A display row (localised column titles -> values) as a new item. Copies and owned are left
+    // to the row; a true "Lent Out" lends the item to "Lent To Name" and "Lent To Email" from
+    // "Date Lent" to "Date Due"; "Date Added" is the date it was added; a "Locale" names its
+    // country by code, case aside. A partial date keeps its precision and a price the currency it
+    // was written with, where the details give them; other prices are in the library's default
+    // currency.
+    VLItem *landDisplayRow(DisplayRow row);
 
     // The items made so far, in the order they were made.
     const QList<VLItem *> &landedItems() const { return m_items; }
@@ -79,6 +92,16 @@ private:
         QString locale, dateAdded, lentOut, lentToName, lentToEmail, dateLent, dateDue;
     };
     const DisplayTitles &displayTitles(const VLItem &item);
+    // Where the display rows' values go, worked out once from their titles: each value's columns
+    // (numbered as in columnsOfTitle) and the places of the titles read beside the columns.
+    struct RowLayout
+    {
+        QList<QList<qsizetype>> columns;
+        qsizetype columnCount = 0;
+        qsizetype locale = -1, dateAdded = -1, lentOut = -1, lentToName = -1, lentToEmail = -1, dateLent = -1,
+                  dateDue = -1;
+    };
+    const RowLayout &rowLayout(const DisplayTitles &titles);
     // The attribute keys a display title stands for.
     QStringList keysOfTitle(const QString &title) const;
 
@@ -89,6 +112,8 @@ private:
     VLDocument &m_document;
     QList<VLItem *> m_items;
     std::optional<DisplayTitles> m_displayTitles;
+    QStringList m_rowTitles;
+    std::optional<RowLayout> m_rowLayout;
     std::function<void(qsizetype)> m_progress;
     bool m_keepsLandingOrder = false;
     bool m_ownsEveryItem = true;

@@ -191,17 +191,24 @@ QList<VLTextImportConversion::DateReading> VLTextImportConversion::dateReadings(
     return readings;
 }
 
-QList<VLTextImportConversion::Column> VLTextImportConversion::checkedColumns(
+VLTextImportConversion::CheckedColumns VLTextImportConversion::checkedColumns(
     QList<Mapping> &keyDicts, const Attributes &attributes)
 {
-    QList<Column> columns;
+    CheckedColumns checked;
     for (Mapping &mapping : keyDicts) {
         if (!mapping.state)
             continue;
         const auto entry = attributes.constFind(mapping.toColumn);
-        columns.append({&mapping, entry != attributes.cend() ? &*entry : nullptr});
+        // Columns into the same target share its place, so that a later one still adds to a list or
+        // replaces the value an earlier one gave.
+        qsizetype place = checked.targets.indexOf(mapping.toColumn);
+        if (place < 0) {
+            place = checked.targets.size();
+            checked.targets.append(mapping.toColumn);
+        }
+        checked.columns.append({&mapping, entry != attributes.cend() ? &*entry : nullptr, place});
     }
-    return columns;
+    return checked;
 }
 
 namespace {
@@ -254,23 +261,23 @@ QVariantList listValue(const QVariant &held, const QString &field, const QString
 
 } // namespace
 
-VLTextImportConversion::ConvertedRow VLTextImportConversion::convertedRow(
-    const QList<Column> &columns, const DataRow &row, const QList<DateReading> &readings)
+VLImportLanding::DisplayRow VLTextImportConversion::convertedRow(
+    const CheckedColumns &columns, const DataRow &row, const QList<DateReading> &readings)
 {
-    ConvertedRow converted;
-    QVariantMap &display = converted.display;
-    for (const Column &column : columns) {
+    VLImportLanding::DisplayRow converted;
+    converted.values.resize(columns.targets.size());
+    for (const Column &column : columns.columns) {
         Mapping &mapping = *column.mapping;
         const auto found = row.constFind(mapping.fromColumn);
         if (found == row.cend())
             continue;
         const QString field = found.value();
         const QString &target = mapping.toColumn;
+        QVariant &value = converted.values[column.place];
         const VLTransferAttributes::Entry *entry = column.entry;
         if (entry && entry->toMany) {
-            if (QVariantList names = listValue(display.value(target), field, mapping.value.toString());
-                !names.isEmpty())
-                display.insert(target, names);
+            if (QVariantList names = listValue(value, field, mapping.value.toString()); !names.isEmpty())
+                value = names;
         } else if (entry && entry->type == VLValueType::Date) {
             if (mapping.value.isNull())
                 mapping.value = 0;
@@ -280,19 +287,17 @@ VLTextImportConversion::ConvertedRow VLTextImportConversion::convertedRow(
             const DateReading &reading = readings.at(index);
             if (const std::optional<PartialDate> date
                 = keptPartialDate(reading.read, field, reading.day, reading.month, reading.year)) {
-                display.insert(target, date->date);
+                value = date->date;
                 converted.details.dateBits.insert(target, date->dateBit);
             }
         } else if (!entry) {
-            display.insert(target, field);
+            value = field;
         } else if (isCodeTitle(target)) {
             // A field without a code leaves the code empty, also after an earlier column gave one.
-            if (const QString code = codeValue(field); !code.isEmpty())
-                display.insert(target, code);
-            else
-                display.remove(target);
-        } else if (QVariant value = convertedValue(field, entry->type); !value.isNull()) {
-            display.insert(target, std::move(value));
+            const QString code = codeValue(field);
+            value = code.isEmpty() ? QVariant() : QVariant(code);
+        } else if (QVariant typed = convertedValue(field, entry->type); !typed.isNull()) {
+            value = std::move(typed);
             if (entry->type == VLValueType::Float) {
                 if (const QString currency = currencyCode(field); !currency.isEmpty())
                     converted.details.currencies.insert(target, currency);
@@ -301,7 +306,7 @@ VLTextImportConversion::ConvertedRow VLTextImportConversion::convertedRow(
             }
         } else {
             // A later column into the same target wins, also when it holds no value.
-            display.remove(target);
+            value = QVariant();
         }
     }
     return converted;
@@ -311,11 +316,17 @@ QList<QVariantMap> VLTextImportConversion::displayDictionaries(
     QList<Mapping> &keyDicts, const QList<DataRow> &rows, const Attributes &attributes)
 {
     const QList<DateReading> readings = dateReadings();
-    const QList<Column> columns = checkedColumns(keyDicts, attributes);
+    const CheckedColumns columns = checkedColumns(keyDicts, attributes);
     QList<QVariantMap> dictionaries;
     for (const DataRow &row : rows) {
-        if (ConvertedRow converted = convertedRow(columns, row, readings); !converted.display.isEmpty())
-            dictionaries.append(std::move(converted.display));
+        const VLImportLanding::DisplayRow converted = convertedRow(columns, row, readings);
+        QVariantMap dictionary;
+        for (qsizetype place = 0; place < columns.targets.size(); ++place) {
+            if (const QVariant &value = converted.values.at(place); value.isValid())
+                dictionary.insert(columns.targets.at(place), value);
+        }
+        if (!dictionary.isEmpty())
+            dictionaries.append(std::move(dictionary));
     }
     return dictionaries;
 }
@@ -326,13 +337,14 @@ qsizetype VLTextImportConversion::importRows(VLDocument &document, QList<Mapping
     // never held again in another form beside its items.
     const Attributes attributes = document.importableAttributesDictionary();
     const QList<DateReading> readings = dateReadings();
-    const QList<Column> columns = checkedColumns(keyDicts, attributes);
+    const CheckedColumns columns = checkedColumns(keyDicts, attributes);
     VLImportLanding landing(document);
+    landing.setDisplayRowTitles(columns.targets);
     for (DataRow &row : rows) {
-        const ConvertedRow converted = convertedRow(columns, row, readings);
+        VLImportLanding::DisplayRow converted = convertedRow(columns, row, readings);
         row = {};
-        if (!converted.display.isEmpty())
-            landing.landDisplayDictionary(converted.display, converted.details);
+        if (!converted.isEmpty())
+            landing.landDisplayRow(std::move(converted));
     }
     rows = {};
     landing.finish();

@@ -106,26 +106,30 @@ public:
 
 private:
     struct DateReading;
-    // A row's display dictionary (empty when it gives no checked column a value) and what its
-    // values cannot say of themselves.
-    struct ConvertedRow
-    {
-        QVariantMap display;
-        VLImportLanding::DisplayDetails details;
-    };
 
     // A checked mapping row with its target's entry (none for a title the library does not know),
-    // looked up once for a whole file rather than once a row.
+    // looked up once for a whole file rather than once a row, and the place of its target among the
+    // targets of a converted row.
     struct Column
     {
         Mapping *mapping = nullptr;
         const VLTransferAttributes::Entry *entry = nullptr;
+        qsizetype place = 0;
     };
-    static QList<Column> checkedColumns(QList<Mapping> &keyDicts, const Attributes &attributes);
+    // The checked columns and their distinct target titles, each at its place: a row's values are
+    // held by place rather than in a dictionary keyed by title, which costs a map node a value.
+    struct CheckedColumns
+    {
+        QList<Column> columns;
+        QStringList targets;
+    };
+    static CheckedColumns checkedColumns(QList<Mapping> &keyDicts, const Attributes &attributes);
     static QList<DateReading> dateReadings();
     static VLDelimitedTextReader::Outcome withFirstGuess(
         VLDelimitedTextReader::Outcome outcome, const VLDocument &document);
     static bool isOwnExport(const QList<Mapping> &keyDicts, const VLDocument &document);
-    static ConvertedRow convertedRow(
-        const QList<Column> &columns, const DataRow &row, const QList<DateReading> &readings);
+    // A row's values by the places of their targets (an invalid value where it gives none) and what
+    // they cannot say of themselves.
+    static VLImportLanding::DisplayRow convertedRow(
+        const CheckedColumns &columns, const DataRow &row, const QList<DateReading> &readings);
 };

@@ -2072,10 +2072,15 @@ QVariantMap VLItem::dictionaryFromDisplayDictionary(
                 given[place] = &field.value();
         }
     }
+    return dictionaryFromDisplayColumns(given.constData(), titles);
+}
+
+QVariantMap VLItem::dictionaryFromDisplayColumns(const QVariant *const *given, const DisplayTitles &titles) const
+{
     QVariantMap result;
-    takeDisplayColumns(result, titles.common, given.constData());
+    takeDisplayColumns(result, titles.common, given);
     addDisplayDefaults(result);
-    takeDisplayColumns(result, titles.kind, given.constData() + titles.common.size());
+    takeDisplayColumns(result, titles.kind, given + titles.common.size());
     return result;
 }
 

@@ -208,6 +208,9 @@ public:
     QVariantMap dictionaryFromDisplayDictionary(const QVariantMap &displayDictionary) const;
     QVariantMap dictionaryFromDisplayDictionary(
         const QVariantMap &displayDictionary, const DisplayTitles &titles) const;
+    // The same from a row already laid out by the titles' columns: given[place] is the value of the
+    // column at that place (numbered as in columnsOfTitle), null where the row lacks its title.
+    QVariantMap dictionaryFromDisplayColumns(const QVariant *const *given, const DisplayTitles &titles) const;
     // Clears the named attributes ("cover", "price", "title"...); names the item does not clear are
     // ignored. Does not touch the date modified.
     virtual void clearAttributes(const QStringList &names);

@@ -11,6 +11,7 @@
 #include "import/VLTextImportConversion.h"
 #include "import/readers/VLDelimitedTextReader.h"
 #include "model/VLAttributeKeys.h"
+#include "model/VLBook.h"
 #include "model/VLComic.h"
 #include "model/VLImage.h"
 #include "model/VLItem.h"
@@ -268,6 +269,42 @@ TEST(ImportLanding, TheTitlesTheDisplayFormLeavesAreCarried)
     EXPECT_FALSE(items.at(1)->isOwned());
     EXPECT_FALSE(items.at(1)->value(VLAttributeKey::price).isValid());
     EXPECT_TRUE(library.document->isDocumentEdited());
+}
+
+// Columns into one title land as one value: names add up, anything else is the later column's,
+// also when that one holds nothing that reads; a row that gives no checked column lands nothing.
+TEST(ImportLanding, ColumnsIntoOneTitleLandAsOne)
+{
+    ImportLibrary library;
+    const auto column = [](const char *from, const char *to, const QVariant &value = {}) {
+        return VLDelimitedTextReader::Mapping {true, QString::fromLatin1(from), QString::fromLatin1(to), value};
+    };
+    QList<VLDelimitedTextReader::Mapping> mappings
+        = {column("Name", "Title"), column("Writer", "Authors"), column("Cost", "Price"), column("Full Name", "Title"),
+            column("Co-writers", "Authors", QStringLiteral(";")), column("Cost Again", "Price"),
+            column("Place", "Locale"), {false, QStringLiteral("Ignored"), QStringLiteral("Notes"), {}}};
+    const QList<VLDelimitedTextReader::DataRow> rows = {
+        {{"Name", "Dune"}, {"Full Name", "Dune (1965)"}, {"Writer", "Frank Herbert"},
+            {"Co-writers", "Brian Herbert; Kevin J. Anderson"}, {"Cost", "12.50 EUR"}, {"Place", " gb "}},
+        {{"Ignored", "only an unchecked column"}},
+        {{"Name", "Emma"}, {"Cost", "7.00 GBP"}, {"Cost Again", "free"}},
+    };
+    ASSERT_EQ(VLTextImportConversion::importRows(*library.document, mappings, rows), 2);
+    // The last row landed stands first.
+    const auto *emma = dynamic_cast<const VLBook *>(library.document->itemForOid(library.mainOids().at(0)));
+    const auto *dune = dynamic_cast<const VLBook *>(library.document->itemForOid(library.mainOids().at(1)));
+    ASSERT_TRUE(dune && emma);
+
+    EXPECT_EQ(dune->value(VLAttributeKey::title).toString(), QStringLiteral("Dune (1965)"));
+    EXPECT_EQ(dune->authors(), QStringList({"Frank Herbert", "Brian Herbert", "Kevin J. Anderson"}));
+    EXPECT_DOUBLE_EQ(dune->value(VLAttributeKey::price).toDouble(), 12.5);
+    EXPECT_EQ(dune->priceLocale(), QStringLiteral("EUR"));
+    EXPECT_EQ(dune->locale(), QStringLiteral("GB"));
+
+    EXPECT_EQ(emma->value(VLAttributeKey::title).toString(), QStringLiteral("Emma"));
+    EXPECT_TRUE(emma->authors().isEmpty());
+    EXPECT_FALSE(emma->value(VLAttributeKey::price).isValid());
+    EXPECT_EQ(emma->priceLocale(), VLLibraryDefaults::defaultCurrencyCode());
 }
 
 TEST(ImportLanding, PartialDatesKeepTheirPrecisionAndPricesTheirCurrency)
