@@ -168,8 +168,8 @@ VLItem *VLImportLanding::landDisplayRow(DisplayRow row)
     };
 
     // Country codes are kept in upper case; "de" in a file means the same country as "DE".
-    if (layout.locale >= 0 && layout.locale < row.values.size() && row.values.at(layout.locale).isValid())
-        row.values[layout.locale] = row.values.at(layout.locale).toString().trimmed().toUpper();
+    if (const QVariant &locale = valueAt(layout.locale); locale.isValid())
+        row.values[layout.locale] = locale.toString().trimmed().toUpper();
     QVarLengthArray<const QVariant *, 128> given(layout.columnCount);
     std::fill(given.begin(), given.end(), nullptr);
     for (qsizetype place = 0; place < row.values.size() && place < layout.columns.size(); ++place) {
