@@ -547,12 +547,19 @@ bool VLDocument::loadInitialObjects(const LoadProgress &progress)
         return cancel();
     context.releaseSpareMemory();
     // Reading the rows freed as much as the objects keep, in holes among them.
-    if (!progress)
-        VLHeap::releaseFreePages();
-    else if (!VLHeap::releaseFreePages(goOn))
-        return cancel();
+    if (givesBackFreedPages()) {
+        if (!progress)
+            VLHeap::releaseFreePages();
+        else if (!VLHeap::releaseFreePages(goOn))
+            return cancel();
+    }
     Q_EMIT itemListsReloaded();
     return true;
+}
+
+bool VLDocument::givesBackFreedPages() const
+{
+    return m_mainList && m_mainList->itemOids().size() >= m_freedPagesItemThreshold;
 }
 
 // Repairs run on every load. Stores of earlier versions could gain a second record of a currency;

@@ -194,6 +194,13 @@ public:
     // it does when no package is open.
     using LoadProgress = std::function<bool(int done, int steps)>;
     bool loadInitialObjects(const LoadProgress &progress = {});
+    // Whether a pass over every item (the read, a window's texts and look-ups) frees enough to
+    // give back to the system afterwards: a large library's, of the threshold's items or more. Its
+    // holes grow with the library, some 300 bytes a book; below some 20,000 books they are a few
+    // megabytes, which stay for what follows, each page of which would cost a fault to take again.
+    bool givesBackFreedPages() const;
+    static constexpr qsizetype defaultFreedPagesItemThreshold = 20000;
+    void setFreedPagesItemThreshold(qsizetype items) { m_freedPagesItemThreshold = items; }
     // Releases the package. Posts "VLDocumentClosing" with the document and emits closing() first,
     // so that a window detaches. Unsaved changes are dropped; the caller asks to save before.
     void close();
@@ -489,6 +496,7 @@ private:
     bool m_needsToBeSpotlighted = false;
     // A prune has run since the library was loaded, so a later one can only find what pending
     // changes have left unused.
+    qsizetype m_freedPagesItemThreshold = defaultFreedPagesItemThreshold;
     bool m_hasPruned = false;
     QSet<QString> m_oidsInserted;
     QSet<QString> m_oidsUpdated;

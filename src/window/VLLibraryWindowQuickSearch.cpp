@@ -51,7 +51,8 @@ void VLLibraryWindow::setUpQuickSearchTexts()
         m_lookupTimer->stop();
         // Filing them grew tables whose earlier room was freed, which goes back to the system in a
         // turn of its own.
-        QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
+        if (document().givesBackFreedPages())
+            QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
     });
     // The items are gone with the document.
     connect(&document(), &VLDocument::closing, m_lookupTimer, &QTimer::stop);
@@ -83,7 +84,8 @@ bool VLLibraryWindow::makeQuickSearchTextSlice()
         // the texts a keystroke needs are made. Making them freed much of what it made, which goes
         // back to the system in a turn of its own.
         m_sorter->prepare();
-        QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
+        if (document().givesBackFreedPages())
+            QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
         if (!m_lookupsPrepared)
             m_lookupTimer->start();
     }

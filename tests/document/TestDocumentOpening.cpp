@@ -478,6 +478,7 @@ TEST(DocumentLoading, AProgressHearsOfEachBatchOfItemsAndMayCancelTheLoadAnywher
         SCOPED_TRACE(cancelledAt);
         auto document = VLDocument::documentForPackage(package.path());
         ASSERT_TRUE(document->openPackage(package.path()));
+        document->setFreedPagesItemThreshold(books);
         VLDocumentTest::NotificationRecorder closings(VLDocument::documentClosingNotification);
         qsizetype asked = 0;
         EXPECT_FALSE(document->loadInitialObjects([&](int, int) { return ++asked < cancelledAt; }));
@@ -494,9 +495,9 @@ TEST(DocumentLoading, AProgressHearsOfEachBatchOfItemsAndMayCancelTheLoadAnywher
 }
 
 // A load cancelled within one of the passes over every item that follow their reading (their oid
-// dictionary made, the main list's oids taken as the items' own texts, the freed pages given back)
-// ends there as it does anywhere: the document is closed and holds nothing, the package is as it
-// was, and it loads whole again.
+// dictionary made, the main list's oids taken as the items' own texts, the freed pages given back
+// when the library has as many items as the threshold) ends there as it does anywhere: the
+// document is closed and holds nothing, the package is as it was, and it loads whole again.
 TEST(DocumentLoading, ALoadCancelledWithinAPassOverEveryItemLeavesThePackageAsItWas)
 {
     // Three slices of each pass.
@@ -514,23 +515,32 @@ TEST(DocumentLoading, ALoadCancelledWithinAPassOverEveryItemLeavesThePackageAsIt
         main->updateListData();
     });
     ASSERT_EQ(listed.size(), books);
-    QList<std::pair<int, int>> heard;
-    {
+    // The library is small enough to keep its freed pages unless told otherwise.
+    ASSERT_LT(books, VLDocument::defaultFreedPagesItemThreshold);
+    const auto heardLoading = [&package](qsizetype freedPagesItemThreshold) {
+        QList<std::pair<int, int>> heard;
         auto document = VLDocument::documentForPackage(package.path());
-        ASSERT_TRUE(document->openPackage(package.path()));
-        ASSERT_TRUE(document->loadInitialObjects([&heard](int done, int steps) {
+        EXPECT_TRUE(document->openPackage(package.path()));
+        document->setFreedPagesItemThreshold(freedPagesItemThreshold);
+        EXPECT_TRUE(document->loadInitialObjects([&heard](int done, int steps) {
             heard.append({done, steps});
             return true;
         }));
-    }
+        return heard;
+    };
+    const QList<std::pair<int, int>> heard = heardLoading(books);
     const int steps = heard.first().second;
-    const auto timesHeard = [&heard, steps](int done) { return heard.count(std::pair(done, steps)); };
+    const auto timesHeard = [steps](const QList<std::pair<int, int>> &heard, int done) {
+        return heard.count(std::pair(done, steps));
+    };
     // After the step before the items, each batch of them, then each slice of their dictionary
     // but the first; after the items' step, each slice of the main list's oids but the first and
     // the pass's end; after the last step, while the pages are given back and once after.
-    ASSERT_EQ(timesHeard(steps - 2), 1 + itemBatches + 2);
-    ASSERT_EQ(timesHeard(steps - 1), 1 + 2 + 1);
-    ASSERT_GE(timesHeard(steps), 2);
+    ASSERT_EQ(timesHeard(heard, steps - 2), 1 + itemBatches + 2);
+    ASSERT_EQ(timesHeard(heard, steps - 1), 1 + 2 + 1);
+    ASSERT_GE(timesHeard(heard, steps), 2);
+    // Below the threshold, the last step is the end: no pages are given back.
+    EXPECT_EQ(heardLoading(books + 1), heard.first(heard.size() - timesHeard(heard, steps) + 1));
     const auto before = snapshot(package.path());
 
     struct Case
@@ -551,6 +561,7 @@ TEST(DocumentLoading, ALoadCancelledWithinAPassOverEveryItemLeavesThePackageAsIt
         SCOPED_TRACE(cancelled.within);
         auto document = VLDocument::documentForPackage(package.path());
         ASSERT_TRUE(document->openPackage(package.path()));
+        document->setFreedPagesItemThreshold(books);
         VLDocumentTest::NotificationRecorder closings(VLDocument::documentClosingNotification);
         const std::pair cancelAt(steps - cancelled.done, steps);
         int times = 0;
