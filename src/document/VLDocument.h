@@ -494,9 +494,9 @@ private:
     bool m_edited = false;
     QString m_readOnlyReason;
     bool m_needsToBeSpotlighted = false;
+    qsizetype m_freedPagesItemThreshold = defaultFreedPagesItemThreshold;
     // A prune has run since the library was loaded, so a later one can only find what pending
     // changes have left unused.
-    qsizetype m_freedPagesItemThreshold = defaultFreedPagesItemThreshold;
     bool m_hasPruned = false;
     QSet<QString> m_oidsInserted;
     QSet<QString> m_oidsUpdated;

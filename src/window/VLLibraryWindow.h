@@ -661,6 +661,8 @@ private:
 
     // --- Quick search texts made ahead ---
     void setUpQuickSearchTexts();
+    // Gives the pages an idle pass over every item freed back to the system, after this turn.
+    void giveBackFreedPagesLater();
     void makeQuickSearchTextsLater();
     // The items a search with a new term looks at: the sidebar's list.
     QStringList quickSearchScope() const;

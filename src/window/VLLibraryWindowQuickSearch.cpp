@@ -49,10 +49,8 @@ void VLLibraryWindow::setUpQuickSearchTexts()
         if (!m_lookupsPrepared)
             return;
         m_lookupTimer->stop();
-        // Filing them grew tables whose earlier room was freed, which goes back to the system in a
-        // turn of its own.
-        if (document().givesBackFreedPages())
-            QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
+        // Filing them grew tables whose earlier room was freed.
+        giveBackFreedPagesLater();
     });
     // The items are gone with the document.
     connect(&document(), &VLDocument::closing, m_lookupTimer, &QTimer::stop);
@@ -81,15 +79,20 @@ bool VLLibraryWindow::makeQuickSearchTextSlice()
     if (done) {
         m_quickSearchTextTimer->stop();
         // The rest of what the window does while idle: the sorter's numbering of the items, once
-        // the texts a keystroke needs are made. Making them freed much of what it made, which goes
-        // back to the system in a turn of its own.
+        // the texts a keystroke needs are made. Making them freed much of what it made.
         m_sorter->prepare();
-        if (document().givesBackFreedPages())
-            QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
+        giveBackFreedPagesLater();
         if (!m_lookupsPrepared)
             m_lookupTimer->start();
     }
     return !done;
+}
+
+void VLLibraryWindow::giveBackFreedPagesLater()
+{
+    // In a turn of its own, and only for a library large enough for it to matter.
+    if (document().givesBackFreedPages())
+        QTimer::singleShot(0, this, [] { VLHeap::releaseFreePages(); });
 }
 
 bool VLLibraryWindow::hasDoneIdleWork() const
